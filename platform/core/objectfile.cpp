@@ -147,14 +147,9 @@ std::unique_ptr<ObjectFile> ObjectFile::Open(std::string_view kind, std::string_
             return nullptr;
         }
     }
-    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd.Get(), 0);
-    if (data == MAP_FAILED) {
-        error = errno;
-        return nullptr;
-    }
-    std::unique_ptr<ObjectFile> object(new ObjectFile);
-    object->data_ = data;
-    object->size_ = size;
+    std::unique_ptr<ObjectFile> object = Map(fd.Get(), size, error);
+    if (!object) return nullptr;
+    void* data = object->data_;
     object->existed_ = !unused;
     object->path_ = path;
     if (unused) {
@@ -180,8 +175,14 @@ std::unique_ptr<ObjectFile> ObjectFile::Anonymous(std::size_t size, const Initia
         error = EINVAL;
         return nullptr;
     }
-    void* data =
-        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    std::unique_ptr<ObjectFile> object = Map(-1, size, error);
+    if (object && initialise) initialise(object->data_, size);
+    return object;
+}
+
+std::unique_ptr<ObjectFile> ObjectFile::Map(int fd, std::size_t size, int& error) {
+    const int flags = MAP_SHARED | (fd < 0 ? MAP_ANONYMOUS : 0);
+    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, fd, 0);
     if (data == MAP_FAILED) {
         error = errno;
         return nullptr;
@@ -189,7 +190,6 @@ std::unique_ptr<ObjectFile> ObjectFile::Anonymous(std::size_t size, const Initia
     std::unique_ptr<ObjectFile> object(new ObjectFile);
     object->data_ = data;
     object->size_ = size;
-    if (initialise) initialise(data, size);
     return object;
 }
 

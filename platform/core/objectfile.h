@@ -57,6 +57,8 @@ public:
 
 private:
     ObjectFile() = default;
+    // Maps `size` bytes of `fd` (or anonymous memory for -1) into a new object.
+    static std::unique_ptr<ObjectFile> Map(int fd, std::size_t size, int& error);
 
     int fd_ = -1;
     void* data_ = nullptr;
