@@ -6,12 +6,16 @@
 #include "browser/exif/exiftables.h"
 #include "browser/exif/exiftexts.h"
 
+namespace kovanta::exif {
+
 int ClampToInt(double value) {
     if (std::isnan(value)) return 0;
     if (value >= double(INT_MAX)) return INT_MAX;
     if (value <= double(INT_MIN)) return INT_MIN;
     return int(value);
 }
+
+}  // namespace kovanta::exif
 
 void CImageInfoItem::SetText(const std::string& newText) {
     text = newText;
@@ -37,6 +41,6 @@ bool CImageInfoItem::IsHidden() const {
 
 std::string CImageInfoItem::LookupValueText() {
     if (!texts) return text;
-    text = texts->LookupValue(tag, ClampToInt(value));
+    text = texts->LookupValue(tag, kovanta::exif::ClampToInt(value));
     return text;
 }

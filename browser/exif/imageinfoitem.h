@@ -35,5 +35,7 @@ public:
     std::string LookupValueText();
 };
 
+namespace kovanta::exif {
 // The value truncated toward zero and held inside the range of a 32-bit signed number; NaN is 0.
 int ClampToInt(double value);
+}  // namespace kovanta::exif
