@@ -80,20 +80,20 @@ struct InfoLineDef {
 
 // The information lines in display order, the end row last.
 inline constexpr std::array<InfoLineDef, 48> kInfoLines = {{
-    {0x0001, kHeaderLine, 60},   {0x9286, kExifLine, 61},     {0x0002, kHeaderLine, 62},
-    {0x010F, kExifLine, 63},     {0x0110, kExifLine, 64},     {0x0112, kExifLine, 65},
-    {0x011A, kExifLine, 66},     {0x011B, kExifLine, 67},     {0x0128, kExifLine, 68},
-    {0x0213, kExifLine, 69},     {0x0131, kExifLine, 70},     {0x9209, kExifLine, 71},
-    {0x8827, kExifLine, 72},     {0x8822, kExifLine, 73},     {0x0003, kHeaderLine, 74},
-    {0x829A, kExifLine, 75},     {0x829D, kExifLine, 76},     {0x9003, kExifLine, 77},
-    {0x9004, kExifLine, 78},     {0x9201, kExifLine, 79},     {0x9202, kExifLine, 80},
-    {0x9204, kExifLine, 81},     {0x9205, kExifLine, 82},     {0x9207, kExifLine, 83},
-    {0x920A, kExifLine, 84},     {0xA001, kExifLine, 85},     {0xA20E, kExifLine, 86},
-    {0xA20F, kExifLine, 87},     {0xA210, kExifLine, 88},     {0xA217, kExifLine, 89},
-    {0xA403, kExifLine, 90},     {0x9208, kExifLine, 106},    {0x010E, kExifLine, 91},
-    {0x013B, kExifLine, 92},     {0x8298, kExifLine, 93},     {0x0004, kHeaderLine, 94},
-    {0x9000, kExifLine, 95},     {0xA000, kExifLine, 97},     {0xA300, kExifLine, 98},
-    {0x0005, kPropertyLine, 99}, {0x0006, kPropertyLine, 100}, {0x0007, kPropertyLine, 101},
+    {0x0001, kHeaderLine, 60},    {0x9286, kExifLine, 61},      {0x0002, kHeaderLine, 62},
+    {0x010F, kExifLine, 63},      {0x0110, kExifLine, 64},      {0x0112, kExifLine, 65},
+    {0x011A, kExifLine, 66},      {0x011B, kExifLine, 67},      {0x0128, kExifLine, 68},
+    {0x0213, kExifLine, 69},      {0x0131, kExifLine, 70},      {0x9209, kExifLine, 71},
+    {0x8827, kExifLine, 72},      {0x8822, kExifLine, 73},      {0x0003, kHeaderLine, 74},
+    {0x829A, kExifLine, 75},      {0x829D, kExifLine, 76},      {0x9003, kExifLine, 77},
+    {0x9004, kExifLine, 78},      {0x9201, kExifLine, 79},      {0x9202, kExifLine, 80},
+    {0x9204, kExifLine, 81},      {0x9205, kExifLine, 82},      {0x9207, kExifLine, 83},
+    {0x920A, kExifLine, 84},      {0xA001, kExifLine, 85},      {0xA20E, kExifLine, 86},
+    {0xA20F, kExifLine, 87},      {0xA210, kExifLine, 88},      {0xA217, kExifLine, 89},
+    {0xA403, kExifLine, 90},      {0x9208, kExifLine, 106},     {0x010E, kExifLine, 91},
+    {0x013B, kExifLine, 92},      {0x8298, kExifLine, 93},      {0x0004, kHeaderLine, 94},
+    {0x9000, kExifLine, 95},      {0xA000, kExifLine, 97},      {0xA300, kExifLine, 98},
+    {0x0005, kPropertyLine, 99},  {0x0006, kPropertyLine, 100}, {0x0007, kPropertyLine, 101},
     {0x0008, kPropertyLine, 102}, {0x0009, kPropertyLine, 103}, {0x000B, kPropertyLine, 240},
     {0x000C, kPropertyLine, 241}, {0x000D, kPropertyLine, 242}, {0x0000, kEndLine, 0},
 }};
@@ -104,6 +104,7 @@ struct ValueTextDef {
     UINT textId;
 };
 
+// clang-format off
 // Texts of known tag values; the rows of one tag stand together.
 inline constexpr std::array<ValueTextDef, 69> kValueTexts = {{
     {0x0000, 0, 2},
@@ -130,6 +131,7 @@ inline constexpr std::array<ValueTextDef, 69> kValueTexts = {{
     {0x8822, 5, 48},     {0x8822, 6, 49},     {0x8822, 7, 50},     {0x8822, 8, 51},
     {0x0000, 0, 0},
 }};
+// clang-format on
 
 // At most this many characters of a value text are kept.
 inline constexpr std::size_t kValueTextMaxChars = 34;

@@ -48,8 +48,7 @@ std::string TimeWithoutSeconds() {
         if (format[i + 1] == 'S') {
             std::size_t from = i;
             // One separator before the field goes with it ("%M:%S", "%M.%S").
-            if (from > 0 && format[from - 1] != ' ' &&
-                !(from > 1 && format[from - 2] == '%')) {
+            if (from > 0 && format[from - 1] != ' ' && !(from > 1 && format[from - 2] == '%')) {
                 --from;
             }
             format.erase(from, i + 2 - from);

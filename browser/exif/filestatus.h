@@ -10,7 +10,8 @@ namespace kovanta::exif {
 
 struct FileStatus {
     std::int64_t size = 0;
-    std::time_t created = 0;  // birth time where the file system keeps one, else the modification time
+    std::time_t created =
+        0;  // birth time where the file system keeps one, else the modification time
     std::time_t modified = 0;
     std::time_t accessed = 0;
     bool readOnly = false;  // nobody may write it

@@ -101,7 +101,9 @@ CImageInfoItem& CImageInfo::Line(WORD tag) {
     return it->second;
 }
 
-void CImageInfo::SetPath(std::string path) { path_ = std::move(path); }
+void CImageInfo::SetPath(std::string path) {
+    path_ = std::move(path);
+}
 
 CImageInfoItem& CImageInfo::GetItem(int index) {
     if (index < 0 || index >= GetLineCount()) return defaultLine_;
@@ -148,7 +150,9 @@ std::uint32_t CImageInfo::Get32u(const void* p) const {
            b[3];
 }
 
-std::int32_t CImageInfo::Get32s(const void* p) const { return std::int32_t(Get32u(p)); }
+std::int32_t CImageInfo::Get32s(const void* p) const {
+    return std::int32_t(Get32u(p));
+}
 
 bool CImageInfo::ReadJpeg() {
     Reset();
@@ -369,9 +373,8 @@ void CImageInfo::SetTagValue(WORD tag, int format, const std::uint8_t* p) {
             break;
         }
         case kFormatDouble: {
-            const std::uint64_t bits = motorola_
-                                           ? (std::uint64_t(Get32u(p)) << 32) | Get32u(p + 4)
-                                           : kovanta::LoadLE64(p);
+            const std::uint64_t bits =
+                motorola_ ? (std::uint64_t(Get32u(p)) << 32) | Get32u(p + 4) : kovanta::LoadLE64(p);
             std::memcpy(&value, &bits, sizeof value);
             text = kovanta::StrFormat("%.3f", value);
             break;

@@ -19,8 +19,8 @@
 class CImageInfo {
 public:
     // Builds the lines; reads no file. The texts are those of the language the lines show.
-    explicit CImageInfo(std::string path = {},
-                        const kovanta::exif::ExifTexts& texts = kovanta::exif::ExifTexts::English());
+    explicit CImageInfo(std::string path = {}, const kovanta::exif::ExifTexts& texts =
+                                                   kovanta::exif::ExifTexts::English());
     virtual ~CImageInfo();
     CImageInfo(const CImageInfo&) = delete;
     CImageInfo& operator=(const CImageInfo&) = delete;

@@ -12,16 +12,16 @@ class ExifTexts;
 
 class CImageInfoItem {
 public:
-    WORD tag = 0;             // Exif tag or pseudo-tag (browser/exif/exiftables.h)
-    std::string label;        // the line's caption
-    int kind = 0;             // kovanta::exif::LineKind
-    int format = 0;           // Exif format code of the last value stored (1 to 12)
-    double value = 0;         // numeric value
-    std::string text;         // display text of the value
-    int length = 0;           // for a text value, the most characters it was copied with
-    bool present = false;     // the line has a value for the current file
-    int section = 0;          // display index of the line's section header
-    int firstValueRow = 0;    // the tag's first row in the value-text table; 0: none
+    WORD tag = 0;           // Exif tag or pseudo-tag (browser/exif/exiftables.h)
+    std::string label;      // the line's caption
+    int kind = 0;           // kovanta::exif::LineKind
+    int format = 0;         // Exif format code of the last value stored (1 to 12)
+    double value = 0;       // numeric value
+    std::string text;       // display text of the value
+    int length = 0;         // for a text value, the most characters it was copied with
+    bool present = false;   // the line has a value for the current file
+    int section = 0;        // display index of the line's section header
+    int firstValueRow = 0;  // the tag's first row in the value-text table; 0: none
     const kovanta::exif::ExifTexts* texts = nullptr;  // where the value texts come from
 
     std::string GetText() const { return text; }

@@ -126,10 +126,18 @@ ExifField ExifUndefined(std::uint16_t tag, std::string_view bytes) {
     f.bytes = std::string(bytes);
     return f;
 }
-ExifField ExifByte(std::uint16_t tag, std::uint8_t value) { return ExifNumbers(tag, 1, {value}); }
-ExifField ExifShort(std::uint16_t tag, std::uint16_t value) { return ExifNumbers(tag, 3, {value}); }
-ExifField ExifLong(std::uint16_t tag, std::uint32_t value) { return ExifNumbers(tag, 4, {value}); }
-ExifField ExifSLong(std::uint16_t tag, std::int32_t value) { return ExifNumbers(tag, 9, {value}); }
+ExifField ExifByte(std::uint16_t tag, std::uint8_t value) {
+    return ExifNumbers(tag, 1, {value});
+}
+ExifField ExifShort(std::uint16_t tag, std::uint16_t value) {
+    return ExifNumbers(tag, 3, {value});
+}
+ExifField ExifLong(std::uint16_t tag, std::uint32_t value) {
+    return ExifNumbers(tag, 4, {value});
+}
+ExifField ExifSLong(std::uint16_t tag, std::int32_t value) {
+    return ExifNumbers(tag, 9, {value});
+}
 ExifField ExifRational(std::uint16_t tag, std::uint32_t numerator, std::uint32_t denominator) {
     return ExifNumbers(tag, 5, {numerator, denominator});
 }

@@ -25,10 +25,10 @@ inline std::string DumpLines(const CImageInfo& info) {
         const CImageInfoItem& line = info.GetItem(i);
         char value[64];
         std::snprintf(value, sizeof value, "%.9g", line.value);
-        out += std::to_string(i) + " " + std::to_string(line.tag) + " present=" +
-               std::to_string(line.present) + " format=" + std::to_string(line.format) +
-               " length=" + std::to_string(line.length) + " value=" + value + " text=[" +
-               line.text + "]\n";
+        out += std::to_string(i) + " " + std::to_string(line.tag) +
+               " present=" + std::to_string(line.present) +
+               " format=" + std::to_string(line.format) + " length=" + std::to_string(line.length) +
+               " value=" + value + " text=[" + line.text + "]\n";
     }
     return out + "exif=" + std::to_string(info.HasExif()) + " error=" + info.GetErrorText() + "\n";
 }

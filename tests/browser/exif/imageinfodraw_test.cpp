@@ -63,7 +63,8 @@ TEST(ImageInfoMarkup, FileTextsAreEscaped) {
                           ExifAscii(0x013B, " Name\t"), ExifShort(0x9208, 3)};
     layout.exif.fields = {ExifUndefined(0x9286, std::string("ASCII\0\0\0</p>", 12))};
     CImageInfoDraw draw;
-    const std::string markup = Read(draw, WriteScratch("escape.jpg", ExifJpeg(layout, ExifOrder::Intel)));
+    const std::string markup =
+        Read(draw, WriteScratch("escape.jpg", ExifJpeg(layout, ExifOrder::Intel)));
     EXPECT_EQ(markup,
               "<p><b>[FILE]</b></p>"
               "<p>Comments: <b>&lt;/p&gt;</b></p>"
@@ -113,16 +114,22 @@ TEST(ImageInfoMarkup, PropertyLinesPadTheirLabels) {
     const std::string created = "<p>Created:           \t<b>";
     const std::size_t at = markup.find(created);
     ASSERT_NE(at, std::string::npos) << markup;
-    const std::string createdText =
-        markup.substr(at + created.size(), markup.find('<', at + created.size()) - at - created.size());
+    const std::string createdText = markup.substr(
+        at + created.size(), markup.find('<', at + created.size()) - at - created.size());
     EXPECT_EQ(markup,
               "<p>File Location:     \t<b>a &lt;b&gt; &amp; c.jpg</b></p>"
               "<p>File Size:         \t<b>" +
                   std::to_string(JpegFile({}).size()) +
                   "</b></p>"
-                  "<p>Created:           \t<b>" + createdText + "</b></p>"
-                  "<p>Modified:          \t<b>" + time + "</b></p>"
-                  "<p>Accessed:          \t<b>" + draw.GetItem(43).text + "</b></p>"
+                  "<p>Created:           \t<b>" +
+                  createdText +
+                  "</b></p>"
+                  "<p>Modified:          \t<b>" +
+                  time +
+                  "</b></p>"
+                  "<p>Accessed:          \t<b>" +
+                  draw.GetItem(43).text +
+                  "</b></p>"
                   "<p>Attributes:        \t<b>Read-only: Yes</b></p>"
                   "<p>                   \t<b>Hidden: No</b></p>"
                   "<p>                   \t<b>System: No</b></p>" +
