@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 #include "browser/exif/exiftables.h"
 #include "browser/exif/filestatus.h"
@@ -209,4 +212,38 @@ TEST(ImageInfoTexts, LanguagesLoadOnceAndCutValueTexts) {
     // English readers are untouched.
     EXPECT_EQ(CImageInfo().GetItem(3).label, "Manufacturer");
     EXPECT_EQ(ExifTexts::English().LookupValue(0x0112, 1), "upper left");
+}
+
+TEST(ImageInfoTexts, ReadersOnSeveralThreadsShareOneTable) {
+    ExifLayout layout;
+    layout.main.fields = {ExifShort(0x0112, 3), ExifAscii(0x010F, "Maker")};
+    const std::string path = WriteScratch("threads.jpg", ExifJpeg(layout, ExifOrder::Intel));
+    std::atomic<int> loads{0};
+    auto source = [&](UINT id) {
+        ++loads;
+        return kovanta::exif::EnglishText(id);
+    };
+    std::vector<const ExifTexts*> seen(4);
+    std::vector<std::string> dumps(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                CImageInfo info(path, ExifTexts::ForLanguage("threads", source));
+                info.ReadJpeg();
+                dumps[t] = DumpLines(info);
+                seen[t] = &ExifTexts::ForLanguage("threads", source);
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    const int oneLoad = loads.load();
+    EXPECT_GT(oneLoad, 0);
+    CImageInfo again(path, ExifTexts::ForLanguage("threads", source));
+    EXPECT_EQ(loads.load(), oneLoad);  // never loaded again
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(seen[t], seen[0]);
+        EXPECT_EQ(dumps[t], dumps[0]);
+    }
+    EXPECT_NE(dumps[0].find("text=[lower right]"), std::string::npos);
 }
