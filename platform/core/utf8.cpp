@@ -98,4 +98,11 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && AsciiCompareNoCase(a, b) == 0;
 }
 
+std::string_view TakeLine(std::string_view& text) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    return line;
+}
+
 }  // namespace kovanta
