@@ -3,6 +3,8 @@
 // They are thin wrappers over SharedMemory, NamedMutex and NamedEvent: the objects live in the
 // per-user runtime folder, mode 0600, and a named object is shared with this user's processes
 // only. Security attributes are accepted and ignored (every object is private to the user).
+// A handle carries its own behaviour, so a handle made by the copy of this layer inside a shared
+// library works with the program's copy too; a handle must not be used after CloseHandle.
 #pragma once
 
 #include "platform/core/wintypes.h"

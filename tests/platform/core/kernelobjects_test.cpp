@@ -348,8 +348,13 @@ TEST(WinKernel, MappingsAndLastError) {
 
     EXPECT_EQ(CreateFileMapping(nullptr, nullptr, PAGE_READWRITE, 0, 8, "x"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    EXPECT_FALSE(CloseHandle(reinterpret_cast<HANDLE>(&first)));
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    for (HANDLE invalid : {HANDLE(nullptr), INVALID_HANDLE_VALUE}) {
+        SetLastError(0);
+        EXPECT_FALSE(CloseHandle(invalid));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+        EXPECT_EQ(WaitForSingleObject(invalid, 0), WAIT_FAILED);
+        EXPECT_EQ(MapViewOfFile(invalid, FILE_MAP_READ, 0, 0, 0), nullptr);
+    }
 }
 
 TEST(WinKernel, MutexOwnershipAndEvents) {
@@ -382,8 +387,8 @@ TEST(WinKernel, MutexOwnershipAndEvents) {
     EXPECT_TRUE(ResetEvent(quit));
     EXPECT_EQ(WaitForSingleObject(quit, 0), WAIT_TIMEOUT);
     EXPECT_FALSE(ReleaseMutex(quit));  // not a mutex
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_TRUE(CloseHandle(quit));
-    EXPECT_EQ(WaitForSingleObject(quit, 0), WAIT_FAILED);
 }
 
 TEST(WinKernel, GenerationHandleIsPerReader) {
