@@ -15,7 +15,8 @@ class CString {
 public:
     CString() = default;
     CString(const char* text) : s_(text ? text : "") {}
-    CString(const char* text, int length) : s_(text && length > 0 ? std::string(text, size_t(length)) : std::string()) {}
+    CString(const char* text, int length)
+        : s_(text && length > 0 ? std::string(text, size_t(length)) : std::string()) {}
     CString(char c, int repeat = 1) : s_(repeat > 0 ? size_t(repeat) : 0, c) {}
     CString(const std::string& text) : s_(text) {}
     CString(std::string&& text) : s_(std::move(text)) {}
@@ -31,7 +32,9 @@ public:
     operator std::string_view() const { return s_; }
 
     // Out-of-range positions read as a zero byte.
-    char GetAt(int index) const { return index >= 0 && size_t(index) < s_.size() ? s_[size_t(index)] : '\0'; }
+    char GetAt(int index) const {
+        return index >= 0 && size_t(index) < s_.size() ? s_[size_t(index)] : '\0';
+    }
     char operator[](int index) const { return GetAt(index); }
     void SetAt(int index, char c) {
         if (index >= 0 && size_t(index) < s_.size()) s_[size_t(index)] = c;

@@ -73,8 +73,7 @@ bool MayWrite(std::uint32_t mode, std::uint32_t owner, std::uint32_t group) {
 
 bool GetFileInfo(const std::string& path, FileInfo& info) {
     struct statx sx;
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
-        return false;
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
     const auto toTimespec = [](const statx_timestamp& t) {
         return timespec{time_t(t.tv_sec), long(t.tv_nsec)};
     };
@@ -82,8 +81,7 @@ bool GetFileInfo(const std::string& path, FileInfo& info) {
     result.size = sx.stx_size;
     result.accessTime = toTimespec(sx.stx_atime);
     result.writeTime = toTimespec(sx.stx_mtime);
-    result.creationTime =
-        (sx.stx_mask & STATX_BTIME) ? toTimespec(sx.stx_btime) : result.writeTime;
+    result.creationTime = (sx.stx_mask & STATX_BTIME) ? toTimespec(sx.stx_btime) : result.writeTime;
     DWORD attributes = 0;
     if (S_ISDIR(sx.stx_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
     std::string_view name = PathName(path);

@@ -48,7 +48,7 @@ bool GetFileInfo(const std::string& path, FileInfo& info);
 // could write anyway, but a file nobody may write is still a read-only file to the user).
 bool MayWrite(std::uint32_t mode, std::uint32_t owner, std::uint32_t group);
 
-bool FileExists(const std::string& path);    // any kind but a folder
+bool FileExists(const std::string& path);  // any kind but a folder
 bool FolderExists(const std::string& path);
 
 }  // namespace kovanta

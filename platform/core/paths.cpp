@@ -146,9 +146,9 @@ std::string MountPointOf(std::string_view path) {
     ReadWholeFile("/proc/self/mountinfo", mountinfo, 4 << 20);
     std::string best = "/";
     for (const std::string& point : ParseMountPoints(mountinfo)) {
-        const bool holds = target == point ||
-                           (target.size() > point.size() && target.compare(0, point.size(), point) == 0 &&
-                            target[point.size()] == '/');
+        const bool holds = target == point || (target.size() > point.size() &&
+                                               target.compare(0, point.size(), point) == 0 &&
+                                               target[point.size()] == '/');
         if (holds && point.size() > best.size()) best = point;
     }
     return best;
@@ -161,14 +161,16 @@ std::string ProgramPath() {
     return std::string(buffer, size_t(n));
 }
 
-std::string ProgramFolder() { return std::string(PathFolder(ProgramPath())); }
+std::string ProgramFolder() {
+    return std::string(PathFolder(ProgramPath()));
+}
 
-std::string ParseUserDirsEntry(std::string_view text, std::string_view key,
-                               std::string_view home) {
+std::string ParseUserDirsEntry(std::string_view text, std::string_view key, std::string_view home) {
     std::string value;
     while (!text.empty()) {
         std::string_view line = TakeLine(text);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
         if (line.substr(0, key.size()) != key) continue;
         line.remove_prefix(key.size());
         if (line.size() < 3 || line[0] != '=' || line[1] != '"') continue;

@@ -46,7 +46,6 @@ enum class UserFolder { kPictures, kDocuments };
 std::string UserFolderPath(UserFolder kind);
 // The value of `key` (XDG_PICTURES_DIR, ...) in text of the form of user-dirs.dirs, with
 // "$HOME" expanded to `home`; empty when it is missing or malformed.
-std::string ParseUserDirsEntry(std::string_view text, std::string_view key,
-                               std::string_view home);
+std::string ParseUserDirsEntry(std::string_view text, std::string_view key, std::string_view home);
 
 }  // namespace kovanta

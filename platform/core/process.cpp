@@ -32,14 +32,13 @@ pid_t StartProcess(const std::string& program, const std::vector<std::string>& a
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                        POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     const bool search = program.find('/') == std::string::npos;
-    const int rc = search ? ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(),
-                                           environ)
-                          : ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(),
-                                          environ);
+    const int rc =
+        search ? ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
+               : ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {

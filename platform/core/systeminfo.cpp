@@ -48,6 +48,8 @@ std::optional<std::uint64_t> AvailableMemoryBytes() {
     return ParseAvailableMemory(meminfo);
 }
 
-int FreeGraphicsResourcesPercent() { return 99; }
+int FreeGraphicsResourcesPercent() {
+    return 99;
+}
 
 }  // namespace kovanta

@@ -69,8 +69,12 @@ std::string_view Utf8CutBytes(std::string_view text, std::size_t maxBytes) {
     return text.substr(0, pos);
 }
 
-char AsciiToLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-char AsciiToUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char AsciiToLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+char AsciiToUpper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 std::string AsciiLower(std::string_view text) {
     std::string out(text);

@@ -42,14 +42,14 @@ struct MutexHandle : KernelHandle {
     std::unique_ptr<NamedMutex> mutex;
     DWORD Wait(std::chrono::milliseconds timeout) override {
         switch (mutex->Lock(timeout)) {
-        case NamedMutex::LockResult::kLocked:
-            return WAIT_OBJECT_0;
-        case NamedMutex::LockResult::kAbandoned:
-            return WAIT_ABANDONED;
-        case NamedMutex::LockResult::kTimeout:
-            return WAIT_TIMEOUT;
-        case NamedMutex::LockResult::kFailed:
-            break;
+            case NamedMutex::LockResult::kLocked:
+                return WAIT_OBJECT_0;
+            case NamedMutex::LockResult::kAbandoned:
+                return WAIT_ABANDONED;
+            case NamedMutex::LockResult::kTimeout:
+                return WAIT_TIMEOUT;
+            case NamedMutex::LockResult::kFailed:
+                break;
         }
         return WAIT_FAILED;
     }
@@ -101,17 +101,17 @@ Views& MappedViews() {
 
 DWORD ErrorFromErrno(int error) {
     switch (error) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-        return ERROR_ACCESS_DENIED;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case ETIMEDOUT:
-        return ERROR_TIMEOUT;
-    default:
-        return ERROR_INVALID_PARAMETER;
+        case ENOENT:
+            return ERROR_FILE_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+            return ERROR_ACCESS_DENIED;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case ETIMEDOUT:
+            return ERROR_TIMEOUT;
+        default:
+            return ERROR_INVALID_PARAMETER;
     }
 }
 
@@ -141,12 +141,18 @@ std::chrono::milliseconds Timeout(DWORD milliseconds) {
     return std::chrono::milliseconds(milliseconds == INFINITE ? -1 : std::int64_t(milliseconds));
 }
 
-const char* NameOrEmpty(LPCSTR name) { return name ? name : ""; }
+const char* NameOrEmpty(LPCSTR name) {
+    return name ? name : "";
+}
 
 }  // namespace
 
-DWORD GetLastError() { return t_lastError; }
-void SetLastError(DWORD error) { t_lastError = error; }
+DWORD GetLastError() {
+    return t_lastError;
+}
+void SetLastError(DWORD error) {
+    t_lastError = error;
+}
 
 HANDLE CreateFileMapping(HANDLE file, void*, DWORD protect, DWORD sizeHigh, DWORD sizeLow,
                          LPCSTR name) {

@@ -55,11 +55,10 @@ void SetLastError(DWORD error);
 // Shared memory: `file` must be INVALID_HANDLE_VALUE (memory not backed by a user's file); the
 // size is `sizeHigh`:`sizeLow`. Views map the whole object from its start (offsets must be 0)
 // and keep it alive until UnmapViewOfFile, also after its handle is closed.
-HANDLE CreateFileMapping(HANDLE file, void* security, DWORD protect, DWORD sizeHigh,
-                         DWORD sizeLow, LPCSTR name);
+HANDLE CreateFileMapping(HANDLE file, void* security, DWORD protect, DWORD sizeHigh, DWORD sizeLow,
+                         LPCSTR name);
 HANDLE OpenFileMapping(DWORD access, BOOL inherit, LPCSTR name);
-LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow,
-                     SIZE_T bytes);
+LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);
 BOOL UnmapViewOfFile(LPCVOID view);
 
 // Mutexes are recursive and owned by a thread. A wait that takes a mutex whose owner ended

@@ -93,7 +93,7 @@ TEST(Files, MayWriteByPermissionClass) {
         gid_t group;
         bool want;
     } cases[] = {
-        {0600, me, 65534, true},     {0400, me, myGroup, false},  {0060, me, myGroup, false},
+        {0600, me, 65534, true},      {0400, me, myGroup, false},    {0060, me, myGroup, false},
         {0620, 65534, myGroup, true}, {0602, 65534, myGroup, false}, {0602, 65534, 65534, true},
         {0620, 65534, 65534, false},
     };

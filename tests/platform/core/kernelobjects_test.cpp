@@ -322,8 +322,8 @@ TEST(WinKernel, MappingsAndLastError) {
                                       "7D0AA937-106E-48eb-BD66-8FDF53C3FE9A");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-    HANDLE opened = OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE,
-                                    "7D0AA937-106E-48eb-BD66-8FDF53C3FE9A");
+    HANDLE opened =
+        OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, "7D0AA937-106E-48eb-BD66-8FDF53C3FE9A");
     ASSERT_NE(opened, nullptr);
     auto* other = static_cast<unsigned char*>(MapViewOfFile(opened, FILE_MAP_READ, 0, 0, 264));
     ASSERT_NE(other, nullptr);
@@ -393,8 +393,7 @@ TEST(WinKernel, MutexOwnershipAndEvents) {
 
 TEST(WinKernel, GenerationHandleIsPerReader) {
     int error = 0;
-    std::shared_ptr<NamedEvent> event =
-        NamedEvent::Open("list", true, false, kOpenOrCreate, error);
+    std::shared_ptr<NamedEvent> event = NamedEvent::Open("list", true, false, kOpenOrCreate, error);
     ASSERT_TRUE(event);
     std::uint32_t handledA = event->Generation(), handledB = event->Generation();
     HANDLE a = kovanta::CreateGenerationHandle(event, [&] { return handledA; });

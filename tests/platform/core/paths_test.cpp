@@ -1,5 +1,5 @@
-#include "platform/core/files.h"
 #include "platform/core/paths.h"
+#include "platform/core/files.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
 
@@ -44,8 +44,8 @@ TEST(Paths, SplitAndJoin) {
         const char* name;
         const char* want;
     } joins[] = {
-        {"/a", "b.jpg", "/a/b.jpg"}, {"/a/", "b", "/a/b"},   {"/a//", "/b", "/a/b"},
-        {"/", "etc", "/etc"},        {"", "x", "x"},         {"rel", "x", "rel/x"},
+        {"/a", "b.jpg", "/a/b.jpg"}, {"/a/", "b", "/a/b"}, {"/a//", "/b", "/a/b"},
+        {"/", "etc", "/etc"},        {"", "x", "x"},       {"rel", "x", "rel/x"},
     };
     for (const Join& j : joins) EXPECT_EQ(JoinPath(j.folder, j.name), j.want);
 }
@@ -66,8 +66,8 @@ TEST(Paths, Normalize) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"/", "/"},          {"/a/b/", "/a/b"},     {"//a///b", "/a/b"},     {"/a/./b", "/a/b"},
-        {"/a/../b", "/b"},   {"/../..", "/"},       {"/a/b/../../..", "/"},
+        {"/", "/"},        {"/a/b/", "/a/b"}, {"//a///b", "/a/b"},    {"/a/./b", "/a/b"},
+        {"/a/../b", "/b"}, {"/../..", "/"},   {"/a/b/../../..", "/"},
     };
     for (const Case& c : cases) EXPECT_EQ(NormalizePath(c.in), c.out) << c.in;
     char cwd[4096];
@@ -124,7 +124,8 @@ TEST(Paths, UserDirsEntries) {
         {"XDG_PUBLICSHARE_DIR", ""},
         {"XDG_PICTURES", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseUserDirsEntry(text, c.key, "/home/u"), c.want) << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseUserDirsEntry(text, c.key, "/home/u"), c.want) << c.key;
 }
 
 TEST(Paths, UserFoldersWithFallbacks) {
