@@ -29,6 +29,7 @@ public:
     operator const char*() const { return s_.c_str(); }
     const char* GetString() const { return s_.c_str(); }
     const std::string& StdString() const { return s_; }
+    operator const std::string&() const { return s_; }
     operator std::string_view() const { return s_; }
 
     // Out-of-range positions read as a zero byte.

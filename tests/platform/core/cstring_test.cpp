@@ -18,6 +18,13 @@ TEST(CString, ConstructsAndConverts) {
     EXPECT_EQ(s.GetLength(), 5);  // bytes, not characters
     EXPECT_EQ(s.StdString(), std_text);
     EXPECT_STREQ(static_cast<const char*>(s), std_text.c_str());
+    // Code of our own takes std::string and std::string_view; a CString goes in as it is.
+    const auto bytes = [](const std::string& text) { return text.size(); };
+    const auto view = [](std::string_view text) { return text.size(); };
+    EXPECT_EQ(bytes(s), 5u);
+    EXPECT_EQ(view(s), 5u);
+    const std::string copied = s;
+    EXPECT_EQ(copied, std_text);
     CString e = "gone";
     e.Empty();
     EXPECT_TRUE(e.IsEmpty());
