@@ -26,10 +26,8 @@ TEST(Utf8, Validity) {
         {"\xC0\xAF", false},          // overlong slash
         {"\xED\xA0\x80", false},      // surrogate
         {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
-        {"\xE2\x82"
-         "A",
-         false},                  // bad continuation
-        {"name\xE9.jpg", false},  // windows-1252 e-acute
+        {"\xE2\x82\x41", false},      // bad continuation ("A")
+        {"name\xE9.jpg", false},      // windows-1252 e-acute
     };
     for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
 }
@@ -37,9 +35,7 @@ TEST(Utf8, Validity) {
 TEST(Utf8, CountsAndCutsCharacters) {
     const std::string mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xB7z";  // a é € camera z
     EXPECT_EQ(Utf8CharCount(mixed), 5u);
-    EXPECT_EQ(Utf8CharCount("ab\xFF"
-                            "c"),
-              4u);  // an invalid byte is one character
+    EXPECT_EQ(Utf8CharCount("ab\xFF\x63"), 4u);  // an invalid byte is one character
     struct Case {
         size_t chars;
         std::string want;
