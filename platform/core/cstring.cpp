@@ -21,7 +21,9 @@ size_t Clamp(int value, size_t limit) {
 }  // namespace
 
 namespace kovanta {
-void SetStringLoader(StringLoader loader) { g_stringLoader.store(loader); }
+void SetStringLoader(StringLoader loader) {
+    g_stringLoader.store(loader);
+}
 }  // namespace kovanta
 
 void CString::Format(const char* format, ...) {
@@ -43,14 +45,18 @@ void CString::AppendFormat(const char* format, ...) {
     va_end(args);
 }
 
-CString CString::Left(int count) const { return CString(s_.substr(0, Clamp(count, s_.size()))); }
+CString CString::Left(int count) const {
+    return CString(s_.substr(0, Clamp(count, s_.size())));
+}
 
 CString CString::Right(int count) const {
     const size_t n = Clamp(count, s_.size());
     return CString(s_.substr(s_.size() - n));
 }
 
-CString CString::Mid(int first) const { return CString(s_.substr(Clamp(first, s_.size()))); }
+CString CString::Mid(int first) const {
+    return CString(s_.substr(Clamp(first, s_.size())));
+}
 
 CString CString::Mid(int first, int count) const {
     const size_t start = Clamp(first, s_.size());
@@ -150,8 +156,12 @@ int CString::Delete(int index, int count) {
     return GetLength();
 }
 
-CString& CString::TrimLeft() { return TrimLeft(kWhiteSpace); }
-CString& CString::TrimRight() { return TrimRight(kWhiteSpace); }
+CString& CString::TrimLeft() {
+    return TrimLeft(kWhiteSpace);
+}
+CString& CString::TrimRight() {
+    return TrimRight(kWhiteSpace);
+}
 
 CString& CString::TrimLeft(char c) {
     const char chars[2] = {c, '\0'};

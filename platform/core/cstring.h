@@ -15,7 +15,8 @@ class CString {
 public:
     CString() = default;
     CString(const char* text) : s_(text ? text : "") {}
-    CString(const char* text, int length) : s_(text && length > 0 ? std::string(text, size_t(length)) : std::string()) {}
+    CString(const char* text, int length)
+        : s_(text && length > 0 ? std::string(text, size_t(length)) : std::string()) {}
     CString(char c, int repeat = 1) : s_(repeat > 0 ? size_t(repeat) : 0, c) {}
     CString(const std::string& text) : s_(text) {}
     CString(std::string&& text) : s_(std::move(text)) {}
@@ -28,10 +29,13 @@ public:
     operator const char*() const { return s_.c_str(); }
     const char* GetString() const { return s_.c_str(); }
     const std::string& StdString() const { return s_; }
+    operator const std::string&() const { return s_; }
     operator std::string_view() const { return s_; }
 
     // Out-of-range positions read as a zero byte.
-    char GetAt(int index) const { return index >= 0 && size_t(index) < s_.size() ? s_[size_t(index)] : '\0'; }
+    char GetAt(int index) const {
+        return index >= 0 && size_t(index) < s_.size() ? s_[size_t(index)] : '\0';
+    }
     char operator[](int index) const { return GetAt(index); }
     void SetAt(int index, char c) {
         if (index >= 0 && size_t(index) < s_.size()) s_[size_t(index)] = c;

@@ -61,11 +61,12 @@ struct NamedEvent::Block {
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free &&
               sizeof(std::atomic<std::uint32_t>) == 4);
 
-NamedEvent::Block* NamedEvent::Shared() const { return static_cast<Block*>(file_->Data()); }
+NamedEvent::Block* NamedEvent::Shared() const {
+    return static_cast<Block*>(file_->Data());
+}
 
 std::unique_ptr<NamedEvent> NamedEvent::Open(std::string_view name, bool manualReset,
-                                             bool initiallySet, ObjectFile::Mode mode,
-                                             int& error) {
+                                             bool initiallySet, ObjectFile::Mode mode, int& error) {
     const auto initialise = [&](void* data, std::size_t) {
         auto* block = new (data) Block{};
         block->manualReset = manualReset ? 1 : 0;
@@ -77,9 +78,9 @@ std::unique_ptr<NamedEvent> NamedEvent::Open(std::string_view name, bool manualR
         return block->magic == kEventMagic && block->manualReset <= 1;
     };
     std::unique_ptr<ObjectFile> file =
-        name.empty() ? ObjectFile::Anonymous(sizeof(Block), initialise, error)
-                     : ObjectFile::Open("event", name, sizeof(Block), mode, initialise, validate,
-                                        error);
+        name.empty()
+            ? ObjectFile::Anonymous(sizeof(Block), initialise, error)
+            : ObjectFile::Open("event", name, sizeof(Block), mode, initialise, validate, error);
     if (!file) return nullptr;
     return std::unique_ptr<NamedEvent>(new NamedEvent(std::move(file)));
 }
@@ -93,9 +94,13 @@ void NamedEvent::Set() {
     FutexWakeAll(&block->generation);
 }
 
-void NamedEvent::Reset() { Shared()->signalled.store(0); }
+void NamedEvent::Reset() {
+    Shared()->signalled.store(0);
+}
 
-bool NamedEvent::IsSet() const { return Shared()->signalled.load() != 0; }
+bool NamedEvent::IsSet() const {
+    return Shared()->signalled.load() != 0;
+}
 
 bool NamedEvent::Wait(std::chrono::milliseconds timeout) {
     Block* block = Shared();
@@ -114,7 +119,9 @@ bool NamedEvent::Wait(std::chrono::milliseconds timeout) {
     }
 }
 
-std::uint32_t NamedEvent::Generation() const { return Shared()->generation.load(); }
+std::uint32_t NamedEvent::Generation() const {
+    return Shared()->generation.load();
+}
 
 std::optional<std::uint32_t> NamedEvent::WaitForGeneration(std::uint32_t seen,
                                                            std::chrono::milliseconds timeout) {

@@ -23,8 +23,7 @@ public:
     // Opens (kOpenOrCreate: or creates) event `name`. A new event takes `manualReset` and
     // `initiallySet`; an existing one keeps its own. An empty name gives an unnamed event.
     static std::unique_ptr<NamedEvent> Open(std::string_view name, bool manualReset,
-                                            bool initiallySet, ObjectFile::Mode mode,
-                                            int& error);
+                                            bool initiallySet, ObjectFile::Mode mode, int& error);
     ~NamedEvent();
 
     void Set();

@@ -19,7 +19,9 @@ struct NamedMutex::Block {
     pthread_mutex_t mutex;
 };
 
-NamedMutex::Block* NamedMutex::Shared() const { return static_cast<Block*>(file_->Data()); }
+NamedMutex::Block* NamedMutex::Shared() const {
+    return static_cast<Block*>(file_->Data());
+}
 
 std::unique_ptr<NamedMutex> NamedMutex::Open(std::string_view name, ObjectFile::Mode mode,
                                              bool ownIfCreated, int& error) {
@@ -40,9 +42,9 @@ std::unique_ptr<NamedMutex> NamedMutex::Open(std::string_view name, ObjectFile::
         return static_cast<const Block*>(data)->magic == kMutexMagic;
     };
     std::unique_ptr<ObjectFile> file =
-        name.empty() ? ObjectFile::Anonymous(sizeof(Block), initialise, error)
-                     : ObjectFile::Open("mutex", name, sizeof(Block), mode, initialise, validate,
-                                        error);
+        name.empty()
+            ? ObjectFile::Anonymous(sizeof(Block), initialise, error)
+            : ObjectFile::Open("mutex", name, sizeof(Block), mode, initialise, validate, error);
     if (!file) return nullptr;
     return std::unique_ptr<NamedMutex>(new NamedMutex(std::move(file)));
 }
@@ -67,15 +69,15 @@ NamedMutex::LockResult NamedMutex::Lock(std::chrono::milliseconds timeout) {
         rc = pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline);
     }
     switch (rc) {
-    case 0:
-        return LockResult::kLocked;
-    case EOWNERDEAD:
-        makeConsistent_ = true;
-        return LockResult::kAbandoned;
-    case ETIMEDOUT:
-        return LockResult::kTimeout;
-    default:
-        return LockResult::kFailed;
+        case 0:
+            return LockResult::kLocked;
+        case EOWNERDEAD:
+            makeConsistent_ = true;
+            return LockResult::kAbandoned;
+        case ETIMEDOUT:
+            return LockResult::kTimeout;
+        default:
+            return LockResult::kFailed;
     }
 }
 

@@ -19,8 +19,8 @@ locale_t CLocale() {
 
 // Reads an optional sign and at least one decimal digit covering all of `text`; the magnitude
 // must not exceed `limit` (for a negative number, `limit` + 1 when `allowNegative`).
-bool ParseDecimal(std::string_view text, bool allowNegative, std::uint64_t limit,
-                  bool& negative, std::uint64_t& magnitude) {
+bool ParseDecimal(std::string_view text, bool allowNegative, std::uint64_t limit, bool& negative,
+                  std::uint64_t& magnitude) {
     std::size_t pos = 0;
     negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -51,7 +51,9 @@ bool ParseSigned(std::string_view text, T& out, std::uint64_t limit) {
     return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 

@@ -94,8 +94,8 @@ std::string ObjectFile::FileNameOf(std::string_view kind, std::string_view name)
 
 std::unique_ptr<ObjectFile> ObjectFile::Open(std::string_view kind, std::string_view name,
                                              std::size_t size, Mode mode,
-                                             const Initialise& initialise,
-                                             const Validate& validate, int& error) {
+                                             const Initialise& initialise, const Validate& validate,
+                                             int& error) {
     error = 0;
     const std::string fileName = FileNameOf(kind, name);
     if (fileName.empty() || (size == 0 && mode != Mode::kOpenExisting)) {

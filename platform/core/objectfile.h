@@ -2,11 +2,12 @@
 // of mode 0600 in the runtime folder, mapped into memory.
 //
 // Every process that uses the object holds a shared flock on its file for as long as it uses it.
-// Opening and creating happen under an exclusive flock on a separate init lock file ("<file>.init"):
-// under it, a process that can also take the object file's lock exclusively (without waiting)
-// knows that nobody uses the object, so the object is new or stale (left by processes that are
-// all gone); it empties the file, lets the caller initialise the zeroed bytes, and takes its own
-// shared lock before the init lock is released. An object that is in use is never re-initialised.
+// Opening and creating happen under an exclusive flock on a separate init lock file
+// ("<file>.init"): under it, a process that can also take the object file's lock exclusively
+// (without waiting) knows that nobody uses the object, so the object is new or stale (left by
+// processes that are all gone); it empties the file, lets the caller initialise the zeroed bytes,
+// and takes its own shared lock before the init lock is released. An object that is in use is never
+// re-initialised.
 #pragma once
 
 #include <cstddef>
@@ -29,13 +30,14 @@ public:
     using Validate = std::function<bool(const void* data, std::size_t size)>;
 
     // Opens named object `kind`/`name` of `size` bytes in the runtime folder. A live object must
-    // be at least `size` bytes long; with kOpenExisting, size 0 takes the live object's size. On failure returns null and sets `error` to an errno value:
-    // EINVAL for an empty or overlong name, EACCES for a file that is not privately ours, ENOENT
-    // for kOpenExisting without a live object, ETIMEDOUT when the init lock stays taken.
+    // be at least `size` bytes long; with kOpenExisting, size 0 takes the live object's size. On
+    // failure returns null and sets `error` to an errno value: EINVAL for an empty or overlong
+    // name, EACCES for a file that is not privately ours, ENOENT for kOpenExisting without a live
+    // object, ETIMEDOUT when the init lock stays taken.
     static std::unique_ptr<ObjectFile> Open(std::string_view kind, std::string_view name,
                                             std::size_t size, Mode mode,
-                                            const Initialise& initialise,
-                                            const Validate& validate, int& error);
+                                            const Initialise& initialise, const Validate& validate,
+                                            int& error);
     // An unnamed object: shared memory of this process only, initialised at once.
     static std::unique_ptr<ObjectFile> Anonymous(std::size_t size, const Initialise& initialise,
                                                  int& error);

@@ -37,4 +37,7 @@ std::string AsciiUpper(std::string_view text);
 int AsciiCompareNoCase(std::string_view a, std::string_view b);
 bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 
+// Removes the first line of `text` and its '\n' from `text` and returns the line.
+std::string_view TakeLine(std::string_view& text);
+
 }  // namespace kovanta

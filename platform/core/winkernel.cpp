@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
-#include <unordered_set>
 
 namespace {
 
@@ -19,57 +18,104 @@ using kovanta::SharedMemory;
 
 thread_local DWORD t_lastError = 0;
 
+// A handle is a pointer to one of these. The calls below reach the object only through its
+// virtual functions and never through a table of this copy of the code: a shared library that
+// carries its own copy of this layer hands out handles that the program's copy must serve.
 struct KernelHandle {
-    virtual ~KernelHandle() = default;
+    static constexpr std::uint64_t kMagic = 0x4B564B48414E444CULL;  // "KVKHANDL"
+    std::uint64_t magic = kMagic;
+    virtual ~KernelHandle() { magic = 0; }
+    // WAIT_OBJECT_0, WAIT_ABANDONED, WAIT_TIMEOUT or WAIT_FAILED.
+    virtual DWORD Wait(std::chrono::milliseconds) { return WAIT_FAILED; }
+    virtual DWORD Release() { return ERROR_INVALID_HANDLE; }  // 0 or an error code
+    virtual bool Set() { return false; }
+    virtual bool Reset() { return false; }
+    virtual std::shared_ptr<SharedMemory> Memory() { return nullptr; }
 };
+
 struct MappingHandle : KernelHandle {
     std::shared_ptr<SharedMemory> memory;
+    std::shared_ptr<SharedMemory> Memory() override { return memory; }
 };
+
 struct MutexHandle : KernelHandle {
     std::unique_ptr<NamedMutex> mutex;
+    DWORD Wait(std::chrono::milliseconds timeout) override {
+        switch (mutex->Lock(timeout)) {
+            case NamedMutex::LockResult::kLocked:
+                return WAIT_OBJECT_0;
+            case NamedMutex::LockResult::kAbandoned:
+                return WAIT_ABANDONED;
+            case NamedMutex::LockResult::kTimeout:
+                return WAIT_TIMEOUT;
+            case NamedMutex::LockResult::kFailed:
+                break;
+        }
+        return WAIT_FAILED;
+    }
+    DWORD Release() override { return mutex->Unlock() ? 0 : ERROR_NOT_OWNER; }
 };
+
 struct EventHandle : KernelHandle {
     std::shared_ptr<NamedEvent> event;
+    DWORD Wait(std::chrono::milliseconds timeout) override {
+        return event->Wait(timeout) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    }
+    bool Set() override {
+        event->Set();
+        return true;
+    }
+    bool Reset() override {
+        event->Reset();
+        return true;
+    }
 };
+
 struct GenerationHandle : KernelHandle {
     std::shared_ptr<NamedEvent> event;
     std::function<std::uint32_t()> handled;
     std::atomic<std::uint32_t> seen{0};
+    DWORD Wait(std::chrono::milliseconds timeout) override {
+        return event->WaitForGeneration(seen.load(), timeout) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    }
+    bool Set() override {
+        event->Set();
+        return true;
+    }
+    bool Reset() override {
+        seen.store(handled());
+        return true;
+    }
 };
 
-// Live handles and mapped views of the process, so that a stale or foreign handle is refused
-// instead of followed, and a view keeps its memory alive after its handle is closed.
-struct Registry {
+// Mapped views of this copy of the layer: a view keeps its memory alive after its handle is
+// closed, until it is unmapped.
+struct Views {
     std::mutex lock;
-    std::unordered_set<KernelHandle*> handles;
     std::multimap<const void*, std::shared_ptr<SharedMemory>> views;
 };
-Registry& Handles() {
-    static Registry* registry = new Registry;  // outlives every static destructor
-    return *registry;
+Views& MappedViews() {
+    static Views* views = new Views;  // outlives every static destructor
+    return *views;
 }
 
 DWORD ErrorFromErrno(int error) {
     switch (error) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-        return ERROR_ACCESS_DENIED;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case ETIMEDOUT:
-        return ERROR_TIMEOUT;
-    default:
-        return ERROR_INVALID_PARAMETER;
+        case ENOENT:
+            return ERROR_FILE_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+            return ERROR_ACCESS_DENIED;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case ETIMEDOUT:
+            return ERROR_TIMEOUT;
+        default:
+            return ERROR_INVALID_PARAMETER;
     }
 }
 
 HANDLE Register(KernelHandle* handle, bool existed) {
-    {
-        std::lock_guard<std::mutex> guard(Handles().lock);
-        Handles().handles.insert(handle);
-    }
     SetLastError(existed ? ERROR_ALREADY_EXISTS : 0);
     return handle;
 }
@@ -79,31 +125,34 @@ HANDLE Fail(int error) {
     return nullptr;
 }
 
-// The live handle of type T behind `handle`, or null (last error ERROR_INVALID_HANDLE). The
-// caller must not close the handle while using it, as on Windows.
-template <typename T>
-T* Lookup(HANDLE handle) {
-    auto* base = static_cast<KernelHandle*>(handle);
-    std::lock_guard<std::mutex> guard(Handles().lock);
-    if (!Handles().handles.count(base)) {
+// The object behind `handle`, or null (last error ERROR_INVALID_HANDLE) for a null, invalid or
+// closed handle. A closed handle is caught only while its memory has not been reused: using a
+// handle after closing it is a fault of the caller, as on Windows.
+KernelHandle* Lookup(HANDLE handle) {
+    auto* object = static_cast<KernelHandle*>(handle);
+    if (!object || handle == INVALID_HANDLE_VALUE || object->magic != KernelHandle::kMagic) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    T* typed = dynamic_cast<T*>(base);
-    if (!typed) SetLastError(ERROR_INVALID_HANDLE);
-    return typed;
+    return object;
 }
 
 std::chrono::milliseconds Timeout(DWORD milliseconds) {
     return std::chrono::milliseconds(milliseconds == INFINITE ? -1 : std::int64_t(milliseconds));
 }
 
-const char* NameOrEmpty(LPCSTR name) { return name ? name : ""; }
+const char* NameOrEmpty(LPCSTR name) {
+    return name ? name : "";
+}
 
 }  // namespace
 
-DWORD GetLastError() { return t_lastError; }
-void SetLastError(DWORD error) { t_lastError = error; }
+DWORD GetLastError() {
+    return t_lastError;
+}
+void SetLastError(DWORD error) {
+    t_lastError = error;
+}
 
 HANDLE CreateFileMapping(HANDLE file, void*, DWORD protect, DWORD sizeHigh, DWORD sizeLow,
                          LPCSTR name) {
@@ -135,31 +184,36 @@ HANDLE OpenFileMapping(DWORD, BOOL, LPCSTR name) {
 }
 
 LPVOID MapViewOfFile(HANDLE mapping, DWORD, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes) {
-    auto* handle = Lookup<MappingHandle>(mapping);
+    KernelHandle* handle = Lookup(mapping);
     if (!handle) return nullptr;
-    if (offsetHigh != 0 || offsetLow != 0 || bytes > handle->memory->Size()) {
+    std::shared_ptr<SharedMemory> memory = handle->Memory();
+    if (!memory) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (offsetHigh != 0 || offsetLow != 0 || bytes > memory->Size()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    void* view = handle->memory->Data();
+    void* view = memory->Data();
     {
-        std::lock_guard<std::mutex> guard(Handles().lock);
-        Handles().views.emplace(view, handle->memory);
+        std::lock_guard<std::mutex> guard(MappedViews().lock);
+        MappedViews().views.emplace(view, std::move(memory));
     }
     SetLastError(0);
     return view;
 }
 
 BOOL UnmapViewOfFile(LPCVOID view) {
-    std::shared_ptr<SharedMemory> last;  // released outside the lock
-    std::lock_guard<std::mutex> guard(Handles().lock);
-    const auto it = Handles().views.find(view);
-    if (it == Handles().views.end()) {
+    std::shared_ptr<SharedMemory> last;  // released after the lock
+    std::lock_guard<std::mutex> guard(MappedViews().lock);
+    const auto it = MappedViews().views.find(view);
+    if (it == MappedViews().views.end()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     last = std::move(it->second);
-    Handles().views.erase(it);
+    MappedViews().views.erase(it);
     SetLastError(0);
     return TRUE;
 }
@@ -187,14 +241,11 @@ HANDLE OpenMutex(DWORD, BOOL, LPCSTR name) {
 }
 
 BOOL ReleaseMutex(HANDLE mutex) {
-    auto* handle = Lookup<MutexHandle>(mutex);
+    KernelHandle* handle = Lookup(mutex);
     if (!handle) return FALSE;
-    if (!handle->mutex->Unlock()) {
-        SetLastError(ERROR_NOT_OWNER);
-        return FALSE;
-    }
-    SetLastError(0);
-    return TRUE;
+    const DWORD error = handle->Release();
+    SetLastError(error);
+    return error == 0;
 }
 
 HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, LPCSTR name) {
@@ -221,90 +272,33 @@ HANDLE OpenEvent(DWORD, BOOL, LPCSTR name) {
 }
 
 BOOL SetEvent(HANDLE event) {
-    auto* base = static_cast<KernelHandle*>(event);
-    std::shared_ptr<NamedEvent> target;
-    {
-        std::lock_guard<std::mutex> guard(Handles().lock);
-        if (Handles().handles.count(base)) {
-            if (auto* plain = dynamic_cast<EventHandle*>(base)) target = plain->event;
-            if (auto* gen = dynamic_cast<GenerationHandle*>(base)) target = gen->event;
-        }
-    }
-    if (!target) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    target->Set();
-    SetLastError(0);
-    return TRUE;
+    KernelHandle* handle = Lookup(event);
+    if (!handle) return FALSE;
+    const bool done = handle->Set();
+    SetLastError(done ? 0 : ERROR_INVALID_HANDLE);
+    return done;
 }
 
 BOOL ResetEvent(HANDLE event) {
-    auto* base = static_cast<KernelHandle*>(event);
-    std::unique_lock<std::mutex> guard(Handles().lock);
-    if (!Handles().handles.count(base)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (auto* plain = dynamic_cast<EventHandle*>(base)) {
-        plain->event->Reset();
-    } else if (auto* gen = dynamic_cast<GenerationHandle*>(base)) {
-        guard.unlock();  // `handled` may take locks of its own
-        gen->seen.store(gen->handled());
-    } else {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    SetLastError(0);
-    return TRUE;
+    KernelHandle* handle = Lookup(event);
+    if (!handle) return FALSE;
+    const bool done = handle->Reset();
+    SetLastError(done ? 0 : ERROR_INVALID_HANDLE);
+    return done;
 }
 
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
-    auto* base = static_cast<KernelHandle*>(object);
-    {
-        std::lock_guard<std::mutex> guard(Handles().lock);
-        if (!Handles().handles.count(base)) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return WAIT_FAILED;
-        }
-    }
-    SetLastError(0);
-    const auto timeout = Timeout(milliseconds);
-    if (auto* mutex = dynamic_cast<MutexHandle*>(base)) {
-        switch (mutex->mutex->Lock(timeout)) {
-        case NamedMutex::LockResult::kLocked:
-            return WAIT_OBJECT_0;
-        case NamedMutex::LockResult::kAbandoned:
-            return WAIT_ABANDONED;
-        case NamedMutex::LockResult::kTimeout:
-            return WAIT_TIMEOUT;
-        case NamedMutex::LockResult::kFailed:
-            break;
-        }
-        SetLastError(ERROR_INVALID_HANDLE);
-        return WAIT_FAILED;
-    }
-    if (auto* event = dynamic_cast<EventHandle*>(base)) {
-        return event->event->Wait(timeout) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
-    }
-    if (auto* gen = dynamic_cast<GenerationHandle*>(base)) {
-        return gen->event->WaitForGeneration(gen->seen.load(), timeout) ? WAIT_OBJECT_0
-                                                                         : WAIT_TIMEOUT;
-    }
-    SetLastError(ERROR_INVALID_HANDLE);
-    return WAIT_FAILED;
+    KernelHandle* handle = Lookup(object);
+    if (!handle) return WAIT_FAILED;
+    const DWORD result = handle->Wait(Timeout(milliseconds));
+    SetLastError(result == WAIT_FAILED ? ERROR_INVALID_HANDLE : 0);
+    return result;
 }
 
 BOOL CloseHandle(HANDLE object) {
-    auto* base = static_cast<KernelHandle*>(object);
-    {
-        std::lock_guard<std::mutex> guard(Handles().lock);
-        if (!Handles().handles.erase(base)) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
-        }
-    }
-    delete base;
+    KernelHandle* handle = Lookup(object);
+    if (!handle) return FALSE;
+    delete handle;
     SetLastError(0);
     return TRUE;
 }

@@ -3,6 +3,8 @@
 // They are thin wrappers over SharedMemory, NamedMutex and NamedEvent: the objects live in the
 // per-user runtime folder, mode 0600, and a named object is shared with this user's processes
 // only. Security attributes are accepted and ignored (every object is private to the user).
+// A handle carries its own behaviour, so a handle made by the copy of this layer inside a shared
+// library works with the program's copy too; a handle must not be used after CloseHandle.
 #pragma once
 
 #include "platform/core/wintypes.h"
@@ -53,11 +55,10 @@ void SetLastError(DWORD error);
 // Shared memory: `file` must be INVALID_HANDLE_VALUE (memory not backed by a user's file); the
 // size is `sizeHigh`:`sizeLow`. Views map the whole object from its start (offsets must be 0)
 // and keep it alive until UnmapViewOfFile, also after its handle is closed.
-HANDLE CreateFileMapping(HANDLE file, void* security, DWORD protect, DWORD sizeHigh,
-                         DWORD sizeLow, LPCSTR name);
+HANDLE CreateFileMapping(HANDLE file, void* security, DWORD protect, DWORD sizeHigh, DWORD sizeLow,
+                         LPCSTR name);
 HANDLE OpenFileMapping(DWORD access, BOOL inherit, LPCSTR name);
-LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow,
-                     SIZE_T bytes);
+LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);
 BOOL UnmapViewOfFile(LPCVOID view);
 
 // Mutexes are recursive and owned by a thread. A wait that takes a mutex whose owner ended

@@ -18,6 +18,13 @@ TEST(CString, ConstructsAndConverts) {
     EXPECT_EQ(s.GetLength(), 5);  // bytes, not characters
     EXPECT_EQ(s.StdString(), std_text);
     EXPECT_STREQ(static_cast<const char*>(s), std_text.c_str());
+    // Code of our own takes std::string and std::string_view; a CString goes in as it is.
+    const auto bytes = [](const std::string& text) { return text.size(); };
+    const auto view = [](std::string_view text) { return text.size(); };
+    EXPECT_EQ(bytes(s), 5u);
+    EXPECT_EQ(view(s), 5u);
+    const std::string copied = s;
+    EXPECT_EQ(copied, std_text);
     CString e = "gone";
     e.Empty();
     EXPECT_TRUE(e.IsEmpty());
@@ -30,10 +37,11 @@ TEST(CString, PiecesClampToTheText) {
         CString got;
         const char* want;
     } cases[] = {
-        {s.Left(2), "ab"},     {s.Left(0), ""},         {s.Left(-1), ""},   {s.Left(99), "abcdef"},
-        {s.Right(2), "ef"},    {s.Right(99), "abcdef"}, {s.Right(-3), ""},  {s.Mid(4), "ef"},
-        {s.Mid(-2), "abcdef"}, {s.Mid(6), ""},          {s.Mid(99), ""},    {s.Mid(1, 3), "bcd"},
-        {s.Mid(4, 99), "ef"},  {s.Mid(2, -1), ""},      {s.Mid(-5, 2), "ab"},
+        {s.Left(2), "ab"},      {s.Left(0), ""},    {s.Left(-1), ""},
+        {s.Left(99), "abcdef"}, {s.Right(2), "ef"}, {s.Right(99), "abcdef"},
+        {s.Right(-3), ""},      {s.Mid(4), "ef"},   {s.Mid(-2), "abcdef"},
+        {s.Mid(6), ""},         {s.Mid(99), ""},    {s.Mid(1, 3), "bcd"},
+        {s.Mid(4, 99), "ef"},   {s.Mid(2, -1), ""}, {s.Mid(-5, 2), "ab"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
@@ -72,8 +80,8 @@ TEST(CString, Comparisons) {
         int exact;
         int noCase;
     } cases[] = {
-        {"abc", "abc", 0, 0},   {"abc", "ABC", 1, 0},  {"abc", "abd", -1, -1},
-        {"ab", "abc", -1, -1},  {"ABD", "abc", -1, 1}, {"", "", 0, 0},
+        {"abc", "abc", 0, 0},           {"abc", "ABC", 1, 0},  {"abc", "abd", -1, -1},
+        {"ab", "abc", -1, -1},          {"ABD", "abc", -1, 1}, {"", "", 0, 0},
         {"\xC3\xA4", "\xC3\x84", 1, 1},  // non-ASCII letters are not folded
     };
     for (const Case& c : cases) {

@@ -322,8 +322,8 @@ TEST(WinKernel, MappingsAndLastError) {
                                       "7D0AA937-106E-48eb-BD66-8FDF53C3FE9A");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-    HANDLE opened = OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE,
-                                    "7D0AA937-106E-48eb-BD66-8FDF53C3FE9A");
+    HANDLE opened =
+        OpenFileMapping(FILE_MAP_ALL_ACCESS, FALSE, "7D0AA937-106E-48eb-BD66-8FDF53C3FE9A");
     ASSERT_NE(opened, nullptr);
     auto* other = static_cast<unsigned char*>(MapViewOfFile(opened, FILE_MAP_READ, 0, 0, 264));
     ASSERT_NE(other, nullptr);
@@ -348,8 +348,13 @@ TEST(WinKernel, MappingsAndLastError) {
 
     EXPECT_EQ(CreateFileMapping(nullptr, nullptr, PAGE_READWRITE, 0, 8, "x"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    EXPECT_FALSE(CloseHandle(reinterpret_cast<HANDLE>(&first)));
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    for (HANDLE invalid : {HANDLE(nullptr), INVALID_HANDLE_VALUE}) {
+        SetLastError(0);
+        EXPECT_FALSE(CloseHandle(invalid));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+        EXPECT_EQ(WaitForSingleObject(invalid, 0), WAIT_FAILED);
+        EXPECT_EQ(MapViewOfFile(invalid, FILE_MAP_READ, 0, 0, 0), nullptr);
+    }
 }
 
 TEST(WinKernel, MutexOwnershipAndEvents) {
@@ -382,14 +387,13 @@ TEST(WinKernel, MutexOwnershipAndEvents) {
     EXPECT_TRUE(ResetEvent(quit));
     EXPECT_EQ(WaitForSingleObject(quit, 0), WAIT_TIMEOUT);
     EXPECT_FALSE(ReleaseMutex(quit));  // not a mutex
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_TRUE(CloseHandle(quit));
-    EXPECT_EQ(WaitForSingleObject(quit, 0), WAIT_FAILED);
 }
 
 TEST(WinKernel, GenerationHandleIsPerReader) {
     int error = 0;
-    std::shared_ptr<NamedEvent> event =
-        NamedEvent::Open("list", true, false, kOpenOrCreate, error);
+    std::shared_ptr<NamedEvent> event = NamedEvent::Open("list", true, false, kOpenOrCreate, error);
     ASSERT_TRUE(event);
     std::uint32_t handledA = event->Generation(), handledB = event->Generation();
     HANDLE a = kovanta::CreateGenerationHandle(event, [&] { return handledA; });

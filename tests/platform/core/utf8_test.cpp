@@ -1,5 +1,5 @@
-#include "platform/core/numbers.h"
 #include "platform/core/utf8.h"
+#include "platform/core/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,15 @@ TEST(Utf8, Validity) {
         {"", true},
         {"plain", true},
         {"caf\xC3\xA9", true},
-        {"\xE2\x82\xAC", true},          // euro sign
-        {"\xF0\x9F\x93\xB7", true},      // camera, four bytes
-        {"\xC3", false},                 // cut short
-        {"\x80", false},                 // lone continuation
-        {"\xC0\xAF", false},             // overlong slash
-        {"\xED\xA0\x80", false},         // surrogate
-        {"\xF4\x90\x80\x80", false},     // beyond U+10FFFF
-        {"\xE2\x82" "A", false},         // bad continuation
-        {"name\xE9.jpg", false},         // windows-1252 e-acute
+        {"\xE2\x82\xAC", true},       // euro sign
+        {"\xF0\x9F\x93\xB7", true},   // camera, four bytes
+        {"\xC3", false},              // cut short
+        {"\x80", false},              // lone continuation
+        {"\xC0\xAF", false},          // overlong slash
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+        {"\xE2\x82\x41", false},      // bad continuation ("A")
+        {"name\xE9.jpg", false},      // windows-1252 e-acute
     };
     for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
 }
@@ -35,15 +35,12 @@ TEST(Utf8, Validity) {
 TEST(Utf8, CountsAndCutsCharacters) {
     const std::string mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xB7z";  // a é € camera z
     EXPECT_EQ(Utf8CharCount(mixed), 5u);
-    EXPECT_EQ(Utf8CharCount("ab\xFF" "c"), 4u);  // an invalid byte is one character
+    EXPECT_EQ(Utf8CharCount("ab\xFF\x63"), 4u);  // an invalid byte is one character
     struct Case {
         size_t chars;
         std::string want;
     } cases[] = {
-        {0, ""},
-        {1, "a"},
-        {2, "a\xC3\xA9"},
-        {4, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xB7"},
+        {0, ""},     {1, "a"}, {2, "a\xC3\xA9"}, {4, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xB7"},
         {99, mixed},
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8CutChars(mixed, c.chars), c.want) << c.chars;
@@ -140,9 +137,15 @@ TEST(Numbers, LenientAtoiClampsInsteadOfOverflowing) {
         const char* text;
         int value;
     } cases[] = {
-        {"12", 12},    {"  -7,8", -7},  {"+3x", 3},  {"x3", 0},
-        {"", 0},       {"-", 0},        {"99999999999", INT_MAX},
-        {"-99999999999", INT_MIN},      {"\t\n5", 5},
+        {"12", 12},
+        {"  -7,8", -7},
+        {"+3x", 3},
+        {"x3", 0},
+        {"", 0},
+        {"-", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"\t\n5", 5},
     };
     for (const Case& c : cases) EXPECT_EQ(AtoI(c.text), c.value) << c.text;
 }
