@@ -8,23 +8,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/strformat.h"
 
 namespace kovanta {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A symbolic link is replaced through: the file it names gets the new content.
 std::string ResolveTarget(const std::string& path) {
@@ -49,8 +38,9 @@ bool AtomicFile::Begin(const std::string& path, mode_t newFileMode) {
     error_ = 0;
     if (path.empty()) return Fail(ENOENT);
     target_ = ResolveTarget(path);
-    const std::string folder = FolderOf(target_);
-    const std::string name = NameOf(target_);
+    const std::filesystem::path target(target_);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    const std::string name = target.filename();
     if (name.empty()) return Fail(EISDIR);
 
     static std::atomic<unsigned> counter{0};
@@ -133,7 +123,9 @@ bool AtomicFile::Commit() {
     }
     temp_.clear();
     // The rename itself reaches the disk with the folder; a failure here cannot undo it.
-    const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::filesystem::path target(target_);
+    const std::string folderPath = target.has_parent_path() ? target.parent_path().string() : ".";
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
