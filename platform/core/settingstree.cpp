@@ -60,6 +60,17 @@ int HexDigit(char c) {
     return -1;
 }
 
+// Reads 1 to `maxDigits` hex digits at s[i]; false when there are none or more.
+bool ReadHex(std::string_view s, std::size_t& i, std::size_t maxDigits, DWORD& number) {
+    number = 0;
+    std::size_t digits = 0;
+    for (; i < s.size() && HexDigit(s[i]) >= 0; ++i, ++digits) {
+        if (digits >= maxDigits) return false;
+        number = number * 16 + DWORD(HexDigit(s[i]));
+    }
+    return digits > 0;
+}
+
 void SkipBlanks(std::string_view s, std::size_t& i) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
 }
@@ -118,9 +129,7 @@ bool ReadValue(std::string_view s, std::size_t i, SettingsValue& value) {
     } else if (startsWith("dword:")) {
         value.type = SettingsType::Dword;
         DWORD number = 0;
-        std::size_t digits = 0;
-        for (; i < s.size() && HexDigit(s[i]) >= 0; ++i, ++digits) number = number * 16 + DWORD(HexDigit(s[i]));
-        if (digits == 0 || digits > 8) return false;
+        if (!ReadHex(s, i, 8, number)) return false;
         value.number = number;
         return AtLineEnd(s, i);
     } else if (startsWith("hex:")) {
@@ -129,10 +138,8 @@ bool ReadValue(std::string_view s, std::size_t i, SettingsValue& value) {
         SkipBlanks(s, i);
         if (i == s.size()) return true;
         for (;;) {
-            int byte = 0;
-            std::size_t digits = 0;
-            for (; i < s.size() && HexDigit(s[i]) >= 0; ++i, ++digits) byte = byte * 16 + HexDigit(s[i]);
-            if (digits == 0 || digits > 2) return false;
+            DWORD byte = 0;
+            if (!ReadHex(s, i, 2, byte)) return false;
             value.bytes.push_back(char(byte));
             SkipBlanks(s, i);
             if (i == s.size()) return true;
