@@ -49,6 +49,13 @@ bool SendsNoEvents(const std::string& folder) {
     }
 }
 
+// KOVANTA_WATCH_POLLING=1 makes every watch poll, for file systems that do not send events for
+// every change and are not recognised as such.
+bool PollingForced() {
+    const char* value = std::getenv("KOVANTA_WATCH_POLLING");
+    return value && std::strcmp(value, "1") == 0;
+}
+
 struct EntryState {
     ino_t inode;
     off_t size;
@@ -141,13 +148,19 @@ public:
             stopped_ = true;
             Wake();
         }
-        if (thread_.joinable()) thread_.join();
+        if (!thread_.joinable()) return;
+        // An exit from a callback cannot wait for its own thread.
+        if (OnServiceThread()) {
+            thread_.detach();
+        } else {
+            thread_.join();
+        }
     }
 
 private:
     // Called with the mutex held.
     bool StartEvents(WatchId id, WatchState& w) {
-        if (inotify_ < 0 || w.options.forcePolling || SendsNoEvents(w.folder)) return false;
+        if (inotify_ < 0 || w.options.forcePolling || PollingForced() || SendsNoEvents(w.folder)) return false;
         const int wd = ::inotify_add_watch(inotify_, w.folder.c_str(), kWatchMask);
         if (wd < 0) return false;
         w.wd = wd;

@@ -8,7 +8,8 @@
 //
 // File systems that send no events for changes made elsewhere (network and FUSE file systems),
 // a process out of inotify watches, and a folder that is gone are polled instead: the service
-// lists the folder at the watch's poll interval and reports what differs.
+// lists the folder at the watch's poll interval and reports what differs. KOVANTA_WATCH_POLLING=1
+// in the environment makes every watch poll (for a file system that is not recognised).
 #pragma once
 
 #include <chrono>

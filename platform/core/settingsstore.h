@@ -44,7 +44,8 @@ public:
     // `change` when that is not ERROR_SUCCESS (nothing is saved), ERROR_ACCESS_DENIED for the
     // machine scope, ERROR_LOCK_VIOLATION when the lock was not had within 10 seconds,
     // ERROR_CANTREAD when the file cannot be read and ERROR_CANTWRITE when it cannot be saved
-    // (the file then stays as it was).
+    // (the file then stays as it was). `change` runs under the lock and must not write settings
+    // itself.
     using Change = std::function<LONG(SettingsKey& root, bool& changed)>;
     static LONG Write(SettingsScope scope, const Change& change);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/changesignal.h"
+#include "platform/core/folderwatchservice.h"
 #include "platform/core/settingsstore.h"
 #include "platform/core/winreg.h"
 #include "tests/support/files.h"
@@ -54,7 +55,9 @@ TEST(SettingsAcrossProcesses, TwoWritersAtOnceLoseNothing) {
     }
 }
 
-TEST(SettingsAcrossProcesses, AWatcherSeesAnotherProcesssWrite) {
+// Arms a notification on the editor's key, lets another process add a recent file and expects
+// the notification to arrive promptly.
+void ExpectAnotherProcesssWriteSeen() {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Kovanta\\Pictavo", 0, nullptr, REG_OPTION_NON_VOLATILE,
                              KEY_READ, nullptr, &key, nullptr),
@@ -71,10 +74,21 @@ TEST(SettingsAcrossProcesses, AWatcherSeesAnotherProcesssWrite) {
     // Reported promptly (about 200 ms is the aim; the bound leaves room for slow machines).
     EXPECT_LT(std::chrono::steady_clock::now() - written, 2s);
     std::string file;
-    EXPECT_TRUE(SettingsStore::ReadString(SettingsScope::User, "Software\\Kovanta\\Pictavo\\Recent File List", "file1",
-                                          file));
+    EXPECT_TRUE(SettingsStore::ReadString(SettingsScope::User, "Software\\Kovanta\\Pictavo\\Recent File List",
+                                          "file1", file));
     EXPECT_EQ(file, "/a.jpg");
     RegCloseKey(key);
+}
+
+TEST(SettingsAcrossProcesses, AWatcherSeesAnotherProcesssWrite) { ExpectAnotherProcesssWriteSeen(); }
+
+TEST(SettingsAcrossProcesses, AWatcherThatPollsSeesAnotherProcesssWrite) {
+    ::setenv("KOVANTA_WATCH_POLLING", "1", 1);
+    const auto probe = kovanta::FolderWatchService::Instance().Watch(kovanta::test::Folders().scratch,
+                                                                     [](const kovanta::FolderChange&) {});
+    ASSERT_TRUE(kovanta::FolderWatchService::Instance().IsPolling(probe));
+    kovanta::FolderWatchService::Instance().Unwatch(probe);
+    ExpectAnotherProcesssWriteSeen();
 }
 
 TEST(SettingsAcrossProcesses, TheMachineScopeIsFoundBesideTheInstalledProgram) {
