@@ -155,7 +155,7 @@ std::string SettingsStore::PathOf(SettingsScope scope) {
         return fallback;
     }
     std::string config = Environment("XDG_CONFIG_HOME");
-    // The base folder specification ignores a relative path.
+    // A relative XDG_CONFIG_HOME is not used, as for every XDG base folder.
     if (config.empty() || config[0] != '/') config = Environment("HOME") + "/.config";
     return config + "/kovanta/user.reg";
 }

@@ -61,7 +61,7 @@ class Watcher {
 public:
     struct Registration {
         SettingsScope scope;
-        std::string file;  // the scope's file when the watch began
+        std::string file;  // the scope's file (where a link to it points) when the watch began
         std::string keyPath;
         bool subtree;
         DWORD filter;
@@ -73,12 +73,19 @@ public:
 
     SettingsWatcher::Id Watch(SettingsScope scope, const std::string& keyPath, bool subtree, DWORD filter,
                               bool once, std::function<void()> onChange) {
-        const std::string file = SettingsStore::PathOf(scope);
-        const std::string folder = std::filesystem::path(file).parent_path();
         if (scope == SettingsScope::User && !SettingsStore::PrepareFolder(scope)) return 0;
+        // A scope file that is a symbolic link is saved where the link points, so that folder is
+        // the one to watch.
+        std::error_code error;
+        std::string file = SettingsStore::PathOf(scope);
+        if (std::filesystem::is_symlink(file, error)) {
+            const auto target = std::filesystem::canonical(file, error);
+            if (!error) file = target;
+        }
+        const std::string folder = std::filesystem::path(file).parent_path();
         {
             std::lock_guard lock(mutex_);
-            if (!folders_.count(folder)) {
+            if (!files_.count(file)) {
                 FolderWatchOptions options;
                 options.pollInterval = kScopePollInterval;
                 const std::string name = std::filesystem::path(file).filename();
@@ -89,7 +96,7 @@ public:
                     },
                     options);
                 if (!id) return 0;
-                folders_[folder] = id;
+                files_[file] = id;
             }
         }
         // What the watch compares with is read after the folder is watched, so no change made
@@ -159,7 +166,8 @@ private:
     SettingsWatcher::Id nextId_ = 1;
     SettingsWatcher::Id running_ = 0;
     std::map<SettingsWatcher::Id, Registration> registrations_;
-    std::map<std::string, FolderWatchService::WatchId> folders_;
+    // The folder watch of each scope file.
+    std::map<std::string, FolderWatchService::WatchId> files_;
 };
 
 Watcher& TheWatcher() {

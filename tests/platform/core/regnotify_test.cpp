@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/atomicfile.h"
 #include "platform/core/changesignal.h"
 #include "platform/core/settingsstore.h"
 #include "platform/core/winreg.h"
+#include "tests/support/files.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -177,6 +184,45 @@ TEST(RegNotifyChangeKeyValue, RefusesWhatItCannotDo) {
     RegCloseKey(readOnly);
     RegCloseKey(key);
     EXPECT_FALSE(signal.IsSet());
+}
+
+TEST(RegNotifyChangeKeyValue, ScopesInOneFolderAreWatchedEach) {
+    const std::string folder = kovanta::test::Folders().configHome + "/kovanta";
+    const std::string machine = folder + "/machine.reg";
+    kovanta::test::WriteFileBytes(machine, "[Software\\Kovanta\\Locale]\n\"CurLanguage\"=\"English\"\n");
+    ::setenv("KOVANTA_MACHINE_SETTINGS", machine.c_str(), 1);
+    HKEY user = Create("Software\\Kovanta\\Common", KEY_READ);
+    HKEY locale = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Kovanta\\Locale", 0, KEY_READ, &locale), ERROR_SUCCESS);
+    ChangeSignal userChanged, machineChanged;
+    ASSERT_EQ(RegNotifyChangeKeyValue(user, FALSE, REG_NOTIFY_CHANGE_LAST_SET, userChanged.Handle(), TRUE),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegNotifyChangeKeyValue(locale, FALSE, REG_NOTIFY_CHANGE_LAST_SET, machineChanged.Handle(), TRUE),
+              ERROR_SUCCESS);
+    // The install step writes the machine scope anew.
+    ASSERT_EQ(kovanta::WriteFileAtomically(machine, "[Software\\Kovanta\\Locale]\n\"CurLanguage\"=\"German\"\n"), 0);
+    EXPECT_TRUE(machineChanged.Wait(3s));
+    SetText("Software\\Kovanta\\Common", "HelpPath", "/help");
+    EXPECT_TRUE(userChanged.Wait(3s));
+    RegCloseKey(user);
+    RegCloseKey(locale);
+}
+
+TEST(RegNotifyChangeKeyValue, ALinkedScopeFileIsWatchedWhereItPoints) {
+    // The user keeps the settings file elsewhere and links to it.
+    const std::string real = kovanta::test::ScratchPath("dotfiles/user.reg");
+    kovanta::test::WriteFileBytes(real, "[Software\\Kovanta\\Pictavo]\n");
+    std::filesystem::create_directories(kovanta::test::Folders().configHome + "/kovanta");
+    ASSERT_EQ(::symlink(real.c_str(), (kovanta::test::Folders().configHome + "/kovanta/user.reg").c_str()), 0);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kovanta\\Pictavo", 0, KEY_NOTIFY, &key), ERROR_SUCCESS);
+    ChangeSignal signal;
+    ASSERT_EQ(RegNotifyChangeKeyValue(key, TRUE, REG_NOTIFY_CHANGE_LAST_SET, signal.Handle(), TRUE), ERROR_SUCCESS);
+    SetText("Software\\Kovanta\\Pictavo", "File1", "/x.jpg");
+    EXPECT_TRUE(signal.Wait(3s));
+    EXPECT_TRUE(std::filesystem::is_symlink(kovanta::test::Folders().configHome + "/kovanta/user.reg"));
+    EXPECT_NE(kovanta::test::ReadFileBytes(real).find("/x.jpg"), std::string::npos);
+    RegCloseKey(key);
 }
 
 }  // namespace
