@@ -190,6 +190,8 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWO
         if (!root->Find(path) || (access & kWriteRights)) return ERROR_ACCESS_DENIED;
     } else {
         const LONG error = SettingsStore::Write(parent.scope, [&](SettingsKey& root, bool& changed) {
+            // Making a key below an open one needs the right to create subkeys there.
+            if (!root.Find(path) && !(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
             if (!root.Create(path, &created)) return ERROR_BAD_PATHNAME;
             changed = created;
             return ERROR_SUCCESS;

@@ -234,13 +234,13 @@ TEST(Registry, HandlesCarryTheirAccessRights) {
     RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Kovanta\\Pictavo\\Print"));
     struct Case {
         DWORD access;
-        LONG query, set, enumerate;
+        LONG query, set, enumerate, create;
     };
     const Case cases[] = {
-        {KEY_ALL_ACCESS, ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS},
-        {KEY_READ, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS},
-        {KEY_QUERY_VALUE, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
-        {KEY_WRITE, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED},
+        {KEY_ALL_ACCESS, ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS},
+        {KEY_READ, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED},
+        {KEY_QUERY_VALUE, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+        {KEY_WRITE, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS},
     };
     // The first case writes the value that the others read.
     for (const Case& c : cases) {
@@ -258,6 +258,18 @@ TEST(Registry, HandlesCarryTheirAccessRights) {
         char name[16];
         DWORD chars = sizeof name;
         EXPECT_EQ(RegEnumKeyEx(key, 0, name, &chars, nullptr, nullptr, nullptr, nullptr), c.enumerate);
+        // An existing subkey opens through any handle; a new one needs the right to create it.
+        HKEY sub = nullptr;
+        EXPECT_EQ(RegCreateKeyEx(key, "Print", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr, &sub, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(sub);
+        const std::string fresh = "New" + std::to_string(c.access);
+        EXPECT_EQ(RegCreateKeyEx(key, fresh.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ, nullptr, &sub,
+                                 nullptr),
+                  c.create);
+        if (c.create == ERROR_SUCCESS) {
+            RegCloseKey(sub);
+        }
         RegCloseKey(key);
     }
 }
