@@ -13,13 +13,16 @@ std::string AppProfile::SectionPath(std::string_view section) const {
     return keyPath_ + "\\" + std::string(section);
 }
 
-UINT AppProfile::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) const {
+UINT AppProfile::GetProfileInt(std::string_view section, std::string_view entry,
+                               int defaultValue) const {
     DWORD value;
-    if (!SettingsStore::ReadDword(SettingsScope::User, SectionPath(section), entry, value)) return UINT(defaultValue);
+    if (!SettingsStore::ReadDword(SettingsScope::User, SectionPath(section), entry, value))
+        return UINT(defaultValue);
     return value;
 }
 
-BOOL AppProfile::WriteProfileInt(std::string_view section, std::string_view entry, int value) const {
+BOOL AppProfile::WriteProfileInt(std::string_view section, std::string_view entry,
+                                 int value) const {
     return SettingsStore::WriteValue(SettingsScope::User, SectionPath(section), entry,
                                      SettingsValue::Dword(DWORD(value))) == ERROR_SUCCESS;
 }
@@ -33,21 +36,23 @@ std::string AppProfile::GetProfileString(std::string_view section, std::string_v
     return value;
 }
 
-BOOL AppProfile::WriteProfileString(std::string_view section, const char* entry, const char* value) const {
+BOOL AppProfile::WriteProfileString(std::string_view section, const char* entry,
+                                    const char* value) const {
     const std::string path = SectionPath(section);
     if (entry && value) {
-        return SettingsStore::WriteValue(SettingsScope::User, path, entry, SettingsValue::String(value)) ==
-               ERROR_SUCCESS;
+        return SettingsStore::WriteValue(SettingsScope::User, path, entry,
+                                         SettingsValue::String(value)) == ERROR_SUCCESS;
     }
-    const LONG result = SettingsStore::Write(SettingsScope::User, [&](SettingsKey& root, bool& changed) {
-        if (!entry) {
-            SettingsKey* parent = root.Find(keyPath_);
-            changed = parent && parent->DeleteSubkey(section);
-        } else if (SettingsKey* key = root.Find(path)) {
-            changed = key->DeleteValue(entry);
-        }
-        return ERROR_SUCCESS;
-    });
+    const LONG result =
+        SettingsStore::Write(SettingsScope::User, [&](SettingsKey& root, bool& changed) {
+            if (!entry) {
+                SettingsKey* parent = root.Find(keyPath_);
+                changed = parent && parent->DeleteSubkey(section);
+            } else if (SettingsKey* key = root.Find(path)) {
+                changed = key->DeleteValue(entry);
+            }
+            return ERROR_SUCCESS;
+        });
     return result == ERROR_SUCCESS;
 }
 
@@ -77,24 +82,26 @@ void RecentFileList::Remove(int index) {
 }
 
 void RecentFileList::ReadList(const AppProfile& profile) {
-    for (int i = 0; i < Size(); ++i) files_[std::size_t(i)] = profile.GetProfileString(section_, EntryName(i));
+    for (int i = 0; i < Size(); ++i)
+        files_[std::size_t(i)] = profile.GetProfileString(section_, EntryName(i));
 }
 
 BOOL RecentFileList::WriteList(const AppProfile& profile) const {
     const std::string path = profile.KeyPath() + "\\" + section_;
-    const LONG result = SettingsStore::Write(SettingsScope::User, [&](SettingsKey& root, bool& changed) {
-        bool created = false;
-        SettingsKey* section = root.Create(path, &created);
-        if (!section) return ERROR_BAD_PATHNAME;
-        SettingsKey list(section->Name());
-        for (int i = 0; i < Size(); ++i) {
-            const std::string& file = files_[std::size_t(i)];
-            if (!file.empty()) list.SetValue(EntryName(i), SettingsValue::String(file));
-        }
-        changed = created || !section->SameAs(list);
-        if (changed) *section = std::move(list);
-        return ERROR_SUCCESS;
-    });
+    const LONG result =
+        SettingsStore::Write(SettingsScope::User, [&](SettingsKey& root, bool& changed) {
+            bool created = false;
+            SettingsKey* section = root.Create(path, &created);
+            if (!section) return ERROR_BAD_PATHNAME;
+            SettingsKey list(section->Name());
+            for (int i = 0; i < Size(); ++i) {
+                const std::string& file = files_[std::size_t(i)];
+                if (!file.empty()) list.SetValue(EntryName(i), SettingsValue::String(file));
+            }
+            changed = created || !section->SameAs(list);
+            if (changed) *section = std::move(list);
+            return ERROR_SUCCESS;
+        });
     return result == ERROR_SUCCESS;
 }
 

@@ -26,7 +26,9 @@ std::string ResolveTarget(const std::string& path) {
 
 }  // namespace
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+    Discard();
+}
 
 bool AtomicFile::Fail(int error) {
     if (error_ == 0) error_ = error ? error : EIO;

@@ -26,26 +26,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVED_FROM |
-                                     IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_ATTRIB |
+                                     IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                     IN_ONLYDIR;
 
 // File systems whose changes made by other machines (or by a FUSE server) raise no inotify events.
 bool SendsNoEvents(const std::string& folder) {
     struct statfs fs;
     if (::statfs(folder.c_str(), &fs) != 0) return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969UL:      // NFS
-    case 0x517BUL:      // SMB
-    case 0xFF534D42UL:  // CIFS
-    case 0xFE534D42UL:  // SMB2
-    case 0x65735546UL:  // FUSE
-    case 0x01021997UL:  // 9P
-    case 0x73757245UL:  // Coda
-    case 0x5346414FUL:  // AFS
-    case 0x00C36400UL:  // Ceph
-        return true;
-    default:
-        return false;
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x65735546UL:  // FUSE
+        case 0x01021997UL:  // 9P
+        case 0x73757245UL:  // Coda
+        case 0x5346414FUL:  // AFS
+        case 0x00C36400UL:  // Ceph
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -64,7 +65,9 @@ struct EntryState {
     mode_t mode;
 };
 
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 using Listing = std::map<std::string, EntryState>;
 
@@ -78,7 +81,8 @@ bool ListFolder(const std::string& folder, Listing& listing) {
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
         struct stat st;
         if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        listing.emplace(name, EntryState{st.st_ino, st.st_size, st.st_mtim, st.st_ctim, st.st_mode});
+        listing.emplace(name,
+                        EntryState{st.st_ino, st.st_size, st.st_mtim, st.st_ctim, st.st_mode});
     }
     ::closedir(dir);
     return true;
@@ -92,9 +96,9 @@ public:
         std::string folder;
         std::shared_ptr<Callback> callback;
         FolderWatchOptions options;
-        int wd = -1;           // the inotify watch, -1 while polling
-        bool exists = true;    // the folder existed at the last look (polling)
-        Listing listing;       // the folder at the last look (polling)
+        int wd = -1;         // the inotify watch, -1 while polling
+        bool exists = true;  // the folder existed at the last look (polling)
+        Listing listing;     // the folder at the last look (polling)
         Clock::time_point nextPoll;
     };
     using Event = std::pair<WatchId, FolderChange>;
@@ -130,7 +134,8 @@ public:
         if (it == watches_.end()) return;
         StopEvents(id, it->second);
         watches_.erase(it);
-        if (std::this_thread::get_id() != threadId_) idle_.wait(lock, [&] { return running_ != id; });
+        if (std::this_thread::get_id() != threadId_)
+            idle_.wait(lock, [&] { return running_ != id; });
     }
 
     bool IsPolling(WatchId id) {
@@ -160,7 +165,8 @@ public:
 private:
     // Called with the mutex held.
     bool StartEvents(WatchId id, WatchState& w) {
-        if (inotify_ < 0 || w.options.forcePolling || PollingForced() || SendsNoEvents(w.folder)) return false;
+        if (inotify_ < 0 || w.options.forcePolling || PollingForced() || SendsNoEvents(w.folder))
+            return false;
         const int wd = ::inotify_add_watch(inotify_, w.folder.c_str(), kWatchMask);
         if (wd < 0) return false;
         w.wd = wd;
@@ -201,7 +207,9 @@ private:
                 const auto now = Clock::now();
                 for (const auto& [id, w] : watches_) {
                     if (w.wd >= 0) continue;
-                    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(w.nextPoll - now).count();
+                    const auto wait =
+                        std::chrono::duration_cast<std::chrono::milliseconds>(w.nextPoll - now)
+                            .count();
                     const int ms = int(std::clamp<long long>(wait + 1, 0, 60000));
                     timeout = timeout < 0 ? ms : std::min(timeout, ms);
                 }
@@ -252,7 +260,9 @@ private:
         const bool isFolder = (e.mask & IN_ISDIR) != 0;
         for (WatchId id : ids) {
             WatchState& w = watches_.at(id);
-            auto add = [&](FolderChange::Kind kind) { events.push_back({id, {kind, name, isFolder}}); };
+            auto add = [&](FolderChange::Kind kind) {
+                events.push_back({id, {kind, name, isFolder}});
+            };
             if (e.mask & IN_CREATE) add(FolderChange::Kind::Created);
             if (e.mask & IN_DELETE) add(FolderChange::Kind::Deleted);
             if (e.mask & IN_CLOSE_WRITE) add(FolderChange::Kind::Modified);
@@ -296,7 +306,8 @@ private:
         }
     }
 
-    static void Diff(WatchId id, const Listing& before, const Listing& after, std::vector<Event>& events) {
+    static void Diff(WatchId id, const Listing& before, const Listing& after,
+                     std::vector<Event>& events) {
         auto add = [&](FolderChange::Kind kind, const std::string& name, const EntryState& s) {
             events.push_back({id, {kind, name, S_ISDIR(s.mode)}});
         };
@@ -366,10 +377,16 @@ FolderWatchService::WatchId FolderWatchService::Watch(const std::string& folder,
     return impl_->Watch(folder, std::move(onChange), options);
 }
 
-void FolderWatchService::Unwatch(WatchId id) { impl_->Unwatch(id); }
+void FolderWatchService::Unwatch(WatchId id) {
+    impl_->Unwatch(id);
+}
 
-bool FolderWatchService::IsPolling(WatchId id) { return impl_->IsPolling(id); }
+bool FolderWatchService::IsPolling(WatchId id) {
+    return impl_->IsPolling(id);
+}
 
-bool FolderWatchService::OnServiceThread() const { return impl_->OnServiceThread(); }
+bool FolderWatchService::OnServiceThread() const {
+    return impl_->OnServiceThread();
+}
 
 }  // namespace kovanta

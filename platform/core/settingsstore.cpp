@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -23,7 +23,8 @@ namespace {
 constexpr off_t kMaxSettingsFileBytes = 64 << 20;
 constexpr auto kLockTimeout = std::chrono::seconds(10);
 
-const char kUserHeader[] = "; Kovanta user settings. Written by the programs; edit only while they are not running.\n";
+const char kUserHeader[] =
+    "; Kovanta user settings. Written by the programs; edit only while they are not running.\n";
 
 struct FileIdentity {
     dev_t device = 0;
@@ -36,9 +37,9 @@ struct FileIdentity {
         return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     }
     bool operator==(const FileIdentity& o) const {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
-               changed.tv_nsec == o.changed.tv_nsec;
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
     }
 };
 
@@ -120,7 +121,8 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
         auto pause = std::chrono::milliseconds(1);
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() >= deadline) {
                 ::close(fd_);
                 fd_ = -1;
                 return;
@@ -161,7 +163,8 @@ std::string SettingsStore::PathOf(SettingsScope scope) {
 }
 
 bool SettingsStore::PrepareFolder(SettingsScope scope) {
-    return scope == SettingsScope::User && MakeFolders(std::filesystem::path(PathOf(scope)).parent_path());
+    return scope == SettingsScope::User &&
+           MakeFolders(std::filesystem::path(PathOf(scope)).parent_path());
 }
 
 LONG SettingsStore::Read(SettingsScope scope, std::shared_ptr<const SettingsKey>& root) {
@@ -225,7 +228,8 @@ LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
             next.tv_nsec = 0;
             ++next.tv_sec;
         }
-        if (now.tv_sec < next.tv_sec || (now.tv_sec == next.tv_sec && now.tv_nsec < next.tv_nsec)) now = next;
+        if (now.tv_sec < next.tv_sec || (now.tv_sec == next.tv_sec && now.tv_nsec < next.tv_nsec))
+            now = next;
     }
     AtomicFile file;
     if (!file.Begin(path, 0600) || !file.Write(FormatSettingsText(*root, kUserHeader)) ||
@@ -243,8 +247,8 @@ LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
 namespace {
 
 // The value `name` of the key at `keyPath` when it has `type`.
-const SettingsValue* FindTyped(const std::shared_ptr<const SettingsKey>& root, std::string_view keyPath,
-                               std::string_view name, SettingsType type) {
+const SettingsValue* FindTyped(const std::shared_ptr<const SettingsKey>& root,
+                               std::string_view keyPath, std::string_view name, SettingsType type) {
     const SettingsKey* key = root->Find(keyPath);
     const SettingsValue* found = key ? key->FindValue(name) : nullptr;
     return found && found->type == type ? found : nullptr;
@@ -252,7 +256,8 @@ const SettingsValue* FindTyped(const std::shared_ptr<const SettingsKey>& root, s
 
 }  // namespace
 
-bool SettingsStore::ReadDword(SettingsScope scope, std::string_view keyPath, std::string_view name, DWORD& value) {
+bool SettingsStore::ReadDword(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                              DWORD& value) {
     std::shared_ptr<const SettingsKey> root;
     if (Read(scope, root) != ERROR_SUCCESS) return false;
     const SettingsValue* found = FindTyped(root, keyPath, name, SettingsType::Dword);

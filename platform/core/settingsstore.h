@@ -50,11 +50,14 @@ public:
     static LONG Write(SettingsScope scope, const Change& change);
 
     // Typed reads of one value: false when the key or value is missing or holds another type.
-    static bool ReadDword(SettingsScope scope, std::string_view keyPath, std::string_view name, DWORD& value);
-    static bool ReadString(SettingsScope scope, std::string_view keyPath, std::string_view name, std::string& value);
+    static bool ReadDword(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                          DWORD& value);
+    static bool ReadString(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                           std::string& value);
     // Writes one value, creating the whole key path: ERROR_SUCCESS or the error of Write
     // (ERROR_BAD_PATHNAME for a key path that is not valid).
-    static LONG WriteValue(SettingsScope scope, std::string_view keyPath, std::string_view name, SettingsValue value);
+    static LONG WriteValue(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                           SettingsValue value);
 };
 
 }  // namespace kovanta

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::size_t kMaxKeyNameBytes = 255;
 
-unsigned char FoldCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+unsigned char FoldCase(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
 
 // Orders names without regard to ASCII case.
 bool NameLess(std::string_view a, std::string_view b) {
@@ -91,21 +93,32 @@ bool ReadQuoted(std::string_view s, std::size_t& i, std::string& out) {
         }
         if (++k >= s.size()) return false;
         switch (s[k]) {
-        case '\\': out.push_back('\\'); break;
-        case '"': out.push_back('"'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        case 'x': {
-            if (s.size() - k < 3) return false;
-            const int high = HexDigit(s[k + 1]);
-            const int low = HexDigit(s[k + 2]);
-            if (high < 0 || low < 0) return false;
-            out.push_back(char(high * 16 + low));
-            k += 2;
-            break;
-        }
-        default: return false;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '"':
+                out.push_back('"');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'x': {
+                if (s.size() - k < 3) return false;
+                const int high = HexDigit(s[k + 1]);
+                const int low = HexDigit(s[k + 2]);
+                if (high < 0 || low < 0) return false;
+                out.push_back(char(high * 16 + low));
+                k += 2;
+                break;
+            }
+            default:
+                return false;
         }
     }
     return false;
@@ -163,18 +176,23 @@ void AppendKey(std::string& out, const SettingsKey& key, const std::string& path
         out += name.empty() ? std::string("@") : QuoteSettingsText(name);
         out += '=';
         switch (value.type) {
-        case SettingsType::String: out += QuoteSettingsText(value.bytes); break;
-        case SettingsType::ExpandString:
-            out += "expand:";
-            out += QuoteSettingsText(value.bytes);
-            break;
-        case SettingsType::Dword: StrAppendFormat(out, "dword:%08x", unsigned(value.number)); break;
-        case SettingsType::Binary:
-            out += "hex:";
-            for (std::size_t k = 0; k < value.bytes.size(); ++k) {
-                StrAppendFormat(out, k ? ",%02x" : "%02x", unsigned(static_cast<unsigned char>(value.bytes[k])));
-            }
-            break;
+            case SettingsType::String:
+                out += QuoteSettingsText(value.bytes);
+                break;
+            case SettingsType::ExpandString:
+                out += "expand:";
+                out += QuoteSettingsText(value.bytes);
+                break;
+            case SettingsType::Dword:
+                StrAppendFormat(out, "dword:%08x", unsigned(value.number));
+                break;
+            case SettingsType::Binary:
+                out += "hex:";
+                for (std::size_t k = 0; k < value.bytes.size(); ++k) {
+                    StrAppendFormat(out, k ? ",%02x" : "%02x",
+                                    unsigned(static_cast<unsigned char>(value.bytes[k])));
+                }
+                break;
         }
         out += '\n';
     }
@@ -186,7 +204,9 @@ void AppendKey(std::string& out, const SettingsKey& key, const std::string& path
 bool SettingsNamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i]))) return false;
+        if (FoldCase(static_cast<unsigned char>(a[i])) !=
+            FoldCase(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -228,16 +248,18 @@ bool SettingsKey::SetValue(std::string_view name, SettingsValue value) {
 }
 
 bool SettingsKey::DeleteValue(std::string_view name) {
-    const auto it = std::find_if(values_.begin(), values_.end(),
-                                 [&](const NamedValue& v) { return SettingsNamesEqual(v.first, name); });
+    const auto it = std::find_if(values_.begin(), values_.end(), [&](const NamedValue& v) {
+        return SettingsNamesEqual(v.first, name);
+    });
     if (it == values_.end()) return false;
     values_.erase(it);
     return true;
 }
 
 const SettingsKey* SettingsKey::FindSubkey(std::string_view name) const {
-    const auto it = std::lower_bound(subkeys_.begin(), subkeys_.end(), name,
-                                     [](const SettingsKey& k, std::string_view n) { return NameLess(k.name_, n); });
+    const auto it = std::lower_bound(
+        subkeys_.begin(), subkeys_.end(), name,
+        [](const SettingsKey& k, std::string_view n) { return NameLess(k.name_, n); });
     if (it != subkeys_.end() && SettingsNamesEqual(it->name_, name)) return &*it;
     return nullptr;
 }
@@ -247,8 +269,9 @@ SettingsKey* SettingsKey::FindSubkey(std::string_view name) {
 }
 
 SettingsKey& SettingsKey::CreateSubkey(std::string_view name, bool* created) {
-    const auto it = std::lower_bound(subkeys_.begin(), subkeys_.end(), name,
-                                     [](const SettingsKey& k, std::string_view n) { return NameLess(k.name_, n); });
+    const auto it = std::lower_bound(
+        subkeys_.begin(), subkeys_.end(), name,
+        [](const SettingsKey& k, std::string_view n) { return NameLess(k.name_, n); });
     if (it != subkeys_.end() && SettingsNamesEqual(it->name_, name)) return *it;
     if (created) *created = true;
     return *subkeys_.insert(it, SettingsKey(std::string(name)));
@@ -290,7 +313,8 @@ bool SettingsKey::SameAs(const SettingsKey& other) const {
         return false;
     }
     for (std::size_t i = 0; i < values_.size(); ++i) {
-        if (!SettingsNamesEqual(values_[i].first, other.values_[i].first) || values_[i].second != other.values_[i].second) {
+        if (!SettingsNamesEqual(values_[i].first, other.values_[i].first) ||
+            values_[i].second != other.values_[i].second) {
             return false;
         }
     }
@@ -305,12 +329,28 @@ std::string QuoteSettingsText(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const char c = bytes[i];
         switch (c) {
-        case '\\': out += "\\\\"; ++i; continue;
-        case '"': out += "\\\""; ++i; continue;
-        case '\n': out += "\\n"; ++i; continue;
-        case '\r': out += "\\r"; ++i; continue;
-        case '\t': out += "\\t"; ++i; continue;
-        default: break;
+            case '\\':
+                out += "\\\\";
+                ++i;
+                continue;
+            case '"':
+                out += "\\\"";
+                ++i;
+                continue;
+            case '\n':
+                out += "\\n";
+                ++i;
+                continue;
+            case '\r':
+                out += "\\r";
+                ++i;
+                continue;
+            case '\t':
+                out += "\\t";
+                ++i;
+                continue;
+            default:
+                break;
         }
         const std::size_t length = PrintableUtf8Length(bytes, i);
         if (length) {
@@ -350,7 +390,8 @@ std::size_t ParseSettingsText(std::string_view text, SettingsKey& root) {
 
         if (line.front() == '[') {
             current = nullptr;
-            if (line.size() >= 2 && line.back() == ']') current = root.Create(line.substr(1, line.size() - 2));
+            if (line.size() >= 2 && line.back() == ']')
+                current = root.Create(line.substr(1, line.size() - 2));
             // The root itself has no section.
             if (current == &root) current = nullptr;
             if (!current) ++skipped;

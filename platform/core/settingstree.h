@@ -35,7 +35,9 @@ struct SettingsValue {
     std::string bytes;  // String, ExpandString: the text (no zero byte); Binary: the bytes
     DWORD number = 0;   // Dword
 
-    static SettingsValue String(std::string text) { return {SettingsType::String, std::move(text), 0}; }
+    static SettingsValue String(std::string text) {
+        return {SettingsType::String, std::move(text), 0};
+    }
     static SettingsValue Dword(DWORD number) { return {SettingsType::Dword, {}, number}; }
     friend bool operator==(const SettingsValue&, const SettingsValue&) = default;
 };

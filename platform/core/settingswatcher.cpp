@@ -45,7 +45,8 @@ bool KeyDiffers(const SettingsKey& a, const SettingsKey& b, bool subtree, DWORD 
     // Keys that exist on one side only changed values when they hold any.
     auto onlyIn = [&](const SettingsKey& from, const SettingsKey& other) {
         for (const SettingsKey& sub : from.Subkeys()) {
-            if (!other.FindSubkey(sub.Name()) && (filter & kSettingsWatchValues) && HasValues(sub)) return true;
+            if (!other.FindSubkey(sub.Name()) && (filter & kSettingsWatchValues) && HasValues(sub))
+                return true;
         }
         return false;
     };
@@ -71,8 +72,8 @@ public:
         bool fired = false;  // a once watch that reported and is about to end
     };
 
-    SettingsWatcher::Id Watch(SettingsScope scope, const std::string& keyPath, bool subtree, DWORD filter,
-                              bool once, std::function<void()> onChange) {
+    SettingsWatcher::Id Watch(SettingsScope scope, const std::string& keyPath, bool subtree,
+                              DWORD filter, bool once, std::function<void()> onChange) {
         if (scope == SettingsScope::User && !SettingsStore::PrepareFolder(scope)) return 0;
         // A scope file that is a symbolic link is saved where the link points, so that folder is
         // the one to watch.
@@ -101,9 +102,16 @@ public:
         }
         // What the watch compares with is read after the folder is watched, so no change made
         // in between goes unseen.
-        Registration r{scope, file, keyPath, subtree, filter, once,
-                       std::make_shared<std::function<void()>>(std::move(onChange)), nullptr};
-        if (SettingsStore::Read(scope, r.seen) != ERROR_SUCCESS) r.seen = std::make_shared<const SettingsKey>();
+        Registration r{scope,
+                       file,
+                       keyPath,
+                       subtree,
+                       filter,
+                       once,
+                       std::make_shared<std::function<void()>>(std::move(onChange)),
+                       nullptr};
+        if (SettingsStore::Read(scope, r.seen) != ERROR_SUCCESS)
+            r.seen = std::make_shared<const SettingsKey>();
         std::lock_guard lock(mutex_);
         const SettingsWatcher::Id id = nextId_++;
         registrations_.emplace(id, std::move(r));
@@ -113,7 +121,8 @@ public:
     void Cancel(SettingsWatcher::Id id) {
         std::unique_lock lock(mutex_);
         registrations_.erase(id);
-        if (!FolderWatchService::Instance().OnServiceThread()) idle_.wait(lock, [&] { return running_ != id; });
+        if (!FolderWatchService::Instance().OnServiceThread())
+            idle_.wait(lock, [&] { return running_ != id; });
     }
 
 private:
@@ -178,11 +187,14 @@ Watcher& TheWatcher() {
 
 }  // namespace
 
-SettingsWatcher::Id SettingsWatcher::Watch(SettingsScope scope, const std::string& keyPath, bool subtree,
-                                           DWORD filter, bool once, std::function<void()> onChange) {
+SettingsWatcher::Id SettingsWatcher::Watch(SettingsScope scope, const std::string& keyPath,
+                                           bool subtree, DWORD filter, bool once,
+                                           std::function<void()> onChange) {
     return TheWatcher().Watch(scope, keyPath, subtree, filter, once, std::move(onChange));
 }
 
-void SettingsWatcher::Cancel(Id id) { TheWatcher().Cancel(id); }
+void SettingsWatcher::Cancel(Id id) {
+    TheWatcher().Cancel(id);
+}
 
 }  // namespace kovanta

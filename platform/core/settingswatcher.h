@@ -28,8 +28,8 @@ public:
     // (with `subtree`, also any key below it) changes as `filter` says; the key being created or
     // deleted is always a change. With `once` the watch ends with its first report. 0 when the
     // scope's folder cannot be watched.
-    static Id Watch(SettingsScope scope, const std::string& keyPath, bool subtree, DWORD filter, bool once,
-                    std::function<void()> onChange);
+    static Id Watch(SettingsScope scope, const std::string& keyPath, bool subtree, DWORD filter,
+                    bool once, std::function<void()> onChange);
     // Ends a watch; once it returns, the callback no longer runs (called from the callback
     // itself, it returns at once).
     static void Cancel(Id id);

@@ -30,8 +30,8 @@ struct Notification {
 };
 
 // Rights that change a key; the machine scope grants none of them.
-constexpr DWORD kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | 0x00010000 | 0x00040000 |
-                               0x00080000;
+constexpr DWORD kWriteRights =
+    KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | 0x00010000 | 0x00040000 | 0x00080000;
 
 }  // namespace
 
@@ -89,7 +89,8 @@ bool JoinPath(const std::string& parent, LPCSTR subKey, std::string& path) {
 }
 
 // The key a handle names in the scope as it is now; nullptr when it was deleted.
-const SettingsKey* FindKey(const KeyInfo& info, std::shared_ptr<const SettingsKey>& root, LONG& error) {
+const SettingsKey* FindKey(const KeyInfo& info, std::shared_ptr<const SettingsKey>& root,
+                           LONG& error) {
     error = SettingsStore::Read(info.scope, root);
     if (error != ERROR_SUCCESS) return nullptr;
     const SettingsKey* key = root->Find(info.path);
@@ -98,7 +99,8 @@ const SettingsKey* FindKey(const KeyInfo& info, std::shared_ptr<const SettingsKe
 }
 
 // The key behind a handle that must carry `right`, as the scope holds it now.
-LONG OpenExisting(HKEY key, DWORD right, std::shared_ptr<const SettingsKey>& root, const SettingsKey*& found) {
+LONG OpenExisting(HKEY key, DWORD right, std::shared_ptr<const SettingsKey>& root,
+                  const SettingsKey*& found) {
     KeyInfo info;
     if (!Resolve(key, info)) return ERROR_INVALID_HANDLE;
     if (!(info.access & right)) return ERROR_ACCESS_DENIED;
@@ -110,14 +112,16 @@ LONG OpenExisting(HKEY key, DWORD right, std::shared_ptr<const SettingsKey>& roo
 // A value's data as the registry hands it out.
 std::string DataOf(const SettingsValue& value) {
     switch (value.type) {
-    case SettingsType::String:
-    case SettingsType::ExpandString: return value.bytes + '\0';
-    case SettingsType::Dword: {
-        char bytes[4];
-        kovanta::StoreLE32(bytes, value.number);
-        return std::string(bytes, 4);
-    }
-    case SettingsType::Binary: return value.bytes;
+        case SettingsType::String:
+        case SettingsType::ExpandString:
+            return value.bytes + '\0';
+        case SettingsType::Dword: {
+            char bytes[4];
+            kovanta::StoreLE32(bytes, value.number);
+            return std::string(bytes, 4);
+        }
+        case SettingsType::Binary:
+            return value.bytes;
     }
     return {};
 }
@@ -166,13 +170,14 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, DWORD access, HKEY* re
     const LONG error = SettingsStore::Read(parent.scope, root);
     if (error != ERROR_SUCCESS) return error;
     if (!root->Find(path)) return ERROR_FILE_NOT_FOUND;
-    if (parent.scope == SettingsScope::Machine && (access & kWriteRights)) return ERROR_ACCESS_DENIED;
+    if (parent.scope == SettingsScope::Machine && (access & kWriteRights))
+        return ERROR_ACCESS_DENIED;
     *result = NewHandle(parent.scope, std::move(path), access);
     return ERROR_SUCCESS;
 }
 
-LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, DWORD access,
-                    const void* security, HKEY* result, DWORD* disposition) {
+LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                    DWORD access, const void* security, HKEY* result, DWORD* disposition) {
     (void)reserved;
     (void)keyClass;
     (void)security;
@@ -189,13 +194,15 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWO
         if (error != ERROR_SUCCESS) return error;
         if (!root->Find(path) || (access & kWriteRights)) return ERROR_ACCESS_DENIED;
     } else {
-        const LONG error = SettingsStore::Write(parent.scope, [&](SettingsKey& root, bool& changed) {
-            // Making a key below an open one needs the right to create subkeys there.
-            if (!root.Find(path) && !(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-            if (!root.Create(path, &created)) return ERROR_BAD_PATHNAME;
-            changed = created;
-            return ERROR_SUCCESS;
-        });
+        const LONG error =
+            SettingsStore::Write(parent.scope, [&](SettingsKey& root, bool& changed) {
+                // Making a key below an open one needs the right to create subkeys there.
+                if (!root.Find(path) && !(parent.access & KEY_CREATE_SUB_KEY))
+                    return ERROR_ACCESS_DENIED;
+                if (!root.Create(path, &created)) return ERROR_BAD_PATHNAME;
+                changed = created;
+                return ERROR_SUCCESS;
+            });
         if (error != ERROR_SUCCESS) return error;
     }
     if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -203,7 +210,8 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWO
     return ERROR_SUCCESS;
 }
 
-LONG RegQueryValueEx(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) {
+LONG RegQueryValueEx(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                     DWORD* size) {
     if (reserved || (data && !size)) return ERROR_INVALID_PARAMETER;
     std::shared_ptr<const SettingsKey> root;
     const SettingsKey* found;
@@ -213,29 +221,32 @@ LONG RegQueryValueEx(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* type, B
     return CopyValueOut(*value, type, data, size);
 }
 
-LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
+LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+                   DWORD size) {
     if (reserved || (!data && size)) return ERROR_INVALID_PARAMETER;
     KeyInfo info;
     if (!Resolve(key, info)) return ERROR_INVALID_HANDLE;
-    if (!(info.access & KEY_SET_VALUE) || info.scope == SettingsScope::Machine) return ERROR_ACCESS_DENIED;
+    if (!(info.access & KEY_SET_VALUE) || info.scope == SettingsScope::Machine)
+        return ERROR_ACCESS_DENIED;
     SettingsValue value;
     const char* bytes = reinterpret_cast<const char*>(data);
     switch (type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ:
-        value.type = type == REG_SZ ? SettingsType::String : SettingsType::ExpandString;
-        value.bytes.assign(bytes, size ? strnlen(bytes, size) : 0);
-        break;
-    case REG_DWORD:
-        if (size != 4) return ERROR_INVALID_PARAMETER;
-        value.type = SettingsType::Dword;
-        value.number = kovanta::LoadLE32(data);
-        break;
-    case REG_BINARY:
-        value.type = SettingsType::Binary;
-        value.bytes.assign(bytes, size);
-        break;
-    default: return ERROR_INVALID_PARAMETER;
+        case REG_SZ:
+        case REG_EXPAND_SZ:
+            value.type = type == REG_SZ ? SettingsType::String : SettingsType::ExpandString;
+            value.bytes.assign(bytes, size ? strnlen(bytes, size) : 0);
+            break;
+        case REG_DWORD:
+            if (size != 4) return ERROR_INVALID_PARAMETER;
+            value.type = SettingsType::Dword;
+            value.number = kovanta::LoadLE32(data);
+            break;
+        case REG_BINARY:
+            value.type = SettingsType::Binary;
+            value.bytes.assign(bytes, size);
+            break;
+        default:
+            return ERROR_INVALID_PARAMETER;
     }
     const std::string name = valueName ? valueName : "";
     return SettingsStore::Write(info.scope, [&](SettingsKey& root, bool& changed) {
@@ -246,8 +257,8 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const
     });
 }
 
-LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* reserved, LPSTR keyClass,
-                  DWORD* classChars, void* lastWriteTime) {
+LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* reserved,
+                  LPSTR keyClass, DWORD* classChars, void* lastWriteTime) {
     if (!name || !nameChars || reserved || lastWriteTime) return ERROR_INVALID_PARAMETER;
     std::shared_ptr<const SettingsKey> root;
     const SettingsKey* found;
@@ -261,8 +272,8 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* re
     return error;
 }
 
-LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* reserved, DWORD* type, BYTE* data,
-                  DWORD* size) {
+LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* reserved, DWORD* type,
+                  BYTE* data, DWORD* size) {
     if (!name || !nameChars || reserved || (data && !size)) return ERROR_INVALID_PARAMETER;
     std::shared_ptr<const SettingsKey> root;
     const SettingsKey* found;
@@ -289,11 +300,14 @@ LONG RegCloseKey(HKEY key) {
     return ERROR_SUCCESS;
 }
 
-LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD filter, HANDLE event, BOOL asynchronous) {
-    constexpr DWORD kFilters = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_ATTRIBUTES | REG_NOTIFY_CHANGE_LAST_SET |
-                               REG_NOTIFY_CHANGE_SECURITY;
-    if ((filter & ~(kFilters | REG_NOTIFY_THREAD_AGNOSTIC)) || !(filter & kFilters)) return ERROR_INVALID_PARAMETER;
-    if (asynchronous && !ChangeSignal::IsHandle(event)) return event ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER;
+LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD filter, HANDLE event,
+                             BOOL asynchronous) {
+    constexpr DWORD kFilters = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_ATTRIBUTES |
+                               REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_SECURITY;
+    if ((filter & ~(kFilters | REG_NOTIFY_THREAD_AGNOSTIC)) || !(filter & kFilters))
+        return ERROR_INVALID_PARAMETER;
+    if (asynchronous && !ChangeSignal::IsHandle(event))
+        return event ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER;
     KeyInfo info;
     if (!Resolve(key, info)) return ERROR_INVALID_HANDLE;
     if (!(info.access & KEY_NOTIFY)) return ERROR_ACCESS_DENIED;
@@ -307,11 +321,11 @@ LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD filter, HANDLE e
     ChangeSignal local;
     auto notification = std::make_shared<Notification>();
     notification->event = asynchronous ? event : local.Handle();
-    notification->watch = SettingsWatcher::Watch(
-        info.scope, info.path, watchSubtree != FALSE, watched, true, [notification, key, predefined] {
-            ChangeSignal::SetHandle(notification->event);
-            if (!predefined) Disarm(notification, key);
-        });
+    notification->watch = SettingsWatcher::Watch(info.scope, info.path, watchSubtree != FALSE,
+                                                 watched, true, [notification, key, predefined] {
+                                                     ChangeSignal::SetHandle(notification->event);
+                                                     if (!predefined) Disarm(notification, key);
+                                                 });
     if (!notification->watch) return ERROR_CANTREAD;
     if (!predefined) {
         bool open;

@@ -59,25 +59,28 @@ constexpr DWORD REG_NOTIFY_THREAD_AGNOSTIC = 0x10000000;
 LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, DWORD access, HKEY* result);
 // Opens the key, creating every missing key of the path; `disposition` (may be null) tells which.
 // `keyClass` and `security` are ignored; `options` must be REG_OPTION_NON_VOLATILE.
-LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, DWORD access,
-                    const void* security, HKEY* result, DWORD* disposition);
+LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                    DWORD access, const void* security, HKEY* result, DWORD* disposition);
 // Reads a value (a null or empty name is the key's default value). With `data` null, only the
 // type and the size are given. ERROR_MORE_DATA, with the size needed in *size, when the data do
 // not fit; ERROR_FILE_NOT_FOUND when there is no such value.
-LONG RegQueryValueEx(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
+LONG RegQueryValueEx(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                     DWORD* size);
 // Writes a value; the key must have been opened with KEY_SET_VALUE.
-LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
+LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+                   DWORD size);
 // The name of subkey `index` (subkeys in order of their names without regard to case).
 // `nameChars` holds the room in `name` including its zero and receives the name's length.
 // `keyClass` must be null and gets nothing; `lastWriteTime` must be null (no times are kept).
-LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* reserved, LPSTR keyClass,
-                  DWORD* classChars, void* lastWriteTime);
+LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* reserved,
+                  LPSTR keyClass, DWORD* classChars, void* lastWriteTime);
 // Name, type and data of value `index` (values in the order they were first set).
-LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* reserved, DWORD* type, BYTE* data,
-                  DWORD* size);
+LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* reserved, DWORD* type,
+                  BYTE* data, DWORD* size);
 // Closes a key; a notification armed on it signals its event and ends.
 LONG RegCloseKey(HKEY key);
 // Reports the next change of the key (with `watchSubtree`, of any key below it) by signalling
 // `event` (asynchronous; it is then disarmed and must be armed again), or waits for it
 // (synchronous; `event` is not used). The key must have been opened with KEY_NOTIFY.
-LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD filter, HANDLE event, BOOL asynchronous);
+LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD filter, HANDLE event,
+                             BOOL asynchronous);

@@ -17,7 +17,9 @@ using kovanta::RecentFileList;
 using kovanta::test::Folders;
 using kovanta::test::ReadFileBytes;
 
-std::string UserFile() { return Folders().configHome + "/kovanta/user.reg"; }
+std::string UserFile() {
+    return Folders().configHome + "/kovanta/user.reg";
+}
 
 TEST(AppProfile, IntegersAndTextsLiveUnderTheApplicationsKey) {
     const AppProfile profile("Kovanta", "Pictavo");
@@ -32,9 +34,12 @@ TEST(AppProfile, IntegersAndTextsLiveUnderTheApplicationsKey) {
 
     // The values are registry values of the user scope: integers REG_DWORD, texts REG_SZ.
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kovanta\\Pictavo\\Window", 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kovanta\\Pictavo\\Window", 0, KEY_READ, &key),
+        ERROR_SUCCESS);
     DWORD type = 0, value = 0, size = 4;
-    ASSERT_EQ(RegQueryValueEx(key, "Width", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(key, "Width", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(value, 780u);
     RegCloseKey(key);
@@ -113,7 +118,8 @@ TEST(RecentFileList, WrittenAndReadBackAsOneSection) {
     EXPECT_EQ(profile.GetProfileString("Recent File List", "Stray", "gone"), "gone");
 
     // Writing the same list again leaves the file alone.
-    struct stat before{}, after{};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(UserFile().c_str(), &before), 0);
     ASSERT_TRUE(shorter.WriteList(profile));
     ASSERT_EQ(::stat(UserFile().c_str(), &after), 0);

@@ -78,7 +78,8 @@ int InotifyInstances() {
     int count = 0;
     for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
         std::error_code error;
-        if (std::filesystem::read_symlink(fd.path(), error).string() == "anon_inode:inotify") ++count;
+        if (std::filesystem::read_symlink(fd.path(), error).string() == "anon_inode:inotify")
+            ++count;
     }
     return count;
 }
@@ -93,28 +94,43 @@ struct Step {
 
 std::vector<Step> Steps() {
     return {
-        {"a new file", [](const std::string& f) { WriteFileBytes(f + "/photo.jpg", "jpeg"); },
-         {{Kind::Created, "photo.jpg"}, {Kind::Modified, "photo.jpg"}}, {{Kind::Created, "photo.jpg"}}},
+        {"a new file",
+         [](const std::string& f) { WriteFileBytes(f + "/photo.jpg", "jpeg"); },
+         {{Kind::Created, "photo.jpg"}, {Kind::Modified, "photo.jpg"}},
+         {{Kind::Created, "photo.jpg"}}},
         {"written in place",
          [](const std::string& f) {
              const int fd = ::open((f + "/photo.jpg").c_str(), O_WRONLY | O_APPEND);
              ASSERT_EQ(::write(fd, "more", 4), 4);
              ::close(fd);
          },
-         {{Kind::Modified, "photo.jpg"}}, {{Kind::Modified, "photo.jpg"}}},
+         {{Kind::Modified, "photo.jpg"}},
+         {{Kind::Modified, "photo.jpg"}}},
         {"saved by rename",
-         [](const std::string& f) { ASSERT_EQ(kovanta::WriteFileAtomically(f + "/photo.jpg", "new jpeg"), 0); },
-         {{Kind::MovedTo, "photo.jpg"}}, {{Kind::MovedTo, "photo.jpg"}}},
+         [](const std::string& f) {
+             ASSERT_EQ(kovanta::WriteFileAtomically(f + "/photo.jpg", "new jpeg"), 0);
+         },
+         {{Kind::MovedTo, "photo.jpg"}},
+         {{Kind::MovedTo, "photo.jpg"}}},
         {"renamed",
-         [](const std::string& f) { ASSERT_EQ(::rename((f + "/photo.jpg").c_str(), (f + "/renamed.jpg").c_str()), 0); },
+         [](const std::string& f) {
+             ASSERT_EQ(::rename((f + "/photo.jpg").c_str(), (f + "/renamed.jpg").c_str()), 0);
+         },
          {{Kind::MovedFrom, "photo.jpg"}, {Kind::MovedTo, "renamed.jpg"}},
          {{Kind::Deleted, "photo.jpg"}, {Kind::Created, "renamed.jpg"}}},
-        {"permissions changed", [](const std::string& f) { ASSERT_EQ(::chmod((f + "/renamed.jpg").c_str(), 0600), 0); },
-         {{Kind::Attributes, "renamed.jpg"}}, {{Kind::Attributes, "renamed.jpg"}}},
-        {"a new folder", [](const std::string& f) { ASSERT_EQ(::mkdir((f + "/sub").c_str(), 0755), 0); },
-         {{Kind::Created, "sub"}}, {{Kind::Created, "sub"}}, "sub"},
-        {"deleted", [](const std::string& f) { ASSERT_EQ(::unlink((f + "/renamed.jpg").c_str()), 0); },
-         {{Kind::Deleted, "renamed.jpg"}}, {{Kind::Deleted, "renamed.jpg"}}},
+        {"permissions changed",
+         [](const std::string& f) { ASSERT_EQ(::chmod((f + "/renamed.jpg").c_str(), 0600), 0); },
+         {{Kind::Attributes, "renamed.jpg"}},
+         {{Kind::Attributes, "renamed.jpg"}}},
+        {"a new folder",
+         [](const std::string& f) { ASSERT_EQ(::mkdir((f + "/sub").c_str(), 0755), 0); },
+         {{Kind::Created, "sub"}},
+         {{Kind::Created, "sub"}},
+         "sub"},
+        {"deleted",
+         [](const std::string& f) { ASSERT_EQ(::unlink((f + "/renamed.jpg").c_str()), 0); },
+         {{Kind::Deleted, "renamed.jpg"}},
+         {{Kind::Deleted, "renamed.jpg"}}},
     };
 }
 
@@ -151,9 +167,13 @@ void RunSteps(bool polling) {
     service.Unwatch(id);
 }
 
-TEST(FolderWatchService, ReportsEachKindOfChangeWithInotify) { RunSteps(false); }
+TEST(FolderWatchService, ReportsEachKindOfChangeWithInotify) {
+    RunSteps(false);
+}
 
-TEST(FolderWatchService, ReportsEachKindOfChangeByPolling) { RunSteps(true); }
+TEST(FolderWatchService, ReportsEachKindOfChangeByPolling) {
+    RunSteps(true);
+}
 
 TEST(FolderWatchService, WatchesOfOneFolderShareOneInotifyInstance) {
     const std::string folder = ScratchPath("shared/x");

@@ -21,11 +21,11 @@ bool WaitForGo() {
 
 int SetText(const std::string& path, const std::string& name, const std::string& text) {
     HKEY key = nullptr;
-    LONG result = RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                 nullptr, &key, nullptr);
+    LONG result = RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr,
+                                 REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (result != ERROR_SUCCESS) return int(result);
-    result = RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                           DWORD(text.size() + 1));
+    result = RegSetValueEx(key, name.c_str(), 0, REG_SZ,
+                           reinterpret_cast<const BYTE*>(text.c_str()), DWORD(text.size() + 1));
     RegCloseKey(key);
     return int(result);
 }
@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         if (!WaitForGo()) return 2;
         const int count = std::atoi(argv[3]);
         for (int i = 0; i < count; ++i) {
-            const int result = SetText("Software\\Kovanta\\Shared", argv[2] + std::to_string(i), std::to_string(i));
+            const int result = SetText("Software\\Kovanta\\Shared", argv[2] + std::to_string(i),
+                                       std::to_string(i));
             if (result != ERROR_SUCCESS) {
                 std::cout << "failed " << result << std::endl;
                 return 1;
@@ -54,10 +55,11 @@ int main(int argc, char** argv) {
         return result == ERROR_SUCCESS ? 0 : 1;
     }
     if (command == "machine") {
-        std::cout << "file " << kovanta::SettingsStore::PathOf(kovanta::SettingsScope::Machine) << "\n";
+        std::cout << "file " << kovanta::SettingsStore::PathOf(kovanta::SettingsScope::Machine)
+                  << "\n";
         std::string language = "(none)";
-        kovanta::SettingsStore::ReadString(kovanta::SettingsScope::Machine, "Software\\Kovanta\\Locale", "CurLanguage",
-                                           language);
+        kovanta::SettingsStore::ReadString(kovanta::SettingsScope::Machine,
+                                           "Software\\Kovanta\\Locale", "CurLanguage", language);
         std::cout << "language " << language << std::endl;
         return 0;
     }

@@ -36,7 +36,8 @@ TEST(SettingsAcrossProcesses, TwoWritersAtOnceLoseNothing) {
     ASSERT_TRUE(second.WriteLine("go"));
     // This process writes at the same time.
     for (int i = 0; i < kEach; ++i) {
-        ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "Software\\Kovanta\\Shared", "third" + std::to_string(i),
+        ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "Software\\Kovanta\\Shared",
+                                            "third" + std::to_string(i),
                                             kovanta::SettingsValue::String(std::to_string(i))),
                   ERROR_SUCCESS);
     }
@@ -59,13 +60,15 @@ TEST(SettingsAcrossProcesses, TwoWritersAtOnceLoseNothing) {
 // the notification to arrive promptly.
 void ExpectAnotherProcesssWriteSeen() {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Kovanta\\Pictavo", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                             KEY_READ, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Kovanta\\Pictavo", 0, nullptr,
+                             REG_OPTION_NON_VOLATILE, KEY_READ, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     ChangeSignal signal;
-    ASSERT_EQ(RegNotifyChangeKeyValue(key, TRUE, REG_NOTIFY_CHANGE_LAST_SET, signal.Handle(), TRUE), ERROR_SUCCESS);
+    ASSERT_EQ(RegNotifyChangeKeyValue(key, TRUE, REG_NOTIFY_CHANGE_LAST_SET, signal.Handle(), TRUE),
+              ERROR_SUCCESS);
     HelperProcess other;
-    ASSERT_TRUE(other.Start(kHelper, {"set", "Software\\Kovanta\\Pictavo\\Recent File List", "File1", "/a.jpg"}));
+    ASSERT_TRUE(other.Start(
+        kHelper, {"set", "Software\\Kovanta\\Pictavo\\Recent File List", "File1", "/a.jpg"}));
     ASSERT_EQ(other.ReadLine(10s), "ready");
     ASSERT_TRUE(other.WriteLine("go"));
     ASSERT_EQ(other.ReadLine(10s), "written");
@@ -74,18 +77,20 @@ void ExpectAnotherProcesssWriteSeen() {
     // Reported promptly (about 200 ms is the aim; the bound leaves room for slow machines).
     EXPECT_LT(std::chrono::steady_clock::now() - written, 2s);
     std::string file;
-    EXPECT_TRUE(SettingsStore::ReadString(SettingsScope::User, "Software\\Kovanta\\Pictavo\\Recent File List",
-                                          "file1", file));
+    EXPECT_TRUE(SettingsStore::ReadString(
+        SettingsScope::User, "Software\\Kovanta\\Pictavo\\Recent File List", "file1", file));
     EXPECT_EQ(file, "/a.jpg");
     RegCloseKey(key);
 }
 
-TEST(SettingsAcrossProcesses, AWatcherSeesAnotherProcesssWrite) { ExpectAnotherProcesssWriteSeen(); }
+TEST(SettingsAcrossProcesses, AWatcherSeesAnotherProcesssWrite) {
+    ExpectAnotherProcesssWriteSeen();
+}
 
 TEST(SettingsAcrossProcesses, AWatcherThatPollsSeesAnotherProcesssWrite) {
     ::setenv("KOVANTA_WATCH_POLLING", "1", 1);
-    const auto probe = kovanta::FolderWatchService::Instance().Watch(kovanta::test::Folders().scratch,
-                                                                     [](const kovanta::FolderChange&) {});
+    const auto probe = kovanta::FolderWatchService::Instance().Watch(
+        kovanta::test::Folders().scratch, [](const kovanta::FolderChange&) {});
     ASSERT_TRUE(kovanta::FolderWatchService::Instance().IsPolling(probe));
     kovanta::FolderWatchService::Instance().Unwatch(probe);
     ExpectAnotherProcesssWriteSeen();

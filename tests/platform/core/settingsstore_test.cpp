@@ -1,11 +1,11 @@
 #include "platform/core/settingsstore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,16 +29,20 @@ using kovanta::test::Folders;
 using kovanta::test::ReadFileBytes;
 using kovanta::test::WriteFileBytes;
 
-std::string UserFile() { return Folders().configHome + "/kovanta/user.reg"; }
+std::string UserFile() {
+    return Folders().configHome + "/kovanta/user.reg";
+}
 
 TEST(SettingsStore, ScopesLiveWhereTheEnvironmentSays) {
     EXPECT_EQ(SettingsStore::PathOf(SettingsScope::User), UserFile());
     EXPECT_EQ(SettingsStore::PathOf(SettingsScope::Machine), Folders().machineSettings);
     // Without XDG_CONFIG_HOME, or with a relative one, the user scope is below ~/.config.
     ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsStore::PathOf(SettingsScope::User), Folders().home + "/.config/kovanta/user.reg");
+    EXPECT_EQ(SettingsStore::PathOf(SettingsScope::User),
+              Folders().home + "/.config/kovanta/user.reg");
     ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
-    EXPECT_EQ(SettingsStore::PathOf(SettingsScope::User), Folders().home + "/.config/kovanta/user.reg");
+    EXPECT_EQ(SettingsStore::PathOf(SettingsScope::User),
+              Folders().home + "/.config/kovanta/user.reg");
     ::setenv("XDG_CONFIG_HOME", Folders().configHome.c_str(), 1);
 }
 
@@ -48,8 +52,10 @@ TEST(SettingsStore, AWriteCreatesAPrivateFileInTheTextForm) {
                                         SettingsValue::Dword(4)),
               ERROR_SUCCESS);
     const std::string text = ReadFileBytes(UserFile());
-    EXPECT_NE(text.find("\n[Software\\Kovanta\\Common]\n\"MRUMax\"=dword:00000004\n"), std::string::npos) << text;
-    struct stat st{};
+    EXPECT_NE(text.find("\n[Software\\Kovanta\\Common]\n\"MRUMax\"=dword:00000004\n"),
+              std::string::npos)
+        << text;
+    struct stat st {};
     ASSERT_EQ(::stat(UserFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat((Folders().configHome + "/kovanta").c_str(), &st), 0);
@@ -58,9 +64,14 @@ TEST(SettingsStore, AWriteCreatesAPrivateFileInTheTextForm) {
 
 TEST(SettingsStore, TypedReadsTreatAnotherTypeAsMissing) {
     const char* key = "Software\\Kovanta\\Lorimet";
-    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, key, "Number", SettingsValue::Dword(7)), ERROR_SUCCESS);
-    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, key, "Text", SettingsValue::String("seven")), ERROR_SUCCESS);
-    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, key, "Expand", {SettingsType::ExpandString, "x", 0}),
+    ASSERT_EQ(
+        SettingsStore::WriteValue(SettingsScope::User, key, "Number", SettingsValue::Dword(7)),
+        ERROR_SUCCESS);
+    ASSERT_EQ(
+        SettingsStore::WriteValue(SettingsScope::User, key, "Text", SettingsValue::String("seven")),
+        ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, key, "Expand",
+                                        {SettingsType::ExpandString, "x", 0}),
               ERROR_SUCCESS);
     struct Case {
         const char* key;
@@ -69,8 +80,9 @@ TEST(SettingsStore, TypedReadsTreatAnotherTypeAsMissing) {
         bool isString;
     };
     const Case cases[] = {
-        {key, "Number", true, false},   {key, "NUMBER", true, false},     {key, "Text", false, true},
-        {key, "Expand", false, false},  {key, "Missing", false, false},  {"Software\\Other", "Number", false, false},
+        {key, "Number", true, false},   {key, "NUMBER", true, false},
+        {key, "Text", false, true},     {key, "Expand", false, false},
+        {key, "Missing", false, false}, {"Software\\Other", "Number", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,12 +110,16 @@ TEST(SettingsStore, ReadsSeeTheFileAsItIsNow) {
 }
 
 TEST(SettingsStore, AWriteKeepsWhatAnotherWriterSavedSinceTheLastRead) {
-    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "mine", SettingsValue::Dword(1)), ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "mine", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
     std::shared_ptr<const SettingsKey> before;
     ASSERT_EQ(SettingsStore::Read(SettingsScope::User, before), ERROR_SUCCESS);
     // Another process adds a value; this process's cache still holds the old scope.
-    ASSERT_EQ(kovanta::WriteFileAtomically(UserFile(), ReadFileBytes(UserFile()) + "\"theirs\"=\"x\"\n"), 0);
-    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "mine", SettingsValue::Dword(2)), ERROR_SUCCESS);
+    ASSERT_EQ(
+        kovanta::WriteFileAtomically(UserFile(), ReadFileBytes(UserFile()) + "\"theirs\"=\"x\"\n"),
+        0);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "mine", SettingsValue::Dword(2)),
+              ERROR_SUCCESS);
     std::shared_ptr<const SettingsKey> after;
     ASSERT_EQ(SettingsStore::Read(SettingsScope::User, after), ERROR_SUCCESS);
     const SettingsKey* key = after->Find("K");
@@ -116,7 +132,8 @@ TEST(SettingsStore, AWriteKeepsWhatAnotherWriterSavedSinceTheLastRead) {
 }
 
 TEST(SettingsStore, AFailedWriteChangesNothing) {
-    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)), ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
     const std::string saved = ReadFileBytes(UserFile());
     {
         // The save itself fails (the file may not grow beyond a few bytes, root included).
@@ -126,7 +143,8 @@ TEST(SettingsStore, AFailedWriteChangesNothing) {
         rlimit limit = old;
         limit.rlim_cur = 16;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(2)), ERROR_CANTWRITE);
+        EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(2)),
+                  ERROR_CANTWRITE);
         ::setrlimit(RLIMIT_FSIZE, &old);
         ::signal(SIGXFSZ, handler);
     }
@@ -136,7 +154,8 @@ TEST(SettingsStore, AFailedWriteChangesNothing) {
     EXPECT_EQ(value, 1u);
 
     // A change that fails saves nothing; one that changes nothing does not touch the file.
-    struct stat before{}, after{};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(UserFile().c_str(), &before), 0);
     EXPECT_EQ(SettingsStore::Write(SettingsScope::User,
                                    [](SettingsKey& root, bool& changed) {
@@ -145,7 +164,8 @@ TEST(SettingsStore, AFailedWriteChangesNothing) {
                                        return ERROR_KEY_DELETED;
                                    }),
               ERROR_KEY_DELETED);
-    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "k", "V", SettingsValue::Dword(1)), ERROR_SUCCESS);
+    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "k", "V", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
     ASSERT_EQ(::stat(UserFile().c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
     EXPECT_EQ(ReadFileBytes(UserFile()), saved);
@@ -153,17 +173,20 @@ TEST(SettingsStore, AFailedWriteChangesNothing) {
     // A scope file that cannot be read is never overwritten.
     ASSERT_EQ(::unlink(UserFile().c_str()), 0);
     ASSERT_EQ(::mkdir(UserFile().c_str(), 0700), 0);
-    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(3)), ERROR_CANTREAD);
+    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(3)),
+              ERROR_CANTREAD);
     EXPECT_TRUE(std::filesystem::is_directory(UserFile()));
 }
 
 TEST(SettingsStore, TheMachineScopeIsReadOnly) {
-    WriteFileBytes(Folders().machineSettings, "[Software\\Kovanta\\Locale]\n\"CurLanguage\"=\"English\"\n");
+    WriteFileBytes(Folders().machineSettings,
+                   "[Software\\Kovanta\\Locale]\n\"CurLanguage\"=\"English\"\n");
     std::string language;
-    ASSERT_TRUE(SettingsStore::ReadString(SettingsScope::Machine, "Software\\Kovanta\\Locale", "CurLanguage", language));
+    ASSERT_TRUE(SettingsStore::ReadString(SettingsScope::Machine, "Software\\Kovanta\\Locale",
+                                          "CurLanguage", language));
     EXPECT_EQ(language, "English");
-    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::Machine, "Software\\Kovanta\\Locale", "CurLanguage",
-                                        SettingsValue::String("German")),
+    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::Machine, "Software\\Kovanta\\Locale",
+                                        "CurLanguage", SettingsValue::String("German")),
               ERROR_ACCESS_DENIED);
     EXPECT_EQ(ReadFileBytes(Folders().machineSettings),
               "[Software\\Kovanta\\Locale]\n\"CurLanguage\"=\"English\"\n");
@@ -171,13 +194,15 @@ TEST(SettingsStore, TheMachineScopeIsReadOnly) {
 }
 
 TEST(SettingsStore, AWriteWaitsForTheLockOfTheScope) {
-    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)), ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
     const int fd = ::open((UserFile() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     std::atomic<bool> done{false};
     std::thread writer([&] {
-        EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(2)), ERROR_SUCCESS);
+        EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(2)),
+                  ERROR_SUCCESS);
         done = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));

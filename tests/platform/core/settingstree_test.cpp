@@ -14,7 +14,9 @@ using kovanta::SettingsType;
 using kovanta::SettingsValue;
 using kovanta::SplitSettingsPath;
 
-SettingsValue Value(SettingsType type, std::string bytes) { return {type, std::move(bytes), 0}; }
+SettingsValue Value(SettingsType type, std::string bytes) {
+    return {type, std::move(bytes), 0};
+}
 
 std::string AllBytes() {
     std::string bytes;
@@ -39,11 +41,14 @@ std::vector<ValueCase> ValueCases() {
         {"UTF-8 text stays readable", SettingsValue::String("Grüße ✓ 𝄞"), "\"v\"=\"Grüße ✓ 𝄞\""},
         {"bytes that are not UTF-8", SettingsValue::String("\xff\xfe/a\xc3(\xed\xa0\x80"),
          "\"v\"=\"\\xff\\xfe/a\\xc3(\\xed\\xa0\\x80\""},
-        {"control characters", SettingsValue::String("\x01\x1f\x7f\xc2\x85"), "\"v\"=\"\\x01\\x1f\\x7f\\xc2\\x85\""},
+        {"control characters", SettingsValue::String("\x01\x1f\x7f\xc2\x85"),
+         "\"v\"=\"\\x01\\x1f\\x7f\\xc2\\x85\""},
         {"text of 4096 characters", SettingsValue::String(std::string(4096, 'w')), ""},
-        {"expandable text", Value(SettingsType::ExpandString, "$HOME\\x"), "\"v\"=expand:\"$HOME\\\\x\""},
+        {"expandable text", Value(SettingsType::ExpandString, "$HOME\\x"),
+         "\"v\"=expand:\"$HOME\\\\x\""},
         {"empty binary", Value(SettingsType::Binary, ""), "\"v\"=hex:"},
-        {"binary", Value(SettingsType::Binary, std::string("\x01\x00\xff", 3)), "\"v\"=hex:01,00,ff"},
+        {"binary", Value(SettingsType::Binary, std::string("\x01\x00\xff", 3)),
+         "\"v\"=hex:01,00,ff"},
         {"every byte", Value(SettingsType::Binary, AllBytes()), ""},
     };
 }
@@ -110,9 +115,9 @@ TEST(SettingsText, ReadsTheMachineScopeTheInstallStepWrites) {
 TEST(SettingsText, LinesThatCannotBeReadAreSkippedAndTheRestIsKept) {
     struct Case {
         const char* what;
-        std::string text;          // follows a good section [K] holding "good"=dword:1
+        std::string text;  // follows a good section [K] holding "good"=dword:1
         std::size_t skipped;
-        const char* value;         // the name of a value the text must have given K, or null
+        const char* value;  // the name of a value the text must have given K, or null
         SettingsValue expected;
     };
     const std::vector<Case> cases = {
@@ -128,7 +133,8 @@ TEST(SettingsText, LinesThatCannotBeReadAreSkippedAndTheRestIsKept) {
         {"short byte escape", "\"n\"=\"\\x4\"", 1, nullptr, {}},
         {"byte escape at the end", "\"n\"=\"\\x", 1, nullptr, {}},
         {"zero byte in a text", "\"n\"=\"a\\x00b\"", 1, nullptr, {}},
-        {"one-digit bytes", "\"n\"=hex:1, 2,ff", 0, "n", Value(SettingsType::Binary, "\x01\x02\xff")},
+        {"one-digit bytes", "\"n\"=hex:1, 2,ff", 0, "n",
+         Value(SettingsType::Binary, "\x01\x02\xff")},
         {"three-digit byte", "\"n\"=hex:100", 1, nullptr, {}},
         {"empty byte", "\"n\"=hex:01,,02", 1, nullptr, {}},
         {"trailing comma", "\"n\"=hex:01,", 1, nullptr, {}},
@@ -137,10 +143,15 @@ TEST(SettingsText, LinesThatCannotBeReadAreSkippedAndTheRestIsKept) {
         {"unquoted name", "n=\"x\"", 1, nullptr, {}},
         {"comment and blank lines", "; \"n\"=\"x\"\n\n   ; more\n", 0, nullptr, {}},
         {"later value wins", "\"n\"=\"x\"\n\"N\"=dword:5", 0, "n", SettingsValue::Dword(5)},
-        {"a bad section takes its values along", "[K\\\\x]\n\"n\"=\"x\"\n\"m\"=\"y\"", 3, nullptr, {}},
+        {"a bad section takes its values along",
+         "[K\\\\x]\n\"n\"=\"x\"\n\"m\"=\"y\"",
+         3,
+         nullptr,
+         {}},
         {"section without its bracket", "[K\\x\n\"n\"=\"x\"", 2, nullptr, {}},
         {"the root has no section", "[]\n\"n\"=\"x\"", 2, nullptr, {}},
-        {"sections merge without regard to case", "[k]\n\"n\"=\"x\"", 0, "n", SettingsValue::String("x")},
+        {"sections merge without regard to case", "[k]\n\"n\"=\"x\"", 0, "n",
+         SettingsValue::String("x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
