@@ -217,4 +217,17 @@ TEST(SettingsStore, AWriteWaitsForTheLockOfTheScope) {
     EXPECT_EQ(value, 2u);
 }
 
+TEST(SettingsStore, ReadsUseTheCacheUntilTheFileChanges) {
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
+    std::shared_ptr<const kovanta::SettingsKey> first, second, third;
+    ASSERT_EQ(SettingsStore::Read(SettingsScope::User, first), ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::Read(SettingsScope::User, second), ERROR_SUCCESS);
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(2)),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::Read(SettingsScope::User, third), ERROR_SUCCESS);
+    EXPECT_NE(third, first);
+}
+
 }  // namespace
