@@ -15,8 +15,10 @@
 #include "platform/core/winerror.h"
 #include "platform/core/wintypes.h"
 
-inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(std::uintptr_t(0x80000001));
-inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(std::uintptr_t(0x80000002));
+// The predefined root keys. Macros rather than variables, so that tables of settings built during
+// static initialisation see their values whatever the order in which files are initialised.
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(std::uintptr_t(0x80000001)))
+#define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(std::uintptr_t(0x80000002)))
 
 // Value types.
 constexpr DWORD REG_NONE = 0;
