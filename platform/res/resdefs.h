@@ -292,7 +292,8 @@
 #define VK_F11 0x7A
 #define VK_F12 0x7B
 
-// Version information.
+// Version information: the id of the version resource and its flags.
+#define VS_VERSION_INFO 1
 #define VS_FFI_FILEFLAGSMASK 0x0000003F
 #define VS_FF_DEBUG 0x00000001
 #define VS_FF_PRERELEASE 0x00000002
