@@ -99,7 +99,8 @@ private:
     void Lex(const std::string& path, const std::string& key, const std::string& text,
              std::vector<Token>& out) {
         Position pos{path, 1};
-        std::size_t i = 0, n = text.size();
+        std::size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;  // a byte-order mark
+        std::size_t n = text.size();
         bool lineStart = true;
         while (i < n) {
             char c = text[i];

@@ -246,6 +246,13 @@ TEST(ResourceCompiler, EachKindCompilesAndDumpsBackToTheSameBundle) {
     }
 }
 
+TEST(ResourceCompiler, AcceptsAByteOrderMarkAndWindowsLineEnds) {
+    auto bundle = Read(CompileText("\xEF\xBB\xBF#define X 3\r\nSTRINGTABLE\r\nBEGIN\r\n"
+                                   "  X, \"three\"\r\nEND\r\n"));
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->FindString(3), "three");
+}
+
 TEST(ResourceCompiler, BundleIsTheSameWhateverTheOrderOfTheScript) {
     std::string a = CompileText("5 TOOLBAR 1, 1\nBEGIN\nBUTTON 1\nEND\n"
                                 "STRINGTABLE\nBEGIN\n 9, \"b\"\n 2, \"a\"\nEND\n");
@@ -321,13 +328,24 @@ TEST(ResourceCompiler, RefusesFaultyScriptsWithFileAndLine) {
         {"STRINGTABLE\nBEGIN\n  1, \"\\xC3\"\nEND\n", "string is not UTF-8"},
         {"STRINGTABLE\nBEGIN\n  1 $ \"x\"\nEND\n", "unexpected character '$'"},
     };
+    std::string deepMenu = "1 MENU\nBEGIN\n";
+    for (int i = 0; i < kMaxResourceNesting; ++i) deepMenu += "POPUP \"p\"\nBEGIN\n";
+    for (int i = 0; i <= kMaxResourceNesting; ++i) deepMenu += "END\n";
+    const Case limits[] = {
+        {deepMenu, "menu nested too deeply"},
+        {"STRINGTABLE\nBEGIN\n  1, \"" + std::string(40000, 'a') + "\" \"" + std::string(30000, 'b') +
+             "\"\nEND\n",
+         "string longer than 65535 bytes"},
+    };
     std::map<std::string, std::string> files = {
         {"hint.html", ReadFileBytes(kData + "/hint.html")},
         {"tiny.ico", ReadFileBytes(kData + "/tiny.ico")},
         {"tiny.cur", ReadFileBytes(kData + "/tiny.cur")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(limits), std::end(limits));
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.script.substr(0, 200));
         try {
             CompileText(c.script, files);
             ADD_FAILURE() << "accepted";
