@@ -9,6 +9,9 @@
 // Menus.
 #define IDR_FOLDER_CONTEXT_MENU 129
 
+// The hint page of the information pane's Help tab: one section per context-help id.
+#define IDR_HINT_HTML 430
+
 // Commands.
 #define ID_FOLDER_DELETE 20017
 #define ID_FOLDER_PROPERTIES 20019

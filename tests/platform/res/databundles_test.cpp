@@ -81,6 +81,13 @@ TEST(DataBundles, TemplatesKeepTheirLayout) {
     ASSERT_EQ(menu->items.at(0).items.size(), 10u);
     EXPECT_EQ(menu->items[0].items[9].id, ID_FOLDER_PROPERTIES);
 
+    auto hint = viewer->Find(ResourceType::Html, IDR_HINT_HTML);
+    ASSERT_TRUE(hint);
+    for (const char* key : {"61235", "61222", "61227", "61228", "61230", "61231", "61232", "61233",
+                            "61234"})
+        EXPECT_NE(hint->find(std::string("<!-- $[") + key + "]"), std::string::npos) << key;
+    EXPECT_NE(hint->find("<!-- $[END]-->"), std::string::npos);
+
     auto version = ReadVersionInfo(*viewer->Find(ResourceType::Version, VS_VERSION_INFO));
     ASSERT_TRUE(version);
     EXPECT_TRUE(QueryVersionText(*version, "\\StringFileInfo\\040904E4\\FileVersion"));
