@@ -81,12 +81,12 @@ bool ResourceBundle::Parse(std::string_view bytes, std::string* error) {
     std::size_t dataStart = kHeaderSize + std::size_t(count) * kEntrySize;
     entries_.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint16_t type, id;
-        std::uint32_t offset, size;
-        in.ReadU16(type);
-        in.ReadU16(id);
-        in.ReadU32(offset);
-        in.ReadU32(size);
+        std::uint16_t type = 0, id = 0;
+        std::uint32_t offset = 0, size = 0;
+        if (!in.ReadU16(type) || !in.ReadU16(id) || !in.ReadU32(offset) || !in.ReadU32(size)) {
+            SetError(error, "resource bundle entry table runs past the end");
+            return false;
+        }
         const char* kind = ResourceTypeKeyword(type);
         if (!kind) {
             SetError(error, StrFormat("entry %u: unknown resource kind %u", i, unsigned(type)));

@@ -523,11 +523,8 @@ bool CheckIconFile(std::string_view bytes, bool cursor, std::string* error) {
         return false;
     }
     for (std::uint16_t i = 0; i < count; ++i) {
-        std::uint32_t size, offset;
-        in.Skip(8);
-        in.ReadU32(size);
-        in.ReadU32(offset);
-        if (size == 0 || offset < directoryEnd || offset > bytes.size() ||
+        std::uint32_t size = 0, offset = 0;
+        if (!in.Skip(8) || !in.ReadU32(size) || !in.ReadU32(offset) || size == 0 || offset < directoryEnd || offset > bytes.size() ||
             size > bytes.size() - offset) {
             SetError(error, "icon image lies outside the file");
             return false;
