@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/cstring.h"
 #include "platform/res/resourcebundle.h"
 
 namespace kovanta {
@@ -28,6 +29,8 @@ Registry& TheRegistry() {
 }
 
 HINSTANCE Add(std::unique_ptr<ResourceBundle> bundle) {
+    // Once any bundle exists, CString::LoadString reads the current bundle's string table.
+    SetStringLoader(&TryLoadString);
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     r.bundles.push_back(std::move(bundle));

@@ -24,6 +24,8 @@
 //   tool bar:    button width u16, height u16, 16-bit count, command ids u16 (0 separator)
 #pragma once
 
+#include "platform/core/utf8.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -182,8 +184,6 @@ std::size_t BitmapPixelOffset(std::string_view bytes);
 // bitmaps, icons and cursors are checked as above, HTML is any bytes. False for an unknown kind.
 bool CheckResource(std::uint16_t type, std::string_view bytes, std::string* error = nullptr);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-bool IsValidUtf8(std::string_view text);
 
 // The value that a version-information path names, in the form of the Windows query:
 // "\StringFileInfo\040904E4\FileVersion" gives that text value. Keys compare without regard to

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/core/cstring.h"
 #include "platform/res/resdefs.h"
 #include "platform/res/resourcebundle.h"
 #include "platform/res/resourceloader.h"
@@ -29,6 +30,16 @@ TEST(ResourceLoader, OwnBundleIsCurrentAtStart) {
     EXPECT_EQ(AfxGetResourceHandle(), OwnResourceHandle());
     EXPECT_EQ(LoadString(IDS_TEST_HELLO), "Hello");
     EXPECT_EQ(LoadString(AFX_IDS_APP_TITLE), "Test Program");
+}
+
+TEST(ResourceLoader, CStringLoadsFromTheCurrentBundle) {
+    CString text;
+    EXPECT_TRUE(text.LoadString(IDS_TEST_HELLO));
+    EXPECT_EQ(text, "Hello");
+    EXPECT_FALSE(text.LoadString(IDS_TEST_LANGUAGE_ONLY));
+    CResourceSwitch language(LanguageBundle());
+    EXPECT_TRUE(text.LoadString(IDS_TEST_LANGUAGE_ONLY));
+    EXPECT_NE(text, "");
 }
 
 TEST(ResourceLoader, StringsByIdAndTheirMissingCases) {
