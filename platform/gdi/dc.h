@@ -122,7 +122,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 
 // Device-independent bitmaps. `bitsSize`, when not 0, is the number of bytes `bits` holds;
 // rows beyond it are left out instead of read. Only uncompressed 1, 4, 8, 16, 24 and 32-bit
-// bitmaps are drawn; the calls answer 0 for anything else.
+// bitmaps are drawn; the calls answer 0 for anything else. The colour table follows the first
+// 40 bytes of `info` and holds biClrUsed entries (all 2^bits when 0, at most 256).
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc, int ySrc,
                       UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info,
                       UINT usage, std::size_t bitsSize = 0);

@@ -1,5 +1,8 @@
 // Device-independent bitmaps: drawing them into a DC, reading a bitmap's rows as one, and DIB
 // sections. Every header field and the length of the bits are checked before a byte is read.
+// The colour table is read right after the 40 bytes of the header, whatever biSize says: the
+// bitmap readers keep the header as 40 bytes, so a larger biSize from a file never sends the
+// table read past their block.
 #include <QPainter>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <cstring>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dcpainter.h"
 #include "platform/gdi/gdiimpl.h"
 #include "platform/gdi/rasterop.h"
 
@@ -44,7 +48,7 @@ bool Layout(const BITMAPINFO* info, UINT usage, DibLayout* out) {
     if (bpp <= 8) {
         const int full = 1 << bpp;
         out->colours = h.biClrUsed == 0 ? full : std::min<int>(full, int(std::min<DWORD>(h.biClrUsed, 256)));
-        out->table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + h.biSize);
+        out->table = info->bmiColors;
     }
     return true;
 }
@@ -55,20 +59,20 @@ QRgb Colour(const DibLayout& l, int index) {
     return qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
 }
 
-// Decodes the rows the bits hold into a top-down image of the whole bitmap; rows past the end
-// of the bits stay black and are reported through `firstRow`/`rowCount` (top-down indexes).
+// Decodes the rows the bits hold, and only those, into a top-down image; `firstRow` is the
+// top-down index of its first row in the whole picture. Memory follows the bits given.
 QImage Decode(const DibLayout& l, const BYTE* bits, std::size_t bitsSize, UINT startScan,
-              UINT scanLines, int* firstRow, int* rowCount) {
-    QImage image(l.width, l.height, QImage::Format_RGB32);
-    if (image.isNull()) return image;
-    image.fill(0xFF000000u);
+              UINT scanLines, int* firstRow) {
     std::size_t available = scanLines;
     if (bitsSize) available = std::min<std::size_t>(available, bitsSize / l.stride);
     const std::size_t start = std::min<std::size_t>(startScan, std::size_t(l.height));
     available = std::min<std::size_t>(available, std::size_t(l.height) - start);
+    *firstRow = l.topDown ? int(start) : l.height - int(start + available);
+    if (available == 0) return QImage();
+    QImage image(l.width, int(available), QImage::Format_RGB32);
+    if (image.isNull()) return image;
     for (std::size_t i = 0; i < available; ++i) {
-        const std::size_t dibRow = start + i;  // counted from the first stored row
-        const int y = l.topDown ? int(dibRow) : l.height - 1 - int(dibRow);
+        const int y = l.topDown ? int(i) : int(available - 1 - i);
         const BYTE* in = bits + i * l.stride;
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < l.width; ++x) {
@@ -84,21 +88,18 @@ QImage Decode(const DibLayout& l, const BYTE* bits, std::size_t bitsSize, UINT s
                 }
                 case 24: out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]); break;
                 case 32: out[x] = qRgb(in[4 * x + 2], in[4 * x + 1], in[4 * x]); break;
+                default: out[x] = 0xFF000000u; break;
             }
         }
     }
-    if (l.topDown) {
-        *firstRow = int(start);
-    } else {
-        *firstRow = l.height - int(start + available);
-    }
-    *rowCount = int(available);
     return image;
 }
 
-// Draws `image` part (sx, sy, sw, sh) (top-down pixels) to the logical rectangle (x, y, w, h);
-// negative sizes mirror.
-int DrawImage(Dc& dc, const QImage& image, QRect rows, int x, int y, int w, int h, int sx, int sy,
+// Draws the source rectangle (sx, sy, sw, sh) of the picture (top-down pixel coordinates, of
+// which `rows` holds the rows from `firstRow` on) to the logical rectangle (x, y, w, h);
+// negative sizes mirror. Each destination pixel takes its nearest source pixel (smoothly
+// filtered in HALFTONE mode); pixels whose source lies outside the rows held are left alone.
+int DrawImage(Dc& dc, const QImage& rows, int firstRow, int x, int y, int w, int h, int sx, int sy,
               int sw, int sh, DWORD rop) {
     if (w == 0 || h == 0 || sw == 0 || sh == 0) return 0;
     const QPointF a = dc.ToDevice(x, y), b = dc.ToDevice(double(x) + w, double(y) + h);
@@ -107,55 +108,67 @@ int DrawImage(Dc& dc, const QImage& image, QRect rows, int x, int y, int w, int 
                        QPoint(int(std::lround(std::max(a.x(), b.x()))) - 1,
                               int(std::lround(std::max(a.y(), b.y()))) - 1));
     if (device.isEmpty()) return 0;
-    const QRect src(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh));
+    if (rows.isNull()) return 1;
+    const double srcLeft = std::min(sx, sx + sw), srcTop = std::min(sy, sy + sh);
+    const double srcWidth = std::abs(double(sw)), srcHeight = std::abs(double(sh));
     const bool mirrorX = (sw < 0) != (b.x() < a.x());
     const bool mirrorY = (sh < 0) != (b.y() < a.y());
-    // Pixels outside the image or the rows held are left out of the destination.
-    QImage part(src.size(), QImage::Format_RGB32);
-    part.fill(0xFF000000u);
-    QImage mask(src.size(), QImage::Format_RGB32);
-    mask.fill(0xFF000000u);
-    const QRect valid = src.intersected(QRect(0, 0, image.width(), image.height())).intersected(rows);
-    for (int yy = valid.top(); yy <= valid.bottom(); ++yy) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(yy));
-        QRgb* out = reinterpret_cast<QRgb*>(part.scanLine(yy - src.top()));
-        QRgb* m = reinterpret_cast<QRgb*>(mask.scanLine(yy - src.top()));
-        for (int xx = valid.left(); xx <= valid.right(); ++xx) {
-            out[xx - src.left()] = in[xx];
-            m[xx - src.left()] = 0xFFFFFFFFu;
-        }
+    const Surface s = dc.GetSurface();
+    if (!s.image) return 1;
+    const int dpr = s.dpr;
+    const BYTE code = BYTE((rop >> 16) & 0xFF);
+    const QRect held(0, firstRow, rows.width(), rows.height());
+    // The device units whose source lies in the rows held.
+    auto sourceOf = [&](double u, double v, QPoint* out) {
+        if (mirrorX) u = 1.0 - u;
+        if (mirrorY) v = 1.0 - v;
+        const int px = int(std::floor(srcLeft + u * srcWidth));
+        const int py = int(std::floor(srcTop + v * srcHeight));
+        *out = QPoint(px, py);
+        return held.contains(*out);
+    };
+    if (code == 0xCC && dc.state.stretchMode == HALFTONE && !s.mono) {
+        DcPainter p(dc, false);
+        if (!p.active()) return 0;
+        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        // Only the part of the destination that the rows held map to.
+        const double top = device.top() + (firstRow - srcTop) / srcHeight * device.height();
+        const double bottom =
+            device.top() + (firstRow + rows.height() - srcTop) / srcHeight * device.height();
+        QRectF band(device.left(), mirrorY ? 2 * device.center().y() - bottom : top,
+                    device.width(), bottom - top);
+        p->setClipRect(band.toAlignedRect().intersected(device), Qt::IntersectClip);
+        QTransform mirror;
+        mirror.translate(mirrorX ? device.left() * 2 + device.width() : 0,
+                         mirrorY ? device.top() * 2 + device.height() : 0);
+        mirror.scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
+        p->setTransform(mirror, true);
+        p->drawImage(QRectF(device), rows,
+                     QRectF(srcLeft, srcTop - firstRow, srcWidth, srcHeight));
+        return 1;
     }
-    if (mirrorX || mirrorY) {
-        part = part.mirrored(mirrorX, mirrorY);
-        mask = mask.mirrored(mirrorX, mirrorY);
-    }
-    const int dpr = dc.GetSurface().dpr;
-    const QSize size = device.size() * dpr;
-    if (part.size() != size) {
-        const Qt::TransformationMode mode = dc.state.stretchMode == HALFTONE
-                                                ? Qt::SmoothTransformation
-                                                : Qt::FastTransformation;
-        part = part.scaled(size, Qt::IgnoreAspectRatio, mode);
-        mask = mask.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
-    // The region of device units that received rows.
-    QRegion region;
-    for (int yy = 0; yy < mask.height(); yy += dpr) {
-        const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(yy));
-        int run = -1;
-        for (int xx = 0; xx <= mask.width(); xx += dpr) {
-            const bool on = xx < mask.width() && (m[xx] & 0xFFFFFF);
-            if (on && run < 0) run = xx;
-            if (!on && run >= 0) {
-                region += QRect(device.left() + run / dpr, device.top() + yy / dpr,
-                                (xx - run) / dpr, 1);
-                run = -1;
+    const Brush* brush = Find<Brush>(dc.state.brush, Kind::Brush, true);
+    const BrushSampler pattern(dc, brush);
+    const bool needPattern = UsesPattern(code);
+    if (needPattern && pattern.empty()) return 1;
+    const QRegion region = dc.EffectiveClip().intersected(device);
+    const double dw = double(device.width()) * dpr, dh = double(device.height()) * dpr;
+    for (const QRect& r : region) {
+        for (int iy = r.top() * dpr; iy < (r.bottom() + 1) * dpr; ++iy) {
+            QRgb* row = s.Row(iy);
+            const double v = (iy - device.top() * dpr + 0.5) / dh;
+            for (int ix = r.left() * dpr; ix < (r.right() + 1) * dpr; ++ix) {
+                QPoint src;
+                if (!sourceOf((ix - device.left() * dpr + 0.5) / dw, v, &src)) continue;
+                QRgb pv = 0;
+                if (needPattern && !pattern.Sample(ix / dpr, iy / dpr, &pv)) continue;
+                const QRgb sv =
+                    reinterpret_cast<const QRgb*>(rows.constScanLine(src.y() - firstRow))[src.x()];
+                const QRgb out = Rop3(code, pv, sv, row[ix]);
+                row[ix] = s.mono ? ToMono(out) : out;
             }
         }
     }
-    const Brush* brush = Find<Brush>(dc.state.brush, Kind::Brush, true);
-    ApplyRop(dc, region, BrushSampler(dc, brush), BYTE((rop >> 16) & 0xFF), &part,
-             device.topLeft() * dpr);
     return 1;
 }
 
@@ -170,16 +183,17 @@ int SetDIBitsToDevice(HDC handle, int x, int y, DWORD width, DWORD height, int x
     Dc* dc = FindDc(handle);
     DibLayout l;
     if (!dc || !bits || !Layout(info, usage, &l)) return 0;
-    if (width > DWORD(kMaxSide) || height > DWORD(kMaxSide)) return 0;
-    int first = 0, count = 0;
+    if (width > DWORD(kMaxSide) || height > DWORD(kMaxSide) || xSrc < -kMaxSide ||
+        xSrc > kMaxSide || ySrc < -kMaxSide || ySrc > kMaxSide)
+        return 0;
+    int first = 0;
     const QImage image =
-        Decode(l, static_cast<const BYTE*>(bits), bitsSize, startScan, scanLines, &first, &count);
-    if (image.isNull()) return 0;
+        Decode(l, static_cast<const BYTE*>(bits), bitsSize, startScan, scanLines, &first);
     // The source origin counts from the bottom row of a bottom-up bitmap.
     const int top = l.topDown ? ySrc : l.height - ySrc - int(height);
-    DrawImage(*dc, image, QRect(0, first, l.width, count), x, y, int(width), int(height), xSrc,
-              top, int(width), int(height), SRCCOPY);
-    return count;
+    DrawImage(*dc, image, first, x, y, int(width), int(height), xSrc, top, int(width),
+              int(height), SRCCOPY);
+    return image.height();
 }
 
 int StretchDIBits(HDC handle, int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth,
@@ -188,14 +202,15 @@ int StretchDIBits(HDC handle, int x, int y, int width, int height, int xSrc, int
     Dc* dc = FindDc(handle);
     DibLayout l;
     if (!dc || !bits || !Layout(info, usage, &l)) return 0;
-    if (std::abs(width) > kMaxSide || std::abs(height) > kMaxSide) return 0;
-    int first = 0, count = 0;
-    const QImage image = Decode(l, static_cast<const BYTE*>(bits), bitsSize, 0, UINT(l.height),
-                                &first, &count);
-    if (image.isNull()) return 0;
+    auto tooLarge = [](int v) { return v < -kMaxSide || v > kMaxSide; };
+    if (tooLarge(width) || tooLarge(height) || tooLarge(srcWidth) || tooLarge(srcHeight) ||
+        tooLarge(xSrc) || tooLarge(ySrc))
+        return 0;
+    int first = 0;
+    const QImage image =
+        Decode(l, static_cast<const BYTE*>(bits), bitsSize, 0, UINT(l.height), &first);
     const int top = l.topDown ? ySrc : l.height - ySrc - srcHeight;
-    if (!DrawImage(*dc, image, QRect(0, first, l.width, count), x, y, width, height, xSrc, top,
-                   srcWidth, srcHeight, rop))
+    if (!DrawImage(*dc, image, first, x, y, width, height, xSrc, top, srcWidth, srcHeight, rop))
         return 0;
     return l.height;
 }
@@ -230,8 +245,7 @@ int GetDIBits(HDC handle, HBITMAP bitmap, UINT startScan, UINT scanLines, void* 
     const int colours = bpp <= 8 ? 1 << bpp : 0;
     if (bpp <= 8) {
         h.biClrUsed = 0;
-        RGBQUAD* table =
-            reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(info) + h.biSize);
+        RGBQUAD* table = info->bmiColors;
         for (int i = 0; i < colours; ++i) {
             const BYTE v = BYTE(i * 255 / (colours - 1));
             table[i] = RGBQUAD{v, v, v, 0};
@@ -284,15 +298,12 @@ HBITMAP CreateDIBitmap(HDC handle, const BITMAPINFOHEADER* header, DWORD init, c
         DeleteObject(bitmap);
         return nullptr;
     }
-    int first = 0, count = 0;
-    const QImage image = Decode(l, static_cast<const BYTE*>(bits), bitsSize, 0, UINT(l.height),
-                                &first, &count);
-    if (image.isNull()) {
-        DeleteObject(bitmap);
-        return nullptr;
-    }
+    int first = 0;
+    const QImage image =
+        Decode(l, static_cast<const BYTE*>(bits), bitsSize, 0, UINT(l.height), &first);
     QPainter p(&b->image);
-    p.drawImage(QRect(0, 0, b->width(), b->height()), image);
+    if (!image.isNull())
+        p.drawImage(QRect(0, first, b->width(), image.height()), image);
     p.end();
     if (b->mono) {
         for (int y = 0; y < b->image.height(); ++y) {

@@ -154,6 +154,13 @@ TEST(Dib, StretchScalesAndMirrors) {
                   SRCCOPY);
     EXPECT_EQ(c.At(4, 4), RGB(255, 0, 0));
     EXPECT_EQ(c.At(7, 7), kWhite);
+    // Halftone filtering blends, but stays inside its rectangle.
+    Canvas smooth(8, 8, 1, RGB(9, 9, 9));
+    smooth.dc().SetStretchBltMode(HALFTONE);
+    StretchDIBits(smooth.hdc(), 2, 2, 4, 4, 0, 0, 2, 2, dib.bits.data(), dib.info(),
+                  DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(smooth.Ink(RGB(9, 9, 9)), (RECT{2, 2, 6, 6}));
+    EXPECT_EQ(smooth.Count(RGB(9, 9, 9)), 64 - 16);
 }
 
 TEST(Dib, SectionsShareTheirPixels) {
