@@ -35,9 +35,9 @@ TEST(Region, ShapesAgainstTheirEdges) {
           {1, 1, false}, {19, 9, false}, {21, 5, false}}},
         {"triangle", [] { return CreatePolygonRgn(triangle, 3, ALTERNATE); }, {0, 0, 9, 9},
          {{0, 0, true}, {8, 0, true}, {0, 8, true}, {4, 4, true}, {5, 5, false}, {9, 9, false}}},
-        {"star alternate", [] { return CreatePolygonRgn(star, 5, ALTERNATE); }, {2, 2, 38, 36},
+        {"star alternate", [] { return CreatePolygonRgn(star, 5, ALTERNATE); }, {},
          {{20, 20, false}, {20, 8, true}, {5, 14, true}}},
-        {"star winding", [] { return CreatePolygonRgn(star, 5, WINDING); }, {2, 2, 38, 36},
+        {"star winding", [] { return CreatePolygonRgn(star, 5, WINDING); }, {},
          {{20, 20, true}, {20, 8, true}, {5, 14, true}}},
     };
     for (const ShapeCase& c : cases) {
@@ -46,7 +46,9 @@ TEST(Region, ShapesAgainstTheirEdges) {
         ASSERT_TRUE(rgn.Attach(c.make()));
         RECT box{};
         EXPECT_NE(rgn.GetRgnBox(&box), ERROR);
-        if (std::string(c.name).rfind("star", 0) != 0) EXPECT_EQ(box, c.box);
+        if (c.box.right > 0) {  // the stars' boxes depend on rounding at their tips
+            EXPECT_EQ(box, c.box);
+        }
         for (const Probe& p : c.probes)
             EXPECT_EQ(bool(rgn.PtInRegion(p.x, p.y)), p.inside) << p.x << ", " << p.y;
     }
