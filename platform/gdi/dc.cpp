@@ -29,7 +29,7 @@ DcTable& Dcs() {
 void* DefaultBitmap() {
     static void* handle = [] {
         HBITMAP b = ::CreateBitmap(1, 1, 1, 1, nullptr);
-        static_cast<Object*>(static_cast<void*>(b))->stock = true;
+        FindObject(b)->stock = true;
         return static_cast<void*>(b);
     }();
     return handle;
@@ -272,6 +272,26 @@ bool ShapeBounds(const Dc& dc, int l, int t, int r, int b, QRect* out) {
     return !out->isEmpty();
 }
 
+// A new DC holding the stock objects every DC starts with.
+std::unique_ptr<Dc> NewDc(DcKind kind) {
+    auto dc = std::make_unique<Dc>();
+    dc->kind = kind;
+    dc->state.pen = Stock(BLACK_PEN);
+    dc->state.brush = Stock(WHITE_BRUSH);
+    dc->state.font = Stock(SYSTEM_FONT);
+    dc->state.palette = Stock(DEFAULT_PALETTE);
+    return dc;
+}
+
+void DescribeScreen(Dc& dc) {
+    dc.caps.horzRes = GetSystemMetrics(SM_CXSCREEN);
+    dc.caps.vertRes = GetSystemMetrics(SM_CYSCREEN);
+    dc.caps.physicalWidth = dc.caps.horzRes;
+    dc.caps.physicalHeight = dc.caps.vertRes;
+    dc.caps.bitsPixel = kovanta::DisplayDepth();
+    dc.targetDpr = kovanta::DisplayPixelRatio();
+}
+
 }  // namespace
 }  // namespace kovanta::gdi
 
@@ -287,8 +307,7 @@ HDC CreateImageDC(QImage* image, const DeviceDescription& device) {
         image->convertTo(QImage::Format_RGB32);
         image->setDevicePixelRatio(ratio);
     }
-    auto dc = std::make_unique<Dc>();
-    dc->kind = DcKind::Image;
+    auto dc = NewDc(DcKind::Image);
     dc->target = image;
     dc->targetDpr = std::max(1, int(std::lround(image->devicePixelRatio())));
     image->setDevicePixelRatio(dc->targetDpr);
@@ -302,26 +321,12 @@ HDC CreateImageDC(QImage* image, const DeviceDescription& device) {
     dc->caps.physicalOffsetX = device.physicalOffsetX;
     dc->caps.physicalOffsetY = device.physicalOffsetY;
     dc->caps.bitsPixel = device.technology == DT_RASDISPLAY ? DisplayDepth() : 24;
-    dc->state.pen = Stock(BLACK_PEN);
-    dc->state.brush = Stock(WHITE_BRUSH);
-    dc->state.font = Stock(SYSTEM_FONT);
-    dc->state.palette = Stock(DEFAULT_PALETTE);
     return static_cast<HDC>(RegisterDc(std::move(dc)));
 }
 
 HDC CreateScreenDC() {
-    auto dc = std::make_unique<Dc>();
-    dc->kind = DcKind::Info;
-    dc->caps.horzRes = GetSystemMetrics(SM_CXSCREEN);
-    dc->caps.vertRes = GetSystemMetrics(SM_CYSCREEN);
-    dc->caps.physicalWidth = dc->caps.horzRes;
-    dc->caps.physicalHeight = dc->caps.vertRes;
-    dc->caps.bitsPixel = kovanta::DisplayDepth();
-    dc->targetDpr = kovanta::DisplayPixelRatio();
-    dc->state.pen = Stock(BLACK_PEN);
-    dc->state.brush = Stock(WHITE_BRUSH);
-    dc->state.font = Stock(SYSTEM_FONT);
-    dc->state.palette = Stock(DEFAULT_PALETTE);
+    auto dc = NewDc(DcKind::Info);
+    DescribeScreen(*dc);
     return static_cast<HDC>(RegisterDc(std::move(dc)));
 }
 
@@ -345,25 +350,14 @@ HBITMAP CreateBitmapFromImage(const QImage& image) {
 HDC CreateCompatibleDC(HDC source) {
     Dc* src = FindDc(source);
     if (source && !src) return nullptr;
-    auto dc = std::make_unique<Dc>();
-    dc->kind = DcKind::Memory;
+    auto dc = NewDc(DcKind::Memory);
     if (src) {
         dc->caps = src->caps;
-        dc->targetDpr = src->kind == DcKind::Memory ? src->targetDpr
-                                                    : std::max(1, src->GetSurface().dpr);
-        if (src->kind == DcKind::Info) dc->targetDpr = src->targetDpr;
+        // Bitmaps made for this DC match the source's pixel density.
+        dc->targetDpr = std::max(src->targetDpr, src->GetSurface().image ? src->GetSurface().dpr : 1);
     } else {
-        dc->caps.horzRes = GetSystemMetrics(SM_CXSCREEN);
-        dc->caps.vertRes = GetSystemMetrics(SM_CYSCREEN);
-        dc->caps.physicalWidth = dc->caps.horzRes;
-        dc->caps.physicalHeight = dc->caps.vertRes;
-        dc->caps.bitsPixel = kovanta::DisplayDepth();
-        dc->targetDpr = kovanta::DisplayPixelRatio();
+        DescribeScreen(*dc);
     }
-    dc->state.pen = Stock(BLACK_PEN);
-    dc->state.brush = Stock(WHITE_BRUSH);
-    dc->state.font = Stock(SYSTEM_FONT);
-    dc->state.palette = Stock(DEFAULT_PALETTE);
     dc->state.bitmap = DefaultBitmap();
     return static_cast<HDC>(RegisterDc(std::move(dc)));
 }
@@ -590,8 +584,8 @@ void AdjustIsotropic(Dc& dc) {
     v.cy = LONG((v.cy < 0 ? -1 : 1) * std::lround(s * std::abs(w.cy)));
 }
 
-template <class T, class U>
-BOOL SetPair(HDC handle, T Dc::*, U DcState::*field, int x, int y, U* old, bool extent) {
+template <class U>
+BOOL SetPair(HDC handle, U DcState::*field, int x, int y, U* old, bool extent) {
     Dc* dc = Get(handle);
     if (!dc) return FALSE;
     U& value = dc->state.*field;
@@ -608,16 +602,16 @@ BOOL SetPair(HDC handle, T Dc::*, U DcState::*field, int x, int y, U* old, bool 
 }  // namespace
 
 BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old) {
-    return SetPair(dc, &Dc::state, &DcState::windowOrg, x, y, old, false);
+    return SetPair(dc, &DcState::windowOrg, x, y, old, false);
 }
 BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* old) {
-    return SetPair(dc, &Dc::state, &DcState::windowExt, x, y, old, true);
+    return SetPair(dc, &DcState::windowExt, x, y, old, true);
 }
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* old) {
-    return SetPair(dc, &Dc::state, &DcState::viewportOrg, x, y, old, false);
+    return SetPair(dc, &DcState::viewportOrg, x, y, old, false);
 }
 BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* old) {
-    return SetPair(dc, &Dc::state, &DcState::viewportExt, x, y, old, true);
+    return SetPair(dc, &DcState::viewportExt, x, y, old, true);
 }
 BOOL OffsetViewportOrgEx(HDC handle, int dx, int dy, POINT* old) {
     Dc* dc = Get(handle);
@@ -631,30 +625,20 @@ BOOL OffsetWindowOrgEx(HDC handle, int dx, int dy, POINT* old) {
     const POINT o = dc->state.windowOrg;
     return SetWindowOrgEx(handle, o.x + dx, o.y + dy, old);
 }
-BOOL GetWindowOrgEx(HDC handle, POINT* out) {
+namespace {
+template <class T>
+BOOL ReadState(HDC handle, T DcState::*field, T* out) {
     Dc* dc = Get(handle);
     if (!dc || !out) return FALSE;
-    *out = dc->state.windowOrg;
+    *out = dc->state.*field;
     return TRUE;
 }
-BOOL GetWindowExtEx(HDC handle, SIZE* out) {
-    Dc* dc = Get(handle);
-    if (!dc || !out) return FALSE;
-    *out = dc->state.windowExt;
-    return TRUE;
-}
-BOOL GetViewportOrgEx(HDC handle, POINT* out) {
-    Dc* dc = Get(handle);
-    if (!dc || !out) return FALSE;
-    *out = dc->state.viewportOrg;
-    return TRUE;
-}
-BOOL GetViewportExtEx(HDC handle, SIZE* out) {
-    Dc* dc = Get(handle);
-    if (!dc || !out) return FALSE;
-    *out = dc->state.viewportExt;
-    return TRUE;
-}
+}  // namespace
+
+BOOL GetWindowOrgEx(HDC dc, POINT* out) { return ReadState(dc, &DcState::windowOrg, out); }
+BOOL GetWindowExtEx(HDC dc, SIZE* out) { return ReadState(dc, &DcState::windowExt, out); }
+BOOL GetViewportOrgEx(HDC dc, POINT* out) { return ReadState(dc, &DcState::viewportOrg, out); }
+BOOL GetViewportExtEx(HDC dc, SIZE* out) { return ReadState(dc, &DcState::viewportExt, out); }
 BOOL LPtoDP(HDC handle, POINT* points, int count) {
     Dc* dc = Get(handle);
     if (!dc || !points) return FALSE;
@@ -900,12 +884,7 @@ BOOL LineTo(HDC handle, int x, int y) {
     return TRUE;
 }
 
-BOOL GetCurrentPositionEx(HDC handle, POINT* out) {
-    Dc* dc = Get(handle);
-    if (!dc || !out) return FALSE;
-    *out = dc->state.current;
-    return TRUE;
-}
+BOOL GetCurrentPositionEx(HDC dc, POINT* out) { return ReadState(dc, &DcState::current, out); }
 
 COLORREF GetPixel(HDC handle, int x, int y) {
     Dc* dc = Get(handle);
@@ -1112,70 +1091,54 @@ CBitmap* CDC::GetCurrentBitmap() const {
     return CBitmap::FromHandle(static_cast<HBITMAP>(GetCurrentObject(m_hDC, OBJ_BITMAP)));
 }
 
+namespace {
+// Calls a platform function that reports an old or current value through its last argument.
+template <class T, class Fn>
+T Reported(Fn fn) {
+    T value{};
+    fn(&value);
+    return value;
+}
+}  // namespace
+
 CPoint CDC::SetWindowOrg(int x, int y) {
-    POINT old{0, 0};
-    SetWindowOrgEx(m_hDC, x, y, &old);
-    return old;
+    return Reported<POINT>([&](POINT* o) { SetWindowOrgEx(m_hDC, x, y, o); });
 }
 CSize CDC::SetWindowExt(int x, int y) {
-    SIZE old{0, 0};
-    SetWindowExtEx(m_hDC, x, y, &old);
-    return old;
+    return Reported<SIZE>([&](SIZE* o) { SetWindowExtEx(m_hDC, x, y, o); });
 }
 CPoint CDC::SetViewportOrg(int x, int y) {
-    POINT old{0, 0};
-    SetViewportOrgEx(m_hDC, x, y, &old);
-    return old;
+    return Reported<POINT>([&](POINT* o) { SetViewportOrgEx(m_hDC, x, y, o); });
 }
 CSize CDC::SetViewportExt(int x, int y) {
-    SIZE old{0, 0};
-    SetViewportExtEx(m_hDC, x, y, &old);
-    return old;
+    return Reported<SIZE>([&](SIZE* o) { SetViewportExtEx(m_hDC, x, y, o); });
 }
 CPoint CDC::OffsetViewportOrg(int dx, int dy) {
-    POINT old{0, 0};
-    OffsetViewportOrgEx(m_hDC, dx, dy, &old);
-    return old;
+    return Reported<POINT>([&](POINT* o) { OffsetViewportOrgEx(m_hDC, dx, dy, o); });
 }
 CPoint CDC::OffsetWindowOrg(int dx, int dy) {
-    POINT old{0, 0};
-    OffsetWindowOrgEx(m_hDC, dx, dy, &old);
-    return old;
+    return Reported<POINT>([&](POINT* o) { OffsetWindowOrgEx(m_hDC, dx, dy, o); });
 }
 CPoint CDC::GetWindowOrg() const {
-    POINT p{0, 0};
-    GetWindowOrgEx(m_hDC, &p);
-    return p;
+    return Reported<POINT>([&](POINT* o) { GetWindowOrgEx(m_hDC, o); });
 }
 CSize CDC::GetWindowExt() const {
-    SIZE s{0, 0};
-    GetWindowExtEx(m_hDC, &s);
-    return s;
+    return Reported<SIZE>([&](SIZE* o) { GetWindowExtEx(m_hDC, o); });
 }
 CPoint CDC::GetViewportOrg() const {
-    POINT p{0, 0};
-    GetViewportOrgEx(m_hDC, &p);
-    return p;
+    return Reported<POINT>([&](POINT* o) { GetViewportOrgEx(m_hDC, o); });
 }
 CSize CDC::GetViewportExt() const {
-    SIZE s{0, 0};
-    GetViewportExtEx(m_hDC, &s);
-    return s;
+    return Reported<SIZE>([&](SIZE* o) { GetViewportExtEx(m_hDC, o); });
 }
 CPoint CDC::SetBrushOrg(int x, int y) {
-    POINT old{0, 0};
-    SetBrushOrgEx(m_hDC, x, y, &old);
-    return old;
+    return Reported<POINT>([&](POINT* o) { SetBrushOrgEx(m_hDC, x, y, o); });
 }
 CPoint CDC::MoveTo(int x, int y) {
-    POINT old{0, 0};
-    MoveToEx(m_hDC, x, y, &old);
-    return old;
+    return Reported<POINT>([&](POINT* o) { MoveToEx(m_hDC, x, y, o); });
 }
 CPoint CDC::GetCurrentPosition() const {
-    POINT p{0, 0};
-    GetCurrentPositionEx(m_hDC, &p);
-    return p;
+    return Reported<POINT>([&](POINT* o) { GetCurrentPositionEx(m_hDC, o); });
 }
 
 void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
