@@ -234,20 +234,31 @@ QPainter::CompositionMode CompositionFor(int rop2) {
     }
 }
 
-// Draws a wide line path with the painter (round ends and joins, as geometric pens draw).
-void DrawWidePath(const Dc& dc, const Pen* pen, const QPainterPath& logicalPath) {
-    DcPainter p(dc);
+// Draws a wide line through logical points with the painter (round ends and joins, as
+// geometric pens draw), centred on the device units the points name.
+void DrawWidePath(const Dc& dc, const Pen* pen, const POINT* points, int count, bool closed) {
+    DcPainter p(dc, false);
     if (!p.active()) return;
+    QPainterPath path;
+    for (int i = 0; i < count; ++i) {
+        const QPointF d = dc.ToDevice(points[i].x, points[i].y) + QPointF(0.5, 0.5);
+        if (i == 0) {
+            path.moveTo(d);
+        } else {
+            path.lineTo(d);
+        }
+    }
+    if (closed) path.closeSubpath();
     QRgb colour = ToRgb(pen->color);
     if (p.mono()) colour = ToMono(colour);
     QPen qpen{QColor(colour)};
-    qpen.setWidthF(std::max(1, pen->width));
+    qpen.setWidth(PenDeviceWidth(dc, pen));
     qpen.setCapStyle(Qt::RoundCap);
     qpen.setJoinStyle(Qt::RoundJoin);
     p->setCompositionMode(CompositionFor(dc.state.rop2));
     p->setPen(qpen);
     p->setBrush(Qt::NoBrush);
-    p->drawPath(logicalPath);
+    p->drawPath(path);
 }
 
 // The outline and inside of a closed shape: a fill with the brush, then the pen's ring.
@@ -840,11 +851,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
     if (PenDeviceWidth(*dc, pen) <= 1) {
         DrawThinPolyline(*dc, pen, rounded, true);
     } else {
-        QPainterPath path;
-        path.moveTo(points[0].x, points[0].y);
-        for (int i = 1; i < count; ++i) path.lineTo(points[i].x, points[i].y);
-        path.closeSubpath();
-        DrawWidePath(*dc, pen, path);
+        DrawWidePath(*dc, pen, points, count, true);
     }
     return TRUE;
 }
@@ -859,10 +866,7 @@ BOOL Polyline(HDC handle, const POINT* points, int count) {
         for (int i = 0; i < count; ++i) rounded.push_back(dc->ToDevicePoint(points[i].x, points[i].y));
         DrawThinPolyline(*dc, pen, rounded, false);
     } else {
-        QPainterPath path;
-        path.moveTo(points[0].x, points[0].y);
-        for (int i = 1; i < count; ++i) path.lineTo(points[i].x, points[i].y);
-        DrawWidePath(*dc, pen, path);
+        DrawWidePath(*dc, pen, points, count, false);
     }
     return TRUE;
 }

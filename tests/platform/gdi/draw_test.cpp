@@ -148,6 +148,34 @@ TEST_P(RatioTest, NotPenDrawnTwiceRestoresTheImage) {
     c.dc().SelectObject(old);
 }
 
+TEST_P(RatioTest, StyledAndWidePens) {
+    // A dotted thin line: three units on, three off, the gaps in the background colour when
+    // the background mode is opaque.
+    for (const int mode : {TRANSPARENT, OPAQUE}) {
+        Canvas c(20, 10, GetParam());
+        CPen dots(PS_DOT, 0, kRed);
+        c.dc().SelectObject(&dots);
+        c.dc().SetBkMode(mode);
+        c.dc().SetBkColor(kBlue);
+        c.dc().MoveTo(0, 2);
+        c.dc().LineTo(12, 2);
+        const COLORREF expected[] = {kRed, kRed, kRed, mode == OPAQUE ? kBlue : kWhite};
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(c.At(x, 2), expected[std::min(3, x % 6)]) << x;
+        c.dc().SelectStockObject(BLACK_PEN);
+    }
+    // A pen five units wide covers about its width across the line.
+    Canvas c(30, 20, GetParam());
+    CPen wide(PS_SOLID, 5, kRed);
+    c.dc().SelectObject(&wide);
+    c.dc().MoveTo(5, 10);
+    c.dc().LineTo(25, 10);
+    EXPECT_EQ(c.At(15, 8), kRed);
+    EXPECT_EQ(c.At(15, 12), kRed);
+    EXPECT_EQ(c.At(15, 6), kWhite);
+    EXPECT_EQ(c.At(15, 14), kWhite);
+    c.dc().SelectStockObject(BLACK_PEN);
+}
+
 TEST(Draw, XorPenTogglesColours) {
     Canvas c(10, 10, 1, RGB(0x0F, 0xF0, 0x33));
     CPen pen(PS_SOLID, 0, RGB(0xFF, 0x0F, 0x30));

@@ -254,6 +254,41 @@ TEST(Text, OpaqueBackgroundFillsTheCell) {
     EXPECT_EQ(c.At(5 + 2 * c.charWidth, 5), kWhite);
 }
 
+TEST(Text, TextOutAlignment) {
+    struct Case {
+        const char* name;
+        UINT align;
+        int left;  // where the text's cell starts, relative to x
+        int top;   // relative to y, in terms of the metrics
+    };
+    TextCanvas probe;
+    const int w = 3 * probe.charWidth, ascent = probe.tm.tmAscent, height = probe.tm.tmHeight;
+    const Case cases[] = {
+        {"left top", TA_LEFT | TA_TOP, 0, 0},
+        {"right", TA_RIGHT, -w, 0},
+        {"centre", TA_CENTER, -w / 2, 0},
+        {"baseline", TA_BASELINE, 0, -ascent},
+        {"bottom", TA_BOTTOM, 0, -height},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TextCanvas c(200, 100);
+        c.dc().SetBkMode(OPAQUE);
+        c.dc().SetBkColor(RGB(0, 0, 255));
+        c.dc().SetTextAlign(k.align);
+        c.dc().TextOut(100, 50, "HHH");
+        EXPECT_EQ(c.Ink(), (RECT{100 + k.left, 50 + k.top, 100 + k.left + w, 50 + k.top + height}));
+    }
+    // Updating the current position moves it past the text.
+    TextCanvas c;
+    c.dc().SetTextAlign(TA_UPDATECP);
+    c.dc().MoveTo(10, 10);
+    c.dc().TextOut(0, 0, "ab");
+    c.dc().TextOut(0, 0, "c");
+    EXPECT_EQ(c.dc().GetCurrentPosition(), CPoint(10 + 3 * c.charWidth, 10));
+    EXPECT_GE(c.Ink().left, 10);
+}
+
 TEST(Text, SameLayoutAtRatioOneAndTwo) {
     for (const UINT format : {UINT(DT_SINGLELINE | DT_CENTER | DT_VCENTER), UINT(DT_WORDBREAK)}) {
         TextCanvas one(200, 80, 1), two(200, 80, 2);
