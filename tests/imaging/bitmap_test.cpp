@@ -1,4 +1,5 @@
 #include "imaging/bitmap.h"
+#include "imaging/bitmapregion.h"
 #include "imaging/error.h"
 #include "imaging/region.h"
 
@@ -99,6 +100,30 @@ TEST(Region, SpansAndBoundsAreClippedToTheImage) {
     EXPECT_EQ(spans[0].end, 5);
     const RECT none = Region::MakeRectangle(RECT{10, 10, 20, 20}, false).Bounds(5, 5);
     EXPECT_EQ(none.right - none.left, 0);
+}
+
+}  // namespace
+}  // namespace kovanta::imaging
+
+namespace kovanta::imaging {
+namespace {
+
+TEST(BitmapRegion, SetAskAndFree) {
+    Bitmap b(10, 6, PixelLayout::Bgr24);
+    EXPECT_FALSE(HasRegion(b));
+    EXPECT_THROW(RegionBounds(b), ImagingError);
+    SetEllipseRegion(b, RECT{0, 0, 10, 6}, kRegionSet);
+    ASSERT_TRUE(HasRegion(b));
+    const RECT bounds = RegionBounds(b);
+    EXPECT_EQ(bounds.left, 0);
+    EXPECT_EQ(bounds.right, 10);
+    EXPECT_EQ(bounds.bottom, 6);
+    SetRectRegion(b, RECT{2, 2, 4, 4}, kRegionSetInverse);
+    EXPECT_FALSE(b.region.Contains(3, 3));
+    EXPECT_TRUE(b.region.Contains(0, 0));
+    EXPECT_THROW(SetRectRegion(b, RECT{0, 0, 1, 1}, 2), ImagingError);
+    FreeRegion(b);
+    EXPECT_FALSE(HasRegion(b));
 }
 
 }  // namespace
