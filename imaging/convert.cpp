@@ -243,3 +243,15 @@ bool IsGrey(const Bitmap& bitmap) {
 }
 
 }  // namespace kovanta::imaging
+
+#include "imaging/codec.h"
+
+namespace kovanta::imaging {
+
+std::string ToPackedDib(const Bitmap& bitmap) {
+    if (!bitmap.IsAllocated()) throw ImagingError(kErrorInvalidBitmap);
+    // A BMP file is the 14-byte file header followed by exactly this.
+    return detail::BmpEncode(bitmap, bitmap.BitsPerPixel(), false).substr(14);
+}
+
+}  // namespace kovanta::imaging

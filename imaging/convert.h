@@ -3,6 +3,8 @@
 
 #include "imaging/bitmap.h"
 
+#include <string>
+
 namespace kovanta::imaging {
 
 // A copy of `source` with `bits` per pixel: 24 and 32 give colour; 8 gives 8-bit grey when the
@@ -16,5 +18,13 @@ Bitmap ConvertToGrey8(const Bitmap& source);
 // True when every pixel has equal red, green and blue (a palette bitmap: every palette entry
 // that is used).
 bool IsGrey(const Bitmap& bitmap);
+
+}  // namespace kovanta::imaging
+
+namespace kovanta::imaging {
+
+// The bitmap as a packed device-independent bitmap: a 40-byte BITMAPINFOHEADER, a colour
+// table of biClrUsed entries (palette and grey bitmaps), then the rows bottom-up.
+std::string ToPackedDib(const Bitmap& bitmap);
 
 }  // namespace kovanta::imaging

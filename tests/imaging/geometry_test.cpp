@@ -2,6 +2,7 @@
 #include "imaging/error.h"
 #include "imaging/geometry.h"
 #include "imaging/resample.h"
+#include "platform/core/bytes.h"
 #include "tests/imaging/testimages.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,25 @@ TEST(Depth, ConversionsAndTheGreyTest) {
     EXPECT_THROW(ConvertDepth(colour, 2), ImagingError);
     Bitmap greyPalette = ConvertDepth(grey, 4);
     EXPECT_TRUE(IsGrey(greyPalette));
+}
+
+}  // namespace
+}  // namespace kovanta::imaging
+
+namespace kovanta::imaging {
+namespace {
+
+TEST(Depth, PackedDibHasHeaderTableAndBottomUpRows) {
+    Bitmap b = testing::MakeBitmap(3, 2, [](int x, int y) { return RGB(BYTE(x), BYTE(y), 7); }, PixelLayout::Palette8);
+    const std::string dib = ToPackedDib(b);
+    ASSERT_EQ(dib.size(), 40u + 256 * 4 + 2 * 4);
+    EXPECT_EQ(LoadLE32(dib.data()), 40u);
+    EXPECT_EQ(LoadLE32(dib.data() + 32), 256u);  // biClrUsed
+    const std::size_t bits = 40 + 256 * 4;
+    EXPECT_EQ(std::uint8_t(dib[bits]), b.Row(1)[0]);  // the first stored row is the bottom one
+    const std::string colour = ToPackedDib(ConvertToBgr24(b));
+    EXPECT_EQ(colour.size(), 40u + 2 * 12);
+    EXPECT_EQ(std::uint8_t(colour[40 + 12 + 3 * 2 + 2]), GetRValue(b.GetPixel(2, 0)));
 }
 
 }  // namespace
