@@ -1,6 +1,7 @@
 #include "imaging/convert.h"
 
 #include "imaging/error.h"
+#include "imaging/parallel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -149,7 +150,9 @@ Bitmap ConvertToBgr24(const Bitmap& source) {
     if (!source.IsAllocated()) throw ImagingError(kErrorInvalidBitmap);
     if (source.Layout() == PixelLayout::Bgr24) return source;
     Bitmap out(source.Width(), source.Height(), PixelLayout::Bgr24);
-    for (int y = 0; y < source.Height(); ++y) RowToBgr(source, y, out.Row(y));
+    ParallelRows(source.Height(), source.Width(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) RowToBgr(source, y, out.Row(y));
+    });
     CopyAttributes(source, out);
     return out;
 }
@@ -159,12 +162,16 @@ Bitmap ConvertToGrey8(const Bitmap& source) {
     if (source.Layout() == PixelLayout::Grey8) return source;
     const int w = source.Width();
     Bitmap out(w, source.Height(), PixelLayout::Grey8);
-    std::vector<std::uint8_t> bgr(std::size_t(w) * 3);
-    for (int y = 0; y < source.Height(); ++y) {
-        RowToBgr(source, y, bgr.data());
-        std::uint8_t* row = out.Row(y);
-        for (int x = 0; x < w; ++x) row[x] = Luma(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
-    }
+    ParallelRows(source.Height(), w, [&](int begin, int end) {
+        std::vector<std::uint8_t> bgr(std::size_t(w) * 3);
+        for (int y = begin; y < end; ++y) {
+            const std::uint8_t* in = bgr.data();
+            if (source.Layout() == PixelLayout::Bgr24) in = source.Row(y);
+            else RowToBgr(source, y, bgr.data());
+            std::uint8_t* row = out.Row(y);
+            for (int x = 0; x < w; ++x) row[x] = Luma(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+        }
+    });
     CopyAttributes(source, out);
     return out;
 }

@@ -44,32 +44,54 @@ void ApplyTable(Bitmap& bitmap, const std::array<std::uint8_t, 256>& table) {
     });
 }
 
-// Separable mean over a (2r + 1) wide window, edges repeated: rows of `in` into `out`.
-void BoxPass(const std::uint8_t* in, std::uint8_t* out, int count, std::ptrdiff_t stride, int r) {
-    // Running sums per channel; `stride` is the distance between neighbours in bytes.
+// Exact division of n (below 2^24) by the window through a 32-bit reciprocal, which
+// vectorises where an integer division does not.
+struct Divider {
+    std::uint64_t multiplier;
+    explicit Divider(int d) : multiplier(((std::uint64_t(1) << 32) + std::uint64_t(d) - 1) / std::uint64_t(d)) {}
+    std::uint8_t operator()(std::uint32_t n) const { return std::uint8_t((n * multiplier) >> 32); }
+};
+
+// One row's mean over a (2r + 1) wide window of pixels, the edge pixels repeated.
+void BoxRow(const std::uint8_t* in, std::uint8_t* out, int w, int r, const Divider& divide) {
     const int window = 2 * r + 1;
     for (int c = 0; c < 3; ++c) {
-        auto at = [&](int i) { return in[std::ptrdiff_t(std::clamp(i, 0, count - 1)) * stride + c]; };
-        int sum = 0;
+        auto at = [&](int i) { return std::uint32_t(in[3 * std::clamp(i, 0, w - 1) + c]); };
+        std::uint32_t sum = 0;
         for (int i = -r; i <= r; ++i) sum += at(i);
-        for (int i = 0; i < count; ++i) {
-            out[std::ptrdiff_t(i) * stride + c] = std::uint8_t((sum + window / 2) / window);
-            sum += at(i + r + 1) - at(i - r);
+        for (int x = 0; x < w; ++x) {
+            out[3 * x + c] = divide(sum + std::uint32_t(window / 2));
+            sum += at(x + r + 1) - at(x - r);
         }
     }
 }
 
-// The whole bitmap blurred by a box of radius r (horizontal then vertical).
+// The whole bitmap blurred by a box of radius r: rows, then columns with a running sum per
+// column kept for a stripe of columns, so that both passes walk memory row by row.
 Bitmap BoxBlurred(const Bitmap& source, int r) {
-    Bitmap horizontal(source);
     const int w = source.Width(), h = source.Height();
+    const Divider divide(2 * r + 1);
+    Bitmap rows(w, h, PixelLayout::Bgr24);
     ParallelRows(h, (long long)w * 3, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) BoxPass(source.Row(y), horizontal.Row(y), w, 3, r);
+        for (int y = begin; y < end; ++y) BoxRow(source.Row(y), rows.Row(y), w, r, divide);
     });
-    Bitmap out(horizontal);
-    const std::ptrdiff_t stride = std::ptrdiff_t(source.Stride());
+    Bitmap out(w, h, PixelLayout::Bgr24);
+    const int half = (2 * r + 1) / 2;
     ParallelRows(w, (long long)h * 3, [&](int begin, int end) {
-        for (int x = begin; x < end; ++x) BoxPass(horizontal.Row(0) + 3 * x, out.Row(0) + 3 * x, h, stride, r);
+        const std::size_t from = std::size_t(begin) * 3, count = std::size_t(end - begin) * 3;
+        std::vector<std::uint32_t> sums(count, 0);
+        auto row = [&](int y) { return rows.Row(std::clamp(y, 0, h - 1)) + from; };
+        for (int y = -r; y <= r; ++y) {
+            const std::uint8_t* p = row(y);
+            for (std::size_t i = 0; i < count; ++i) sums[i] += p[i];
+        }
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* o = out.Row(y) + from;
+            for (std::size_t i = 0; i < count; ++i) o[i] = divide(sums[i] + std::uint32_t(half));
+            const std::uint8_t* add = row(y + r + 1);
+            const std::uint8_t* sub = row(y - r);
+            for (std::size_t i = 0; i < count; ++i) sums[i] += std::uint32_t(add[i]) - std::uint32_t(sub[i]);
+        }
     });
     return out;
 }
@@ -175,30 +197,46 @@ void Mosaic(Bitmap& bitmap, int cellSize) {
     if (cellSize == 1) return;
     const int w = bitmap.Width(), h = bitmap.Height();
     const RECT bounds = bitmap.region.Bounds(w, h);
-    for (int cy = bounds.top; cy < bounds.bottom; cy += cellSize) {
-        const int y1 = std::min<int>(bounds.bottom, cy + cellSize);
-        for (int cx = bounds.left; cx < bounds.right; cx += cellSize) {
-            const int x1 = std::min<int>(bounds.right, cx + cellSize);
-            long long sum[3] = {0, 0, 0};
-            long long count = 0;
-            for (int y = cy; y < y1; ++y) {
+    if (bounds.right <= bounds.left) return;
+    const int cells = (bounds.right - bounds.left + cellSize - 1) / cellSize;
+    const int bands = (bounds.bottom - bounds.top + cellSize - 1) / cellSize;
+    // Each band of cells: sum the region's pixels per cell, then write each cell's mean back.
+    ParallelRows(bands, (long long)cellSize * (bounds.right - bounds.left), [&](int begin, int end) {
+        std::vector<std::uint32_t> sums(std::size_t(cells) * 4);
+        for (int band = begin; band < end; ++band) {
+            const int y0 = bounds.top + band * cellSize, y1 = std::min<int>(bounds.bottom, y0 + cellSize);
+            std::fill(sums.begin(), sums.end(), 0);
+            for (int y = y0; y < y1; ++y) {
+                Span spans[2];
+                const int n = bitmap.region.RowSpans(y, w, spans);
                 const std::uint8_t* row = bitmap.Row(y);
-                for (int x = cx; x < x1; ++x) {
-                    if (!bitmap.region.Contains(x, y)) continue;
-                    for (int c = 0; c < 3; ++c) sum[c] += row[3 * x + c];
-                    ++count;
-                }
+                for (int i = 0; i < n; ++i)
+                    for (int x = spans[i].begin; x < spans[i].end; ++x) {
+                        std::uint32_t* s = &sums[std::size_t((x - bounds.left) / cellSize) * 4];
+                        s[0] += row[3 * x];
+                        s[1] += row[3 * x + 1];
+                        s[2] += row[3 * x + 2];
+                        s[3] += 1;
+                    }
             }
-            if (!count) continue;
-            std::uint8_t mean[3];
-            for (int c = 0; c < 3; ++c) mean[c] = std::uint8_t((sum[c] + count / 2) / count);
-            for (int y = cy; y < y1; ++y) {
+            for (int cell = 0; cell < cells; ++cell) {
+                std::uint32_t* s = &sums[std::size_t(cell) * 4];
+                if (s[3]) for (int c = 0; c < 3; ++c) s[c] = (s[c] + s[3] / 2) / s[3];
+            }
+            for (int y = y0; y < y1; ++y) {
+                Span spans[2];
+                const int n = bitmap.region.RowSpans(y, w, spans);
                 std::uint8_t* row = bitmap.Row(y);
-                for (int x = cx; x < x1; ++x)
-                    if (bitmap.region.Contains(x, y)) std::memcpy(row + 3 * x, mean, 3);
+                for (int i = 0; i < n; ++i)
+                    for (int x = spans[i].begin; x < spans[i].end; ++x) {
+                        const std::uint32_t* s = &sums[std::size_t((x - bounds.left) / cellSize) * 4];
+                        row[3 * x] = std::uint8_t(s[0]);
+                        row[3 * x + 1] = std::uint8_t(s[1]);
+                        row[3 * x + 2] = std::uint8_t(s[2]);
+                    }
             }
         }
-    }
+    });
 }
 
 void RedEye(Bitmap& bitmap, COLORREF colour, int threshold, int lightness) {

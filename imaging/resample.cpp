@@ -112,6 +112,54 @@ void ResizeChannels(const Bitmap& in, Bitmap& out) {
     });
 }
 
+// Mean of kx x ky blocks (the last blocks of a row or column may be smaller): the cheap,
+// exact part of a large reduction, done before the filter takes the rest.
+template <int C>
+Bitmap BoxShrink(const Bitmap& in, int kx, int ky) {
+    const int inW = in.Width(), inH = in.Height();
+    const int outW = (inW + kx - 1) / kx, outH = (inH + ky - 1) / ky;
+    Bitmap out(outW, outH, in.Layout());
+    const std::size_t rowValues = std::size_t(inW) * C;
+    ParallelRows(outH, (long long)inW * ky, [&](int begin, int end) {
+        std::vector<std::uint32_t> sums(rowValues);
+        for (int oy = begin; oy < end; ++oy) {
+            const int y0 = oy * ky, y1 = std::min(inH, y0 + ky);
+            std::fill(sums.begin(), sums.end(), 0);
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* src = in.Row(y);
+                std::uint32_t* s = sums.data();
+                for (std::size_t i = 0; i < rowValues; ++i) s[i] += src[i];
+            }
+            std::uint8_t* dst = out.Row(oy);
+            for (int ox = 0; ox < outW; ++ox) {
+                const int x0 = ox * kx, x1 = std::min(inW, x0 + kx);
+                const std::uint32_t count = std::uint32_t((x1 - x0) * (y1 - y0));
+                for (int c = 0; c < C; ++c) {
+                    std::uint32_t total = 0;
+                    for (int x = x0; x < x1; ++x) total += sums[std::size_t(x) * C + std::size_t(c)];
+                    dst[ox * C + c] = std::uint8_t((total + count / 2) / count);
+                }
+            }
+        }
+    });
+    return out;
+}
+
+template <int C>
+Bitmap SmoothResize(const Bitmap& in, int width, int height) {
+    const int kx = std::max(1, in.Width() / width), ky = std::max(1, in.Height() / height);
+    Bitmap shrunk;
+    const Bitmap* from = &in;
+    if (kx > 1 || ky > 1) {
+        shrunk = BoxShrink<C>(in, kx, ky);
+        if (shrunk.Width() == width && shrunk.Height() == height) return shrunk;
+        from = &shrunk;
+    }
+    Bitmap out(width, height, in.Layout());
+    ResizeChannels<C>(*from, out);
+    return out;
+}
+
 Bitmap ResizeNearest(const Bitmap& in, int outW, int outH) {
     Bitmap out(outW, outH, in.Layout());
     out.Palette() = in.Palette();
@@ -176,11 +224,10 @@ Bitmap Resize(const Bitmap& source, int width, int height, int flags) {
             converted = IsGrey(source) ? ConvertToGrey8(source) : ConvertToBgr24(source);
             in = &converted;
         }
-        out = Bitmap(width, height, in->Layout());
         switch (in->Layout()) {
-            case PixelLayout::Grey8: ResizeChannels<1>(*in, out); break;
-            case PixelLayout::Bgr24: ResizeChannels<3>(*in, out); break;
-            default: ResizeChannels<4>(*in, out); break;
+            case PixelLayout::Grey8: out = SmoothResize<1>(*in, width, height); break;
+            case PixelLayout::Bgr24: out = SmoothResize<3>(*in, width, height); break;
+            default: out = SmoothResize<4>(*in, width, height); break;
         }
     }
     out.xDpi = source.xDpi;

@@ -5,8 +5,9 @@
 
 namespace kovanta::imaging {
 
-// The two resize flags the callers pass. 2 (smooth) filters: an area-weighted cubic when
-// shrinking, a cubic interpolation when enlarging. 0 (nearest) picks the nearest pixel and is
+// The two resize flags the callers pass. 2 (smooth) filters: a reduction by an integer
+// factor averages blocks of pixels, and what remains is filtered with a cubic widened to the
+// reduction (a cubic interpolation when enlarging). 0 (nearest) picks the nearest pixel and is
 // the only one that keeps a palette.
 enum ResizeFlags : int {
     kResizeNearest = 0,
