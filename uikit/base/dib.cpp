@@ -272,12 +272,10 @@ BOOL CZipTransBitmap::Load(UINT nBitmapID, COLORREF transparent) {
     const auto bytes = kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, nBitmapID);
     CDib dib;
     if (!bytes || !dib.Read(*bytes, TRUE)) return FALSE;
+    // A colour bitmap (a bitmap compatible with a fresh memory DC would be monochrome).
+    HBITMAP image = dib.MakeBitmap(nullptr);
+    if (!image) return FALSE;
     HDC screen = ::CreateCompatibleDC(nullptr);
-    HBITMAP image = dib.MakeBitmap(screen);
-    if (!image) {
-        ::DeleteDC(screen);
-        return FALSE;
-    }
     DeleteObject();
     Attach(image);
     m_nWidth = m_nHeight = 0;

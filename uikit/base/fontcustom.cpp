@@ -38,7 +38,7 @@ LOGFONT DefaultLogFont(const char* face) {
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = PROOF_QUALITY;
-    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    lf.lfPitchAndFamily = 18;  // variable pitch; the value every stored font text carries
     kovanta::CopyFaceName(lf.lfFaceName, face);
     return lf;
 }
