@@ -341,6 +341,8 @@ struct Painter {
     }
 
     void Face(QPainter& p, const QRect& face, State state) const {
+        const std::string glyphName = e.Option("glyph");
+        if (!glyphName.empty() && !Glyphs().count(glyphName)) Fail(e, "unknown glyph " + glyphName);
         const std::string style = e.Option("style", "push");
         const QColor bg = Opt("bg", "body");
         p.fillRect(face, bg);
@@ -372,7 +374,7 @@ struct Painter {
             }
         } else if (style == "flat" || style == "caption") {
             const bool caption = style == "caption";
-            const QColor hot = Opt("hot", caption ? "accentLight" : "faceHoverBottom");
+            const QColor hot = caption ? Opt("hot", "accentLight") : QColor();
             switch (state) {
                 case State::Normal: break;
                 case State::Hover:
@@ -397,7 +399,6 @@ struct Painter {
         } else {
             Fail(e, "unknown face style " + style);
         }
-        const std::string glyphName = e.Option("glyph");
         if (glyphName.empty()) return;
         const auto it = Glyphs().find(glyphName);
         if (it == Glyphs().end()) Fail(e, "unknown glyph " + glyphName);
@@ -446,7 +447,12 @@ struct Painter {
             const QPoint at = down ? QPoint(0, int(i) * e.size.height()) : QPoint(int(i) * e.size.width(), 0);
             p.save();
             p.setClipRect(QRect(at, e.size));
-            Face(p, QRect(at, e.size), ParseState(e, states[i]));
+            try {
+                Face(p, QRect(at, e.size), ParseState(e, states[i]));
+            } catch (...) {
+                p.restore();
+                throw;
+            }
             p.restore();
         }
         return image;
