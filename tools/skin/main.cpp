@@ -1,6 +1,7 @@
 // kovanta_skin: draws the skin from its description.
 //
-//   kovanta_skin atlas DESCRIPTION -o FOLDER     the atlas bitmap and skin.dat into FOLDER
+//   kovanta_skin atlas DESCRIPTION -o FOLDER     the atlas bitmap and skin.dat, and every other
+//                                                bitmap the description names, into FOLDER
 //   kovanta_skin preview DESCRIPTION -o FILE.png every element enlarged, with its name
 #include <QFont>
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,10 +110,13 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 void MakeAtlas(const SkinDescription& skin, const std::string& folder) {
-    std::vector<Placed> placed = DrawAll(skin);
+    std::vector<Placed> all = DrawAll(skin);
+    std::vector<Placed> placed;
+    std::map<std::string, std::vector<Placed>> bitmaps;
+    for (Placed& e : all) (e.spec->bitmap.empty() ? placed : bitmaps[e.spec->bitmap]).push_back(e);
     const int height = Pack(placed);
-    QImage atlas(kAtlasWidth, height, QImage::Format_RGB32);
-    atlas.fill(QColor(255, 0, 255));  // unused room shows as magenta in the preview of the atlas
+    QImage atlas(kAtlasWidth, std::max(height, 1), QImage::Format_RGB32);
+    atlas.fill(QColor(255, 0, 255));  // room no element uses
     QPainter p(&atlas);
     kovanta::SkinIndex index;
     index.atlasName = skin.atlasName;
@@ -128,6 +133,24 @@ void MakeAtlas(const SkinDescription& skin, const std::string& folder) {
     p.end();
     WriteFile(kovanta::JoinPath(folder, skin.atlasName), BitmapFile(atlas));
     WriteFile(kovanta::JoinPath(folder, kovanta::kSkinIndexName), kovanta::WriteSkinIndex(index));
+    // Other bitmaps: their elements side by side, top-aligned.
+    for (const auto& [name, elements] : bitmaps) {
+        int width = 0, tallest = 0;
+        for (const Placed& e : elements) {
+            width += e.image.width();
+            tallest = std::max(tallest, e.image.height());
+        }
+        QImage image(width, tallest, QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 255));
+        QPainter painter(&image);
+        int x = 0;
+        for (const Placed& e : elements) {
+            painter.drawImage(x, 0, e.image);
+            x += e.image.width();
+        }
+        painter.end();
+        WriteFile(kovanta::JoinPath(folder, name), BitmapFile(image));
+    }
 }
 
 // Every element at twice its size on a neutral sheet, with its name and size, in rows.

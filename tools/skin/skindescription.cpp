@@ -52,6 +52,7 @@ SkinDescription ParseSkinDescription(const std::string& text) {
     std::istringstream in(text);
     std::string raw;
     int line = 0;
+    std::string bitmap;
     while (std::getline(in, raw)) {
         ++line;
         // A line whose first word starts with '#' is a comment; colour values also start with one.
@@ -64,6 +65,9 @@ SkinDescription ParseSkinDescription(const std::string& text) {
         if (w[0] == "atlas") {
             if (w.size() != 2) Fail(line, "atlas takes one file name");
             d.atlasName = w[1];
+        } else if (w[0] == "bitmap") {
+            if (w.size() != 2 || w[1] == d.atlasName) Fail(line, "bitmap takes a file name other than the atlas");
+            bitmap = w[1];
         } else if (w[0] == "colour") {
             if (w.size() != 3) Fail(line, "colour takes a name and a value");
             d.colours[w[1]] = ParseColour(d.colours, w[2], line);
@@ -72,6 +76,7 @@ SkinDescription ParseSkinDescription(const std::string& text) {
             ElementSpec e;
             e.line = line;
             e.name = w[0];
+            e.bitmap = bitmap;
             e.kind = w[1];
             const std::size_t x = w[2].find('x');
             std::int32_t width, height;

@@ -6,7 +6,11 @@
 //   atlas skin.bmp
 //   colour accent #0054E3
 //   IDB_DIALOG_BUTTON_CLOSE  faces  18x18  glyph=close style=caption bg=accent
+//   bitmap faces.bmp
+//   BUTTON_FACES  faces  60x30  style=push
 //
+// Elements go into the atlas until a "bitmap" line; from there on they go, side by side, into
+// that bitmap file of their own (the bitmaps resource scripts name), until the next one.
 // Colours are #RRGGBB or the name of an earlier colour line.
 #pragma once
 
@@ -25,6 +29,7 @@ struct ElementSpec {
     QSize size;  // of one face for "faces", else of the whole element
     std::map<std::string, std::string> options;
     int line = 0;
+    std::string bitmap;  // empty: the atlas; else the file of its own
 
     std::string Option(const std::string& key, const std::string& fallback = {}) const;
     int IntOption(const std::string& key, int fallback) const;

@@ -464,8 +464,11 @@ struct Painter {
         const std::string part = e.Option("part");
         const QColor outside = Opt("outside", "body"), inside = Opt("inside", "panel");
         std::vector<QColor> lines;
-        for (const std::string& name : SplitList(e.Option("lines", "panelBorder")))
-            lines.push_back(skin.Colour(ElementSpec{e.name, e.kind, e.size, {{"c", name}}, e.line}, "c"));
+        for (const std::string& name : SplitList(e.Option("lines", "panelBorder"))) {
+            ElementSpec one = e;  // the colour read as an option, so that faults name the line
+            one.options = {{"line", name}};
+            lines.push_back(skin.Colour(one, "line"));
+        }
         const int w = e.size.width(), h = e.size.height();
         auto depthColour = [&](double depth) {
             if (depth < 0) return outside;
