@@ -393,15 +393,8 @@ int DrawTextImpl(HDC handle, LPCSTR text, int length, RECT* rect, UINT format, c
             rect->bottom = rect->top;
             return 0;
         }
-        if (format & DT_CENTER) {
-            const int mid = rect->left + width / 2;
-            rect->left = mid - maxWidth / 2;
-            rect->right = rect->left + maxWidth;
-        } else if (format & DT_RIGHT) {
-            rect->left = rect->right - maxWidth;
-        } else {
-            rect->right = rect->left + maxWidth;
-        }
+        // The block is measured from the rectangle's top-left corner whatever the alignment.
+        rect->right = rect->left + maxWidth;
         rect->bottom = rect->top + total;
         return total;
     }

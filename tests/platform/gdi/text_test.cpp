@@ -104,6 +104,8 @@ TEST(Text, CalcRectSizes) {
         {"double ampersand", "a&&b", 20, 0, 1, 3},
         {"no prefix", "&File", 20, DT_NOPREFIX, 1, 5},
         {"end ellipsis", "abcdefghij", 6, DT_SINGLELINE | DT_END_ELLIPSIS, 1, 6},
+        {"centred, from the left edge", "ab\nabcd", 20, DT_CENTER, 2, 4},
+        {"right-aligned, from the left edge", "abc", 20, DT_RIGHT | DT_SINGLELINE, 1, 3},
         {"empty", "", 20, 0, 0, 0},
     };
     for (const Case& c : cases) {
