@@ -89,12 +89,13 @@ function(kovanta_library)
     endif()
 endfunction()
 
-# kovanta_test(NAME name SOURCES ... [LIBS ...])
+# kovanta_test(NAME name SOURCES ... [LIBS ...] [HELPERS helper...])
 # A GoogleTest executable; every test case runs as its own CTest test, in its own process, with
 # its own temporary HOME, XDG folders and runtime folder, and the offscreen Qt platform
-# (tests/support).
+# (tests/support). HELPERS names the helper programs (kovanta_test_helper) the tests start.
+# Outside the test build (the fuzz build) it declares nothing.
 function(kovanta_test)
-    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;HELPERS" ${ARGN})
     if(NOT KOVANTA_TESTS)
         return()
     endif()
@@ -102,6 +103,9 @@ function(kovanta_test)
     target_link_libraries(${ARG_NAME} PRIVATE test_support test_sanitizer_defaults ${ARG_LIBS}
                           GTest::gmock)
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KOVANTA_TEST_BIN_DIR})
+    if(ARG_HELPERS)
+        add_dependencies(${ARG_NAME} ${ARG_HELPERS})
+    endif()
     gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
 endfunction()
 

@@ -1,0 +1,110 @@
+#include "platform/core/files.h"
+
+#include "platform/core/paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace kovanta {
+namespace {
+
+// Closes `fd` after a failed call, keeping that call's errno; returns false.
+bool FailAndClose(int fd) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return false;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FailAndClose(fd);
+        }
+        if (n == 0) break;
+        if (std::size_t(n) > maxBytes - content.size()) {
+            errno = EFBIG;
+            return FailAndClose(fd);
+        }
+        content.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    out = std::move(content);
+    return true;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return FailAndClose(fd);
+        }
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return ::close(fd) == 0;
+}
+
+bool MayWrite(std::uint32_t mode, std::uint32_t owner, std::uint32_t group) {
+    if (owner == ::geteuid()) return (mode & S_IWUSR) != 0;
+    bool inGroup = group == ::getegid();
+    if (!inGroup) {
+        const int count = ::getgroups(0, nullptr);
+        std::vector<gid_t> groups(count > 0 ? std::size_t(count) : 0);
+        const int got = count > 0 ? ::getgroups(count, groups.data()) : 0;
+        for (int i = 0; i < got && !inGroup; ++i) inGroup = groups[std::size_t(i)] == group;
+    }
+    return (mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+bool GetFileInfo(const std::string& path, FileInfo& info) {
+    struct statx sx;
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+    const auto toTimespec = [](const statx_timestamp& t) {
+        return timespec{time_t(t.tv_sec), long(t.tv_nsec)};
+    };
+    FileInfo result;
+    result.size = sx.stx_size;
+    result.accessTime = toTimespec(sx.stx_atime);
+    result.writeTime = toTimespec(sx.stx_mtime);
+    result.creationTime = (sx.stx_mask & STATX_BTIME) ? toTimespec(sx.stx_btime) : result.writeTime;
+    DWORD attributes = 0;
+    if (S_ISDIR(sx.stx_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    std::string_view name = PathName(path);
+    if (name.empty()) name = PathName(PathFolder(path));  // "folder/" names the folder
+    if (name.size() > 0 && name.front() == '.' && name != "." && name != "..")
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    bool writable = MayWrite(sx.stx_mode, sx.stx_uid, sx.stx_gid);
+    // A read-only file system makes everything on it read-only, also for the superuser.
+    if (writable && ::access(path.c_str(), W_OK) != 0 && errno == EROFS) writable = false;
+    if (!writable) attributes |= FILE_ATTRIBUTE_READONLY;
+    result.attributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    info = result;
+    return true;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace kovanta

@@ -1,0 +1,54 @@
+// Whole-file reads and writes, and what a directory listing tells of a file: its size, its
+// three times and its attributes in the Windows form the system's code reads. A plain write is
+// for files that are not the user's data; the user's data is saved atomically (temporary file
+// beside the target, then rename).
+#pragma once
+
+#include "platform/core/wintypes.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+
+namespace kovanta {
+
+// The whole content of `path`; false (errno set, `out` untouched) when it cannot be read or is
+// longer than `maxBytes` (EFBIG).
+bool ReadWholeFile(const std::string& path, std::string& out,
+                   std::size_t maxBytes = std::size_t(1) << 30);
+// Replaces the content of `path` with `bytes` in place (creating it with mode 0666 less the
+// umask); false with errno set on failure. Not for the user's data: a failure may leave the
+// file cut short.
+bool WriteWholeFile(const std::string& path, std::string_view bytes);
+
+struct FileInfo {
+    std::uint64_t size = 0;
+    // Creation is the birth time where the file system records it, else the last write.
+    timespec creationTime{};
+    timespec accessTime{};
+    timespec writeTime{};
+    // FILE_ATTRIBUTE_*: DIRECTORY; HIDDEN when the name starts with a dot; READONLY when this
+    // user may not write it; NORMAL when none of those applies.
+    DWORD attributes = 0;
+};
+
+// Information on `path`, following links (the hidden attribute comes from the name given).
+// False with errno set when it does not exist or cannot be read.
+bool GetFileInfo(const std::string& path, FileInfo& info);
+
+// Whether this user may write the file described by `mode`, `owner` and `group`, from its
+// permission bits alone: the owner bits when the user owns it, else the group bits when the
+// user is in its group, else the bits for others. The superuser is judged like anyone else (it
+// could write anyway, but a file nobody may write is still a read-only file to the user).
+bool MayWrite(std::uint32_t mode, std::uint32_t owner, std::uint32_t group);
+
+bool FileExists(const std::string& path);  // any kind but a folder
+bool FolderExists(const std::string& path);
+
+}  // namespace kovanta

@@ -1,0 +1,15 @@
+// The per-user runtime folder that holds every object shared between processes:
+// $XDG_RUNTIME_DIR/kovanta, or /tmp/kovanta-<uid> when XDG_RUNTIME_DIR is unset or not an
+// absolute path. The folder is created with mode 0700; an existing one is used only when it is a
+// real folder (not a link) owned by this user that nobody else may enter.
+#pragma once
+
+#include <string>
+
+namespace kovanta {
+
+// The folder's path, created when missing; empty when it cannot be created or fails the checks
+// (errno tells why: EACCES for a folder that is not safely ours).
+std::string RuntimeFolder();
+
+}  // namespace kovanta

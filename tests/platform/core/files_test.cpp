@@ -1,0 +1,191 @@
+#include "platform/core/files.h"
+#include "platform/core/paths.h"
+#include "platform/core/process.h"
+#include "platform/core/systeminfo.h"
+#include "platform/core/trace.h"
+#include "tests/support/files.h"
+#include "tests/support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace kovanta;
+using namespace std::chrono_literals;
+
+TEST(Files, ReadAndWriteWholeFiles) {
+    const std::string path = test::ScratchPath("data.bin");
+    std::string bytes("a\0b\xFF", 4);
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+    std::string got = "old";
+    ASSERT_TRUE(ReadWholeFile(path, got));
+    EXPECT_EQ(got, bytes);
+    ASSERT_TRUE(WriteWholeFile(path, "x"));  // replaces, not appends
+    ASSERT_TRUE(ReadWholeFile(path, got));
+    EXPECT_EQ(got, "x");
+
+    got = "kept";
+    EXPECT_FALSE(ReadWholeFile(test::ScratchPath("missing"), got));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(got, "kept");
+    test::WriteFileBytes(path, std::string(70000, 'z'));
+    EXPECT_FALSE(ReadWholeFile(path, got, 69999));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_TRUE(ReadWholeFile(path, got, 70000));
+    EXPECT_EQ(got.size(), 70000u);
+    EXPECT_FALSE(WriteWholeFile(test::ScratchPath("no/such/folder") + "/x", "y"));
+}
+
+TEST(Files, AttributesFromNameModeAndOwner) {
+    // Tests run as root: the read-only attribute must still follow the permission bits.
+    struct Case {
+        const char* name;
+        mode_t mode;
+        uid_t owner;  // 0: this user; else another user and group
+        DWORD want;
+    } cases[] = {
+        {"plain.jpg", 0644, 0, FILE_ATTRIBUTE_NORMAL},
+        {".hidden.jpg", 0644, 0, FILE_ATTRIBUTE_HIDDEN},
+        {"locked.jpg", 0444, 0, FILE_ATTRIBUTE_READONLY},
+        {".both", 0400, 0, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
+        {"theirs.jpg", 0644, 65534, FILE_ATTRIBUTE_READONLY},  // only the owner may write
+        {"shared.jpg", 0646, 65534, FILE_ATTRIBUTE_NORMAL},    // anyone may write
+        {"writeonly.jpg", 0200, 0, FILE_ATTRIBUTE_NORMAL},     // write-only is not read-only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = test::ScratchPath(c.name);
+        test::WriteFileBytes(path, "12345");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (c.owner) {
+            ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+        }
+        FileInfo info;
+        ASSERT_TRUE(GetFileInfo(path, info));
+        EXPECT_EQ(info.attributes, c.want);
+        EXPECT_EQ(info.size, 5u);
+    }
+    const std::string folder = test::ScratchPath(".config.d");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    FileInfo info;
+    ASSERT_TRUE(GetFileInfo(folder, info));
+    EXPECT_EQ(info.attributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_TRUE(GetFileInfo(folder + "/", info));
+    EXPECT_EQ(info.attributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(GetFileInfo(test::ScratchPath("absent"), info));
+}
+
+TEST(Files, MayWriteByPermissionClass) {
+    const uid_t me = ::geteuid();
+    const gid_t myGroup = ::getegid();
+    struct Case {
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+        bool want;
+    } cases[] = {
+        {0600, me, 65534, true},      {0400, me, myGroup, false},    {0060, me, myGroup, false},
+        {0620, 65534, myGroup, true}, {0602, 65534, myGroup, false}, {0602, 65534, 65534, true},
+        {0620, 65534, 65534, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MayWrite(c.mode, c.owner, c.group), c.want)
+            << std::oct << c.mode << " " << std::dec << c.owner << ":" << c.group;
+    }
+}
+
+TEST(Files, ThreeTimes) {
+    const std::string path = test::ScratchPath("times.txt");
+    test::WriteFileBytes(path, "t");
+    const timespec times[2] = {{1000000000, 5}, {1200000000, 7}};  // access, write
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    FileInfo info;
+    ASSERT_TRUE(GetFileInfo(path, info));
+    EXPECT_EQ(info.accessTime.tv_sec, 1000000000);
+    EXPECT_EQ(info.writeTime.tv_sec, 1200000000);
+    EXPECT_EQ(info.writeTime.tv_nsec, 7);
+    // Creation: the birth time (now, later than the forged write time), or the write time
+    // where the file system keeps no birth time.
+    EXPECT_TRUE(info.creationTime.tv_sec > 1200000000 ||
+                (info.creationTime.tv_sec == 1200000000 && info.creationTime.tv_nsec == 7));
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(FolderExists(path));
+    EXPECT_TRUE(FolderExists(test::Folders().scratch));
+    EXPECT_FALSE(FileExists(test::Folders().scratch));
+}
+
+TEST(Process, StartsWithAnArgumentVectorAndIsReaped) {
+    const std::string out = test::ScratchPath("spawned.txt");
+    // Arguments reach the program as they are: no shell splits or expands them.
+    const pid_t pid = StartProcess(
+        "/bin/sh", {"-c", "printf '%s|%s' \"$1\" \"$2\" > \"$3\"", "sh", "a b", "$HOME;*", out});
+    ASSERT_GT(pid, 0);
+    std::string got;
+    for (int i = 0; i < 500 && !(ReadWholeFile(out, got) && got.size() == 11); ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(got, "a b|$HOME;*");
+    // Reaped by us: it neither stays a zombie nor can be waited for by anyone else.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+        gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (!gone) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(gone);
+
+    errno = 0;
+    EXPECT_EQ(StartProcess("/no/such/program", {}), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(StartProcess("no-such-program-in-path", {}), -1);
+    EXPECT_EQ(StartProcess("", {}), -1);
+}
+
+TEST(SystemInfo, AvailableMemory) {
+    const char* text =
+        "MemTotal:       16316412 kB\n"
+        "MemFree:         1000000 kB\n"
+        "MemAvailable:    8000000 kB\n"
+        "SwapTotal:       2097148 kB\n"
+        "SwapFree:        3000000 kB\n";
+    EXPECT_EQ(ParseAvailableMemory(text), std::uint64_t(11000000) * 1024);  // beyond 32 bits
+    EXPECT_EQ(ParseAvailableMemory("MemAvailable: 1 kB\n"), std::nullopt);
+    EXPECT_EQ(ParseAvailableMemory("MemAvailable: x kB\nSwapFree: 1 kB\n"), std::nullopt);
+    EXPECT_EQ(ParseAvailableMemory("MemAvailable: 1 MB\nSwapFree: 1 kB\n"), std::nullopt);
+    EXPECT_EQ(ParseAvailableMemory("MemAvailable: -1 kB\nSwapFree: 1 kB\n"), std::nullopt);
+    EXPECT_EQ(ParseAvailableMemory("MemAvailableX: 1 kB\nSwapFree: 1 kB\n"), std::nullopt);
+    EXPECT_EQ(ParseAvailableMemory("MemAvailable: 9223372036854775807 kB\n"
+                                   "SwapFree: 9223372036854775807 kB\n"),
+              UINT64_MAX);
+    const auto live = AvailableMemoryBytes();
+    ASSERT_TRUE(live);
+    EXPECT_GT(*live, 0u);
+    EXPECT_EQ(FreeGraphicsResourcesPercent(), 99);
+}
+
+TEST(Trace, WritesOnlyInBuildsWithAssertions) {
+    const std::string path = test::ScratchPath("stderr.txt");
+    const int saved = ::dup(2);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    Trace("loaded %d of %s", 3, "album");
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    const std::string got = test::ReadFileBytes(path);
+#ifdef NDEBUG
+    EXPECT_EQ(got, "");
+#else
+    EXPECT_NE(got.find("] loaded 3 of album\n"), std::string::npos) << got;
+#endif
+}
+
+}  // namespace
