@@ -5,16 +5,11 @@
 // control notifications (WM_NOTIFY) are looked up by id and code.
 #pragma once
 
+#include "platform/ui/object.h"
 #include "platform/ui/winmsg.h"
 
 class CCmdTarget;
 class CCmdUI;
-
-// Base of every framework object.
-class CObject {
-public:
-    virtual ~CObject() = default;
-};
 
 namespace kovanta::ui {
 
@@ -60,6 +55,8 @@ struct AFX_CMDHANDLERINFO {
 };
 
 class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
+
 public:
     CCmdTarget() = default;
     CCmdTarget(const CCmdTarget&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/ui/winthread.h"
 
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+
 namespace {
 thread_local CWinThread* t_thread = nullptr;
 }  // namespace

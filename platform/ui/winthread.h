@@ -7,6 +7,8 @@
 #include "platform/ui/wnd.h"
 
 class CWinThread : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinThread)
+
 public:
     CWinThread();
     ~CWinThread() override;

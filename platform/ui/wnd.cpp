@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/windowinternal.h"
+#include "platform/ui/winthread.h"
 
 namespace {
 
@@ -52,12 +53,19 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hwnd, UINT message, WPARAM wParam, LPARA
     } restore{state, saved};
     const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
     if (message == WM_NCDESTROY && pWnd->m_hWnd == hwnd) {
-        // The window is gone: the object lets go of it and may delete itself.
+        // The window is gone: the object lets go of it and may delete itself. The end of the
+        // thread's main window ends the thread's loop.
+        if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == pWnd) {
+            thread->m_pMainWnd = nullptr;
+            ::PostQuitMessage(0);
+        }
         pWnd->Detach();
         pWnd->PostNcDestroy();
     }
     return result;
 }
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/cstring.h"
 #include "platform/ui/cmdtarget.h"
 #include "platform/ui/winapi.h"
 
@@ -25,6 +26,8 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNCREATE(CWnd)
+
 public:
     CWnd();
     ~CWnd() override;
@@ -100,8 +103,8 @@ public:
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
 
     void SetWindowText(LPCSTR text);
-    void SetWindowText(const std::string& text) { SetWindowText(text.c_str()); }
     int GetWindowText(LPSTR buffer, int size) const;
+    void GetWindowText(CString& text) const { text = GetWindowText(); }
     std::string GetWindowText() const;
     int GetWindowTextLength() const;
 
