@@ -7,6 +7,7 @@
 // library works with the program's copy too; a handle must not be used after CloseHandle.
 #pragma once
 
+#include "platform/core/winerror.h"
 #include "platform/core/wintypes.h"
 
 #include <cstdint>
@@ -36,16 +37,6 @@ constexpr DWORD SYNCHRONIZE = 0x00100000;
 constexpr DWORD MUTEX_ALL_ACCESS = 0x001F0001;
 constexpr DWORD EVENT_ALL_ACCESS = 0x001F0003;
 constexpr DWORD EVENT_MODIFY_STATE = 0x0002;
-
-// Last-error codes these calls set.
-constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
-constexpr DWORD ERROR_ACCESS_DENIED = 5;
-constexpr DWORD ERROR_INVALID_HANDLE = 6;
-constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
-constexpr DWORD ERROR_INVALID_PARAMETER = 87;
-constexpr DWORD ERROR_ALREADY_EXISTS = 183;
-constexpr DWORD ERROR_NOT_OWNER = 288;
-constexpr DWORD ERROR_TIMEOUT = 1460;
 
 // The calling thread's last error; every call below sets it (ERROR_ALREADY_EXISTS after a
 // create that opened a live object, 0 after any other success).

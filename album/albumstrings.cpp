@@ -1,0 +1,38 @@
+#include "album/albumstrings.h"
+
+#include "platform/core/cstring.h"
+
+namespace kovanta {
+
+namespace {
+
+struct EnglishText {
+    UINT id;
+    const char* text;
+};
+
+const EnglishText kEnglish[] = {
+    {IDS_ALBUM_EXTENSION, ".abm"},
+    {IDS_XML_DECLARATION,
+     "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"yes\" ?>"},
+    {IDS_PAGE_LANDSCAPE, "Landscape"},
+    {IDS_PAGE_PORTRAIT, "Portrait"},
+    {IDS_LAYOUT_LANDSCAPE, "Landscape"},
+    {IDS_PROPERTY_NOT_SET, "Property is NOT SET"},
+    {IDS_PROPERTY_INVALID_CAST, "Invalid type cast"},
+};
+
+}  // namespace
+
+std::string AlbumString(UINT id) {
+    CString loaded;
+    if (loaded.LoadString(id)) return loaded.StdString();
+    for (const EnglishText& entry : kEnglish) {
+        if (entry.id == id) return entry.text;
+    }
+    return std::string();
+}
+
+std::string InvalidAlbumFileText() { return "Invalid Album File!"; }
+
+}  // namespace kovanta

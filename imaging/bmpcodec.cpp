@@ -1,0 +1,392 @@
+// BMP: our own reader and writer. Reads the core (12-byte) and the 40/52/56/108/124-byte
+// headers; 1, 4 and 8 bits with a palette, 16 and 32 bits with or without bit fields, 24 bits,
+// RLE4 and RLE8, bottom-up and top-down rows.
+#include "imaging/codec.h"
+#include "imaging/formats.h"
+#include "platform/core/bytes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace kovanta::imaging::detail {
+namespace {
+
+constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+
+struct BmpHeader {
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t headerSize = 0;
+    long long width = 0;
+    long long height = 0;  // positive
+    bool topDown = false;
+    int bits = 0;
+    std::uint32_t compression = kRgb;
+    std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
+    std::uint32_t colorsUsed = 0;
+    std::uint32_t masks[4] = {0, 0, 0, 0};
+    std::size_t paletteOffset = 0;
+    int paletteEntrySize = 4;
+};
+
+BmpHeader ReadHeader(Bytes bytes) {
+    ByteReader r(bytes.data, bytes.size);
+    BmpHeader h;
+    std::uint16_t magic, planes, bits16;
+    std::uint32_t fileSize, reserved;
+    if (!r.ReadU16(magic) || !r.ReadU32(fileSize) || !r.ReadU32(reserved) ||
+        !r.ReadU32(h.pixelOffset) || !r.ReadU32(h.headerSize))
+        throw ImagingError(kErrorFileRead);
+    if (h.headerSize == 12) {
+        std::uint16_t w, hh;
+        if (!r.ReadU16(w) || !r.ReadU16(hh) || !r.ReadU16(planes) || !r.ReadU16(bits16))
+            throw ImagingError(kErrorFileRead);
+        h.width = w;
+        h.height = hh;
+        h.bits = bits16;
+        h.paletteEntrySize = 3;
+    } else if (h.headerSize == 40 || h.headerSize == 52 || h.headerSize == 56 ||
+               h.headerSize == 64 || h.headerSize == 108 || h.headerSize == 124) {
+        std::int32_t w, hh;
+        std::uint32_t imageSize, important;
+        if (!r.ReadI32(w) || !r.ReadI32(hh) || !r.ReadU16(planes) || !r.ReadU16(bits16) ||
+            !r.ReadU32(h.compression) || !r.ReadU32(imageSize) || !r.ReadI32(h.xPelsPerMeter) ||
+            !r.ReadI32(h.yPelsPerMeter) || !r.ReadU32(h.colorsUsed) || !r.ReadU32(important))
+            throw ImagingError(kErrorFileRead);
+        h.width = w;
+        h.height = hh;
+        if (hh < 0) {
+            h.topDown = true;
+            h.height = -(long long)hh;
+        }
+        h.bits = bits16;
+        if (h.headerSize >= 52 && h.headerSize != 64) {
+            for (int i = 0; i < (h.headerSize >= 56 ? 4 : 3); ++i)
+                if (!r.ReadU32(h.masks[i])) throw ImagingError(kErrorFileRead);
+        } else if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
+            // Masks follow a 40-byte header.
+            for (int i = 0; i < (h.compression == kAlphaBitFields ? 4 : 3); ++i)
+                if (!r.ReadU32(h.masks[i])) throw ImagingError(kErrorFileRead);
+        }
+    } else {
+        throw ImagingError(kErrorUnsupportedSubtype, "BMP header size");
+    }
+    h.paletteOffset = 14 + h.headerSize;
+    if ((h.compression == kBitFields || h.compression == kAlphaBitFields) && h.headerSize == 40)
+        h.paletteOffset += h.compression == kAlphaBitFields ? 16 : 12;
+    CheckSize(h.width, h.height);
+    switch (h.bits) {
+        case 1: case 4: case 8: case 16: case 24: case 32: break;
+        default: throw ImagingError(kErrorUnsupportedBits);
+    }
+    if (h.compression == kRle8 && h.bits != 8) throw ImagingError(kErrorInvalidFormat);
+    if (h.compression == kRle4 && h.bits != 4) throw ImagingError(kErrorInvalidFormat);
+    if ((h.compression == kBitFields || h.compression == kAlphaBitFields) && h.bits != 16 &&
+        h.bits != 32)
+        throw ImagingError(kErrorInvalidFormat);
+    if (h.compression > kBitFields && h.compression != kAlphaBitFields)
+        throw ImagingError(kErrorUnknownCompression);
+    if ((h.compression == kRle4 || h.compression == kRle8) && h.topDown)
+        throw ImagingError(kErrorUnsupportedSubtype, "top-down RLE");
+    return h;
+}
+
+int DpiOf(std::int32_t pelsPerMeter) {
+    return pelsPerMeter > 0 ? int((pelsPerMeter * 254LL + 5000) / 10000) : 0;
+}
+
+// One channel from a bit-field mask, scaled to 0..255.
+struct Field {
+    int shift = 0;
+    int bits = 0;
+    explicit Field(std::uint32_t mask) {
+        if (!mask) return;
+        while (!(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        while (mask & 1) {
+            mask >>= 1;
+            ++bits;
+        }
+        if (bits > 8) {  // keep the top 8 bits
+            shift += bits - 8;
+            bits = 8;
+        }
+    }
+    std::uint8_t Get(std::uint32_t v) const {
+        if (!bits) return 0;
+        const std::uint32_t x = (v >> shift) & ((1u << bits) - 1);
+        return std::uint8_t(x * 255 / ((1u << bits) - 1));
+    }
+};
+
+void DecodeRle(const BmpHeader& h, Bytes bytes, Bitmap& bitmap, const DecodeRequest& request) {
+    const std::uint8_t* p = bytes.data + h.pixelOffset;
+    const std::size_t n = bytes.size - h.pixelOffset;
+    std::memset(bitmap.Data(), 0, bitmap.ByteSize());
+    const int w = bitmap.Width(), height = bitmap.Height();
+    const bool four = h.compression == kRle4;
+    int x = 0, row = 0;  // row counts from the bottom
+    std::size_t i = 0;
+    auto put = [&](int index) {
+        if (x >= w || row >= height) return;
+        std::uint8_t* line = bitmap.Row(height - 1 - row);
+        if (four)
+            line[x >> 1] = std::uint8_t(line[x >> 1] | ((index & 15) << ((x & 1) ? 0 : 4)));
+        else
+            line[x] = std::uint8_t(index);
+        ++x;
+    };
+    while (row < height) {
+        if (n - i < 2) throw ImagingError(kErrorFileRead);
+        const int count = p[i], value = p[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (int k = 0; k < count; ++k) put(four ? (k & 1 ? value & 15 : value >> 4) : value);
+        } else if (value == 0) {  // end of line
+            x = 0;
+            ++row;
+            if ((row & 63) == 0) request.PollStop();
+        } else if (value == 1) {  // end of bitmap
+            break;
+        } else if (value == 2) {  // delta
+            if (n - i < 2) throw ImagingError(kErrorFileRead);
+            x += p[i];
+            row += p[i + 1];
+            i += 2;
+        } else {  // absolute run of `value` pixels, padded to a 16-bit boundary
+            const std::size_t bytesUsed = four ? (std::size_t(value) + 1) / 2 : std::size_t(value);
+            const std::size_t padded = (bytesUsed + 1) & ~std::size_t(1);
+            if (n - i < padded) throw ImagingError(kErrorFileRead);
+            for (int k = 0; k < value; ++k) {
+                const int b = p[i + (four ? std::size_t(k / 2) : std::size_t(k))];
+                put(four ? (k & 1 ? b & 15 : b >> 4) : b);
+            }
+            i += padded;
+        }
+    }
+}
+
+}  // namespace
+
+FileInfo BmpInfo(Bytes bytes) {
+    const BmpHeader h = ReadHeader(bytes);
+    FileInfo info;
+    info.width = int(h.width);
+    info.height = int(h.height);
+    info.bitsPerPixel = h.bits;
+    info.format = kFormatBmp;
+    info.xDpi = DpiOf(h.xPelsPerMeter);
+    info.yDpi = DpiOf(h.yPelsPerMeter);
+    if (!info.xDpi || !info.yDpi) info.xDpi = info.yDpi = 0;
+    return info;
+}
+
+Bitmap BmpDecode(const DecodeRequest& request) {
+    const Bytes bytes = request.bytes;
+    const BmpHeader h = ReadHeader(bytes);
+    PixelLayout layout = PixelLayout::Bgr24;
+    switch (h.bits) {
+        case 1: layout = PixelLayout::Palette1; break;
+        case 4: layout = PixelLayout::Palette4; break;
+        case 8: layout = PixelLayout::Palette8; break;
+        case 32: layout = PixelLayout::Bgra32; break;
+        default: layout = PixelLayout::Bgr24; break;
+    }
+    request.CheckPixels(h.width, h.height, layout);
+    if (h.pixelOffset > bytes.size) throw ImagingError(kErrorFileRead);
+    Bitmap bitmap(int(h.width), int(h.height), layout);
+    bitmap.xDpi = DpiOf(h.xPelsPerMeter);
+    bitmap.yDpi = DpiOf(h.yPelsPerMeter);
+    if (!bitmap.xDpi || !bitmap.yDpi) bitmap.xDpi = bitmap.yDpi = 0;
+    if (h.bits <= 8) {
+        const std::size_t max = std::size_t(1) << h.bits;
+        std::size_t count = h.colorsUsed && h.headerSize != 12 ? h.colorsUsed : max;
+        count = std::min(count, max);
+        const std::size_t end = h.paletteOffset + count * std::size_t(h.paletteEntrySize);
+        if (h.paletteOffset > bytes.size || end > bytes.size || end > h.pixelOffset)
+            throw ImagingError(kErrorFileRead);
+        auto& palette = bitmap.Palette();
+        palette.assign(max, PaletteEntry{});
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* e = bytes.data + h.paletteOffset + i * std::size_t(h.paletteEntrySize);
+            palette[i] = PaletteEntry{e[0], e[1], e[2]};
+        }
+    }
+    if (h.compression == kRle4 || h.compression == kRle8) {
+        DecodeRle(h, bytes, bitmap, request);
+        return bitmap;
+    }
+    const int w = bitmap.Width(), height = bitmap.Height();
+    const std::size_t fileStride = ((std::size_t(w) * std::size_t(h.bits) + 31) / 32) * 4;
+    if ((bytes.size - h.pixelOffset) / fileStride < std::size_t(height))
+        throw ImagingError(kErrorFileRead);
+    const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
+    std::uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
+    if (!fields && h.bits == 16) {  // 5-5-5
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+    }
+    const Field red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
+    for (int y = 0; y < height; ++y) {
+        if ((y & 255) == 0) request.PollStop();
+        const std::uint8_t* in = bytes.data + h.pixelOffset + fileStride * std::size_t(y);
+        std::uint8_t* out = bitmap.Row(h.topDown ? y : height - 1 - y);
+        if (h.bits <= 8 || h.bits == 24) {
+            std::memcpy(out, in, std::min(fileStride, bitmap.Stride()));
+        } else if (h.bits == 32 && !fields) {
+            for (int x = 0; x < w; ++x) {
+                out[4 * x] = in[4 * x];
+                out[4 * x + 1] = in[4 * x + 1];
+                out[4 * x + 2] = in[4 * x + 2];
+                out[4 * x + 3] = 255;
+            }
+        } else if (h.bits == 32) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t v = LoadLE32(in + 4 * x);
+                out[4 * x] = blue.Get(v);
+                out[4 * x + 1] = green.Get(v);
+                out[4 * x + 2] = red.Get(v);
+                out[4 * x + 3] = masks[3] ? alpha.Get(v) : 255;
+            }
+        } else {  // 16
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t v = LoadLE16(in + 2 * x);
+                out[3 * x] = blue.Get(v);
+                out[3 * x + 1] = green.Get(v);
+                out[3 * x + 2] = red.Get(v);
+            }
+        }
+    }
+    return bitmap;
+}
+
+// ---- writing ----
+
+namespace {
+
+void AppendRle(const Bitmap& bitmap, bool four, ByteWriter& out) {
+    const int w = bitmap.Width();
+    std::vector<int> line(std::size_t(w) + 1);
+    for (int y = bitmap.Height() - 1; y >= 0; --y) {
+        const std::uint8_t* row = bitmap.Row(y);
+        for (int x = 0; x < w; ++x)
+            line[std::size_t(x)] = four ? (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15 : row[x];
+        int x = 0;
+        while (x < w) {
+            // A run of equal pixels; RLE4 writes the value in both halves of the byte.
+            int run = 1;
+            while (x + run < w && run < 255 && line[std::size_t(x + run)] == line[std::size_t(x)])
+                ++run;
+            if (run >= 3 || w - x < 3) {
+                const int count = std::min(run, w - x);
+                out.WriteU8(std::uint8_t(count));
+                if (four) {
+                    const int v = line[std::size_t(x)];
+                    const int second = count > 1 ? line[std::size_t(x + 1)] : 0;
+                    out.WriteU8(std::uint8_t((v << 4) | second));
+                } else {
+                    out.WriteU8(std::uint8_t(line[std::size_t(x)]));
+                }
+                x += count;
+                continue;
+            }
+            // An absolute run up to the next run of 3 equal pixels (at least 3 pixels).
+            int end = x;
+            while (end < w && end - x < 255) {
+                if (end + 2 < w && line[std::size_t(end)] == line[std::size_t(end + 1)] &&
+                    line[std::size_t(end)] == line[std::size_t(end + 2)])
+                    break;
+                ++end;
+            }
+            int count = end - x;
+            if (count < 3) count = std::min(3, w - x);
+            out.WriteU8(0);
+            out.WriteU8(std::uint8_t(count));
+            std::size_t written = 0;
+            if (four) {
+                for (int k = 0; k < count; k += 2) {
+                    const int hi = line[std::size_t(x + k)];
+                    const int lo = k + 1 < count ? line[std::size_t(x + k + 1)] : 0;
+                    out.WriteU8(std::uint8_t((hi << 4) | lo));
+                    ++written;
+                }
+            } else {
+                for (int k = 0; k < count; ++k) out.WriteU8(std::uint8_t(line[std::size_t(x + k)]));
+                written = std::size_t(count);
+            }
+            if (written & 1) out.WriteU8(0);
+            x += count;
+        }
+        out.WriteU8(0);
+        out.WriteU8(0);
+    }
+    out.WriteU8(0);
+    out.WriteU8(1);
+}
+
+}  // namespace
+
+std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
+    const int bits = bitsPerPixel;
+    if (bits == 16 ? bitmap.Layout() != PixelLayout::Bgr24 : bits != bitmap.BitsPerPixel())
+        throw ImagingError(kErrorUnsupportedBits);
+    const bool palette = IsPaletteLayout(bitmap.Layout()) || bitmap.Layout() == PixelLayout::Grey8;
+    if (rle && bitmap.Layout() != PixelLayout::Palette4 && bitmap.Layout() != PixelLayout::Palette8 &&
+        bitmap.Layout() != PixelLayout::Grey8)
+        throw ImagingError(kErrorUnsupportedBits);
+    std::vector<PaletteEntry> colours;
+    if (bitmap.Layout() == PixelLayout::Grey8) {
+        for (int i = 0; i < 256; ++i) colours.push_back(PaletteEntry{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
+    } else if (palette) {
+        colours = bitmap.Palette();
+        colours.resize(std::size_t(1) << bits);
+    }
+    ByteWriter pixels;
+    const std::size_t stride = Bitmap::StrideFor(bitmap.Width(), bitmap.Layout());
+    if (rle) {
+        AppendRle(bitmap, bits == 4, pixels);
+    } else if (bits == 16) {  // 5-5-5
+        const std::size_t padding = (4 - (std::size_t(bitmap.Width()) * 2) % 4) % 4;
+        for (int y = bitmap.Height() - 1; y >= 0; --y) {
+            const std::uint8_t* row = bitmap.Row(y);
+            for (int x = 0; x < bitmap.Width(); ++x) {
+                const std::uint8_t* p = row + 3 * x;
+                pixels.WriteU16(std::uint16_t(((p[2] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[0] >> 3)));
+            }
+            for (std::size_t i = 0; i < padding; ++i) pixels.WriteU8(0);
+        }
+    } else {
+        for (int y = bitmap.Height() - 1; y >= 0; --y) pixels.WriteBytes(bitmap.Row(y), stride);
+    }
+    const std::uint32_t offset = 14 + 40 + std::uint32_t(colours.size()) * 4;
+    ByteWriter out;
+    out.WriteU8('B');
+    out.WriteU8('M');
+    out.WriteU32(offset + std::uint32_t(pixels.Bytes().size()));
+    out.WriteU32(0);
+    out.WriteU32(offset);
+    out.WriteU32(40);
+    out.WriteI32(bitmap.Width());
+    out.WriteI32(bitmap.Height());
+    out.WriteU16(1);
+    out.WriteU16(std::uint16_t(bits));
+    out.WriteU32(rle ? (bits == 4 ? kRle4 : kRle8) : kRgb);
+    out.WriteU32(std::uint32_t(pixels.Bytes().size()));
+    out.WriteI32(bitmap.xDpi > 0 ? std::int32_t((bitmap.xDpi * 10000LL + 127) / 254) : 0);
+    out.WriteI32(bitmap.yDpi > 0 ? std::int32_t((bitmap.yDpi * 10000LL + 127) / 254) : 0);
+    out.WriteU32(std::uint32_t(colours.size()));
+    out.WriteU32(0);
+    for (const PaletteEntry& e : colours) {
+        out.WriteU8(e.b);
+        out.WriteU8(e.g);
+        out.WriteU8(e.r);
+        out.WriteU8(0);
+    }
+    out.WriteBytes(pixels.Bytes().data(), pixels.Bytes().size());
+    return out.Take();
+}
+
+}  // namespace kovanta::imaging::detail

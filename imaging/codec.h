@@ -1,0 +1,79 @@
+// Inside the library: the decoders and encoders of each format and what they share.
+#pragma once
+
+#include "imaging/bitmap.h"
+#include "imaging/error.h"
+#include "imaging/imagefile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kovanta::imaging::detail {
+
+// Bytes of a whole file in memory, or a prefix of it.
+struct Bytes {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+
+struct DecodeRequest {
+    Bytes bytes;
+    // 0 x 0 decodes at full size; otherwise a decoder that can decode smaller (JPEG) may return
+    // any size at least as large as the fitted box; the caller resamples.
+    int boxWidth = 0;
+    int boxHeight = 0;
+    const StopCheck* stop = nullptr;
+    std::size_t memoryLimit = kDefaultMemoryLimit;
+    bool keepMetadata = true;
+
+    bool Stopped() const { return stop && *stop && (*stop)(); }
+    void PollStop() const {
+        if (Stopped()) throw ImagingError(kErrorStopped);
+    }
+    // Checks the size from a header, and the memory its pixels take, before any is allocated.
+    void CheckPixels(long long width, long long height, PixelLayout layout) const;
+};
+
+int DetectFormat(Bytes head);
+
+FileInfo JpegInfo(Bytes bytes);
+FileInfo TiffInfo(Bytes bytes);
+FileInfo PngInfo(Bytes bytes);
+FileInfo BmpInfo(Bytes bytes);
+FileInfo PcxInfo(Bytes bytes);
+FileInfo DcxInfo(Bytes bytes);
+FileInfo PsdInfo(Bytes bytes);
+
+Bitmap JpegDecode(const DecodeRequest& request);
+Bitmap TiffDecode(const DecodeRequest& request);
+Bitmap PngDecode(const DecodeRequest& request);
+Bitmap BmpDecode(const DecodeRequest& request);
+Bitmap PcxDecode(const DecodeRequest& request);
+Bitmap DcxDecode(const DecodeRequest& request);
+Bitmap PsdDecode(const DecodeRequest& request);
+
+int JpegQualityForFactorImpl(int qualityFactor);
+std::string JpegEncode(const Bitmap& bitmap, int qualityFactor);
+std::string TiffEncode(const Bitmap& bitmap, int format);
+std::string PngEncode(const Bitmap& bitmap);
+// bitsPerPixel is the bitmap's own, or 16 for a 24-bit bitmap written as 5-5-5.
+std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle);
+
+// Fills dots per inch from a resolution given per unit: unit 1 = none, 2 = inch, 3 = cm.
+void ResolutionToDpi(double x, double y, int unit, int& xDpi, int& yDpi);
+
+// PackBits (Macintosh RLE) decoding into exactly `out.size()` bytes; false when the input ends
+// first. `used` returns the input consumed.
+bool UnpackBits(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
+                std::size_t outSize, std::size_t& used);
+
+// CMYK (0 = no ink) to blue, green, red.
+inline void CmykToBgr(int c, int m, int y, int k, std::uint8_t* bgr) {
+    const int w = 255 - k;
+    bgr[0] = std::uint8_t(((255 - y) * w + 127) / 255);
+    bgr[1] = std::uint8_t(((255 - m) * w + 127) / 255);
+    bgr[2] = std::uint8_t(((255 - c) * w + 127) / 255);
+}
+
+}  // namespace kovanta::imaging::detail

@@ -1,0 +1,240 @@
+#include "imaging/imagefile.h"
+
+#include "imaging/codec.h"
+#include "imaging/convert.h"
+#include "imaging/formats.h"
+#include "imaging/resample.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kovanta::imaging {
+namespace detail {
+
+void DecodeRequest::CheckPixels(long long width, long long height, PixelLayout layout) const {
+    CheckSize(width, height);
+    const unsigned long long bytes =
+        (unsigned long long)Bitmap::StrideFor(int(width), layout) * (unsigned long long)height;
+    if (bytes > memoryLimit) throw ImagingError(kErrorNoMemory, "over the memory limit");
+}
+
+void ResolutionToDpi(double x, double y, int unit, int& xDpi, int& yDpi) {
+    xDpi = yDpi = 0;
+    double factor = 0;
+    if (unit == 2) factor = 1;
+    if (unit == 3) factor = 2.54;
+    if (factor == 0 || !(x > 0) || !(y > 0) || x * factor > 1e6 || y * factor > 1e6) return;
+    xDpi = int(std::lround(x * factor));
+    yDpi = int(std::lround(y * factor));
+}
+
+bool UnpackBits(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
+                std::size_t outSize, std::size_t& used) {
+    std::size_t i = 0, o = 0;
+    while (o < outSize) {
+        if (i >= inSize) {
+            used = i;
+            return false;
+        }
+        const int n = std::int8_t(in[i++]);
+        if (n >= 0) {
+            const std::size_t count = std::size_t(n) + 1;
+            if (count > inSize - i || count > outSize - o) {
+                used = i;
+                return false;
+            }
+            std::memcpy(out + o, in + i, count);
+            i += count;
+            o += count;
+        } else if (n != -128) {
+            const std::size_t count = std::size_t(1 - n);
+            if (i >= inSize || count > outSize - o) {
+                used = i;
+                return false;
+            }
+            std::memset(out + o, in[i++], count);
+            o += count;
+        }
+    }
+    used = i;
+    return true;
+}
+
+int DetectFormat(Bytes head) {
+    const std::uint8_t* p = head.data;
+    const std::size_t n = head.size;
+    if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) return kFormatJpeg;
+    if (n >= 4 && ((p[0] == 'I' && p[1] == 'I' && p[2] == 42 && p[3] == 0) ||
+                   (p[0] == 'M' && p[1] == 'M' && p[2] == 0 && p[3] == 42)))
+        return kFormatTiff;
+    if (n >= 8 && std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0) return kFormatPng;
+    if (n >= 2 && p[0] == 'B' && p[1] == 'M') return kFormatBmp;
+    if (n >= 4 && std::memcmp(p, "8BPS", 4) == 0) return kFormatPsd;
+    if (n >= 4 && p[0] == 0xB1 && p[1] == 0x68 && p[2] == 0xDE && p[3] == 0x3A) return kFormatDcx;
+    // PCX has no real signature: manufacturer 10, a known version, RLE or no encoding, and a
+    // bit depth of 1, 2, 4 or 8.
+    if (n >= 4 && p[0] == 0x0A && (p[1] <= 5 && p[1] != 1) && p[2] <= 1 &&
+        (p[3] == 1 || p[3] == 2 || p[3] == 4 || p[3] == 8))
+        return kFormatPcx;
+    return kFormatUnknown;
+}
+
+}  // namespace detail
+
+using detail::Bytes;
+using detail::DecodeRequest;
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd_ < 0) throw ImagingError(kErrorFileRead, path + ": " + std::strerror(errno));
+    }
+    ~FileDescriptor() { ::close(fd_); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    std::size_t Size() const {
+        struct stat st;
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) throw ImagingError(kErrorFileRead);
+        return std::size_t(st.st_size);
+    }
+    // Reads up to `limit` bytes from the start.
+    std::string Read(std::size_t limit) const {
+        std::string out(limit, '\0');
+        std::size_t got = 0;
+        while (got < limit) {
+            const ssize_t n = ::pread(fd_, out.data() + got, limit - got, off_t(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw ImagingError(kErrorFileRead);
+            if (n == 0) break;
+            got += std::size_t(n);
+        }
+        out.resize(got);
+        return out;
+    }
+
+private:
+    int fd_;
+};
+
+Bytes BytesOf(const std::string& s) {
+    return Bytes{reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+FileInfo InfoOf(Bytes bytes) {
+    switch (detail::DetectFormat(bytes)) {
+        case kFormatJpeg: return detail::JpegInfo(bytes);
+        case kFormatTiff: return detail::TiffInfo(bytes);
+        case kFormatPng: return detail::PngInfo(bytes);
+        case kFormatBmp: return detail::BmpInfo(bytes);
+        case kFormatPsd: return detail::PsdInfo(bytes);
+        case kFormatDcx: return detail::DcxInfo(bytes);
+        case kFormatPcx: return detail::PcxInfo(bytes);
+        default: throw ImagingError(kErrorInvalidFormat);
+    }
+}
+
+Bitmap DecodeAny(const DecodeRequest& request) {
+    switch (detail::DetectFormat(request.bytes)) {
+        case kFormatJpeg: return detail::JpegDecode(request);
+        case kFormatTiff: return detail::TiffDecode(request);
+        case kFormatPng: return detail::PngDecode(request);
+        case kFormatBmp: return detail::BmpDecode(request);
+        case kFormatPsd: return detail::PsdDecode(request);
+        case kFormatDcx: return detail::DcxDecode(request);
+        case kFormatPcx: return detail::PcxDecode(request);
+        default: throw ImagingError(kErrorInvalidFormat);
+    }
+}
+
+std::string ReadWholeFile(const std::string& path, std::size_t limit) {
+    FileDescriptor file(path);
+    const std::size_t size = file.Size();
+    // A compressed file is smaller than its pixels; one larger than the memory limit plus
+    // room for metadata cannot be loaded.
+    if (size > limit + (256u << 20)) throw ImagingError(kErrorNoMemory);
+    return file.Read(size);
+}
+
+Bitmap Thumbnail(Bytes bytes, const ThumbnailOptions& options) {
+    if (options.width < 1 || options.height < 1) throw ImagingError(kErrorInvalidParameter);
+    DecodeRequest request;
+    request.bytes = bytes;
+    request.boxWidth = options.width;
+    request.boxHeight = options.height;
+    request.stop = &options.stop;
+    request.memoryLimit = options.memoryLimit;
+    request.keepMetadata = false;
+    Bitmap decoded = DecodeAny(request);
+    request.PollStop();
+    // Cells and lists want colour or grey; palettes are expanded first.
+    if (IsPaletteLayout(decoded.Layout()) || decoded.Layout() == PixelLayout::Bgra32)
+        decoded = IsGrey(decoded) ? ConvertToGrey8(decoded) : ConvertToBgr24(decoded);
+    int w = 0, h = 0;
+    FitInBox(decoded.Width(), decoded.Height(), options.width, options.height, w, h);
+    if (w == decoded.Width() && h == decoded.Height()) return decoded;
+    return Resize(decoded, w, h, kResizeSmooth);
+}
+
+Bitmap Load(Bytes bytes, const LoadOptions& options) {
+    DecodeRequest request;
+    request.bytes = bytes;
+    request.stop = &options.stop;
+    request.memoryLimit = options.memoryLimit;
+    Bitmap bitmap = DecodeAny(request);
+    if (options.bitsPerPixel) bitmap = ConvertDepth(bitmap, options.bitsPerPixel);
+    return bitmap;
+}
+
+}  // namespace
+
+FileInfo ReadFileInfoFromMemory(const void* data, std::size_t size) {
+    return InfoOf(Bytes{static_cast<const std::uint8_t*>(data), data ? size : 0});
+}
+
+FileInfo ReadFileInfo(const std::string& path) {
+    FileDescriptor file(path);
+    const std::size_t size = file.Size();
+    // Headers sit near the start; a prefix avoids reading whole photos just to list them. A
+    // file whose header runs past the prefix (a TIFF directory at its end, large JPEG
+    // segments) is read again whole.
+    constexpr std::size_t kPrefix = 256 * 1024;
+    const std::string head = file.Read(std::min(size, kPrefix));
+    if (head.size() == size) return InfoOf(BytesOf(head));
+    try {
+        return InfoOf(BytesOf(head));
+    } catch (const ImagingError& e) {
+        if (e.Code() == kErrorInvalidFormat && detail::DetectFormat(BytesOf(head)) == kFormatUnknown)
+            throw;
+    }
+    const std::string whole = file.Read(size);
+    return InfoOf(BytesOf(whole));
+}
+
+Bitmap LoadImageFromMemory(const void* data, std::size_t size, const LoadOptions& options) {
+    return Load(Bytes{static_cast<const std::uint8_t*>(data), data ? size : 0}, options);
+}
+
+Bitmap LoadImageFile(const std::string& path, const LoadOptions& options) {
+    const std::string bytes = ReadWholeFile(path, options.memoryLimit);
+    return Load(BytesOf(bytes), options);
+}
+
+Bitmap LoadThumbnailFromMemory(const void* data, std::size_t size,
+                               const ThumbnailOptions& options) {
+    return Thumbnail(Bytes{static_cast<const std::uint8_t*>(data), data ? size : 0}, options);
+}
+
+Bitmap LoadThumbnail(const std::string& path, const ThumbnailOptions& options) {
+    const std::string bytes = ReadWholeFile(path, options.memoryLimit);
+    return Thumbnail(BytesOf(bytes), options);
+}
+
+}  // namespace kovanta::imaging

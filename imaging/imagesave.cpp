@@ -1,0 +1,112 @@
+#include "imaging/codec.h"
+#include "imaging/convert.h"
+#include "imaging/formats.h"
+#include "imaging/imagefile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kovanta::imaging {
+namespace {
+
+// The bitmap as the format writes it at `bits` per pixel (0: the bitmap's own depth, turned
+// into one the format takes).
+Bitmap ForWriting(const Bitmap& bitmap, int format, int bits) {
+    auto depth = [&](int b) { return b == bitmap.BitsPerPixel() ? bitmap : ConvertDepth(bitmap, b); };
+    switch (format) {
+        case kFormatJpeg:
+        case kFormatJpegDefault:
+            if (bits == 0) bits = IsGrey(bitmap) && bitmap.BitsPerPixel() <= 8 ? 8 : 24;
+            if (bits == 8) return ConvertToGrey8(bitmap);
+            if (bits == 24) return ConvertToBgr24(bitmap);
+            throw ImagingError(kErrorUnsupportedBits);
+        case kFormatBmp:
+            if (bits == 0) bits = bitmap.BitsPerPixel();
+            if (bits == 16) return ConvertToBgr24(bitmap);
+            if (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) return depth(bits);
+            throw ImagingError(kErrorUnsupportedBits);
+        case kFormatBmpRle:
+            if (bits == 0) bits = bitmap.BitsPerPixel();
+            if (bits != 4 && bits != 8) throw ImagingError(kErrorUnsupportedBits);
+            return depth(bits);
+        case kFormatTiffCmyk:
+            if (bits != 0 && bits != 24 && bits != 32) throw ImagingError(kErrorUnsupportedBits);
+            return ConvertToBgr24(bitmap);
+        case kFormatTiffFax:
+            if (bits != 0 && bits != 1) throw ImagingError(kErrorUnsupportedBits);
+            return depth(1);
+        case kFormatTiff:
+        case kFormatTiffCompressed:
+        case kFormatTiffJpeg:
+            if (bits == 0) bits = bitmap.BitsPerPixel() == 32 ? 24 : bitmap.BitsPerPixel();
+            if (bits == 1 || bits == 4 || bits == 8 || bits == 24) return depth(bits);
+            throw ImagingError(kErrorUnsupportedBits);
+        case kFormatPng:
+            if (bits == 0) bits = bitmap.BitsPerPixel();
+            if (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) return depth(bits);
+            throw ImagingError(kErrorUnsupportedBits);
+        default: throw ImagingError(kErrorInvalidFormat, "format not written");
+    }
+}
+
+}  // namespace
+
+std::string SaveImageToMemory(const Bitmap& bitmap, const SaveOptions& options) {
+    if (!bitmap.IsAllocated()) throw ImagingError(kErrorInvalidBitmap);
+    const Bitmap out = ForWriting(bitmap, options.format, options.bitsPerPixel);
+    switch (options.format) {
+        case kFormatJpeg:
+        case kFormatJpegDefault: return detail::JpegEncode(out, options.qualityFactor);
+        case kFormatBmp: return detail::BmpEncode(out, options.bitsPerPixel == 16 ? 16 : out.BitsPerPixel(), false);
+        case kFormatBmpRle: return detail::BmpEncode(out, out.BitsPerPixel(), true);
+        case kFormatPng: return detail::PngEncode(out);
+        default: return detail::TiffEncode(out, options.format);
+    }
+}
+
+void SaveImageFile(const Bitmap& bitmap, const std::string& path, const SaveOptions& options) {
+    const std::string bytes = SaveImageToMemory(bitmap, options);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string temp = folder + "/.kovanta-save-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw ImagingError(kErrorFileWrite, folder + ": " + std::strerror(errno));
+    // Keep the target's permissions when it exists, else the usual ones for a new file.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    std::size_t written = 0;
+    bool ok = true;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        written += std::size_t(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        throw ImagingError(kErrorFileWrite, path + ": " + std::strerror(error));
+    }
+}
+
+int JpegQualityForFactor(int qualityFactor) {
+    return detail::JpegQualityForFactorImpl(qualityFactor);
+}
+
+}  // namespace kovanta::imaging

@@ -1,0 +1,477 @@
+// TIFF through libtiff, on memory streams. Errors and warnings go to per-file handlers given
+// with the open options (TIFFOpenOptions), never to the process-wide ones, so concurrent loads
+// do not share state. Strips and tiles in the common layouts (1-bit, 4- and 8-bit grey and
+// palette, 8-bit RGB and CMYK, contiguous samples) are read at their own depth; everything else
+// libtiff can decode (YCbCr, JPEG-compressed, planar, 16-bit, ...) goes through its RGBA reader.
+#include "imaging/codec.h"
+#include "imaging/formats.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <tiffio.h>
+
+namespace kovanta::imaging::detail {
+namespace {
+
+// ---- memory streams ----
+
+struct Stream {
+    const std::uint8_t* data = nullptr;  // reading
+    std::string* out = nullptr;          // writing
+    std::size_t size = 0;
+    std::size_t position = 0;
+    std::string lastError;
+};
+
+tmsize_t StreamRead(thandle_t h, void* buf, tmsize_t n) {
+    auto* s = static_cast<Stream*>(h);
+    if (n < 0) return -1;
+    const std::size_t size = s->out ? s->out->size() : s->size;
+    const std::uint8_t* data = s->out ? reinterpret_cast<const std::uint8_t*>(s->out->data()) : s->data;
+    if (s->position >= size) return 0;
+    const std::size_t count = std::min(std::size_t(n), size - s->position);
+    std::memcpy(buf, data + s->position, count);
+    s->position += count;
+    return tmsize_t(count);
+}
+
+tmsize_t StreamWrite(thandle_t h, void* buf, tmsize_t n) {
+    auto* s = static_cast<Stream*>(h);
+    if (!s->out || n < 0) return -1;
+    try {
+        const std::size_t end = s->position + std::size_t(n);
+        if (end > s->out->size()) s->out->resize(end);
+        std::memcpy(s->out->data() + s->position, buf, std::size_t(n));
+        s->position = end;
+        return n;
+    } catch (...) {
+        return -1;
+    }
+}
+
+toff_t StreamSeek(thandle_t h, toff_t offset, int whence) {
+    auto* s = static_cast<Stream*>(h);
+    const std::size_t size = s->out ? s->out->size() : s->size;
+    long long base = 0;
+    if (whence == SEEK_CUR) base = (long long)s->position;
+    if (whence == SEEK_END) base = (long long)size;
+    const long long target = base + (long long)offset;
+    if (target < 0 || (!s->out && target > (long long)size) || target > (1LL << 40)) return toff_t(-1);
+    s->position = std::size_t(target);
+    return toff_t(target);
+}
+
+int StreamClose(thandle_t) { return 0; }
+toff_t StreamSize(thandle_t h) {
+    auto* s = static_cast<Stream*>(h);
+    return s->out ? s->out->size() : s->size;
+}
+int NoMap(thandle_t, void**, toff_t*) { return 0; }
+void NoUnmap(thandle_t, void*, toff_t) {}
+
+int OnTiffError(TIFF*, void* user, const char*, const char* format, va_list args) {
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
+    static_cast<Stream*>(user)->lastError = text;
+    return 1;
+}
+int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+    void operator()(TIFF* t) const { TIFFClose(t); }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffPtr Open(Stream& stream, const char* mode, std::size_t memoryLimit) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) throw ImagingError(kErrorNoMemory);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, OnTiffError, &stream);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, OnTiffWarning, &stream);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(std::min<std::size_t>(memoryLimit, 1u << 30)));
+    TIFF* tif = TIFFClientOpenExt("image", mode, &stream, StreamRead, StreamWrite, StreamSeek,
+                                  StreamClose, StreamSize, NoMap, NoUnmap, options);
+    TIFFOpenOptionsFree(options);
+    if (!tif) throw ImagingError(mode[0] == 'r' ? kErrorInvalidFormat : kErrorFileWrite, stream.lastError);
+    return TiffPtr(tif);
+}
+
+// ---- reading ----
+
+struct Fields {
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISWHITE, planar = PLANARCONFIG_CONTIG;
+    std::uint16_t compression = COMPRESSION_NONE, orientation = ORIENTATION_TOPLEFT, inkSet = INKSET_CMYK;
+    std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    int xDpi = 0, yDpi = 0;
+    bool hasPhotometric = false;
+};
+
+Fields ReadFields(TIFF* tif) {
+    Fields f;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &f.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &f.height))
+        throw ImagingError(kErrorInvalidFormat, "no size");
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &f.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &f.samples);
+    f.hasPhotometric = TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &f.photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &f.planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &f.compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &f.orientation);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &f.inkSet);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &f.sampleFormat);
+    if (f.orientation < 1 || f.orientation > 8) f.orientation = 1;
+    float xr = 0, yr = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xr) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yr)) {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+        ResolutionToDpi(xr, yr, unit, f.xDpi, f.yDpi);
+    }
+    CheckSize(f.width, f.height);
+    return f;
+}
+
+int FormatOf(const Fields& f) {
+    if (f.photometric == PHOTOMETRIC_SEPARATED) return kFormatTiffCmyk;
+    switch (f.compression) {
+        case COMPRESSION_NONE: return kFormatTiff;
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4:
+        case COMPRESSION_CCITTRLEW: return kFormatTiffFax;
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG: return kFormatTiffJpeg;
+        default: return kFormatTiffCompressed;
+    }
+}
+
+enum class Native { None, Bilevel, Grey4, Grey8, Palette, Rgb, Cmyk };
+
+Native NativeKind(const Fields& f) {
+    if (f.sampleFormat != SAMPLEFORMAT_UINT) return Native::None;
+    if (f.planar != PLANARCONFIG_CONTIG && f.samples > 1) return Native::None;
+    const bool grey = f.photometric == PHOTOMETRIC_MINISBLACK || f.photometric == PHOTOMETRIC_MINISWHITE;
+    if (grey && f.samples == 1 && f.bits == 1) return Native::Bilevel;
+    if (grey && f.samples == 1 && f.bits == 4) return Native::Grey4;
+    if (grey && f.samples == 1 && f.bits == 8) return Native::Grey8;
+    if (f.photometric == PHOTOMETRIC_PALETTE && f.samples == 1 && (f.bits == 1 || f.bits == 4 || f.bits == 8))
+        return Native::Palette;
+    if (f.photometric == PHOTOMETRIC_RGB && f.samples >= 3 && f.bits == 8) return Native::Rgb;
+    if (f.photometric == PHOTOMETRIC_SEPARATED && f.inkSet == INKSET_CMYK && f.samples >= 4 && f.bits == 8)
+        return Native::Cmyk;
+    return Native::None;
+}
+
+PixelLayout LayoutFor(Native kind, const Fields& f) {
+    switch (kind) {
+        case Native::Bilevel: return PixelLayout::Palette1;
+        case Native::Grey4: return PixelLayout::Palette4;
+        case Native::Grey8: return PixelLayout::Grey8;
+        case Native::Palette:
+            return f.bits == 1 ? PixelLayout::Palette1 : f.bits == 4 ? PixelLayout::Palette4 : PixelLayout::Palette8;
+        default: return PixelLayout::Bgr24;
+    }
+}
+
+void ConvertRow(Native kind, const Fields& f, const std::uint8_t* in, std::uint8_t* out, int width,
+                std::size_t outStride) {
+    const bool invert = f.photometric == PHOTOMETRIC_MINISWHITE;
+    switch (kind) {
+        case Native::Bilevel:
+        case Native::Grey4:
+        case Native::Palette:
+        case Native::Grey8: {
+            const std::size_t n = std::min(outStride, (std::size_t(width) * f.bits + 7) / 8);
+            if (invert && kind != Native::Palette)
+                for (std::size_t i = 0; i < n; ++i) out[i] = std::uint8_t(~in[i]);
+            else
+                std::memcpy(out, in, n);
+            break;
+        }
+        case Native::Rgb:
+            for (int x = 0; x < width; ++x, in += f.samples) {
+                out[3 * x] = in[2];
+                out[3 * x + 1] = in[1];
+                out[3 * x + 2] = in[0];
+            }
+            break;
+        case Native::Cmyk:
+            for (int x = 0; x < width; ++x, in += f.samples) CmykToBgr(in[0], in[1], in[2], in[3], out + 3 * x);
+            break;
+        case Native::None: break;
+    }
+}
+
+void SetPalette(TIFF* tif, Native kind, const Fields& f, Bitmap& bitmap) {
+    if (kind != Native::Palette) return;
+    std::uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b)) throw ImagingError(kErrorInvalidFormat, "no colour map");
+    // Colour maps are 16-bit; some writers put 8-bit values in them.
+    const std::size_t n = std::size_t(1) << f.bits;
+    bool eight = true;
+    for (std::size_t i = 0; i < n; ++i)
+        if (r[i] > 255 || g[i] > 255 || b[i] > 255) eight = false;
+    auto& palette = bitmap.Palette();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int shift = eight ? 0 : 8;
+        palette[i] = PaletteEntry{std::uint8_t(b[i] >> shift), std::uint8_t(g[i] >> shift), std::uint8_t(r[i] >> shift)};
+    }
+}
+
+Bitmap ReadNative(TIFF* tif, Native kind, const Fields& f, const DecodeRequest& request) {
+    const PixelLayout layout = LayoutFor(kind, f);
+    request.CheckPixels(f.width, f.height, layout);
+    Bitmap bitmap(int(f.width), int(f.height), layout);
+    SetPalette(tif, kind, f, bitmap);
+    const int w = int(f.width), h = int(f.height);
+    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    if (lineSize <= 0) throw ImagingError(kErrorInvalidFormat);
+    if (TIFFIsTiled(tif)) {
+        std::uint32_t tw = 0, th = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+        const tmsize_t tileSize = TIFFTileSize(tif), tileRow = TIFFTileRowSize(tif);
+        if (!tw || !th || tileSize <= 0 || tileRow <= 0 || th > f.height + 65536u)
+            throw ImagingError(kErrorInvalidFormat);
+        const std::size_t bitsPerPixel = std::size_t(f.bits) * f.samples;
+        std::vector<std::uint8_t> tile(static_cast<std::size_t>(tileSize));
+        std::vector<std::uint8_t> band(std::size_t(lineSize) * std::min<std::uint32_t>(th, f.height));
+        for (std::uint32_t y0 = 0; y0 < f.height; y0 += th) {
+            request.PollStop();
+            const std::uint32_t rows = std::min(th, f.height - y0);
+            for (std::uint32_t x0 = 0; x0 < f.width; x0 += tw) {
+                if (TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x0, y0, 0, 0), tile.data(), tileSize) < 0)
+                    throw ImagingError(kErrorFileRead, "tile");
+                const std::size_t offset = std::size_t(x0) * bitsPerPixel / 8;
+                const std::size_t span = std::min<std::size_t>(std::size_t(tileRow), std::size_t(lineSize) - offset);
+                for (std::uint32_t r = 0; r < rows; ++r)
+                    std::memcpy(band.data() + std::size_t(r) * std::size_t(lineSize) + offset,
+                                tile.data() + std::size_t(r) * std::size_t(tileRow), span);
+            }
+            for (std::uint32_t r = 0; r < rows; ++r)
+                ConvertRow(kind, f, band.data() + std::size_t(r) * std::size_t(lineSize), bitmap.Row(int(y0 + r)), w,
+                           bitmap.Stride());
+        }
+    } else {
+        std::uint32_t rowsPerStrip = 0;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+        rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, f.height);
+        const tmsize_t stripSize = TIFFStripSize(tif);
+        if (stripSize <= 0) throw ImagingError(kErrorInvalidFormat);
+        std::vector<std::uint8_t> strip(static_cast<std::size_t>(stripSize));
+        for (std::uint32_t y0 = 0; y0 < f.height; y0 += rowsPerStrip) {
+            request.PollStop();
+            const std::uint32_t rows = std::min(rowsPerStrip, f.height - y0);
+            const tmsize_t want = tmsize_t(rows) * lineSize;
+            const tmsize_t got = TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y0, 0), strip.data(),
+                                                      std::min(want, stripSize));
+            if (got < want) throw ImagingError(kErrorFileRead, "strip");
+            for (std::uint32_t r = 0; r < rows; ++r)
+                ConvertRow(kind, f, strip.data() + std::size_t(r) * std::size_t(lineSize), bitmap.Row(int(y0 + r)), w,
+                           bitmap.Stride());
+        }
+    }
+    (void)h;
+    return bitmap;
+}
+
+Bitmap ReadRgba(TIFF* tif, const Fields& f, const DecodeRequest& request) {
+    char message[1024] = "";
+    if (!TIFFRGBAImageOK(tif, message)) {
+        if (f.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(f.compression))
+            throw ImagingError(kErrorUnknownCompression);
+        throw ImagingError(kErrorUnsupportedSubtype, message);
+    }
+    std::uint16_t extra = 0;
+    std::uint16_t* extraTypes = nullptr;
+    TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
+    const bool alpha = extra > 0 && f.samples >= 4 && f.photometric != PHOTOMETRIC_SEPARATED;
+    const bool grey = (f.photometric == PHOTOMETRIC_MINISBLACK || f.photometric == PHOTOMETRIC_MINISWHITE) && !alpha;
+    const PixelLayout layout = grey ? PixelLayout::Grey8 : alpha ? PixelLayout::Bgra32 : PixelLayout::Bgr24;
+    request.CheckPixels(f.width, f.height, layout);
+    request.CheckPixels(f.width, f.height, PixelLayout::Bgra32);
+    std::vector<std::uint32_t> raster(std::size_t(f.width) * f.height);
+    // Asking for the file's own orientation keeps the rows in the order they are stored.
+    if (!TIFFReadRGBAImageOriented(tif, f.width, f.height, raster.data(), f.orientation, 0))
+        throw ImagingError(kErrorFileRead, "RGBA");
+    request.PollStop();
+    Bitmap bitmap(int(f.width), int(f.height), layout);
+    for (std::uint32_t y = 0; y < f.height; ++y) {
+        const std::uint32_t* in = raster.data() + std::size_t(y) * f.width;
+        std::uint8_t* out = bitmap.Row(int(y));
+        for (std::uint32_t x = 0; x < f.width; ++x) {
+            const std::uint32_t p = in[x];
+            if (grey) {
+                out[x] = std::uint8_t(TIFFGetR(p));
+            } else if (alpha) {
+                out[4 * x] = std::uint8_t(TIFFGetB(p));
+                out[4 * x + 1] = std::uint8_t(TIFFGetG(p));
+                out[4 * x + 2] = std::uint8_t(TIFFGetR(p));
+                out[4 * x + 3] = std::uint8_t(TIFFGetA(p));
+            } else {
+                out[3 * x] = std::uint8_t(TIFFGetB(p));
+                out[3 * x + 1] = std::uint8_t(TIFFGetG(p));
+                out[3 * x + 2] = std::uint8_t(TIFFGetR(p));
+            }
+        }
+    }
+    return bitmap;
+}
+
+// Descriptive tags carried from a load to a save.
+constexpr int kTextTags[] = {TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE,
+                             TIFFTAG_MODEL, TIFFTAG_PAGENAME, TIFFTAG_SOFTWARE, TIFFTAG_DATETIME,
+                             TIFFTAG_ARTIST, TIFFTAG_HOSTCOMPUTER, TIFFTAG_COPYRIGHT};
+
+}  // namespace
+
+FileInfo TiffInfo(Bytes bytes) {
+    Stream stream;
+    stream.data = bytes.data;
+    stream.size = bytes.size;
+    TiffPtr tif = Open(stream, "rm", kDefaultMemoryLimit);
+    const Fields f = ReadFields(tif.get());
+    FileInfo info;
+    info.width = int(f.width);
+    info.height = int(f.height);
+    info.bitsPerPixel = int(std::min<long>(long(f.bits) * long(f.samples), 32));
+    info.format = FormatOf(f);
+    info.xDpi = f.xDpi;
+    info.yDpi = f.yDpi;
+    info.orientation = f.orientation;
+    return info;
+}
+
+Bitmap TiffDecode(const DecodeRequest& request) {
+    Stream stream;
+    stream.data = request.bytes.data;
+    stream.size = request.bytes.size;
+    TiffPtr tif = Open(stream, "rm", request.memoryLimit);
+    const Fields f = ReadFields(tif.get());
+    if (f.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(f.compression))
+        throw ImagingError(kErrorUnknownCompression);
+    const Native kind = NativeKind(f);
+    Bitmap bitmap = kind == Native::None ? ReadRgba(tif.get(), f, request) : ReadNative(tif.get(), kind, f, request);
+    bitmap.xDpi = f.xDpi;
+    bitmap.yDpi = f.yDpi;
+    bitmap.orientation = f.orientation;
+    if (request.keepMetadata) {
+        for (int tag : kTextTags) {
+            const char* text = nullptr;
+            if (TIFFGetField(tif.get(), std::uint32_t(tag), &text) && text)
+                bitmap.metadata.tiffTexts.push_back({tag, text});
+        }
+    }
+    return bitmap;
+}
+
+// ---- writing ----
+
+std::string TiffEncode(const Bitmap& bitmap, int format) {
+    std::string out;
+    Stream stream;
+    stream.out = &out;
+    const bool cmyk = format == kFormatTiffCmyk;
+    const bool fax = format == kFormatTiffFax;
+    const bool lzw = format == kFormatTiffCompressed || format == kFormatTiffJpeg;
+    const PixelLayout layout = bitmap.Layout();
+    if (cmyk && layout != PixelLayout::Bgr24) throw ImagingError(kErrorUnsupportedBits);
+    if (fax && layout != PixelLayout::Palette1) throw ImagingError(kErrorUnsupportedBits);
+    if (layout == PixelLayout::Bgra32) throw ImagingError(kErrorUnsupportedBits);
+    {
+        TiffPtr holder = Open(stream, "w", kDefaultMemoryLimit);
+        TIFF* tif = holder.get();
+        const int w = bitmap.Width(), h = bitmap.Height();
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(w));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(h));
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ORIENTATION, std::uint16_t(bitmap.orientation));
+        std::vector<std::uint16_t> r, g, b;
+        bool blackWhite = false;
+        switch (layout) {
+            case PixelLayout::Bgr24:
+                TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+                TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, cmyk ? 4 : 3);
+                TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+                if (cmyk) TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+                break;
+            case PixelLayout::Grey8:
+                TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+                TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+                TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+                break;
+            default: {
+                const auto& palette = bitmap.Palette();
+                const std::size_t n = std::size_t(1) << bitmap.BitsPerPixel();
+                blackWhite = layout == PixelLayout::Palette1 && palette.size() >= 2 &&
+                             palette[0] == PaletteEntry{0, 0, 0} && palette[1] == PaletteEntry{255, 255, 255};
+                TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bitmap.BitsPerPixel());
+                TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+                if (fax && !blackWhite) throw ImagingError(kErrorUnsupportedSubtype, "fax needs black and white");
+                if (blackWhite) {
+                    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+                } else {
+                    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+                    r.assign(n, 0);
+                    g.assign(n, 0);
+                    b.assign(n, 0);
+                    for (std::size_t i = 0; i < std::min(n, palette.size()); ++i) {
+                        r[i] = std::uint16_t(palette[i].r * 257);
+                        g[i] = std::uint16_t(palette[i].g * 257);
+                        b[i] = std::uint16_t(palette[i].b * 257);
+                    }
+                    TIFFSetField(tif, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+                }
+            }
+        }
+        if (fax) {
+            TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        } else if (lzw) {
+            TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+            if (bitmap.BitsPerPixel() >= 8 && !IsPaletteLayout(layout)) TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        } else {
+            TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        }
+        if (bitmap.xDpi > 0 && bitmap.yDpi > 0) {
+            TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(bitmap.xDpi));
+            TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(bitmap.yDpi));
+            TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        }
+        for (const Metadata::TiffText& t : bitmap.metadata.tiffTexts)
+            TIFFSetField(tif, std::uint32_t(t.tag), t.value.c_str());
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+        std::vector<std::uint8_t> line(std::size_t(TIFFScanlineSize(tif)) + 4);
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* in = bitmap.Row(y);
+            if (layout == PixelLayout::Bgr24) {
+                for (int x = 0; x < w; ++x) {
+                    const int bl = in[3 * x], gr = in[3 * x + 1], rd = in[3 * x + 2];
+                    if (cmyk) {
+                        const int k = 255 - std::max({rd, gr, bl});
+                        const int d = 255 - k;
+                        std::uint8_t* o = line.data() + 4 * x;
+                        o[0] = std::uint8_t(d ? (d - rd) * 255 / d : 0);
+                        o[1] = std::uint8_t(d ? (d - gr) * 255 / d : 0);
+                        o[2] = std::uint8_t(d ? (d - bl) * 255 / d : 0);
+                        o[3] = std::uint8_t(k);
+                    } else {
+                        line[std::size_t(3 * x)] = std::uint8_t(rd);
+                        line[std::size_t(3 * x + 1)] = std::uint8_t(gr);
+                        line[std::size_t(3 * x + 2)] = std::uint8_t(bl);
+                    }
+                }
+            } else {
+                std::memcpy(line.data(), in, std::min(line.size(), bitmap.Stride()));
+            }
+            if (TIFFWriteScanline(tif, line.data(), std::uint32_t(y), 0) < 0)
+                throw ImagingError(kErrorFileWrite, stream.lastError);
+        }
+        if (!TIFFWriteDirectory(tif)) throw ImagingError(kErrorFileWrite, stream.lastError);
+    }
+    return out;
+}
+
+}  // namespace kovanta::imaging::detail

@@ -1,0 +1,57 @@
+// Saving a file as a whole, so that a reader (or a crash) never sees half of it: the new content
+// goes to a temporary file in the target's folder, which is flushed to the disk and renamed over
+// the target. Any failure removes the temporary file and leaves the target as it was.
+#pragma once
+
+#include <sys/types.h>
+#include <time.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kovanta {
+
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    // Discards a version that was begun and not committed.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Begins a new version of `path`. A target that is a symbolic link is resolved, so that the
+    // file it points to is replaced and the link stays. A new file gets `newFileMode` (less the
+    // umask); a replaced one keeps its permission bits. False when the temporary file cannot be
+    // created (Error() tells why).
+    bool Begin(const std::string& path, mode_t newFileMode = 0666);
+    // Appends bytes to the new version; false once anything failed.
+    bool Write(const void* data, std::size_t size);
+    bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    // Sets the modification time the new version will have (after the last Write).
+    bool SetModificationTime(const timespec& time);
+    // Flushes the new version to the disk and renames it over the target. False, with the
+    // target untouched and the temporary file removed, when any step failed.
+    bool Commit();
+    // Drops the new version; the target stays as it was.
+    void Discard();
+
+    // The errno value of the first failure, 0 when nothing failed.
+    int Error() const { return error_; }
+    // The file that Commit replaces (the resolved target).
+    const std::string& TargetPath() const { return target_; }
+
+private:
+    bool Fail(int error);
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// Writes `bytes` as the whole new content of `path` through an AtomicFile: 0, or the errno value
+// of the step that failed (the old file then stays as it was).
+int WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t newFileMode = 0666);
+
+}  // namespace kovanta

@@ -1,0 +1,288 @@
+#include "platform/core/settingsstore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/atomicfile.h"
+
+namespace kovanta {
+namespace {
+
+// A settings file larger than this is not read (it cannot be one the programs wrote).
+constexpr off_t kMaxSettingsFileBytes = 64 << 20;
+constexpr auto kLockTimeout = std::chrono::seconds(10);
+
+const char kUserHeader[] =
+    "; Kovanta user settings. Written by the programs; edit only while they are not running.\n";
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileIdentity Of(const struct stat& st) {
+        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    }
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+struct CacheEntry {
+    FileIdentity identity;
+    std::shared_ptr<const SettingsKey> root;
+};
+
+std::mutex g_cacheMutex;
+std::map<std::string, CacheEntry> g_cache;
+// Writers of this process take turns before they take the file lock.
+std::mutex g_writeMutex;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string DefaultMachinePath() {
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "/etc/kovanta/machine.reg";
+    std::string path(exe, std::size_t(n));
+    // <prefix>/lib/kovanta/<program> -> <prefix>
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t slash = path.rfind('/');
+        path.erase(slash == std::string::npos ? 0 : slash);
+    }
+    return path + "/etc/kovanta/machine.reg";
+}
+
+// Reads the whole file: 0, ENOENT, or another errno value.
+int ReadWholeFile(const std::string& path, std::string& bytes, FileIdentity& identity) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st;
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else if (!S_ISREG(st.st_mode) || st.st_size > kMaxSettingsFileBytes) {
+        error = EFBIG;
+    } else {
+        identity = FileIdentity::Of(st);
+        bytes.clear();
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                error = errno;
+                break;
+            }
+            if (got == 0) break;
+            bytes.append(buffer, std::size_t(got));
+            if (bytes.size() > std::size_t(kMaxSettingsFileBytes)) {
+                error = EFBIG;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
+// Creates the folder of a scope's file and the folders above it, private to the user.
+bool MakeFolders(const std::string& folder) {
+    struct stat st;
+    if (folder.empty() || ::stat(folder.c_str(), &st) == 0) return true;
+    if (!MakeFolders(std::filesystem::path(folder).parent_path())) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// An exclusive flock on the scope's lock file, taken with a bounded wait.
+class ScopeLock {
+public:
+    explicit ScopeLock(const std::string& path) {
+        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
+        auto pause = std::chrono::milliseconds(1);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        }
+        locked_ = true;
+    }
+    ~ScopeLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    bool Locked() const { return locked_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
+const std::shared_ptr<const SettingsKey>& EmptyRoot() {
+    static const auto empty = std::make_shared<const SettingsKey>();
+    return empty;
+}
+
+}  // namespace
+
+std::string SettingsStore::PathOf(SettingsScope scope) {
+    if (scope == SettingsScope::Machine) {
+        std::string path = Environment("KOVANTA_MACHINE_SETTINGS");
+        if (!path.empty()) return path;
+        static const std::string fallback = DefaultMachinePath();
+        return fallback;
+    }
+    std::string config = Environment("XDG_CONFIG_HOME");
+    // A relative XDG_CONFIG_HOME is not used, as for every XDG base folder.
+    if (config.empty() || config[0] != '/') config = Environment("HOME") + "/.config";
+    return config + "/kovanta/user.reg";
+}
+
+bool SettingsStore::PrepareFolder(SettingsScope scope) {
+    return scope == SettingsScope::User &&
+           MakeFolders(std::filesystem::path(PathOf(scope)).parent_path());
+}
+
+LONG SettingsStore::Read(SettingsScope scope, std::shared_ptr<const SettingsKey>& root) {
+    const std::string path = PathOf(scope);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) return ERROR_CANTREAD;
+        root = EmptyRoot();
+        return ERROR_SUCCESS;
+    }
+    {
+        std::lock_guard lock(g_cacheMutex);
+        const auto it = g_cache.find(path);
+        if (it != g_cache.end() && it->second.identity == FileIdentity::Of(st)) {
+            root = it->second.root;
+            return ERROR_SUCCESS;
+        }
+    }
+    std::string bytes;
+    FileIdentity identity;
+    const int error = ReadWholeFile(path, bytes, identity);
+    if (error == ENOENT) {
+        root = EmptyRoot();
+        return ERROR_SUCCESS;
+    }
+    if (error) return ERROR_CANTREAD;
+    auto parsed = std::make_shared<SettingsKey>();
+    ParseSettingsText(bytes, *parsed);
+    root = parsed;
+    std::lock_guard lock(g_cacheMutex);
+    g_cache[path] = {identity, root};
+    return ERROR_SUCCESS;
+}
+
+LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
+    if (scope == SettingsScope::Machine) return ERROR_ACCESS_DENIED;
+    const std::string path = PathOf(scope);
+    std::lock_guard writers(g_writeMutex);
+    if (!PrepareFolder(scope)) return ERROR_CANTWRITE;
+    ScopeLock lock(path);
+    if (!lock.Locked()) return ERROR_LOCK_VIOLATION;
+
+    // Under the lock the file is always read afresh: another process may have saved it since.
+    std::string bytes;
+    FileIdentity old;
+    const int error = ReadWholeFile(path, bytes, old);
+    if (error && error != ENOENT) return ERROR_CANTREAD;
+    auto root = std::make_shared<SettingsKey>();
+    ParseSettingsText(bytes, *root);
+
+    bool changed = false;
+    const LONG result = change(*root, changed);
+    if (result != ERROR_SUCCESS || !changed) return result;
+
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (!error) {
+        // Each version is younger than the one it replaces.
+        timespec next = old.modified;
+        if (++next.tv_nsec == 1000000000) {
+            next.tv_nsec = 0;
+            ++next.tv_sec;
+        }
+        if (now.tv_sec < next.tv_sec || (now.tv_sec == next.tv_sec && now.tv_nsec < next.tv_nsec))
+            now = next;
+    }
+    AtomicFile file;
+    if (!file.Begin(path, 0600) || !file.Write(FormatSettingsText(*root, kUserHeader)) ||
+        !file.SetModificationTime(now) || !file.Commit()) {
+        return ERROR_CANTWRITE;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        std::lock_guard cache(g_cacheMutex);
+        g_cache[path] = {FileIdentity::Of(st), root};
+    }
+    return ERROR_SUCCESS;
+}
+
+namespace {
+
+// The value `name` of the key at `keyPath` when it has `type`.
+const SettingsValue* FindTyped(const std::shared_ptr<const SettingsKey>& root,
+                               std::string_view keyPath, std::string_view name, SettingsType type) {
+    const SettingsKey* key = root->Find(keyPath);
+    const SettingsValue* found = key ? key->FindValue(name) : nullptr;
+    return found && found->type == type ? found : nullptr;
+}
+
+}  // namespace
+
+bool SettingsStore::ReadDword(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                              DWORD& value) {
+    std::shared_ptr<const SettingsKey> root;
+    if (Read(scope, root) != ERROR_SUCCESS) return false;
+    const SettingsValue* found = FindTyped(root, keyPath, name, SettingsType::Dword);
+    if (found) value = found->number;
+    return found != nullptr;
+}
+
+bool SettingsStore::ReadString(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                               std::string& value) {
+    std::shared_ptr<const SettingsKey> root;
+    if (Read(scope, root) != ERROR_SUCCESS) return false;
+    const SettingsValue* found = FindTyped(root, keyPath, name, SettingsType::String);
+    if (found) value = found->bytes;
+    return found != nullptr;
+}
+
+LONG SettingsStore::WriteValue(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                               SettingsValue value) {
+    return Write(scope, [&](SettingsKey& root, bool& changed) {
+        bool created = false;
+        SettingsKey* key = root.Create(keyPath, &created);
+        if (!key) return ERROR_BAD_PATHNAME;
+        changed = key->SetValue(name, std::move(value)) || created;
+        return ERROR_SUCCESS;
+    });
+}
+
+}  // namespace kovanta

@@ -1,0 +1,63 @@
+// The settings store: the program's stand-in for the registry. Two scopes, each one file in the
+// text form of platform/core/settingstree.h:
+//   - the machine scope: $KOVANTA_MACHINE_SETTINGS, else <prefix>/etc/kovanta/machine.reg of the
+//     installation the running program belongs to (programs live in <prefix>/lib/kovanta);
+//     written by the install step, read-only to the programs;
+//   - the user scope: $XDG_CONFIG_HOME/kovanta/user.reg ($XDG_CONFIG_HOME defaults to ~/.config).
+//
+// Reads hand out an immutable snapshot of a scope, kept in a cache that is checked against the
+// file's identity (device, inode, size, times) on every read. A write takes an flock on the lock
+// file beside the scope, always reads the file afresh under it, applies the change and saves the
+// file atomically, so that writers in several processes never lose each other's changes. Every
+// save moves the file's modification time forward by at least a nanosecond, so that no two
+// versions of a scope share an identity even within one tick of the file system's clock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/settingstree.h"
+#include "platform/core/winerror.h"
+#include "platform/core/wintypes.h"
+
+namespace kovanta {
+
+enum class SettingsScope { Machine, User };
+
+class SettingsStore {
+public:
+    // The file of a scope, from the environment as described above.
+    static std::string PathOf(SettingsScope scope);
+
+    // Creates the folder of the user scope's file where it is missing (mode 0700); false for the
+    // machine scope or when it cannot be created.
+    static bool PrepareFolder(SettingsScope scope);
+
+    // A snapshot of the scope: ERROR_SUCCESS (a missing file is an empty scope) or
+    // ERROR_CANTREAD when the file exists but cannot be read.
+    static LONG Read(SettingsScope scope, std::shared_ptr<const SettingsKey>& root);
+
+    // Changes the scope under its write lock. `change` gets the scope as the file holds it now and
+    // sets `changed` when it changed anything; the file is saved only then. Returns the result of
+    // `change` when that is not ERROR_SUCCESS (nothing is saved), ERROR_ACCESS_DENIED for the
+    // machine scope, ERROR_LOCK_VIOLATION when the lock was not had within 10 seconds,
+    // ERROR_CANTREAD when the file cannot be read and ERROR_CANTWRITE when it cannot be saved
+    // (the file then stays as it was). `change` runs under the lock and must not write settings
+    // itself.
+    using Change = std::function<LONG(SettingsKey& root, bool& changed)>;
+    static LONG Write(SettingsScope scope, const Change& change);
+
+    // Typed reads of one value: false when the key or value is missing or holds another type.
+    static bool ReadDword(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                          DWORD& value);
+    static bool ReadString(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                           std::string& value);
+    // Writes one value, creating the whole key path: ERROR_SUCCESS or the error of Write
+    // (ERROR_BAD_PATHNAME for a key path that is not valid).
+    static LONG WriteValue(SettingsScope scope, std::string_view keyPath, std::string_view name,
+                           SettingsValue value);
+};
+
+}  // namespace kovanta

@@ -1,0 +1,431 @@
+#include "platform/core/settingstree.h"
+
+#include <algorithm>
+
+#include "platform/core/strformat.h"
+
+namespace kovanta {
+namespace {
+
+constexpr std::size_t kMaxKeyNameBytes = 255;
+
+unsigned char FoldCase(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+
+// Orders names without regard to ASCII case.
+bool NameLess(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = FoldCase(static_cast<unsigned char>(a[i]));
+        const unsigned char y = FoldCase(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+// The length of the valid UTF-8 sequence of a printable character at `i`, 0 when there is none.
+std::size_t PrintableUtf8Length(std::string_view s, std::size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t length;
+    char32_t code;
+    if (c < 0x80) return (c >= 0x20 && c < 0x7F) ? 1 : 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        code = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (s.size() - i < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char t = static_cast<unsigned char>(s[i + k]);
+        if ((t & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (t & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    const bool control = code >= 0x80 && code <= 0x9F;
+    if (overlong || surrogate || control || code > 0x10FFFF) return 0;
+    return length;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads 1 to `maxDigits` hex digits at s[i]; false when there are none or more.
+bool ReadHex(std::string_view s, std::size_t& i, std::size_t maxDigits, DWORD& number) {
+    number = 0;
+    std::size_t digits = 0;
+    for (; i < s.size() && HexDigit(s[i]) >= 0; ++i, ++digits) {
+        if (digits >= maxDigits) return false;
+        number = number * 16 + DWORD(HexDigit(s[i]));
+    }
+    return digits > 0;
+}
+
+void SkipBlanks(std::string_view s, std::size_t& i) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+}
+
+// Reads a quoted text starting at s[i] == '"'; on success `i` is past the closing quote.
+bool ReadQuoted(std::string_view s, std::size_t& i, std::string& out) {
+    if (i >= s.size() || s[i] != '"') return false;
+    out.clear();
+    for (std::size_t k = i + 1; k < s.size(); ++k) {
+        const char c = s[k];
+        if (c == '"') {
+            i = k + 1;
+            return true;
+        }
+        if (c != '\\') {
+            out.push_back(c);
+            continue;
+        }
+        if (++k >= s.size()) return false;
+        switch (s[k]) {
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '"':
+                out.push_back('"');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'x': {
+                if (s.size() - k < 3) return false;
+                const int high = HexDigit(s[k + 1]);
+                const int low = HexDigit(s[k + 2]);
+                if (high < 0 || low < 0) return false;
+                out.push_back(char(high * 16 + low));
+                k += 2;
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    return false;
+}
+
+bool AtLineEnd(std::string_view s, std::size_t i) {
+    SkipBlanks(s, i);
+    return i == s.size();
+}
+
+bool ReadValue(std::string_view s, std::size_t i, SettingsValue& value) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (s.substr(i, prefix.size()) != prefix) return false;
+        i += prefix.size();
+        return true;
+    };
+    if (i < s.size() && s[i] == '"') {
+        value.type = SettingsType::String;
+    } else if (startsWith("expand:")) {
+        value.type = SettingsType::ExpandString;
+    } else if (startsWith("dword:")) {
+        value.type = SettingsType::Dword;
+        DWORD number = 0;
+        if (!ReadHex(s, i, 8, number)) return false;
+        value.number = number;
+        return AtLineEnd(s, i);
+    } else if (startsWith("hex:")) {
+        value.type = SettingsType::Binary;
+        value.bytes.clear();
+        SkipBlanks(s, i);
+        if (i == s.size()) return true;
+        for (;;) {
+            DWORD byte = 0;
+            if (!ReadHex(s, i, 2, byte)) return false;
+            value.bytes.push_back(char(byte));
+            SkipBlanks(s, i);
+            if (i == s.size()) return true;
+            if (s[i] != ',') return false;
+            ++i;
+            SkipBlanks(s, i);
+        }
+    } else {
+        return false;
+    }
+    if (!ReadQuoted(s, i, value.bytes)) return false;
+    if (value.bytes.find('\0') != std::string::npos) return false;
+    return AtLineEnd(s, i);
+}
+
+void AppendKey(std::string& out, const SettingsKey& key, const std::string& path) {
+    out += "\n[";
+    out += path;
+    out += "]\n";
+    for (const auto& [name, value] : key.Values()) {
+        out += name.empty() ? std::string("@") : QuoteSettingsText(name);
+        out += '=';
+        switch (value.type) {
+            case SettingsType::String:
+                out += QuoteSettingsText(value.bytes);
+                break;
+            case SettingsType::ExpandString:
+                out += "expand:";
+                out += QuoteSettingsText(value.bytes);
+                break;
+            case SettingsType::Dword:
+                StrAppendFormat(out, "dword:%08x", unsigned(value.number));
+                break;
+            case SettingsType::Binary:
+                out += "hex:";
+                for (std::size_t k = 0; k < value.bytes.size(); ++k) {
+                    StrAppendFormat(out, k ? ",%02x" : "%02x",
+                                    unsigned(static_cast<unsigned char>(value.bytes[k])));
+                }
+                break;
+        }
+        out += '\n';
+    }
+    for (const SettingsKey& sub : key.Subkeys()) AppendKey(out, sub, path + '\\' + sub.Name());
+}
+
+}  // namespace
+
+bool SettingsNamesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(static_cast<unsigned char>(a[i])) !=
+            FoldCase(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+bool SplitSettingsPath(std::string_view path, std::vector<std::string_view>& names) {
+    names.clear();
+    if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+    if (path.empty()) return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(path.find('\\', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        if (name.empty() || name.size() > kMaxKeyNameBytes) return false;
+        for (char c : name) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+        }
+        names.push_back(name);
+        if (end == path.size()) return true;
+        start = end + 1;
+    }
+}
+
+const SettingsValue* SettingsKey::FindValue(std::string_view name) const {
+    for (const auto& [n, value] : values_) {
+        if (SettingsNamesEqual(n, name)) return &value;
+    }
+    return nullptr;
+}
+
+bool SettingsKey::SetValue(std::string_view name, SettingsValue value) {
+    for (auto& [n, v] : values_) {
+        if (!SettingsNamesEqual(n, name)) continue;
+        if (v == value) return false;
+        v = std::move(value);
+        return true;
+    }
+    values_.emplace_back(std::string(name), std::move(value));
+    return true;
+}
+
+bool SettingsKey::DeleteValue(std::string_view name) {
+    const auto it = std::find_if(values_.begin(), values_.end(), [&](const NamedValue& v) {
+        return SettingsNamesEqual(v.first, name);
+    });
+    if (it == values_.end()) return false;
+    values_.erase(it);
+    return true;
+}
+
+const SettingsKey* SettingsKey::FindSubkey(std::string_view name) const {
+    const auto it = std::lower_bound(
+        subkeys_.begin(), subkeys_.end(), name,
+        [](const SettingsKey& k, std::string_view n) { return NameLess(k.name_, n); });
+    if (it != subkeys_.end() && SettingsNamesEqual(it->name_, name)) return &*it;
+    return nullptr;
+}
+
+SettingsKey* SettingsKey::FindSubkey(std::string_view name) {
+    return const_cast<SettingsKey*>(std::as_const(*this).FindSubkey(name));
+}
+
+SettingsKey& SettingsKey::CreateSubkey(std::string_view name, bool* created) {
+    const auto it = std::lower_bound(
+        subkeys_.begin(), subkeys_.end(), name,
+        [](const SettingsKey& k, std::string_view n) { return NameLess(k.name_, n); });
+    if (it != subkeys_.end() && SettingsNamesEqual(it->name_, name)) return *it;
+    if (created) *created = true;
+    return *subkeys_.insert(it, SettingsKey(std::string(name)));
+}
+
+bool SettingsKey::DeleteSubkey(std::string_view name) {
+    const SettingsKey* key = FindSubkey(name);
+    if (!key) return false;
+    subkeys_.erase(subkeys_.begin() + (key - subkeys_.data()));
+    return true;
+}
+
+const SettingsKey* SettingsKey::Find(std::string_view path) const {
+    std::vector<std::string_view> names;
+    if (!SplitSettingsPath(path, names)) return nullptr;
+    const SettingsKey* key = this;
+    for (std::string_view name : names) {
+        key = key->FindSubkey(name);
+        if (!key) return nullptr;
+    }
+    return key;
+}
+
+SettingsKey* SettingsKey::Find(std::string_view path) {
+    return const_cast<SettingsKey*>(std::as_const(*this).Find(path));
+}
+
+SettingsKey* SettingsKey::Create(std::string_view path, bool* created) {
+    std::vector<std::string_view> names;
+    if (!SplitSettingsPath(path, names)) return nullptr;
+    SettingsKey* key = this;
+    for (std::string_view name : names) key = &key->CreateSubkey(name, created);
+    return key;
+}
+
+bool SettingsKey::SameAs(const SettingsKey& other) const {
+    if (!SettingsNamesEqual(name_, other.name_) || values_.size() != other.values_.size() ||
+        subkeys_.size() != other.subkeys_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        if (!SettingsNamesEqual(values_[i].first, other.values_[i].first) ||
+            values_[i].second != other.values_[i].second) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < subkeys_.size(); ++i) {
+        if (!subkeys_[i].SameAs(other.subkeys_[i])) return false;
+    }
+    return true;
+}
+
+std::string QuoteSettingsText(std::string_view bytes) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < bytes.size();) {
+        const char c = bytes[i];
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                ++i;
+                continue;
+            case '"':
+                out += "\\\"";
+                ++i;
+                continue;
+            case '\n':
+                out += "\\n";
+                ++i;
+                continue;
+            case '\r':
+                out += "\\r";
+                ++i;
+                continue;
+            case '\t':
+                out += "\\t";
+                ++i;
+                continue;
+            default:
+                break;
+        }
+        const std::size_t length = PrintableUtf8Length(bytes, i);
+        if (length) {
+            out.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            StrAppendFormat(out, "\\x%02x", unsigned(static_cast<unsigned char>(c)));
+            ++i;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string FormatSettingsText(const SettingsKey& root, std::string_view header) {
+    std::string out(header);
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    for (const SettingsKey& key : root.Subkeys()) AppendKey(out, key, key.Name());
+    return out;
+}
+
+std::size_t ParseSettingsText(std::string_view text, SettingsKey& root) {
+    std::size_t skipped = 0;
+    SettingsKey* current = nullptr;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::size_t i = 0;
+        SkipBlanks(line, i);
+        line.remove_prefix(i);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        if (line.empty() || line.front() == ';') continue;
+
+        if (line.front() == '[') {
+            current = nullptr;
+            if (line.size() >= 2 && line.back() == ']')
+                current = root.Create(line.substr(1, line.size() - 2));
+            // The root itself has no section.
+            if (current == &root) current = nullptr;
+            if (!current) ++skipped;
+            continue;
+        }
+        if (!current) {
+            // Values of a section that could not be read go with it; values before the first
+            // section belong to no key.
+            ++skipped;
+            continue;
+        }
+        std::string name;
+        std::size_t k = 0;
+        if (line.front() == '@') {
+            k = 1;
+        } else if (!ReadQuoted(line, k, name)) {
+            ++skipped;
+            continue;
+        }
+        SkipBlanks(line, k);
+        SettingsValue value;
+        if (k >= line.size() || line[k] != '=') {
+            ++skipped;
+            continue;
+        }
+        ++k;
+        SkipBlanks(line, k);
+        if (!ReadValue(line, k, value)) {
+            ++skipped;
+            continue;
+        }
+        current->SetValue(name, std::move(value));
+    }
+    return skipped;
+}
+
+}  // namespace kovanta

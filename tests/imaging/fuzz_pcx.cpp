@@ -1,0 +1,3 @@
+#include "tests/imaging/fuzz_decoder.h"
+
+KOVANTA_DECODER_FUZZ_TARGET(PcxInfo, PcxDecode)

@@ -1,0 +1,248 @@
+#include "imaging/convert.h"
+#include "imaging/error.h"
+#include "imaging/exiforientation.h"
+#include "imaging/formats.h"
+#include "imaging/imagefile.h"
+#include "imaging/snapshot.h"
+#include "tests/imaging/testimages.h"
+#include "tests/support/files.h"
+#include "tests/support/imagefixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kovanta::imaging {
+namespace {
+
+using testing::MakeBitmap;
+using testing::SamePixels;
+
+COLORREF Pattern(int x, int y) { return RGB(x * 40 + 3, y * 70 + 11, (x * y * 13) & 255); }
+
+Bitmap Reload(const std::string& bytes) { return LoadImageFromMemory(bytes.data(), bytes.size()); }
+
+TEST(Save, LosslessFormatsRoundTripEverySubFormat) {
+    const Bitmap colour = MakeBitmap(7, 5, Pattern);
+    const struct { const char* name; int format; int bits; PixelLayout layout; } cases[] = {
+        {"bmp 24", kFormatBmp, 24, PixelLayout::Bgr24},   {"bmp 32", kFormatBmp, 32, PixelLayout::Bgra32},
+        {"bmp 8", kFormatBmp, 8, PixelLayout::Palette8},  {"bmp 4", kFormatBmp, 4, PixelLayout::Palette4},
+        {"bmp 1", kFormatBmp, 1, PixelLayout::Palette1},  {"bmp rle8", kFormatBmpRle, 8, PixelLayout::Palette8},
+        {"bmp rle4", kFormatBmpRle, 4, PixelLayout::Palette4},
+        {"tiff 24", kFormatTiff, 24, PixelLayout::Bgr24}, {"tiff 8", kFormatTiff, 8, PixelLayout::Palette8},
+        {"tiff 1", kFormatTiff, 1, PixelLayout::Palette1}, {"tiff lzw", kFormatTiffCompressed, 24, PixelLayout::Bgr24},
+        {"tiff fax", kFormatTiffFax, 1, PixelLayout::Palette1}, {"png 24", kFormatPng, 24, PixelLayout::Bgr24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What was written must read back exactly as the converted bitmap the save wrote.
+        const Bitmap converted = ConvertDepth(colour, c.bits);
+        const Bitmap back = Reload(SaveImageToMemory(colour, {c.format, c.bits, 2}));
+        EXPECT_EQ(back.Layout(), c.layout);
+        EXPECT_TRUE(SamePixels(back, converted));
+    }
+}
+
+TEST(Save, RleKeepsLongRunsAndOddWidths) {
+    for (int width : {1, 2, 3, 4, 9, 300}) {
+        Bitmap b = MakeBitmap(width, 3, [](int x, int y) { return x < 150 ? RGB(y * 90, 0, 0) : RGB(0, x & 255, 255); });
+        for (int bits : {4, 8}) {
+            const Bitmap converted = ConvertDepth(b, bits);
+            const Bitmap back = Reload(SaveImageToMemory(converted, {kFormatBmpRle, bits, 2}));
+            EXPECT_TRUE(SamePixels(back, converted)) << width << " wide, " << bits << " bits";
+        }
+    }
+}
+
+TEST(Save, SixteenBitBmpKeepsFiveBitsPerChannel) {
+    const Bitmap colour = MakeBitmap(3, 2, Pattern);
+    const Bitmap back = Reload(SaveImageToMemory(colour, {kFormatBmp, 16, 2}));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const COLORREF a = colour.GetPixel(x, y), b = back.GetPixel(x, y);
+            EXPECT_NEAR(GetRValue(a), GetRValue(b), 8);
+            EXPECT_NEAR(GetBValue(a), GetBValue(b), 8);
+        }
+}
+
+TEST(Save, JpegQualityIsMonotonicAndGreyStaysGrey) {
+    const Bitmap colour = MakeBitmap(64, 64, [](int x, int y) { return RGB(x * 4, y * 4, (x ^ y) * 4); });
+    std::size_t previous = SIZE_MAX;
+    for (int factor : {2, 20, 100, 255}) {
+        const std::size_t size = SaveImageToMemory(colour, {kFormatJpeg, 24, factor}).size();
+        EXPECT_LT(size, previous) << factor;
+        previous = size;
+    }
+    EXPECT_EQ(JpegQualityForFactor(2), 100);
+    EXPECT_GT(JpegQualityForFactor(254), JpegQualityForFactor(255) - 1);
+    const Bitmap grey = ConvertToGrey8(colour);
+    const Bitmap back = Reload(SaveImageToMemory(grey, {kFormatJpeg, 0, 2}));
+    EXPECT_EQ(back.Layout(), PixelLayout::Grey8);
+    EXPECT_THROW(SaveImageToMemory(colour, {kFormatJpeg, 4, 2}), ImagingError);
+}
+
+TEST(Save, ResolutionIsWrittenAndZeroStaysUnknown) {
+    Bitmap b = MakeBitmap(4, 4, Pattern);
+    for (int format : {kFormatJpeg, kFormatBmp, kFormatTiff, kFormatPng}) {
+        b.xDpi = b.yDpi = 300;
+        Bitmap back = Reload(SaveImageToMemory(b, {format, 0, 2}));
+        EXPECT_EQ(back.xDpi, 300) << format;
+        EXPECT_EQ(back.yDpi, 300) << format;
+        b.xDpi = b.yDpi = 0;
+        back = Reload(SaveImageToMemory(b, {format, 0, 2}));
+        EXPECT_EQ(back.xDpi, 0) << format;
+    }
+}
+
+TEST(Save, FormatsAndDepthsWeDoNotWriteAreRefused) {
+    const Bitmap b = MakeBitmap(3, 3, Pattern);
+    const struct { int format, bits, code; } cases[] = {
+        {kFormatPcx, 0, kErrorInvalidFormat},     {kFormatPsd, 0, kErrorInvalidFormat},
+        {kFormatFixedSize, 0, kErrorInvalidFormat}, {kFormatBmpRle, 24, kErrorUnsupportedBits},
+        {kFormatTiffCmyk, 8, kErrorUnsupportedBits}, {kFormatBmp, 2, kErrorUnsupportedBits},
+    };
+    for (const auto& c : cases) {
+        try {
+            SaveImageToMemory(b, {c.format, c.bits, 2});
+            ADD_FAILURE() << c.format << " " << c.bits;
+        } catch (const ImagingError& e) {
+            EXPECT_EQ(e.Code(), c.code) << c.format << " " << c.bits;
+        }
+    }
+    EXPECT_THROW(SaveImageToMemory(Bitmap(), {kFormatBmp, 0, 2}), ImagingError);
+}
+
+TEST(Save, CmykTiffKeepsTheColours) {
+    const Bitmap colour = MakeBitmap(5, 4, Pattern);
+    const std::string bytes = SaveImageToMemory(colour, {kFormatTiffCmyk, 32, 2});
+    EXPECT_EQ(ReadFileInfoFromMemory(bytes.data(), bytes.size()).format, kFormatTiffCmyk);
+    const Bitmap back = Reload(bytes);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_NEAR(GetRValue(back.GetPixel(x, y)), GetRValue(colour.GetPixel(x, y)), 2);
+            EXPECT_NEAR(GetGValue(back.GetPixel(x, y)), GetGValue(colour.GetPixel(x, y)), 2);
+        }
+}
+
+TEST(Save, JpegMetadataIsCarriedAndTheOrientationFollowsThePixels) {
+    const std::string file = kovanta::test::MakeJpeg({.exifOrientation = 6, .comment = "holiday"}).bytes;
+    Bitmap b = Reload(file);
+    ASSERT_EQ(b.orientation, 6);
+    // Saved unturned: the orientation stays 6. Turned upright (orientation 1): the Exif says 1.
+    for (int orientation : {6, 1}) {
+        b.orientation = orientation;
+        const std::string saved = SaveImageToMemory(b, {kFormatJpeg, 24, 2});
+        const Bitmap back = Reload(saved);
+        EXPECT_EQ(back.orientation, orientation);
+        bool comment = false;
+        for (const auto& m : back.metadata.jpegMarkers) {
+            if (m.marker == 0xFE && m.data == "holiday") comment = true;
+            if (m.marker == 0xE1) {
+                EXPECT_EQ(ReadExifOrientation(m.data), orientation);
+            }
+        }
+        EXPECT_TRUE(comment);
+    }
+}
+
+TEST(Save, TiffDescriptiveTagsAreCarried) {
+    const std::string file = kovanta::test::MakeTiff({.orientation = 3, .description = "scan 12"}).bytes;
+    const Bitmap b = Reload(file);
+    ASSERT_EQ(b.metadata.tiffTexts.size(), 1u);
+    const Bitmap back = Reload(SaveImageToMemory(b, {kFormatTiff, 0, 2}));
+    ASSERT_EQ(back.metadata.tiffTexts.size(), 1u);
+    EXPECT_EQ(back.metadata.tiffTexts[0].value, "scan 12");
+    EXPECT_EQ(back.orientation, 3);
+}
+
+TEST(Save, FileSaveIsAtomic) {
+    const std::string dir = std::string(std::getenv("HOME")) + "/out";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/a.bmp";
+    kovanta::test::WriteFileBytes(path, "old");
+    const Bitmap b = MakeBitmap(3, 3, Pattern);
+    // A failing save (a format we do not write) leaves the old file and no temporary file.
+    EXPECT_THROW(SaveImageFile(b, path, {kFormatPcx, 0, 2}), ImagingError);
+    EXPECT_EQ(kovanta::test::ReadFileBytes(path), "old");
+    SaveImageFile(b, path, {kFormatBmp, 24, 2});
+    EXPECT_TRUE(SamePixels(LoadImageFile(path), b));
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    EXPECT_THROW(SaveImageFile(b, dir + "/missing/a.bmp", {kFormatBmp, 24, 2}), ImagingError);
+}
+
+TEST(Snapshot, KeepsEveryLayoutExactly) {
+    for (PixelLayout layout : {PixelLayout::Palette1, PixelLayout::Palette4, PixelLayout::Palette8,
+                               PixelLayout::Grey8, PixelLayout::Bgr24, PixelLayout::Bgra32}) {
+        Bitmap b = MakeBitmap(5, 3, Pattern, layout);
+        b.xDpi = 72;
+        b.yDpi = 96;
+        b.orientation = 7;
+        b.metadata.jpegMarkers.push_back({0xE1, std::string("Exif\0\0", 6)});
+        b.metadata.tiffTexts.push_back({270, "x"});
+        const Bitmap back = LoadSnapshot(SaveSnapshot(b));
+        EXPECT_EQ(back.Layout(), layout);
+        EXPECT_EQ(std::memcmp(back.Data(), b.Data(), b.ByteSize()), 0);
+        EXPECT_EQ(back.Palette(), b.Palette());
+        EXPECT_EQ(back.yDpi, 96);
+        EXPECT_EQ(back.orientation, 7);
+        EXPECT_EQ(back.metadata.jpegMarkers.size(), 1u);
+        EXPECT_EQ(back.metadata.tiffTexts.size(), 1u);
+    }
+}
+
+TEST(Snapshot, FilesArePrivate) {
+    const std::string path = SaveSnapshot(MakeBitmap(2, 2, Pattern));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(SnapshotFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A folder someone else could read is refused.
+    ::chmod(SnapshotFolder().c_str(), 0755);
+    EXPECT_THROW(SnapshotFolder(), ImagingError);
+}
+
+TEST(Snapshot, OnlyTheFilesOfEndedProcessesAreRemoved) {
+    const std::string mine = SaveSnapshot(MakeBitmap(2, 2, Pattern));
+    // A child writes a snapshot and ends; its file is stale.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SaveSnapshot(MakeBitmap(2, 2, Pattern));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string folder = SnapshotFolder();
+    kovanta::test::WriteFileBytes(folder + "/pth-999999999-1-abcdef", "x");  // no such process
+    kovanta::test::WriteFileBytes(folder + "/unrelated", "x");
+    EXPECT_EQ(RemoveStaleSnapshots(), 2);
+    EXPECT_TRUE(std::filesystem::exists(mine));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/unrelated"));
+}
+
+TEST(Snapshot, DamagedBytesFailWithTheirCode) {
+    const std::string good = WriteSnapshot(MakeBitmap(3, 2, Pattern));
+    const struct { const char* name; std::string bytes; int code; } cases[] = {
+        {"empty", "", kErrorFileRead},
+        {"other", std::string("BM") + good.substr(2), kErrorInvalidFormat},
+        {"cut", good.substr(0, good.size() - 1), kErrorFileRead},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadSnapshot(c.bytes.data(), c.bytes.size());
+            ADD_FAILURE() << c.name;
+        } catch (const ImagingError& e) {
+            EXPECT_EQ(e.Code(), c.code) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kovanta::imaging

@@ -1,0 +1,159 @@
+#include "platform/core/atomicfile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+using kovanta::AtomicFile;
+using kovanta::WriteFileAtomically;
+using kovanta::test::ReadFileBytes;
+using kovanta::test::ScratchPath;
+using kovanta::test::WriteFileBytes;
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+// Makes every write beyond `bytes` of any file fail for the scope of the object (root too).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+TEST(AtomicFile, ReplacesTheWholeContentAndLeavesNoTemporaryFile) {
+    const std::string path = ScratchPath("save/album.abm");
+    WriteFileBytes(path, std::string(10000, 'o'));
+    ASSERT_EQ(WriteFileAtomically(path, "new"), 0);
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(Entries(ScratchPath("save")), std::vector<std::string>{"album.abm"});
+
+    AtomicFile file;
+    ASSERT_TRUE(file.Begin(path));
+    ASSERT_TRUE(file.Write("part one, "));
+    ASSERT_TRUE(file.Write(std::string(70000, 'x')));
+    // Until the commit readers see the old version.
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadFileBytes(path), "part one, " + std::string(70000, 'x'));
+    EXPECT_EQ(Entries(ScratchPath("save")), std::vector<std::string>{"album.abm"});
+}
+
+TEST(AtomicFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
+    const mode_t oldMask = ::umask(027);
+    const std::string fresh = ScratchPath("modes/fresh.txt");
+    ASSERT_EQ(WriteFileAtomically(fresh, "a"), 0);
+    EXPECT_EQ(ModeOf(fresh), 0640u);
+    ASSERT_EQ(WriteFileAtomically(ScratchPath("modes/private.txt"), "a", 0600), 0);
+    EXPECT_EQ(ModeOf(ScratchPath("modes/private.txt")), 0600u);
+    ::umask(oldMask);
+
+    const std::string kept = ScratchPath("modes/kept.txt");
+    WriteFileBytes(kept, "old");
+    ASSERT_EQ(::chmod(kept.c_str(), 0604), 0);
+    ASSERT_EQ(WriteFileAtomically(kept, "new", 0600), 0);
+    EXPECT_EQ(ModeOf(kept), 0604u);
+}
+
+TEST(AtomicFile, ASymbolicLinkStaysAndItsTargetIsReplaced) {
+    const std::string real = ScratchPath("link/real.reg");
+    const std::string link = ScratchPath("link/user.reg");
+    WriteFileBytes(real, "old");
+    ASSERT_EQ(::symlink("real.reg", link.c_str()), 0);
+    ASSERT_EQ(WriteFileAtomically(link, "new"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(real), "new");
+}
+
+TEST(AtomicFile, AFailedSaveLeavesTheTargetAsItWas) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::function<int(const std::string&)> save;  // the errno of the failed save
+        int error;
+    };
+    const std::string folder = ScratchPath("failing");
+    std::filesystem::create_directories(folder + "/a folder");
+    WriteFileBytes(folder + "/a folder/inside", "kept");
+    WriteFileBytes(folder + "/target", "old content");
+    const std::vector<Case> cases = {
+        {"the folder is missing", folder + "/missing/target",
+         [](const std::string& p) { return WriteFileAtomically(p, "x"); }, ENOENT},
+        {"the target is a folder", folder + "/a folder",
+         [](const std::string& p) { return WriteFileAtomically(p, "x"); }, EISDIR},
+        {"a write fails half way", folder + "/target",
+         [](const std::string& p) {
+             FileSizeLimit limit(4096);
+             return WriteFileAtomically(p, std::string(100000, 'n'));
+         },
+         EFBIG},
+        {"the writer gives up", folder + "/target",
+         [](const std::string& p) {
+             AtomicFile file;
+             if (!file.Begin(p) || !file.Write("half")) return -1;
+             return ECANCELED;  // destroyed without a commit
+         },
+         ECANCELED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.save(c.path), c.error);
+        EXPECT_EQ(ReadFileBytes(folder + "/target"), "old content");
+        EXPECT_EQ(ReadFileBytes(folder + "/a folder/inside"), "kept");
+        EXPECT_EQ(Entries(folder), (std::vector<std::string>{"a folder", "target"}));
+    }
+}
+
+TEST(AtomicFile, ACommitAfterAFailedWriteFails) {
+    const std::string path = ScratchPath("late/target");
+    WriteFileBytes(path, "old");
+    AtomicFile file;
+    ASSERT_TRUE(file.Begin(path));
+    {
+        FileSizeLimit limit(10);
+        EXPECT_FALSE(file.Write(std::string(100, 'n')));
+    }
+    EXPECT_FALSE(file.Write("more"));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.Error(), EFBIG);
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(Entries(ScratchPath("late")), std::vector<std::string>{"target"});
+}
+
+}  // namespace

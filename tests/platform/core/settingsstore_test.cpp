@@ -1,0 +1,233 @@
+#include "platform/core/settingsstore.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/core/atomicfile.h"
+#include "tests/support/files.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+using kovanta::SettingsKey;
+using kovanta::SettingsScope;
+using kovanta::SettingsStore;
+using kovanta::SettingsType;
+using kovanta::SettingsValue;
+using kovanta::test::Folders;
+using kovanta::test::ReadFileBytes;
+using kovanta::test::WriteFileBytes;
+
+std::string UserFile() {
+    return Folders().configHome + "/kovanta/user.reg";
+}
+
+TEST(SettingsStore, ScopesLiveWhereTheEnvironmentSays) {
+    EXPECT_EQ(SettingsStore::PathOf(SettingsScope::User), UserFile());
+    EXPECT_EQ(SettingsStore::PathOf(SettingsScope::Machine), Folders().machineSettings);
+    // Without XDG_CONFIG_HOME, or with a relative one, the user scope is below ~/.config.
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(SettingsStore::PathOf(SettingsScope::User),
+              Folders().home + "/.config/kovanta/user.reg");
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ(SettingsStore::PathOf(SettingsScope::User),
+              Folders().home + "/.config/kovanta/user.reg");
+    ::setenv("XDG_CONFIG_HOME", Folders().configHome.c_str(), 1);
+}
+
+TEST(SettingsStore, AWriteCreatesAPrivateFileInTheTextForm) {
+    ASSERT_FALSE(std::filesystem::exists(Folders().configHome + "/kovanta"));
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "Software\\Kovanta\\Common", "MRUMax",
+                                        SettingsValue::Dword(4)),
+              ERROR_SUCCESS);
+    const std::string text = ReadFileBytes(UserFile());
+    EXPECT_NE(text.find("\n[Software\\Kovanta\\Common]\n\"MRUMax\"=dword:00000004\n"),
+              std::string::npos)
+        << text;
+    struct stat st {};
+    ASSERT_EQ(::stat(UserFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((Folders().configHome + "/kovanta").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(SettingsStore, TypedReadsTreatAnotherTypeAsMissing) {
+    const char* key = "Software\\Kovanta\\Lorimet";
+    ASSERT_EQ(
+        SettingsStore::WriteValue(SettingsScope::User, key, "Number", SettingsValue::Dword(7)),
+        ERROR_SUCCESS);
+    ASSERT_EQ(
+        SettingsStore::WriteValue(SettingsScope::User, key, "Text", SettingsValue::String("seven")),
+        ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, key, "Expand",
+                                        {SettingsType::ExpandString, "x", 0}),
+              ERROR_SUCCESS);
+    struct Case {
+        const char* key;
+        const char* name;
+        bool isDword;
+        bool isString;
+    };
+    const Case cases[] = {
+        {key, "Number", true, false},   {key, "NUMBER", true, false},
+        {key, "Text", false, true},     {key, "Expand", false, false},
+        {key, "Missing", false, false}, {"Software\\Other", "Number", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DWORD number = 99;
+        std::string text = "untouched";
+        EXPECT_EQ(SettingsStore::ReadDword(SettingsScope::User, c.key, c.name, number), c.isDword);
+        EXPECT_EQ(number, c.isDword ? 7u : 99u);
+        EXPECT_EQ(SettingsStore::ReadString(SettingsScope::User, c.key, c.name, text), c.isString);
+        EXPECT_EQ(text, c.isString ? "seven" : "untouched");
+    }
+}
+
+TEST(SettingsStore, ReadsSeeTheFileAsItIsNow) {
+    WriteFileBytes(UserFile(), "[K]\n\"v\"=dword:00000001\n");
+    DWORD value = 0;
+    ASSERT_TRUE(SettingsStore::ReadDword(SettingsScope::User, "K", "v", value));
+    EXPECT_EQ(value, 1u);
+    // Replaced by another program with a file of the same size.
+    ASSERT_EQ(kovanta::WriteFileAtomically(UserFile(), "[K]\n\"v\"=dword:00000002\n"), 0);
+    ASSERT_TRUE(SettingsStore::ReadDword(SettingsScope::User, "K", "v", value));
+    EXPECT_EQ(value, 2u);
+    // Deleted: the scope is empty.
+    ASSERT_EQ(::unlink(UserFile().c_str()), 0);
+    EXPECT_FALSE(SettingsStore::ReadDword(SettingsScope::User, "K", "v", value));
+}
+
+TEST(SettingsStore, AWriteKeepsWhatAnotherWriterSavedSinceTheLastRead) {
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "mine", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
+    std::shared_ptr<const SettingsKey> before;
+    ASSERT_EQ(SettingsStore::Read(SettingsScope::User, before), ERROR_SUCCESS);
+    // Another process adds a value; this process's cache still holds the old scope.
+    ASSERT_EQ(
+        kovanta::WriteFileAtomically(UserFile(), ReadFileBytes(UserFile()) + "\"theirs\"=\"x\"\n"),
+        0);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "mine", SettingsValue::Dword(2)),
+              ERROR_SUCCESS);
+    std::shared_ptr<const SettingsKey> after;
+    ASSERT_EQ(SettingsStore::Read(SettingsScope::User, after), ERROR_SUCCESS);
+    const SettingsKey* key = after->Find("K");
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(key->FindValue("theirs"), nullptr);
+    EXPECT_EQ(*key->FindValue("mine"), SettingsValue::Dword(2));
+    // The snapshot handed out earlier did not change under its reader.
+    EXPECT_EQ(*before->Find("K")->FindValue("mine"), SettingsValue::Dword(1));
+    EXPECT_EQ(before->Find("K")->FindValue("theirs"), nullptr);
+}
+
+TEST(SettingsStore, AFailedWriteChangesNothing) {
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
+    const std::string saved = ReadFileBytes(UserFile());
+    {
+        // The save itself fails (the file may not grow beyond a few bytes, root included).
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto handler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(2)),
+                  ERROR_CANTWRITE);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::signal(SIGXFSZ, handler);
+    }
+    EXPECT_EQ(ReadFileBytes(UserFile()), saved);
+    DWORD value = 0;
+    ASSERT_TRUE(SettingsStore::ReadDword(SettingsScope::User, "K", "v", value));
+    EXPECT_EQ(value, 1u);
+
+    // A change that fails saves nothing; one that changes nothing does not touch the file.
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(::stat(UserFile().c_str(), &before), 0);
+    EXPECT_EQ(SettingsStore::Write(SettingsScope::User,
+                                   [](SettingsKey& root, bool& changed) {
+                                       root.Create("Other")->SetValue("x", SettingsValue::Dword(1));
+                                       changed = true;
+                                       return ERROR_KEY_DELETED;
+                                   }),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "k", "V", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
+    ASSERT_EQ(::stat(UserFile().c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(ReadFileBytes(UserFile()), saved);
+
+    // A scope file that cannot be read is never overwritten.
+    ASSERT_EQ(::unlink(UserFile().c_str()), 0);
+    ASSERT_EQ(::mkdir(UserFile().c_str(), 0700), 0);
+    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(3)),
+              ERROR_CANTREAD);
+    EXPECT_TRUE(std::filesystem::is_directory(UserFile()));
+}
+
+TEST(SettingsStore, TheMachineScopeIsReadOnly) {
+    WriteFileBytes(Folders().machineSettings,
+                   "[Software\\Kovanta\\Locale]\n\"CurLanguage\"=\"English\"\n");
+    std::string language;
+    ASSERT_TRUE(SettingsStore::ReadString(SettingsScope::Machine, "Software\\Kovanta\\Locale",
+                                          "CurLanguage", language));
+    EXPECT_EQ(language, "English");
+    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::Machine, "Software\\Kovanta\\Locale",
+                                        "CurLanguage", SettingsValue::String("German")),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadFileBytes(Folders().machineSettings),
+              "[Software\\Kovanta\\Locale]\n\"CurLanguage\"=\"English\"\n");
+    EXPECT_FALSE(std::filesystem::exists(Folders().machineSettings + ".lock"));
+}
+
+TEST(SettingsStore, AWriteWaitsForTheLockOfTheScope) {
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
+    const int fd = ::open((UserFile() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(2)),
+                  ERROR_SUCCESS);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_FALSE(done);
+    DWORD value = 0;
+    ASSERT_TRUE(SettingsStore::ReadDword(SettingsScope::User, "K", "v", value));
+    EXPECT_EQ(value, 1u);
+    ::close(fd);
+    writer.join();
+    EXPECT_TRUE(done);
+    ASSERT_TRUE(SettingsStore::ReadDword(SettingsScope::User, "K", "v", value));
+    EXPECT_EQ(value, 2u);
+}
+
+TEST(SettingsStore, ReadsUseTheCacheUntilTheFileChanges) {
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)),
+              ERROR_SUCCESS);
+    std::shared_ptr<const kovanta::SettingsKey> first, second, third;
+    ASSERT_EQ(SettingsStore::Read(SettingsScope::User, first), ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::Read(SettingsScope::User, second), ERROR_SUCCESS);
+    EXPECT_EQ(first, second);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(2)),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::Read(SettingsScope::User, third), ERROR_SUCCESS);
+    EXPECT_NE(third, first);
+}
+
+}  // namespace

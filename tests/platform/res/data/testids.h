@@ -1,0 +1,14 @@
+// Ids of the test bundles.
+#pragma once
+
+#define VS_VERSION_INFO 1
+#define IDR_TEST_MENU 128
+#define IDD_TEST_DIALOG 137
+#define IDB_TEST_BITMAP 142
+#define IDI_TEST_ICON 533
+#define IDC_TEST_CURSOR 170
+#define IDR_TEST_HTML 430
+#define IDS_TEST_HELLO 61387
+#define IDS_TEST_UTF8 61388
+#define IDS_TEST_EMPTY 61389
+#define IDS_TEST_LANGUAGE_ONLY 61390
