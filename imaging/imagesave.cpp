@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,19 @@ Bitmap ForWriting(const Bitmap& bitmap, int format, int bits) {
     }
 }
 
+// The process's umask, read without changing it (umask() would change it for every thread).
+mode_t CurrentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    if (status) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(status);
+    }
+    return mode_t(mask);
+}
+
 }  // namespace
 
 std::string SaveImageToMemory(const Bitmap& bitmap, const SaveOptions& options) {
@@ -68,22 +82,23 @@ std::string SaveImageToMemory(const Bitmap& bitmap, const SaveOptions& options) 
     }
 }
 
-void SaveImageFile(const Bitmap& bitmap, const std::string& path, const SaveOptions& options) {
+void SaveImageFile(const Bitmap& bitmap, const std::string& requested, const SaveOptions& options) {
     const std::string bytes = SaveImageToMemory(bitmap, options);
+    // A symbolic link keeps pointing at the saved image: the file it names is replaced.
+    std::string path = requested;
+    std::error_code error;
+    if (std::filesystem::is_symlink(requested, error)) {
+        const auto target = std::filesystem::canonical(requested, error);
+        if (!error) path = target.string();
+    }
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     std::string temp = folder + "/.kovanta-save-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) throw ImagingError(kErrorFileWrite, folder + ": " + std::strerror(errno));
-    // Keep the target's permissions when it exists, else the usual ones for a new file.
+    // Keep the target's permissions when it exists, else those of a new file under the umask.
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
+    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask()));
     std::size_t written = 0;
     bool ok = true;
     while (written < bytes.size()) {
