@@ -286,6 +286,27 @@ TEST(Codecs, StopFlagEndsTheLoad) {
     }
 }
 
+TEST(Codecs, StopFlagIsPolledDuringTheDecode) {
+    // The flag turns on at its third poll: the decoder must still be asking while it decodes.
+    using namespace kovanta::test;
+    const std::string files[] = {MakeJpeg({.width = 1200, .height = 900, .quality = 50}).bytes,
+                                 MakeBmp({.width = 300, .height = 1000}).bytes,
+                                 MakeTiff({.width = 64, .height = 64}).bytes,
+                                 MakePng({.width = 64, .height = 200}).bytes};
+    for (const std::string& bytes : files) {
+        int polls = 0;
+        LoadOptions options;
+        options.stop = [&] { return ++polls >= 3; };
+        try {
+            LoadImageFromMemory(bytes.data(), bytes.size(), options);
+            ADD_FAILURE() << "not stopped after " << polls << " polls";
+        } catch (const ImagingError& e) {
+            EXPECT_EQ(e.Code(), kErrorStopped);
+            EXPECT_EQ(polls, 3);
+        }
+    }
+}
+
 TEST(Codecs, FilesAreReadFromDisk) {
     const std::string dir = std::string(std::getenv("HOME")) + "/images";
     const ImageFixture f = kovanta::test::MakeTiff({.width = 40, .height = 30});
