@@ -15,19 +15,31 @@ namespace kovanta::imaging {
 namespace {
 
 // The bitmap as the format writes it at `bits` per pixel (0: the bitmap's own depth, turned
-// into one the format takes).
-Bitmap ForWriting(const Bitmap& bitmap, int format, int bits) {
-    auto depth = [&](int b) { return b == bitmap.BitsPerPixel() ? bitmap : ConvertDepth(bitmap, b); };
+// into one the format takes): the bitmap itself when it already is, else a converted copy kept
+// in `holder`.
+const Bitmap& ForWriting(const Bitmap& bitmap, int format, int bits, Bitmap& holder) {
+    auto keep = [&](Bitmap&& converted) -> const Bitmap& {
+        holder = std::move(converted);
+        return holder;
+    };
+    auto depth = [&](int b) -> const Bitmap& {
+        if (b == bitmap.BitsPerPixel() && !(b == 8 && bitmap.Layout() == PixelLayout::Palette8 && IsGrey(bitmap)))
+            return bitmap;
+        return keep(ConvertDepth(bitmap, b));
+    };
+    auto colour = [&]() -> const Bitmap& {
+        return bitmap.Layout() == PixelLayout::Bgr24 ? bitmap : keep(ConvertToBgr24(bitmap));
+    };
     switch (format) {
         case kFormatJpeg:
         case kFormatJpegDefault:
             if (bits == 0) bits = IsGrey(bitmap) && bitmap.BitsPerPixel() <= 8 ? 8 : 24;
-            if (bits == 8) return ConvertToGrey8(bitmap);
-            if (bits == 24) return ConvertToBgr24(bitmap);
+            if (bits == 8) return bitmap.Layout() == PixelLayout::Grey8 ? bitmap : keep(ConvertToGrey8(bitmap));
+            if (bits == 24) return colour();
             throw ImagingError(kErrorUnsupportedBits);
         case kFormatBmp:
             if (bits == 0) bits = bitmap.BitsPerPixel();
-            if (bits == 16) return ConvertToBgr24(bitmap);
+            if (bits == 16) return colour();
             if (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) return depth(bits);
             throw ImagingError(kErrorUnsupportedBits);
         case kFormatBmpRle:
@@ -36,7 +48,7 @@ Bitmap ForWriting(const Bitmap& bitmap, int format, int bits) {
             return depth(bits);
         case kFormatTiffCmyk:
             if (bits != 0 && bits != 24 && bits != 32) throw ImagingError(kErrorUnsupportedBits);
-            return ConvertToBgr24(bitmap);
+            return colour();
         case kFormatTiffFax:
             if (bits != 0 && bits != 1) throw ImagingError(kErrorUnsupportedBits);
             return depth(1);
@@ -71,7 +83,8 @@ mode_t CurrentUmask() {
 
 std::string SaveImageToMemory(const Bitmap& bitmap, const SaveOptions& options) {
     if (!bitmap.IsAllocated()) throw ImagingError(kErrorInvalidBitmap);
-    const Bitmap out = ForWriting(bitmap, options.format, options.bitsPerPixel);
+    Bitmap holder;
+    const Bitmap& out = ForWriting(bitmap, options.format, options.bitsPerPixel, holder);
     switch (options.format) {
         case kFormatJpeg:
         case kFormatJpegDefault: return detail::JpegEncode(out, options.qualityFactor);
