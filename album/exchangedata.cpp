@@ -1,16 +1,21 @@
 #include "album/exchangedata.h"
 
 #include "album/albumstrings.h"
-#include "album/fileio.h"
 #include "album/proptext.h"
 #include "album/textform.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/bytes.h"
+#include "platform/core/files.h"
 #include "platform/core/strformat.h"
+#include "platform/core/trace.h"
 #include "platform/core/utf8.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <system_error>
 
@@ -25,6 +30,29 @@ bool g_extensionsInstalled = false;
 
 const char kRecordsBegin[] = "{SAF}";
 const char kRecordsEnd[] = "{EOF}";
+
+// Up to `count` bytes from the start of the regular file `path`; O_NONBLOCK so that a FIFO
+// never makes the open wait (the type check then refuses it).
+bool ReadFileHead(const std::string& path, std::size_t count, std::string& bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bytes.assign(count, '\0');
+    std::size_t got = 0;
+    while (ok && got < count) {
+        ssize_t n = ::read(fd, bytes.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return ok;
+}
 
 void WriteShortString(kovanta::ByteWriter& out, const char (&text)[6]) {
     out.WriteU8(5);
@@ -136,9 +164,7 @@ void CExchangeData::Clear() {
 
 const std::string& CExchangeData::SetTargetFolder(std::string_view path) {
     std::string folder(path);
-    struct stat st;
-    if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        targetFolder_ = folder;
+    if (!folder.empty() && kovanta::FolderExists(folder)) targetFolder_ = folder;
     return targetFolder_;
 }
 
@@ -213,8 +239,8 @@ void CExchangeData::ReadRecords(std::string_view bytes) {
 
 void CExchangeData::LoadFile(const std::string& path, BOOL textForm) {
     std::string bytes;
-    if (int error = kovanta::ReadWholeFile(path, bytes))
-        throw std::system_error(error, std::generic_category(), path);
+    if (!kovanta::ReadWholeFile(path, bytes))
+        throw std::system_error(errno, std::generic_category(), path);
     if (textForm) {
         ReadText(bytes);
     } else {
@@ -229,7 +255,7 @@ bool CExchangeData::SaveFile(const std::string& path, BOOL textForm) {
             break;
         }
     }
-    return kovanta::SaveWholeFile(path, textForm ? WriteText() : WriteRecords()) == 0;
+    return kovanta::WriteFileAtomically(path, textForm ? WriteText() : WriteRecords()) == 0;
 }
 
 std::string CExchangeData::SaveToGlobal() const { return WriteRecords(); }
@@ -250,17 +276,18 @@ std::string CExchangeData::trace(std::string_view label) const {
         out += "\n";
     }
     out += "=======================================\n";
+    kovanta::Trace("%s", out.c_str());
     return out;
 }
 
 BOOL CExchangeData::IsAlbumFile(const std::string& path) {
     // File extensions compare without regard to case.
     if (kovanta::AsciiLower(path).find(kovanta::AsciiLower(kovanta::AlbumString(
-            kovanta::IDS_ALBUM_EXTENSION))) == std::string::npos)
+            IDS_ALBUM_EXTENSION))) == std::string::npos)
         return FALSE;
     const std::string windowsDecl = kovanta::WindowsTextDeclaration();
     std::string head;
-    if (!kovanta::ReadFileHead(path, windowsDecl.size() + 20, head)) return FALSE;
+    if (!ReadFileHead(path, windowsDecl.size() + 20, head)) return FALSE;
     std::size_t end = head.find_last_not_of(kovanta::kTextFormSpace);
     head.resize(end == std::string::npos ? 0 : end + 1);
     bool declared = head.find(windowsDecl) != std::string::npos ||
