@@ -83,7 +83,7 @@ WORD CExchangeData::ImageFormat() { return g_cfImage; }
 WORD CExchangeData::ExchangeFormat() { return g_cfExchange; }
 
 std::string CExchangeData::FormatTraceName(WORD cf) {
-    if (cf == CF_HDROP) return "CF_HDROP";
+    if (cf == kFormatHDrop) return "CF_HDROP";
     if (cf == 0) return std::string();
     if (cf == g_cfPage) return "CF_NORVALE_PAGE";
     if (cf == g_cfImage) return "CF_NORVALE_IMAGE";
@@ -171,13 +171,15 @@ const std::string& CExchangeData::SetTargetFolder(std::string_view path) {
 // ---------------------------------------------------------------------------------------------
 // Reading and writing
 
-void CExchangeData::AddReadProperty(const CXProp& prop) {
+bool CExchangeData::AddReadProperty(const CXProp& prop) {
     if (prop.IsGroup()) {
+        if (GetCount() >= kMaxReadItems) return false;
         AddItem(prop.GetId()).SetFormat(format_);
         ++readCount_;
     } else if (!items_.empty()) {
         items_.back()->GetProps().SetAt(prop);
     }
+    return true;
 }
 
 void CExchangeData::FixUpItems() {
@@ -205,7 +207,8 @@ void CExchangeData::ReadText(std::string_view bytes) {
     Clear();
     kovanta::PropTextReader reader(bytes);
     CXProp prop;
-    while (prop.ReadText(reader)) AddReadProperty(prop);
+    while (prop.ReadText(reader) && AddReadProperty(prop)) {
+    }
     if (!(flags_ & XCHG_FMT_RAW)) FixUpItems();
 }
 
@@ -232,7 +235,7 @@ void CExchangeData::ReadRecords(std::string_view bytes) {
     CXProp prop;
     while (prop.ReadBinary(in)) {
         if (prop.GetId() == XPID_EOF) break;
-        if (prop.IsSet()) AddReadProperty(prop);
+        if (prop.IsSet() && !AddReadProperty(prop)) break;
     }
     FixUpItems();
 }
