@@ -592,7 +592,7 @@ BOOL CXProp::ReadBinary(kovanta::ByteReader& in) {
             return TRUE;
         }
         default:
-            return TRUE;
+            break;  // FSIZE and NONE carry no value
     }
     for (int i = 0; i < words; ++i) {
         std::uint32_t v;
