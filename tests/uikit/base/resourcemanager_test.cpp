@@ -12,6 +12,7 @@
 #include "data/ids/toolkit.h"
 #include "platform/core/winreg.h"
 #include "platform/res/resdefs.h"
+#include "platform/res/resourcebundle.h"
 #include "tests/uikit/base/testsettings.h"
 #include "uikit/base/toolkithost.h"
 
@@ -307,6 +308,32 @@ TEST(ResourceManagerRegistry, ReadsOneScopeAndAppliesDefaultsByType) {
                   c.result);
         const std::string bytes(reinterpret_cast<const char*>(data.data()), c.data.size());
         EXPECT_EQ(bytes, c.data);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each program's bundle names its own installation key: the key of the table row that holds
+// that program's "AppPath", which the install step writes.
+TEST(ResourceManagerBundles, EachProgramNamesItsOwnInstallationKey) {
+    struct Case {
+        const char* module;
+        UINT tableKey;
+    };
+    for (const Case& c :
+         {Case{"kovanta", IDS_REG_KEY_VIEWER}, Case{"pictavo", IDS_REG_KEY_EDITOR}}) {
+        SCOPED_TRACE(c.module);
+        std::string error;
+        const auto bundle = kovanta::ResourceBundle::FromFile(
+            std::string(KOVANTA_DATA_BUNDLE_DIR) + "/" + c.module + ".enu", &error);
+        ASSERT_TRUE(bundle) << error;
+        const auto key = bundle->FindString(IDS_REG_KEY_INSTALLATION);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key, bundle->FindString(c.tableKey));
+        EXPECT_EQ(key,
+                  "Software\\Kovanta\\" + std::string(c.module[0] == 'k' ? "Lorimet" : "Pictavo"));
     }
 }
 
