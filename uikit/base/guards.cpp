@@ -2,8 +2,8 @@
 
 #include "data/ids/toolkit.h"
 #include "platform/core/systeminfo.h"
+#include "uikit/base/appservices.h"
 #include "uikit/base/programsettings.h"
-#include "uikit/base/toolkithost.h"
 
 WORD ResourceThreshold(ResourceUse use) {
     switch (use) {
@@ -28,8 +28,8 @@ std::uint64_t RequiredMemoryBytes(UINT megabytes) {
 
 BOOL CheckAvailableMemory(UINT megabytes, std::optional<std::uint64_t> availableBytes) {
     if (!availableBytes || *availableBytes >= RequiredMemoryBytes(megabytes)) return TRUE;
-    kovanta::ToolkitMessageBox(nullptr, LoadStr(IDS_NOT_ENOUGH_MEMORY_TO_RUN),
-                               LoadStr(IDS_MEMORY_ERROR_CAPTION), kovanta::kMessageBoxStopIcon);
+    kovanta::ShowStopMessage(LoadStr(IDS_NOT_ENOUGH_MEMORY_TO_RUN),
+                             LoadStr(IDS_MEMORY_ERROR_CAPTION));
     return FALSE;
 }
 

@@ -11,9 +11,9 @@
 #include "platform/core/process.h"
 #include "platform/core/strformat.h"
 #include "platform/res/resourceloader.h"
+#include "uikit/base/appservices.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/base/resourcemanager.h"
-#include "uikit/base/toolkithost.h"
 
 namespace {
 
@@ -155,10 +155,8 @@ void OpenHelpTopic(LPCTSTR topic, UINT command, DWORD data) {
     CString text(topic);
     const int page = text.Find("::/");
     if (page >= 0) text = text.Mid(page + 3);
-    kovanta::ToolkitHost* host = kovanta::GetToolkitHost();
-    if (LaunchHelp(host ? host->MainWindow() : nullptr, text, command, data)) return;
-    kovanta::ToolkitMessageBox(nullptr, LoadStr(IDS_HELP_LOAD_ERROR), LoadStr(IDS_ERROR),
-                               kovanta::kMessageBoxStopIcon);
+    if (LaunchHelp(kovanta::ApplicationMainWindow(), text, command, data)) return;
+    kovanta::ShowStopMessage(LoadStr(IDS_HELP_LOAD_ERROR), LoadStr(IDS_ERROR));
 }
 
 void InitDefaultSettings() {

@@ -1,13 +1,14 @@
 #include "uikit/base/resourcemanager.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/ids/toolkit.h"
 #include "platform/core/paths.h"
 #include "platform/core/winreg.h"
 #include "platform/res/resdefs.h"
-#include "uikit/base/toolkithost.h"
+#include "uikit/base/appservices.h"
 
 namespace {
 
@@ -121,11 +122,9 @@ void ResourceManager::Init() {
     m_languageLibrary = LoadLocaleDll(m_moduleName);
     if (m_languageLibrary) AfxSetResourceHandle(m_languageLibrary);
     m_resourceHandle = AfxGetResourceHandle();
-    if (kovanta::ToolkitHost* host = kovanta::GetToolkitHost()) {
-        char title[512];
-        if (::LoadString(m_resourceHandle, AFX_IDS_APP_TITLE, title, sizeof title) > 0)
-            host->SetApplicationName(title);
-    }
+    char title[512];
+    if (::LoadString(m_resourceHandle, AFX_IDS_APP_TITLE, title, sizeof title) > 0)
+        kovanta::ReplaceApplicationName(title);
 }
 
 ResourceManager& ResourceManager::InitForInstance(HINSTANCE instance) {

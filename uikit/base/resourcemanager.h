@@ -28,8 +28,8 @@ public:
     virtual ~ResourceManager() = default;
 
     // The start-up call: loads the running program's language bundle and makes it the current
-    // resource handle; then, when the window layer has an application object, its name is
-    // reloaded (AFX_IDS_APP_TITLE) from the resources now in force.
+    // resource handle; then, when there is an application object, its name (window titles and
+    // message-box captions) is reloaded (AFX_IDS_APP_TITLE) from the resources now in force.
     void Init();
     // The resources in force after Init or InitForInstance.
     HINSTANCE GetResourceHandle() const { return m_resourceHandle; }

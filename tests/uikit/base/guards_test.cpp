@@ -7,19 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "uikit/base/toolkithost.h"
+#include "platform/ui/messagebox.h"
 
 namespace {
 
-class RecordingHost : public kovanta::ToolkitHost {
+// Records the message boxes shown while it lives.
+class RecordedBoxes {
 public:
-    bool SetApplicationName(const CString&) override { return true; }
-    HWND MainWindow() override { return reinterpret_cast<HWND>(std::uintptr_t(1)); }
-    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override {
-        boxes.push_back(std::string(caption) + "|" + std::string(text) + "|" +
-                        std::to_string(type) + (owner ? "|owned" : ""));
-        return 1;
+    RecordedBoxes() {
+        kovanta::ui::SetMessageBoxHandler(
+            [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
+                boxes.push_back(caption + "|" + text + "|" + std::to_string(type) +
+                                (owner ? "|owned" : ""));
+                return IDOK;
+            });
     }
+    ~RecordedBoxes() { kovanta::ui::SetMessageBoxHandler(nullptr); }
     std::vector<std::string> boxes;
 };
 
@@ -43,8 +46,7 @@ TEST(MemoryGuard, ThresholdsInBytes) {
         {0xFFFFFFFF, 0xFFFFFFFFull * mb - 1, false},
         {0, std::nullopt, true},  // unknown: the program runs
     };
-    RecordingHost host;
-    kovanta::SetToolkitHost(&host);
+    RecordedBoxes host;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.megabytes << " MB, "
@@ -58,18 +60,15 @@ TEST(MemoryGuard, ThresholdsInBytes) {
                       std::vector<std::string>{
                           "Error|Not enough memory is available to run application.|16"});
     }
-    kovanta::SetToolkitHost(nullptr);
     EXPECT_EQ(RequiredMemoryBytes(0), 31457280u);
     EXPECT_EQ(RequiredMemoryBytes(2), 2097152u);
 }
 
 TEST(MemoryGuard, ThisMachineHasTheMemoryToRun) {
     // The machine running the tests has at least 2 MB available.
-    RecordingHost host;
-    kovanta::SetToolkitHost(&host);
+    RecordedBoxes host;
     EXPECT_TRUE(CheckAvailableMemory(2));
     EXPECT_TRUE(host.boxes.empty());
-    kovanta::SetToolkitHost(nullptr);
 }
 
 TEST(ResourceGuard, ThresholdsPerUse) {

@@ -12,41 +12,34 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ui/messagebox.h"
+#include "platform/ui/winapp.h"
+#include "platform/ui/wnd.h"
 #include "uikit/base/programsettings.h"
-#include "uikit/base/toolkithost.h"
-
-namespace {
-
-class Host : public kovanta::ToolkitHost {
-public:
-    explicit Host(HWND window) : window_(window) {}
-    bool SetApplicationName(const CString&) override { return true; }
-    HWND MainWindow() override { return window_; }
-    int MessageBox(HWND, const CString& text, const CString& caption, UINT type) override {
-        std::printf("box %s|%s|%u\n", caption.GetString(), text.GetString(), type);
-        return 1;
-    }
-
-private:
-    HWND window_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const std::string request = argv[1];
     const int inherited = open("/dev/null", O_RDONLY);
     if (inherited < 0) return 3;
+    // An application object whose main window stands for a window of ours, unless asked not to.
     const bool window = argc < 5 || std::string(argv[4]) != "nowindow";
-    Host host(window ? reinterpret_cast<HWND>(std::uintptr_t(0x1A2B)) : nullptr);
-    kovanta::SetToolkitHost(&host);
+    CWinApp app("Helper");
+    CWnd mainWindow;
+    mainWindow.m_hWnd = reinterpret_cast<HWND>(std::uintptr_t(0x1A2B));
+    if (window) app.m_pMainWnd = &mainWindow;
+    kovanta::ui::SetMessageBoxHandler([](HWND owner, const std::string& text,
+                                         const std::string& caption, UINT type) {
+        std::printf("box %s|%s|%u%s\n", caption.c_str(), text.c_str(), type, owner ? "|owned" : "");
+        return IDOK;
+    });
     if (request == "folder") {
         CString folder = "untouched";
         const BOOL found = GetHelpFolder(&folder);
         std::printf("%s %s\n", found ? "TRUE" : "FALSE", folder.GetString());
     } else if (request == "launch" && argc >= 4) {
-        const BOOL started = LaunchHelp(host.MainWindow(), argv[2], UINT(std::atoi(argv[3])), 7);
+        const BOOL started = LaunchHelp(app.m_pMainWnd ? app.m_pMainWnd->GetSafeHwnd() : nullptr,
+                                        argv[2], UINT(std::atoi(argv[3])), 7);
         std::printf("%s\n", started ? "TRUE" : "FALSE");
     } else if (request == "open" && argc >= 4) {
         OpenHelpTopic(argv[2], UINT(std::atoi(argv[3])), 7);
@@ -55,8 +48,10 @@ int main(int argc, char** argv) {
         InitDefaultSettings();
         std::printf("done\n");
     } else {
+        mainWindow.m_hWnd = nullptr;
         return 2;
     }
     std::fflush(stdout);
+    mainWindow.m_hWnd = nullptr;  // it stood for no real window
     return 0;
 }

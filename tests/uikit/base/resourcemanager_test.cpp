@@ -13,8 +13,9 @@
 #include "platform/core/winreg.h"
 #include "platform/res/resdefs.h"
 #include "platform/res/resourcebundle.h"
+#include "tests/uikit/base/testapp.h"
 #include "tests/uikit/base/testsettings.h"
-#include "uikit/base/toolkithost.h"
+#include "uikit/base/appservices.h"
 
 namespace {
 
@@ -29,24 +30,10 @@ using kovanta::test::WriteUserValue;
 const std::string kLocale = "Software\\Kovanta\\Locale";
 const std::string kModule = "uikit_base_test";  // this test program
 
-class TitleHost : public kovanta::ToolkitHost {
-public:
-    bool SetApplicationName(const CString& name) override {
-        title = name;
-        ++calls;
-        return true;
-    }
-    HWND MainWindow() override { return nullptr; }
-    int MessageBox(HWND, const CString&, const CString&, UINT) override { return 1; }
-
-    CString title;
-    int calls = 0;
-};
-
+// A test program with an application object, whose name Init reloads.
 class ResourceManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { kovanta::SetToolkitHost(&host_); }
-    void TearDown() override { kovanta::SetToolkitHost(nullptr); }
+    std::string Title() const { return app_.Name(); }
 
     // Machine settings naming `language` with `extension` and the program at `appPath`.
     static std::string Machine(const std::string& language, const std::string& extension,
@@ -61,7 +48,7 @@ protected:
     }
 
     OwnResources restore_;
-    TitleHost host_;
+    kovanta::test::TestApplication app_{"Before"};
 };
 
 TEST_F(ResourceManagerTest, LanguageBundleReplacesTextsAndTitle) {
@@ -80,8 +67,7 @@ TEST_F(ResourceManagerTest, LanguageBundleReplacesTextsAndTitle) {
     EXPECT_EQ(AfxGetResourceHandle(), manager.GetLanguageLibrary());
     EXPECT_EQ(kovanta::LoadString(IDS_ERROR), "Fehler");
     EXPECT_EQ(kovanta::LoadString(IDS_HELP_LOAD_ERROR), "Fehler beim Laden der Hilfe");
-    EXPECT_EQ(host_.title, "Testprogramm");
-    EXPECT_EQ(host_.calls, 1);
+    EXPECT_EQ(Title(), "Testprogramm");
 
     // The own resources can be made current again, and the manager's for a scope.
     manager.RestoreOwnResources();
@@ -93,13 +79,14 @@ TEST_F(ResourceManagerTest, LanguageBundleReplacesTextsAndTitle) {
     }
     EXPECT_EQ(kovanta::LoadString(IDS_ERROR), "Error");
 
-    // The same search for the program's own module leaves the current handle alone.
+    // The same search for the program's own module leaves the current handle and the title alone.
+    app_.SetName("After");
     ResourceManager other;
     other.InitForInstance(kovanta::OwnResourceHandle());
     EXPECT_TRUE(other.GetLanguageLibrary());
     EXPECT_EQ(other.GetResourceHandle(), other.GetLanguageLibrary());
     EXPECT_EQ(AfxGetResourceHandle(), kovanta::OwnResourceHandle());
-    EXPECT_EQ(host_.calls, 1);
+    EXPECT_EQ(Title(), "After");
 }
 
 TEST_F(ResourceManagerTest, NoUsableBundleKeepsTheOwnResources) {
@@ -171,7 +158,7 @@ TEST_F(ResourceManagerTest, NoUsableBundleKeepsTheOwnResources) {
             WriteFileBytes(expand(c.bundlePath), c.bundleBytes.empty() ? bundle : c.bundleBytes);
         WriteMachineSettings(expand(c.machine));
         AfxSetResourceHandle(kovanta::OwnResourceHandle());
-        host_.title = "";
+        app_.SetName("Before");
         ResourceManager manager;
         manager.Init();
         EXPECT_EQ(manager.GetLanguageLibrary(), nullptr);
@@ -179,7 +166,7 @@ TEST_F(ResourceManagerTest, NoUsableBundleKeepsTheOwnResources) {
         EXPECT_EQ(AfxGetResourceHandle(), kovanta::OwnResourceHandle());
         EXPECT_EQ(kovanta::LoadString(IDS_ERROR), "Error");
         // The title is reloaded from the program's own resources.
-        EXPECT_EQ(host_.title, "Test Program");
+        EXPECT_EQ(Title(), "Test Program");
         // Nothing to restore.
         manager.RestoreOwnResources();
         EXPECT_EQ(AfxGetResourceHandle(), kovanta::OwnResourceHandle());
@@ -191,7 +178,7 @@ TEST_F(ResourceManagerTest, NoUsableBundleKeepsTheOwnResources) {
     ResourceManager manager;
     manager.Init();
     EXPECT_TRUE(manager.GetLanguageLibrary());
-    EXPECT_EQ(host_.title, "Testprogramm");
+    EXPECT_EQ(Title(), "Testprogramm");
 }
 
 TEST_F(ResourceManagerTest, LanguageSettingsMayComeFromTheUserScope) {
@@ -218,12 +205,21 @@ TEST_F(ResourceManagerTest, LanguageSettingsMayComeFromTheUserScope) {
     EXPECT_EQ(ResourceManager::GetCurLanguage(), "");
 }
 
-TEST_F(ResourceManagerTest, WithoutApplicationObjectTheTitleIsLeftAlone) {
-    kovanta::SetToolkitHost(nullptr);
+TEST(ResourceManagerWithoutApplication, LoadsTheBundleAlone) {
+    kovanta::test::OwnResources restore;
+    // No application object: there is no name to replace.
+    ASSERT_FALSE(kovanta::ReplaceApplicationName("unused"));
+    const std::string folder = ScratchPath("program");
+    WriteFileBytes(folder + "/Locale/Testish/" + kModule + ".tst",
+                   ReadFileBytes(KOVANTA_UIKIT_TEST_LANGUAGE_BUNDLE));
+    WriteMachineSettings("[" + kLocale +
+                         "]\n\"CurLanguage\"=\"Testish\"\n\"Testish\"=\"tst\"\n"
+                         "[Software\\Kovanta\\Lorimet]\n\"AppPath\"=\"" +
+                         folder + "/" + kModule + "\"\n");
     ResourceManager manager;
     manager.Init();
-    EXPECT_EQ(manager.GetResourceHandle(), kovanta::OwnResourceHandle());
-    EXPECT_EQ(host_.calls, 0);
+    EXPECT_TRUE(manager.GetLanguageLibrary());
+    EXPECT_EQ(kovanta::LoadString(AFX_IDS_APP_TITLE), "Testprogramm");
 }
 
 TEST(ResourceManagerPaths, InstallationFolderAndModuleName) {
