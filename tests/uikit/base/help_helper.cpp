@@ -4,7 +4,6 @@
 //   folder                          -> "TRUE <folder>" or "FALSE <folder left as it was>"
 //   launch <topic> <command> window|nowindow -> "TRUE" or "FALSE"
 //   open <topic> <command>          -> "box <caption>|<text>|<type>" for each message box, "done"
-//   defaults                        -> "done"
 // An extra descriptor without close-on-exec is open while it runs, to show it is not inherited.
 #include <fcntl.h>
 
@@ -43,9 +42,6 @@ int main(int argc, char** argv) {
         std::printf("%s\n", started ? "TRUE" : "FALSE");
     } else if (request == "open" && argc >= 4) {
         OpenHelpTopic(argv[2], UINT(std::atoi(argv[3])), 7);
-        std::printf("done\n");
-    } else if (request == "defaults") {
-        InitDefaultSettings();
         std::printf("done\n");
     } else {
         mainWindow.m_hWnd = nullptr;
