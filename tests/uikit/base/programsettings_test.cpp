@@ -45,15 +45,21 @@ std::string UserString(const std::string& key, const std::string& name) {
                                                                                      : "<none>";
 }
 
-// A program folder of its own holding a copy of the helper program and, when asked, of the
-// stand-in help launcher under the launcher's name.
+// Places the program `from` at `to`: a second link where the file system allows, else a copy.
+void PlaceProgram(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::create_hard_link(from, to, error);
+    if (error) std::filesystem::copy_file(from, to);
+}
+
+// A program folder of its own holding the helper program and, when asked, the stand-in help
+// launcher under the launcher's name.
 std::string ProgramFolder(const std::string& name, bool withLauncher = true) {
-    namespace fs = std::filesystem;
     const std::string folder = ScratchPath(name);
-    fs::create_directories(folder);
-    fs::copy_file(HelperProcess::PathOf("uikit_base_help_helper"), folder + "/helper");
+    std::filesystem::create_directories(folder);
+    PlaceProgram(HelperProcess::PathOf("uikit_base_help_helper"), folder + "/helper");
     if (withLauncher)
-        fs::copy_file(HelperProcess::PathOf("uikit_base_fake_launcher"), folder + "/manulet");
+        PlaceProgram(HelperProcess::PathOf("uikit_base_fake_launcher"), folder + "/manulet");
     return folder;
 }
 
