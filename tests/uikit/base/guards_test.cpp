@@ -65,9 +65,10 @@ TEST(MemoryGuard, ThresholdsInBytes) {
 }
 
 TEST(MemoryGuard, ThisMachineHasTheMemoryToRun) {
-    // The machine running the tests has at least 2 MB available.
+    // Any machine that runs the tests has the default 30 MB available (a count in the wrong unit,
+    // kilobytes taken for bytes, would fall short of it).
     RecordedBoxes host;
-    EXPECT_TRUE(CheckAvailableMemory(2));
+    EXPECT_TRUE(CheckAvailableMemory(0));
     EXPECT_TRUE(host.boxes.empty());
 }
 
