@@ -9,6 +9,7 @@
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/core/utf8.h"
+#include "uikit/base/programsettings.h"
 
 CSkinMngr g_skinMngr;
 
@@ -74,7 +75,10 @@ std::string WriteSkinIndex(const SkinIndex& index) {
 
 CSkinMngr::~CSkinMngr() { Release(); }
 
-BOOL CSkinMngr::Load() { return LoadFrom(CString(kovanta::ProgramFolder())); }
+BOOL CSkinMngr::Load() {
+    CProgramSettings program;
+    return LoadFrom(program.GetProgramFolder());
+}
 
 BOOL CSkinMngr::LoadFrom(const CString& folder) {
     m_indexPath = CString(kovanta::JoinPath(folder.StdString(), kovanta::kSkinIndexName));
