@@ -2,6 +2,7 @@
 
 #include "imaging/convert.h"
 #include "imaging/error.h"
+#include "imaging/resample.h"
 
 #include <QImage>
 
@@ -51,6 +52,18 @@ void PaintBitmap(CDC& dc, const Bitmap& bitmap, const RECT& dst, const RECT* cli
     const LONG deviceWidth = std::max(device.left, device.right) - left;
     const LONG deviceHeight = std::max(device.top, device.bottom) - top;
     if (deviceWidth == 0 || deviceHeight == 0) return;
+    RECT shown = dst;
+    if (clip && !IntersectRect(&shown, &dst, clip)) return;
+    if (!dc.RectVisible(&shown)) return;
+    // The drawing layer's smooth stretch filters between neighbouring pixels only, which
+    // aliases fine detail when reducing much further than by half (a photo fitted to a window).
+    // Such a reduction first averages the bitmap down to twice the destination's size.
+    if (deviceWidth * 2 < width || deviceHeight * 2 < height) {
+        const Bitmap reduced = Resize(bitmap, int(std::min<LONG>(width, deviceWidth * 2)),
+                                      int(std::min<LONG>(height, deviceHeight * 2)), kResizeSmooth);
+        PaintBitmap(dc, reduced, dst, clip);
+        return;
+    }
 
     SavedDC saved(dc);
     if (clip) dc.IntersectClipRect(clip);

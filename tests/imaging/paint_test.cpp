@@ -140,6 +140,29 @@ TEST(PaintBitmap, ScaledCornersKeepTheirPixels) {
     }
 }
 
+TEST(PaintBitmap, StrongReductionsAverageFineDetail) {
+    // One white line in every four, reduced eight times each way: every unit is a quarter
+    // white (sampling between neighbours only would give stripes of other greys instead).
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical lines" : "horizontal lines");
+        Bitmap b(96, 64, PixelLayout::Grey8);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x) b.Row(y)[x] = (vertical ? x : y) % 4 == 0 ? 255 : 0;
+        for (const int ratio : {1, 2}) {
+            Canvas c(14, 10, ratio, kBackground);
+            PaintBitmap(c.dc(), b, RECT{1, 1, 13, 9}, nullptr);
+            const QImage& got = c.image();
+            for (int iy = ratio; iy < 9 * ratio; ++iy)
+                for (int ix = ratio; ix < 13 * ratio; ++ix) {
+                    const QRgb v = got.pixel(ix, iy);
+                    ASSERT_NEAR(qGreen(v), 64, 3) << "image pixel (" << ix << ", " << iy << ")";
+                    ASSERT_EQ(qRed(v), qGreen(v));
+                }
+            EXPECT_EQ(c.Ink(kBackground), (RECT{1, 1, 13, 9}));
+        }
+    }
+}
+
 TEST(PaintBitmap, ClipsLeaveEverythingOutsideUntouched) {
     // A tall bitmap with a different colour on every row, smoothly enlarged or reduced: inside
     // the clip the drawing is exactly the unclipped one (the rows left out are never missed),
