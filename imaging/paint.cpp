@@ -58,9 +58,10 @@ void PaintBitmap(CDC& dc, const Bitmap& bitmap, const RECT& dst, const RECT* cli
     // The drawing layer's smooth stretch filters between neighbouring pixels only, which
     // aliases fine detail when reducing much further than by half (a photo fitted to a window).
     // Such a reduction first averages the bitmap down to twice the destination's size.
-    if (deviceWidth * 2 < width || deviceHeight * 2 < height) {
-        const Bitmap reduced = Resize(bitmap, int(std::min<LONG>(width, deviceWidth * 2)),
-                                      int(std::min<LONG>(height, deviceHeight * 2)), kResizeSmooth);
+    if (2LL * deviceWidth < width || 2LL * deviceHeight < height) {
+        const Bitmap reduced =
+            Resize(bitmap, int(std::min<long long>(width, 2LL * deviceWidth)),
+                   int(std::min<long long>(height, 2LL * deviceHeight)), kResizeSmooth);
         PaintBitmap(dc, reduced, dst, clip);
         return;
     }
