@@ -57,12 +57,12 @@ void PaintBitmap(CDC& dc, const Bitmap& bitmap, const RECT& dst, const RECT* cli
     if (!dc.RectVisible(&shown)) return;
     // The drawing layer's smooth stretch filters between neighbouring pixels only, which
     // aliases fine detail when reducing much further than by half (a photo fitted to a window).
-    // Such a reduction first averages the bitmap down to twice the destination's size.
-    if (2LL * deviceWidth < width || 2LL * deviceHeight < height) {
-        const Bitmap reduced =
-            Resize(bitmap, int(std::min<long long>(width, 2LL * deviceWidth)),
-                   int(std::min<long long>(height, 2LL * deviceHeight)), kResizeSmooth);
-        PaintBitmap(dc, reduced, dst, clip);
+    // Such a reduction first averages blocks of pixels down to at most twice the destination's
+    // size; where a block does not divide the side, the last pixels stand for a smaller block.
+    const long long kx = (width + 2LL * deviceWidth - 1) / (2LL * deviceWidth);
+    const long long ky = (height + 2LL * deviceHeight - 1) / (2LL * deviceHeight);
+    if (kx > 1 || ky > 1) {
+        PaintBitmap(dc, ShrinkByBlocks(bitmap, int(kx), int(ky)), dst, clip);
         return;
     }
 
