@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/paths.h"
@@ -49,6 +51,14 @@ std::uint64_t TreeSize(const std::string& path) {
         ::closedir(dir);
     }
     return total;
+}
+
+// The path with the links of its folders resolved (the last name is kept as it is).
+std::string ResolvedPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    const std::string folder(PathFolder(path));
+    if (folder.empty() || !::realpath(folder.c_str(), buffer)) return path;
+    return JoinPath(buffer, PathName(path));
 }
 
 // `inner` is `outer` or lies below it.
@@ -180,7 +190,8 @@ private:
                                    source.c_str()));
             return;
         }
-        if (S_ISDIR(st.st_mode) && source != target && IsWithin(target, source)) {
+        if (S_ISDIR(st.st_mode) && source != target &&
+            (IsWithin(target, source) || IsWithin(ResolvedPath(target), ResolvedPath(source)))) {
             Fail(EINVAL, StrFormat("Cannot %s %s: the destination lies inside the source.", verb,
                                    source.c_str()));
             return;

@@ -185,6 +185,7 @@ TEST(ShellFileOperationTest, WrongRequestsFailAndNamedTheirPath) {
     WriteFileBytes(root + "/album/sub/a.jpg", "a");
     WriteFileBytes(root + "/b.jpg", "b");
     const std::string home = std::getenv("HOME");
+    ASSERT_EQ(::symlink((root + "/album").c_str(), (root + "/alias").c_str()), 0);
     struct Case {
         const char* name;
         UINT func;
@@ -194,6 +195,7 @@ TEST(ShellFileOperationTest, WrongRequestsFailAndNamedTheirPath) {
     };
     const Case cases[] = {
         {"folder into itself", FO_COPY, List({root + "/album"}), List({root + "/album/sub"}), EINVAL},
+        {"folder into itself through a link", FO_COPY, List({root + "/album"}), List({root + "/alias/sub"}), EINVAL},
         {"move onto itself", FO_MOVE, List({root + "/b.jpg"}), List({root + "/b.jpg"}), EINVAL},
         {"missing source", FO_COPY, List({root + "/none.jpg"}), List({root}), ENOENT},
         {"move the home folder", FO_MOVE, List({home}), List({root}), EPERM},
