@@ -9,6 +9,7 @@
 #include "platform/ui/filelist.h"
 #include "platform/ui/oledataobject.h"
 #include "platform/ui/oledatasource.h"
+#include "platform/ui/view.h"
 #include "tests/platform/ui/uitest.h"
 
 namespace kovanta::ui {
@@ -197,6 +198,66 @@ TEST_F(DropTargetTest, ARevokedTargetHearsNothingNotEvenAPendingDrop) {
     bool accepted = true;
     Send(QEvent::DragEnter, {5, 5}, all, Qt::NoModifier, &accepted);
     EXPECT_TRUE(second.calls.empty());
+}
+
+// A view that takes file lists, moving them unless Ctrl is held, with its drop target as a
+// member, as the programs' views have it.
+class FileDropView : public CView {
+public:
+    explicit FileDropView(std::vector<std::string>* calls) : calls_(calls) {}
+    DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keys, CPoint point) override {
+        calls_->push_back("view enter");
+        return Answer(data, keys, point);
+    }
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD keys, CPoint point) override {
+        calls_->push_back("view over");
+        return Answer(data, keys, point);
+    }
+    void OnDragLeave() override { calls_->push_back("view leave"); }
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint) override {
+        std::vector<std::string> files;
+        ReadFileListBlock(data->GetGlobalData(CF_HDROP).value_or(""), files);
+        calls_->push_back("view drop " + std::to_string(effect) + " " + (files.empty() ? "" : files[0]));
+        return TRUE;
+    }
+    COleDropTarget dropTarget;
+
+private:
+    static DROPEFFECT Answer(COleDataObject* data, DWORD keys, CPoint) {
+        if (!data->IsDataAvailable(CF_HDROP)) return DROPEFFECT_NONE;
+        return (keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    }
+    std::vector<std::string>* calls_;
+};
+
+TEST_F(DropTargetTest, ARegisteredViewHearsTheDropThroughItsOwnHandlers) {
+    std::vector<std::string> calls;
+    auto* view = new FileDropView(&calls);  // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, &window_, 1));
+    ASSERT_TRUE(view->dropTarget.Register(view));
+    QWidget* widget = WindowWidget(view->GetSafeHwnd());
+    QMimeData files;
+    files.setData("text/uri-list", "file:///photos/a%20b.jpg\r\n");
+    QMimeData text;
+    text.setData("text/plain", "no files");
+    const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction;
+
+    QDragEnterEvent refused(QPoint(5, 5), all, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &refused);
+    EXPECT_EQ(refused.dropAction(), Qt::IgnoreAction);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(widget, &leave);
+
+    QDragEnterEvent enter(QPoint(5, 5), all, &files, Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(6, 6), all, &files, Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(widget, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    test::PumpUntil([&] { return calls.size() == 5; });
+    EXPECT_EQ(calls, (std::vector<std::string>{"view enter", "view leave", "view enter", "view over",
+                                               "view drop 1 /photos/a b.jpg"}));
+    view->DestroyWindow();
 }
 
 TEST(DragSourceTest, ADragThatNeverLeavesItsStartSquareDoesNotStart) {
