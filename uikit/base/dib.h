@@ -55,6 +55,10 @@ public:
     int Draw(CDC* pDC, const CRect* dst, const CRect* src);
     BOOL CreatePalette();
     HBITMAP MakeBitmap(HDC dc) const;
+    // Only for 4 and 8 bits. Compressing asks the drawing layer for the run-length form through
+    // a device bitmap and shows the toolkit's message when it cannot give it; decompressing
+    // answers TRUE at once, since the rows are always held uncompressed.
+    BOOL Compress(CDC* pDC, BOOL bCompress);
 
     // The pixel at (x, y), y counted from the top, as an RGBQUAD (blue in the low byte); throws
     // CDibException 2 outside the picture.
