@@ -283,4 +283,25 @@ TEST(DibResourceTest, TransparentBitmapKeysOutItsColour) {
     EXPECT_EQ(at(0, 0), 200u);
 }
 
+TEST(DibResourceTest, ReadsTheProgramsOwnBitmapsOnly) {
+    // The program's own bundle holds bitmap 90; a language bundle made current holds 91.
+    const ImageFixture f = MakeBmp(BmpSpec{4, 2, 8});
+    static const std::string own =
+        kovanta::WriteBundle({kovanta::BundleResource{2, 90, f.bytes.substr(14)}});
+    kovanta::EmbeddedResourceBundle registered(reinterpret_cast<const unsigned char*>(own.data()),
+                                               own.size());
+    const std::string path = kovanta::test::ScratchPath("language.bundle");
+    kovanta::test::WriteFileBytes(
+        path, kovanta::WriteBundle({kovanta::BundleResource{2, 91, f.bytes.substr(14)}}));
+    HINSTANCE language = kovanta::LoadResourceBundle(path);
+    ASSERT_NE(language, nullptr);
+    AfxSetResourceHandle(language);
+
+    CDib dib;
+    EXPECT_EQ(dib.ReadFromResource(90), f.bytes.size() - 14);
+    EXPECT_EQ(dib.GetPixel(3, 1) & 0xFFFFFF, Quad(f.At(3, 1)));
+    EXPECT_EQ(dib.ReadFromResource(91), 0u);
+    EXPECT_FALSE(dib.IsValid());
+}
+
 }  // namespace
