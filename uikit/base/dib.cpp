@@ -7,6 +7,7 @@
 #include "imaging/error.h"
 #include "platform/core/cstring.h"
 #include "platform/core/trace.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/res/resourceloader.h"
 
 // The window layer's constants before the id header, whose macros would rename them; after the
@@ -349,12 +350,21 @@ CZipTransBitmap::~CZipTransBitmap() {
     if (m_hMask) ::DeleteObject(m_hMask);
 }
 
-BOOL CZipTransBitmap::Load(UINT nBitmapID, COLORREF transparent) {
-    const auto bytes = kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, nBitmapID);
+namespace {
+
+// A colour bitmap of the current bundle's bitmap resource `id`; null when it is missing or bad.
+// (A bitmap compatible with a fresh memory DC would be monochrome.)
+HBITMAP LoadResourceBitmap(UINT id) {
+    const auto bytes = kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, id);
     CDib dib;
-    if (!bytes || !dib.Read(*bytes, TRUE)) return FALSE;
-    // A colour bitmap (a bitmap compatible with a fresh memory DC would be monochrome).
-    HBITMAP image = dib.MakeBitmap(nullptr);
+    if (!bytes || !dib.Read(*bytes, TRUE)) return nullptr;
+    return dib.MakeBitmap(nullptr);
+}
+
+}  // namespace
+
+BOOL CZipTransBitmap::Load(UINT nBitmapID, COLORREF transparent) {
+    HBITMAP image = LoadResourceBitmap(nBitmapID);
     if (!image) return FALSE;
     HDC screen = ::CreateCompatibleDC(nullptr);
     DeleteObject();
@@ -389,4 +399,73 @@ void CZipTransBitmap::Draw(HDC hdc, int x, int y, int cx, int cy) {
     ::BitBlt(hdc, x, y, cx, cy, memDC, 0, 0, SRCINVERT);
     ::SelectObject(memDC, old);
     ::DeleteDC(memDC);
+}
+
+// ---- CZipMemBitmap ----
+
+CZipMemBitmap::~CZipMemBitmap() {
+    if (m_hMemDC) {
+        ::SelectObject(m_hMemDC, m_hOldBitmap);
+        ::DeleteDC(m_hMemDC);
+    }
+}
+
+BOOL CZipMemBitmap::Render(const CRect* rc, UINT nBitmapID, UINT flags, int cx, int cy) {
+    if (!rc || rc->IsRectEmpty()) return FALSE;
+    if (m_hMemDC) {
+        ::SelectObject(m_hMemDC, m_hOldBitmap);
+        ::DeleteDC(m_hMemDC);
+        m_hMemDC = nullptr;
+    }
+    DeleteObject();
+    HDC screen = kovanta::CreateScreenDC();
+    HBITMAP canvas = ::CreateCompatibleBitmap(screen, rc->Width(), rc->Height());
+    ::DeleteDC(screen);
+    if (!canvas) return FALSE;
+    Attach(canvas);
+    m_nWidth = m_nHeight = 0;
+    m_hMemDC = ::CreateCompatibleDC(nullptr);
+    m_hOldBitmap = ::SelectObject(m_hMemDC, canvas);
+    HBRUSH face = ::CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    ::FillRect(m_hMemDC, rc, face);
+    ::DeleteObject(face);
+    if (nBitmapID == 0) return TRUE;
+
+    CZipBitmap picture;
+    if (!picture.Attach(LoadResourceBitmap(nBitmapID))) return FALSE;
+    const int W = picture.GetWidth(), H = picture.GetHeight();
+    const int w = GetWidth(), h = GetHeight();
+    int ox = 0, oy = 0;
+    if (flags & kCenter) {
+        ox = (w - W) / 2;
+        oy = (h - H) / 2;
+    } else if (flags & kCenterInCy) {
+        ox = (w - W) / 2;
+        oy = (cy - H) / 2;
+    } else if (flags & kCenterInCx) {
+        ox = (cx - W) / 2;
+        oy = (h - H) / 2;
+    }
+    if (flags & kOffsetByCx) ox = 13 - cx / 2;
+    if (flags & kOffsetByCy) oy = 13 - cy / 2;
+    HDC source = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(source, picture.m_hObject);
+    if (flags & kStretchAcross) {
+        const int width = rc->Width() - ((flags & kOffsetByCx) ? 2 * ox : 0);
+        ::StretchBlt(m_hMemDC, ox, oy, width, H, source, 0, 0, W, H, SRCCOPY);
+    } else if (flags & kStretchDown) {
+        const int height = rc->Height() - ((flags & kOffsetByCy) ? 2 * oy : 0);
+        ::StretchBlt(m_hMemDC, ox, oy, W, height, source, 0, 0, W, H, SRCCOPY);
+    } else {
+        ::BitBlt(m_hMemDC, ox, oy, W, H, source, 0, 0, SRCCOPY);
+    }
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
+    return TRUE;
+}
+
+void CZipMemBitmap::Draw(HDC hdc, const CRect* rc) {
+    if (!m_hMemDC || !rc) return;
+    ::BitBlt(hdc, rc->left, rc->top, rc->Width(), rc->Height(), m_hMemDC, rc->left, rc->top,
+             SRCCOPY);
 }
