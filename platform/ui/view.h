@@ -6,7 +6,6 @@
 #include "platform/ui/document.h"
 #include "platform/ui/wnd.h"
 
-class CDC;
 class CFrameWnd;
 
 // What a frame needs to make its view and join it to a document.
@@ -34,13 +33,16 @@ public:
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
     // Focus follows activation.
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
+    // Paints the view; OnPrepareDC sets up the context first (scroll views move the origin).
     virtual void OnDraw(CDC*) {}
+    virtual void OnPrepareDC(CDC*, void* printInfo = nullptr) { (void)printInfo; }
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     void PostNcDestroy() override;
 
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
+    void OnPaint();
     int OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message);
 
 protected:

@@ -31,9 +31,11 @@ struct WindowData {
     std::string text;
     WindowWidget* widget = nullptr;
     QImage backing;
-    QRegion update;      // client coordinates
-    bool erase = false;  // the next BeginPaint sends WM_ERASEBKGND
-    QRegion painting;    // between BeginPaint and EndPaint
+    QRegion update;         // client coordinates
+    bool erase = false;     // the next BeginPaint sends WM_ERASEBKGND
+    QRegion painting;       // between BeginPaint and EndPaint
+    HDC paintDC = nullptr;  // the device context between BeginPaint and EndPaint
+    HBRUSH classBackground = nullptr;
     bool destroying = false;
     bool geometryKnown = false;  // WM_SIZE and WM_MOVE have been reported once
     QPoint reportedPos;

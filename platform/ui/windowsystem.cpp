@@ -15,6 +15,9 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/windowdata.h"
 #include "platform/ui/windowinternal.h"
 
@@ -343,7 +346,7 @@ void EnsureBacking(WindowData* d) {
     const QSize pixels(std::max(1, int(size.width() * dpr)), std::max(1, int(size.height() * dpr)));
     if (!d->backing.isNull() && d->backing.size() == pixels && d->backing.devicePixelRatio() == dpr)
         return;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::white);
     if (!d->backing.isNull() && d->backing.devicePixelRatio() == dpr) {
@@ -465,6 +468,7 @@ void RemoveWindow(HWND hwnd) {
     if (q.capture == hwnd) q.capture = nullptr;
     if (q.active == hwnd) q.active = nullptr;
     if (q.mouseWindow == hwnd) q.mouseWindow = nullptr;
+    if (d->paintDC) DeleteDC(d->paintDC);
     d->widget->Forget();
     std::unique_ptr<WindowData> record;
     {
@@ -562,6 +566,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     d->proc = wc.lpfnWndProc;
     d->classStyle = wc.style;
     d->classCursor = wc.hCursor;
+    d->classBackground = wc.hbrBackground;
     d->className = wc.lpszClassName;
     d->parent = child ? parent : nullptr;
     d->owner = child ? nullptr : (parentData ? parentData->handle : nullptr);
@@ -815,6 +820,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;
+        case WM_ERASEBKGND: {
+            // The class's background brush; a small number is a system colour plus one.
+            HBRUSH brush = d->classBackground;
+            if (!brush || !wParam) return 0;
+            const auto value = reinterpret_cast<std::uintptr_t>(brush);
+            if (value <= 64) brush = GetSysColorBrush(int(value) - 1);
+            RECT client;
+            GetClientRect(hwnd, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+            return 1;
+        }
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
@@ -926,13 +942,19 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     return TRUE;
 }
 
+namespace {
+HDC BackingDC(WindowData* d, const QRegion& clip);
+}  // namespace
+
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
     if (rect) *rect = d->update.isEmpty() ? RECT{0, 0, 0, 0} : ToRect(d->update.boundingRect());
     if (erase && d->erase && !d->update.isEmpty()) {
         d->erase = false;
-        ::SendMessage(hwnd, WM_ERASEBKGND, 0, 0);
+        HDC dc = BackingDC(d, d->update);
+        ::SendMessage(hwnd, WM_ERASEBKGND, WPARAM(dc), 0);
+        if (dc) DeleteDC(dc);
     }
     d = Find(hwnd);
     return d && !d->update.isEmpty() ? TRUE : FALSE;
@@ -960,29 +982,114 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
     return TRUE;
 }
 
+namespace {
+
+// A region handle with the shape of a QRegion.
+HRGN RegionHandle(const QRegion& region) {
+    HRGN result = CreateRectRgn(0, 0, 0, 0);
+    for (const QRect& r : region) {
+        HRGN part = CreateRectRgn(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+        CombineRgn(result, result, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return result;
+}
+
+// A device context on the backing image, clipped to `clip` when it is not empty.
+HDC BackingDC(WindowData* d, const QRegion& clip) {
+    EnsureBacking(d);
+    HDC dc = kovanta::CreateImageDC(&d->backing);
+    if (dc && !clip.isEmpty()) {
+        HRGN region = RegionHandle(clip);
+        SelectClipRgn(dc, region);
+        DeleteObject(region);
+    }
+    return dc;
+}
+
+}  // namespace
+
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     WindowData* d = Find(hwnd);
     if (!d || !ps) return nullptr;
-    EnsureBacking(d);
     const QRegion region = d->update;
     const bool erase = d->erase;
     d->update = QRegion();
     d->erase = false;
     d->painting = region;
-    ps->hdc = nullptr;
+    if (d->paintDC) DeleteDC(d->paintDC);  // a paint that never ended
+    d->paintDC = BackingDC(d, region);
+    // An empty region paints nothing.
+    if (region.isEmpty() && d->paintDC) IntersectClipRect(d->paintDC, 0, 0, 0, 0);
+    ps->hdc = d->paintDC;
     ps->rcPaint = region.isEmpty() ? RECT{0, 0, 0, 0} : ToRect(region.boundingRect());
     ps->fErase = FALSE;
-    if (erase) ps->fErase = ::SendMessage(hwnd, WM_ERASEBKGND, 0, 0) ? FALSE : TRUE;
+    if (erase) ps->fErase = ::SendMessage(hwnd, WM_ERASEBKGND, WPARAM(ps->hdc), 0) ? FALSE : TRUE;
     return ps->hdc;
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT*) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
+    if (d->paintDC) {
+        DeleteDC(d->paintDC);
+        d->paintDC = nullptr;
+    }
     // The paint event copies what was painted to the screen.
     if (!d->widget->inPaintEvent && !d->painting.isEmpty()) d->widget->update(d->painting);
     d->painting = QRegion();
     return TRUE;
+}
+
+HDC GetDC(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d ? BackingDC(d, QRegion()) : nullptr;
+}
+
+HDC GetWindowDC(HWND hwnd) {
+    return GetDC(hwnd);
+}
+
+int ReleaseDC(HWND hwnd, HDC dc) {
+    WindowData* d = Find(hwnd);
+    if (!d || !dc) return 0;
+    DeleteDC(dc);
+    d->widget->update();
+    return 1;
+}
+
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL) {
+    WindowData* d = Find(hwnd);
+    if (!d) {
+        if (region) DeleteObject(region);
+        return 0;
+    }
+    if (!region) {
+        d->widget->clearMask();
+        return 1;
+    }
+    // The shape is drawn into a mask of the window's size at one pixel per unit.
+    QImage mask(d->widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    HDC dc = kovanta::CreateImageDC(&mask);
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRgn(dc, region, white);
+    DeleteObject(white);
+    DeleteDC(dc);
+    DeleteObject(region);
+    QRegion shape;
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        int x = 0;
+        while (x < mask.width()) {
+            while (x < mask.width() && qRed(row[x]) == 0) ++x;
+            const int start = x;
+            while (x < mask.width() && qRed(row[x]) != 0) ++x;
+            if (x > start) shape += QRect(start, y, x - start, 1);
+        }
+    }
+    d->widget->setMask(shape);
+    return 1;
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
@@ -1324,21 +1431,6 @@ QImage* BackingImage(HWND hwnd) {
     if (!d) return nullptr;
     EnsureBacking(d);
     return &d->backing;
-}
-
-QRegion PaintRegion(HWND hwnd) {
-    WindowData* d = Find(hwnd);
-    return d ? d->painting : QRegion();
-}
-
-void SetWindowMask(HWND hwnd, const QRegion& region) {
-    WindowData* d = Find(hwnd);
-    if (!d) return;
-    if (region.isEmpty()) {
-        d->widget->clearMask();
-    } else {
-        d->widget->setMask(region);
-    }
 }
 
 std::vector<HWND> TopLevelWindows() {

@@ -74,6 +74,7 @@ constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr UINT WM_MENUCHAR = 0x0120;
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
 constexpr UINT WM_CTLCOLOREDIT = 0x0133;
 constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
 constexpr UINT WM_CTLCOLORBTN = 0x0135;
@@ -117,6 +118,15 @@ constexpr UINT WM_APP = 0x8000;
 // Messages registered by name are numbered from here (RegisterWindowMessage).
 constexpr UINT WM_REGISTERED_FIRST = 0xC000;
 constexpr UINT WM_REGISTERED_LAST = 0xFFFF;
+
+// The kinds OnCtlColor receives.
+constexpr UINT CTLCOLOR_MSGBOX = 0;
+constexpr UINT CTLCOLOR_EDIT = 1;
+constexpr UINT CTLCOLOR_LISTBOX = 2;
+constexpr UINT CTLCOLOR_BTN = 3;
+constexpr UINT CTLCOLOR_DLG = 4;
+constexpr UINT CTLCOLOR_SCROLLBAR = 5;
+constexpr UINT CTLCOLOR_STATIC = 6;
 
 // ---- window styles -------------------------------------------------------------------------
 constexpr DWORD WS_OVERLAPPED = 0x00000000;

@@ -437,6 +437,18 @@ void CWnd::ScreenToClient(RECT* rect) const {
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(rect), 2);
 }
 
+CDC* CWnd::GetDC() {
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
+
+int CWnd::ReleaseDC(CDC* dc) {
+    return dc ? ::ReleaseDC(m_hWnd, dc->GetSafeHdc()) : 0;
+}
+
+int CWnd::SetWindowRgn(HRGN region, BOOL redraw) {
+    return ::SetWindowRgn(m_hWnd, region, redraw);
+}
+
 void CWnd::Invalidate(BOOL erase) {
     ::InvalidateRect(m_hWnd, nullptr, erase);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/cstring.h"
+#include "platform/gdi/dc.h"
 #include "platform/ui/cmdtarget.h"
 #include "platform/ui/winapi.h"
 
@@ -125,6 +126,12 @@ public:
     void ScreenToClient(POINT* point) const;
     void ScreenToClient(RECT* rect) const;
 
+    // A context on the backing image for drawing outside WM_PAINT; give it back with ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC() { return GetDC(); }
+    int ReleaseDC(CDC* dc);
+    int SetWindowRgn(HRGN region, BOOL redraw);
+
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     void ValidateRect(const RECT* rect);
@@ -179,6 +186,8 @@ public:
     LRESULT OnNcHitTest(POINT) { return Default(); }
     int OnMouseActivate(CWnd*, UINT, UINT) { return int(Default()); }
     int OnCreate(LPCREATESTRUCT) { return int(Default()); }
+    BOOL OnEraseBkgnd(CDC*) { return BOOL(Default()); }
+    HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 
 protected:
     struct PlaceTag {};
@@ -377,3 +386,30 @@ protected:
                           return true;)                                              \
     }                                                                                \
     ,
+#define ON_WM_ERASEBKGND()                                                          \
+    {                                                                               \
+        WM_ERASEBKGND, 0, 0, 0, nullptr,                                            \
+            KOVANTA_THUNK(call.result = self->OnEraseBkgnd(                         \
+                              CDC::FromHandle(reinterpret_cast<HDC>(call.wParam))); \
+                          return true;)                                             \
+    }                                                                               \
+    ,
+// Every WM_CTLCOLOR... message: HBRUSH OnCtlColor(CDC*, CWnd* control, UINT kind), the kind
+// being CTLCOLOR_EDIT, CTLCOLOR_LISTBOX, CTLCOLOR_BTN, CTLCOLOR_DLG, CTLCOLOR_SCROLLBAR or
+// CTLCOLOR_STATIC.
+#define KOVANTA_ON_CTLCOLOR(message, kind)                                                   \
+    {                                                                                        \
+        message, 0, 0, 0, nullptr,                                                           \
+            KOVANTA_THUNK(call.result = reinterpret_cast<LRESULT>(self->OnCtlColor(          \
+                              CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)),           \
+                              CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), kind)); \
+                          return true;)                                                      \
+    }                                                                                        \
+    ,
+#define ON_WM_CTLCOLOR()                                          \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)           \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)     \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORBTN, CTLCOLOR_BTN)             \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORDLG, CTLCOLOR_DLG)             \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORSCROLLBAR, CTLCOLOR_SCROLLBAR) \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
 
 #include <optional>
 
@@ -67,6 +69,13 @@ class TestView : public CView {
 
 public:
     std::vector<std::pair<CView*, LPARAM>> updates;
+    int draws = 0;
+    void OnDraw(CDC* dc) override {
+        ++draws;
+        RECT client;
+        GetClientRect(&client);
+        dc->FillSolidRect(&client, RGB(10, 200, 30));
+    }
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override {
         updates.emplace_back(sender, hint);
         CView::OnUpdate(sender, hint, hintObject);
@@ -187,6 +196,11 @@ TEST(Framework, NewDocumentMakesFrameViewAndTitle) {
     app.OnIdle(0);
     EXPECT_EQ(app.Frame()->GetWindowText(), "Renamed - Test");
     EXPECT_EQ(doc->idleCount, 1);
+    // The view paints through OnDraw into its window.
+    PumpPending();
+    EXPECT_GE(static_cast<TestView*>(view)->draws, 1);
+    const QImage shown = kovanta::ui::WindowWidget(view->m_hWnd)->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(10, 200, 30));
 }
 
 TEST(Framework, CommandsRouteViewDocumentFrameApplication) {

@@ -27,10 +27,21 @@ void LetQtRun(int milliseconds) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
+// Its timers are one-shot: the first tick kills the timer, so what the queue held before the
+// pump is all that can arrive.
+class OneShotWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER) KillTimer(UINT_PTR(wParam));
+        return LogWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 struct Pair {
     Log log;
-    LogWnd a{&log, "a", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
-    LogWnd b{&log, "b", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
+    OneShotWnd a{&log, "a", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
+    OneShotWnd b{&log, "b", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
     Pair() {
         EXPECT_TRUE(a.Make(nullptr));
         EXPECT_TRUE(b.Make(nullptr, 0, RECT{200, 0, 300, 80}));
@@ -103,8 +114,6 @@ TEST(MessageOrder, QueueHandsOutMessagesAsTheWindowSystemDoes) {
         Pair p;
         c.setup(p);
         PumpPending();
-        p.a.KillTimer(3);
-        p.b.KillTimer(1);
         EXPECT_EQ(p.log, c.expected);
     }
 }

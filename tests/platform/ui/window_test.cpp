@@ -6,6 +6,9 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
+#include "platform/ui/paintdc.h"
 #include "tests/platform/ui/uitest.h"
 
 namespace kovanta::test {
@@ -231,17 +234,17 @@ public:
     std::vector<RECT> painted;
     std::vector<BOOL> erased;
     LRESULT erasing = 1;
-    QColor colour = Qt::red;
+    COLORREF colour = RGB(255, 0, 0);
 
     void OnPaint() {
-        PAINTSTRUCT ps;
-        ::BeginPaint(m_hWnd, &ps);
-        painted.push_back(ps.rcPaint);
-        erased.push_back(ps.fErase);
-        QPainter p(kovanta::ui::BackingImage(m_hWnd));
-        p.setClipRegion(kovanta::ui::PaintRegion(m_hWnd));
-        p.fillRect(QRect(0, 0, 1000, 1000), colour);
-        ::EndPaint(m_hWnd, &ps);
+        CPaintDC dc(this);
+        painted.push_back(dc.m_ps.rcPaint);
+        erased.push_back(dc.m_ps.fErase);
+        // Everything: only the update region may change.
+        const RECT all{0, 0, 1000, 1000};
+        HBRUSH brush = ::CreateSolidBrush(colour);
+        ::FillRect(dc, &all, brush);
+        ::DeleteObject(brush);
     }
     LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return erasing; }
     DECLARE_MESSAGE_MAP()
@@ -295,7 +298,7 @@ TEST(Painting, PaintGoesThroughTheBackingImageToTheScreen) {
     Log log;
     PaintWnd wnd(&log, "w");
     ASSERT_TRUE(wnd.Make(nullptr, 0, RECT{0, 0, 60, 40}));
-    wnd.colour = QColor(0, 128, 255);
+    wnd.colour = RGB(0, 128, 255);
     PumpPending();
     QImage* backing = kovanta::ui::BackingImage(wnd.m_hWnd);
     ASSERT_NE(backing, nullptr);
@@ -305,7 +308,7 @@ TEST(Painting, PaintGoesThroughTheBackingImageToTheScreen) {
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 128, 255));
 
     // A change painted outside WM_PAINT shows once its rectangle is invalidated and painted.
-    wnd.colour = QColor(255, 255, 0);
+    wnd.colour = RGB(255, 255, 0);
     RECT corner{0, 0, 10, 10};
     wnd.InvalidateRect(&corner, FALSE);
     PumpPending();
@@ -325,6 +328,56 @@ TEST(Painting, GrowingExposesOnlyTheNewArea) {
     ASSERT_EQ(wnd.painted.size(), 1u);
     EXPECT_EQ(wnd.painted[0].left, 50);
     EXPECT_EQ(wnd.painted[0].right, 80);
+}
+
+QColor Shown(HWND hwnd, int x, int y) {
+    return kovanta::ui::WindowWidget(hwnd)->grab().toImage().pixelColor(x, y);
+}
+
+TEST(Painting, TheClassBackgroundErasesWhatNobodyPaints) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ::DefWindowProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
+    wc.lpszClassName = "ErasedTestClass";
+    ASSERT_TRUE(::RegisterClass(&wc));
+    const HWND hwnd = ::CreateWindowEx(0, "ErasedTestClass", "", WS_VISIBLE, 0, 0, 30, 20, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    PumpPending();
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(Shown(hwnd, 10, 10), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    ::DestroyWindow(hwnd);
+}
+
+TEST(Painting, DrawingOutsidePaintShowsOnRelease) {
+    Log log;
+    PaintWnd wnd(&log, "w");
+    ASSERT_TRUE(wnd.Make(nullptr, 0, RECT{0, 0, 60, 40}));
+    PumpPending();
+    {
+        CClientDC dc(&wnd);
+        const RECT band{5, 5, 15, 15};
+        HBRUSH brush = ::CreateSolidBrush(RGB(0, 255, 0));
+        ::FillRect(dc, &band, brush);
+        ::DeleteObject(brush);
+    }
+    EXPECT_EQ(PumpPending(), 0);  // no paint message: the drawing is shown as it is
+    EXPECT_EQ(Shown(wnd.m_hWnd, 10, 10), QColor(0, 255, 0));
+    EXPECT_EQ(Shown(wnd.m_hWnd, 30, 30), QColor(255, 0, 0));
+}
+
+TEST(Painting, AWindowRegionShapesTheWindow) {
+    Log log;
+    LogWnd wnd(&log, "w");
+    ASSERT_TRUE(wnd.Make(nullptr, 0, RECT{0, 0, 40, 40}));
+    EXPECT_TRUE(wnd.SetWindowRgn(::CreateEllipticRgn(0, 0, 40, 40), TRUE));
+    const QRegion mask = kovanta::ui::WindowWidget(wnd.m_hWnd)->mask();
+    EXPECT_TRUE(mask.contains(QPoint(20, 20)));
+    EXPECT_TRUE(mask.contains(QPoint(1, 20)));
+    EXPECT_FALSE(mask.contains(QPoint(1, 1)));  // the corner lies outside the ellipse
+    EXPECT_FALSE(mask.contains(QPoint(38, 38)));
+    wnd.SetWindowRgn(nullptr, TRUE);
+    EXPECT_TRUE(kovanta::ui::WindowWidget(wnd.m_hWnd)->mask().isEmpty());
 }
 
 }  // namespace
