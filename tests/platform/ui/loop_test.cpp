@@ -6,6 +6,7 @@
 #include <QtWidgets/QWidget>
 
 #include <stdexcept>
+#include <thread>
 
 #include "platform/ui/winthread.h"
 #include "tests/platform/ui/uitest.h"
@@ -82,6 +83,38 @@ TEST(Loop, IdleRunsWhenTheQueueEmptiesAndThenWaits) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0], "main:IDLEUPDATECMDUI");
     EXPECT_EQ(log[1], "child:IDLEUPDATECMDUI");
+}
+
+// Quits when told by a posted message.
+class QuitWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    LRESULT OnQuit(WPARAM w, LPARAM) {
+        ::PostQuitMessage(int(w));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(QuitWnd, LogWnd)
+ON_MESSAGE(U + 30, OnQuit)
+END_MESSAGE_MAP()
+
+TEST(Loop, APostFromAWorkerWakesTheWaitingLoop) {
+    Log log;
+    QuitWnd wnd(&log, "w", {U + 30});
+    ASSERT_TRUE(wnd.Make(nullptr));
+    PumpPending();
+    CountingThread thread;
+    thread.m_pMainWnd = &wnd;
+    const HWND hwnd = wnd.m_hWnd;
+    // No timer runs: only the worker's post can end the wait.
+    std::thread worker([hwnd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ::PostMessage(hwnd, U + 30, 3);
+    });
+    EXPECT_EQ(thread.Run(), 3);
+    worker.join();
+    EXPECT_EQ(log, (Log{"w:USER+30"}));
 }
 
 TEST(Loop, TimersTickOnTheRealLoopUntilKilled) {

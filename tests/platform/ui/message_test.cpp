@@ -4,6 +4,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -232,6 +233,22 @@ TEST(Workers, BlockingSendGivesUpOnCancelShutdownOrAMissingWindow) {
     });
     third.join();
     EXPECT_EQ(outcome.load(), 0);
+}
+
+TEST(Broadcast, ReachesThisProcesssTopLevelWindowsOnly) {
+    Log log;
+    LogWnd a(&log, "a", {U + 20}), b(&log, "b", {U + 20}), child(&log, "child", {U + 20});
+    ASSERT_TRUE(a.Make(nullptr));
+    ASSERT_TRUE(b.Make(nullptr, 0, RECT{0, 0, 10, 10}, 0));  // hidden windows count too
+    ASSERT_TRUE(child.Make(&a, 1));
+    ::SendMessage(HWND_BROADCAST, U + 20);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"a:USER+20", "b:USER+20"}));
+    log.clear();
+    ::PostMessage(HWND_BROADCAST, U + 20);
+    PumpPending();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"a:USER+20", "b:USER+20"}));
 }
 
 TEST(Input, MouseAndKeysBecomeQueuedMessages) {
