@@ -24,17 +24,34 @@
 namespace kovanta::ui::detail {
 namespace {
 
-std::mutex g_tableMutex;
-std::unordered_map<HWND, std::unique_ptr<WindowData>> g_windows;
-std::vector<HWND> g_topLevel;  // newest first
+// The tables live until the process ends, so that window objects destroyed during static
+// destruction (or at a thread's end) can still look their windows up.
+std::mutex& TableMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::unordered_map<HWND, std::unique_ptr<WindowData>>& Windows() {
+    static auto* windows = new std::unordered_map<HWND, std::unique_ptr<WindowData>>;
+    return *windows;
+}
+std::vector<HWND>& TopLevel() {  // newest first
+    static auto* topLevel = new std::vector<HWND>;
+    return *topLevel;
+}
 std::uintptr_t g_nextHandle = 0x10000;
 
 struct ClassRecord {
     WNDCLASS wc{};
     std::string name;
 };
-std::mutex g_classMutex;
-std::map<std::string, ClassRecord> g_classes;  // by lower-case name
+std::mutex& ClassMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::map<std::string, ClassRecord>& Classes() {  // by lower-case name
+    static auto* classes = new std::map<std::string, ClassRecord>;
+    return *classes;
+}
 
 thread_local std::function<void(HWND)> t_createHook;
 
@@ -400,17 +417,17 @@ void NotifyGeometry(HWND hwnd) {
 
 WindowData* Find(HWND hwnd) {
     if (!hwnd) return nullptr;
-    std::lock_guard lock(g_tableMutex);
-    auto it = g_windows.find(hwnd);
-    if (it == g_windows.end() || it->second->queue->owner != std::this_thread::get_id())
+    std::lock_guard lock(TableMutex());
+    auto it = Windows().find(hwnd);
+    if (it == Windows().end() || it->second->queue->owner != std::this_thread::get_id())
         return nullptr;
     return it->second.get();
 }
 
 std::shared_ptr<ThreadQueue> QueueOf(HWND hwnd) {
-    std::lock_guard lock(g_tableMutex);
-    auto it = g_windows.find(hwnd);
-    return it == g_windows.end() ? nullptr : it->second->queue;
+    std::lock_guard lock(TableMutex());
+    auto it = Windows().find(hwnd);
+    return it == Windows().end() ? nullptr : it->second->queue;
 }
 
 bool Visible(const WindowData* d) {
@@ -472,11 +489,11 @@ void RemoveWindow(HWND hwnd) {
     d->widget->Forget();
     std::unique_ptr<WindowData> record;
     {
-        std::lock_guard lock(g_tableMutex);
-        auto it = g_windows.find(hwnd);
+        std::lock_guard lock(TableMutex());
+        auto it = Windows().find(hwnd);
         record = std::move(it->second);
-        g_windows.erase(it);
-        g_topLevel.erase(std::remove(g_topLevel.begin(), g_topLevel.end(), hwnd), g_topLevel.end());
+        Windows().erase(it);
+        TopLevel().erase(std::remove(TopLevel().begin(), TopLevel().end(), hwnd), TopLevel().end());
     }
 }
 
@@ -495,10 +512,10 @@ std::vector<HWND> ChildrenOf(HWND hwnd) {
 
 std::vector<HWND> OwnedBy(HWND hwnd) {
     std::vector<HWND> owned;
-    std::lock_guard lock(g_tableMutex);
-    for (HWND h : g_topLevel) {
-        auto it = g_windows.find(h);
-        if (it != g_windows.end() && it->second->owner == hwnd) owned.push_back(h);
+    std::lock_guard lock(TableMutex());
+    for (HWND h : TopLevel()) {
+        auto it = Windows().find(h);
+        if (it != Windows().end() && it->second->owner == hwnd) owned.push_back(h);
     }
     return owned;
 }
@@ -527,10 +544,10 @@ using namespace kovanta::ui::detail;
 
 BOOL RegisterClass(const WNDCLASS* wc) {
     if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) return FALSE;
-    std::lock_guard lock(g_classMutex);
+    std::lock_guard lock(ClassMutex());
     const std::string key = Lower(wc->lpszClassName);
-    if (g_classes.count(key)) return FALSE;
-    ClassRecord& r = g_classes[key];
+    if (Classes().count(key)) return FALSE;
+    ClassRecord& r = Classes()[key];
     r.wc = *wc;
     r.name = wc->lpszClassName;
     r.wc.lpszClassName = r.name.c_str();
@@ -539,9 +556,9 @@ BOOL RegisterClass(const WNDCLASS* wc) {
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
     if (!className || !wc) return FALSE;
-    std::lock_guard lock(g_classMutex);
-    auto it = g_classes.find(Lower(className));
-    if (it == g_classes.end()) return FALSE;
+    std::lock_guard lock(ClassMutex());
+    auto it = Classes().find(Lower(className));
+    if (it == Classes().end()) return FALSE;
     *wc = it->second.wc;
     return TRUE;
 }
@@ -574,11 +591,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     d->exStyle = exStyle;
     d->id = child ? reinterpret_cast<UINT_PTR>(menuOrId) : 0;
     {
-        std::lock_guard lock(g_tableMutex);
+        std::lock_guard lock(TableMutex());
         d->handle = reinterpret_cast<HWND>(g_nextHandle);
         g_nextHandle += 8;
-        g_windows.emplace(d->handle, std::move(record));
-        if (!child) g_topLevel.insert(g_topLevel.begin(), d->handle);
+        Windows().emplace(d->handle, std::move(record));
+        if (!child) TopLevel().insert(TopLevel().begin(), d->handle);
     }
     const HWND hwnd = d->handle;
     d->queue->windows.push_back(hwnd);
@@ -1201,10 +1218,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
             d->widget->raise();
             if (!d->parent) {
-                std::lock_guard lock(g_tableMutex);
-                g_topLevel.erase(std::remove(g_topLevel.begin(), g_topLevel.end(), hwnd),
-                                 g_topLevel.end());
-                g_topLevel.insert(g_topLevel.begin(), hwnd);
+                std::lock_guard lock(TableMutex());
+                TopLevel().erase(std::remove(TopLevel().begin(), TopLevel().end(), hwnd),
+                                 TopLevel().end());
+                TopLevel().insert(TopLevel().begin(), hwnd);
             }
             if (after == HWND_TOPMOST) d->exStyle |= WS_EX_TOPMOST;
             if (after == HWND_NOTOPMOST) d->exStyle &= ~WS_EX_TOPMOST;
@@ -1434,8 +1451,8 @@ QImage* BackingImage(HWND hwnd) {
 }
 
 std::vector<HWND> TopLevelWindows() {
-    std::lock_guard lock(g_tableMutex);
-    return g_topLevel;
+    std::lock_guard lock(TableMutex());
+    return TopLevel();
 }
 
 }  // namespace kovanta::ui
