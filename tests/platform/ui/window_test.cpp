@@ -4,6 +4,7 @@
 #include <QtWidgets/QWidget>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "platform/gdi/gdiobject.h"
@@ -328,6 +329,53 @@ TEST(Painting, GrowingExposesOnlyTheNewArea) {
     ASSERT_EQ(wnd.painted.size(), 1u);
     EXPECT_EQ(wnd.painted[0].left, 50);
     EXPECT_EQ(wnd.painted[0].right, 80);
+}
+
+// Destroys itself while painting.
+class SelfDestroyingWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    bool destroyOnPaint = false;
+    void OnPaint() {
+        Default();
+        if (destroyOnPaint) DestroyWindow();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(SelfDestroyingWnd, LogWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(Window, AWindowMayGoAwayInsideAnyOfItsHandlers) {
+    struct Case {
+        const char* name;
+        std::function<void(SelfDestroyingWnd&)> trigger;
+    } cases[] = {
+        {"a queued close", [](SelfDestroyingWnd& w) { w.PostMessage(WM_CLOSE); }},
+        {"a close from the window system",
+         [](SelfDestroyingWnd& w) { kovanta::ui::WindowWidget(w.m_hWnd)->close(); }},
+        {"its paint inside a Qt paint event",
+         [](SelfDestroyingWnd& w) {
+             w.destroyOnPaint = true;
+             w.Invalidate();
+             kovanta::ui::WindowWidget(w.m_hWnd)->repaint();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        SelfDestroyingWnd wnd(&log, "w", {WM_DESTROY, WM_NCDESTROY});
+        ASSERT_TRUE(wnd.Make(nullptr));
+        LogWnd child(&log, "child", {WM_NCDESTROY});
+        ASSERT_TRUE(child.Make(&wnd, 1));
+        PumpPending();  // the first paint
+        const HWND hwnd = wnd.m_hWnd;
+        c.trigger(wnd);
+        PumpUntil([&] { return !::IsWindow(hwnd); });
+        EXPECT_FALSE(::IsWindow(hwnd));
+        EXPECT_EQ(log, (Log{"w:DESTROY", "child:NCDESTROY", "w:NCDESTROY"}));
+        PumpPending();  // widgets deleted later go now
+    }
 }
 
 QColor Shown(HWND hwnd, int x, int y) {
