@@ -114,6 +114,22 @@ int ReleaseDC(HWND hwnd, HDC dc);
 // region from here on; null removes the shape.
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 
+// ---- scroll bars of a window (WS_HSCROLL, WS_VSCROLL) ---------------------------------------
+// The bars sit at the right and bottom edges of the window and take their room from the client
+// area. The position stays within [nMin, nMax - nPage + 1]. A range that needs no bar hides it
+// unless SIF_DISABLENOSCROLL is given. Using a bar sends WM_HSCROLL or WM_VSCROLL; the bar
+// moves only when the window sets its position.
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
+BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max);
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+// Moves the client area's picture (and, without a scroll rectangle, the child windows) by
+// (dx, dy) and invalidates what is uncovered.
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
+
 // ---- geometry and state -------------------------------------------------------------------
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);

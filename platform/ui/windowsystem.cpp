@@ -353,8 +353,33 @@ private:
 
 namespace {
 
+int BarThickness(int bar) {
+    return std::max(1, GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL));
+}
+
+// The client area: the window less its scroll bars, which sit at the right and bottom.
 QRect ClientQRect(const WindowData* d) {
-    return QRect(QPoint(0, 0), d->widget->size());
+    QSize size = d->widget->size();
+    if (d->style & WS_VSCROLL) size.rwidth() -= BarThickness(SB_VERT);
+    if (d->style & WS_HSCROLL) size.rheight() -= BarThickness(SB_HORZ);
+    return QRect(QPoint(0, 0), size.expandedTo(QSize(0, 0)));
+}
+
+void LayoutBars(WindowData* d) {
+    const QSize size = d->widget->size();
+    const QRect client = ClientQRect(d);
+    for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+        QScrollBar* w = d->bars[bar].widget;
+        if (!w) continue;
+        const bool shown = d->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+        if (bar == SB_VERT) {
+            w->setGeometry(client.width(), 0, size.width() - client.width(), client.height());
+        } else {
+            w->setGeometry(0, client.height(), client.width(), size.height() - client.height());
+        }
+        w->setVisible(shown);
+        w->raise();
+    }
 }
 
 void EnsureBacking(WindowData* d) {
@@ -400,6 +425,7 @@ void NotifyGeometry(HWND hwnd) {
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (size != oldSize) {
         EnsureBacking(d);
+        LayoutBars(d);
         const bool whole = ((d->classStyle & CS_HREDRAW) && size.width() != oldSize.width()) ||
                            ((d->classStyle & CS_VREDRAW) && size.height() != oldSize.height());
         QRegion exposed(QRect(QPoint(0, 0), size));
@@ -563,6 +589,10 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
     return TRUE;
 }
 
+namespace {
+QScrollBar* BarWidget(WindowData* d, int bar);
+}  // namespace
+
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                     LPVOID param) {
@@ -619,6 +649,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (style & WS_DISABLED) d->widget->setEnabled(false);
     if (windowName) d->text = windowName;
     if (!child && windowName) d->widget->setWindowTitle(QString::fromUtf8(windowName));
+    if (style & WS_HSCROLL) BarWidget(d, SB_HORZ);
+    if (style & WS_VSCROLL) BarWidget(d, SB_VERT);
+    LayoutBars(d);
     EnsureBacking(d);
 
     if (hook) hook(hwnd);
@@ -638,7 +671,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!d) return nullptr;
     // The first size and position are reported once the window exists.
     d->notifiedPos = d->reportedPos = PositionOf(d);
-    d->notifiedSize = d->reportedSize = d->widget->size();
+    d->notifiedSize = d->widget->size();
+    d->reportedSize = ClientQRect(d).size();
     ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
                   MAKELPARAM(WORD(d->reportedSize.width()), WORD(d->reportedSize.height())));
     if (!IsWindow(hwnd)) return nullptr;
@@ -912,14 +946,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_WINDOWPOSCHANGED: {
             const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
             if (!wp) return 0;
-            const QSize size(wp->cx, wp->cy);
+            const QSize size = ClientQRect(d).size();  // WM_SIZE tells the client area
             const QPoint pos(wp->x, wp->y);
             if (size != d->reportedSize) {
                 d->reportedSize = size;
                 const UINT kind = IsZoomed(hwnd)   ? SIZE_MAXIMIZED
                                   : IsIconic(hwnd) ? SIZE_MINIMIZED
                                                    : SIZE_RESTORED;
-                ::SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(WORD(wp->cx), WORD(wp->cy)));
+                ::SendMessage(hwnd, WM_SIZE, kind,
+                              MAKELPARAM(WORD(size.width()), WORD(size.height())));
             }
             d = Find(hwnd);
             if (d && pos != d->reportedPos) {
@@ -1428,6 +1463,223 @@ BOOL GetCursorPos(POINT* point) {
     if (!point) return FALSE;
     const QPoint p = QCursor::pos();
     *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+namespace {
+
+DWORD BarStyle(int bar) {
+    return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+}
+
+// The highest position of a bar: the last one at which the page still fits the range.
+int MaxPosition(const SCROLLINFO& i) {
+    return std::max(i.nMin, i.nMax - std::max(int(i.nPage) - 1, 0));
+}
+
+void SyncBar(WindowData* d, int bar) {
+    QScrollBar* w = d->bars[bar].widget;
+    if (!w) return;
+    const SCROLLINFO& i = d->bars[bar].info;
+    const QSignalBlocker block(w);
+    w->setRange(i.nMin, MaxPosition(i));
+    w->setPageStep(std::max(1, int(i.nPage)));
+    w->setSingleStep(1);
+    w->setValue(i.nPos);
+}
+
+// WM_SIZE for a client area that changed with a scroll bar, and the uncovered part repainted.
+void ClientChanged(HWND hwnd, const QRect& before) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    LayoutBars(d);
+    const QRect after = ClientQRect(d);
+    if (after.size() == before.size()) return;
+    Invalidate(d, QRegion(after) - QRegion(before), true);
+    d->reportedSize = after.size();
+    ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                  MAKELPARAM(WORD(after.width()), WORD(after.height())));
+}
+
+void SendScroll(HWND hwnd, int bar, UINT code, int pos) {
+    AtQtBoundary([=] {
+        ::SendMessage(hwnd, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                      MAKEWPARAM(WORD(code), WORD(SHORT(pos))), 0);
+    });
+}
+
+QScrollBar* BarWidget(WindowData* d, int bar) {
+    ScrollBarState& state = d->bars[bar];
+    if (state.widget) return state.widget;
+    auto* w = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, d->widget);
+    state.widget = w;
+    const HWND hwnd = d->handle;
+    // The bar only reports what the user did; the window moves it by setting the position.
+    QObject::connect(w, &QAbstractSlider::actionTriggered, w, [hwnd, bar, w](int action) {
+        UINT code = SB_ENDSCROLL;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = SB_LINEDOWN;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = SB_LINEUP;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = SB_PAGEDOWN;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = SB_PAGEUP;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = SB_TOP;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = SB_BOTTOM;
+                break;
+            case QAbstractSlider::SliderMove:
+                code = SB_THUMBTRACK;
+                break;
+            default:
+                return;
+        }
+        const int track = w->sliderPosition();
+        if (WindowData* wd = Find(hwnd)) wd->bars[bar].info.nTrackPos = track;
+        SendScroll(hwnd, bar, code, track);
+        if (code != SB_THUMBTRACK) {
+            if (WindowData* wd = Find(hwnd)) w->setSliderPosition(wd->bars[bar].info.nPos);
+        }
+    });
+    QObject::connect(w, &QAbstractSlider::sliderReleased, w, [hwnd, bar, w] {
+        const int track = w->sliderPosition();
+        SendScroll(hwnd, bar, SB_THUMBPOSITION, track);
+        SendScroll(hwnd, bar, SB_ENDSCROLL, 0);
+        if (WindowData* wd = Find(hwnd)) SyncBar(wd, bar);
+    });
+    SyncBar(d, bar);
+    return w;
+}
+
+void ShowBar(HWND hwnd, int bar, bool show) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    const QRect before = ClientQRect(d);
+    if (show) {
+        d->style |= BarStyle(bar);
+        BarWidget(d, bar);
+    } else {
+        d->style &= ~BarStyle(bar);
+    }
+    ClientChanged(hwnd, before);
+}
+
+}  // namespace
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
+    WindowData* d = Find(hwnd);
+    if (!d || !info || (bar != SB_HORZ && bar != SB_VERT)) return 0;
+    SCROLLINFO& i = d->bars[bar].info;
+    if (info->fMask & SIF_RANGE) {
+        i.nMin = info->nMin;
+        i.nMax = std::max(info->nMin, info->nMax);
+    }
+    if (info->fMask & SIF_PAGE) {
+        i.nPage = UINT(std::min<long long>(info->nPage, (long long)i.nMax - i.nMin + 1));
+    }
+    if (info->fMask & SIF_POS) i.nPos = info->nPos;
+    i.nPos = std::clamp(i.nPos, i.nMin, MaxPosition(i));
+    if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
+        // A bar is needed while the page does not cover the whole range.
+        const bool needed = i.nMax > i.nMin && (i.nPage == 0 || int(i.nPage) <= i.nMax - i.nMin);
+        if (info->fMask & SIF_DISABLENOSCROLL) {
+            ShowBar(hwnd, bar, true);
+            if ((d = Find(hwnd))) d->bars[bar].widget->setEnabled(needed);
+        } else if (needed != bool(d->style & BarStyle(bar))) {
+            ShowBar(hwnd, bar, needed);
+        }
+    }
+    if (!(d = Find(hwnd))) return 0;
+    SyncBar(d, bar);
+    return d->bars[bar].info.nPos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
+    WindowData* d = Find(hwnd);
+    if (!d || !info || (bar != SB_HORZ && bar != SB_VERT)) return FALSE;
+    const SCROLLINFO& i = d->bars[bar].info;
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = i.nMin;
+        info->nMax = i.nMax;
+    }
+    if (info->fMask & SIF_PAGE) info->nPage = i.nPage;
+    if (info->fMask & SIF_POS) info->nPos = i.nPos;
+    if (info->fMask & SIF_TRACKPOS) info->nTrackPos = i.nTrackPos;
+    return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+    const int old = GetScrollPos(hwnd, bar);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, pos, 0};
+    SetScrollInfo(hwnd, bar, &info, redraw);
+    return old;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    return GetScrollInfo(hwnd, bar, &info) ? info.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, min, max, 0, 0, 0};
+    return SetScrollInfo(hwnd, bar, &info, redraw) >= 0 && IsWindow(hwnd);
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
+    if (!GetScrollInfo(hwnd, bar, &info)) return FALSE;
+    if (min) *min = info.nMin;
+    if (max) *max = info.nMax;
+    return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+    if (!Find(hwnd)) return FALSE;
+    if (bar == SB_HORZ || bar == SB_BOTH) ShowBar(hwnd, SB_HORZ, show != FALSE);
+    if (bar == SB_VERT || bar == SB_BOTH) ShowBar(hwnd, SB_VERT, show != FALSE);
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    const QRect client = ClientQRect(d);
+    const QRect area = scrollRect ? ToQRect(*scrollRect) & client : client;
+    const QRect clip = clipRect ? ToQRect(*clipRect) & client : client;
+    const QPoint delta(dx, dy);
+    if (!area.isEmpty() && (dx || dy)) {
+        EnsureBacking(d);
+        const qreal dpr = d->backing.devicePixelRatio();
+        const QRect pixels(area.topLeft() * dpr, area.size() * dpr);
+        QImage moved = d->backing.copy(pixels);
+        moved.setDevicePixelRatio(dpr);
+        QPainter p(&d->backing);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setClipRect(area & clip);
+        p.drawImage(area.topLeft() + delta, moved);
+        p.end();
+        // Pending repaints move with the picture; what it uncovered needs painting.
+        const QRegion pending = d->update & QRegion(area);
+        d->update = (d->update - QRegion(area)) + pending.translated(delta).intersected(area);
+        Invalidate(d, (QRegion(area) - QRegion(area.translated(delta))) & QRegion(clip), true);
+        d->widget->update(area);
+    }
+    if (!scrollRect && (dx || dy)) {
+        for (HWND child : ChildrenOf(hwnd)) {
+            if (WindowData* c = Find(child)) {
+                c->widget->move(c->widget->pos() + delta);
+                NotifyGeometry(child);
+            }
+        }
+    }
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/winapi.h"
 
 class CWnd;
+class CScrollBar;  // the scroll-bar control; null for a window's own bars
 
 // The thread's record of the message being handled (window, message, wParam, lParam, time,
 // point) and of the last message its loop took.
@@ -132,6 +133,25 @@ public:
     int ReleaseDC(CDC* dc);
     int SetWindowRgn(HRGN region, BOOL redraw);
 
+    // The window's own scroll bars (SB_HORZ, SB_VERT).
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL) const;
+    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE) {
+        return ::SetScrollPos(m_hWnd, bar, pos, redraw);
+    }
+    void GetScrollRange(int bar, int* min, int* max) const {
+        ::GetScrollRange(m_hWnd, bar, min, max);
+    }
+    void SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE) {
+        ::SetScrollRange(m_hWnd, bar, min, max, redraw);
+    }
+    void ShowScrollBar(UINT bar, BOOL show = TRUE) { ::ShowScrollBar(m_hWnd, int(bar), show); }
+    void ScrollWindow(int dx, int dy, const RECT* scrollRect = nullptr,
+                      const RECT* clipRect = nullptr) {
+        ::ScrollWindow(m_hWnd, dx, dy, scrollRect, clipRect);
+    }
+
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     void ValidateRect(const RECT* rect);
@@ -187,6 +207,8 @@ public:
     int OnMouseActivate(CWnd*, UINT, UINT) { return int(Default()); }
     int OnCreate(LPCREATESTRUCT) { return int(Default()); }
     BOOL OnEraseBkgnd(CDC*) { return BOOL(Default()); }
+    void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+    void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
     HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 
 protected:
@@ -413,3 +435,18 @@ protected:
     KOVANTA_ON_CTLCOLOR(WM_CTLCOLORDLG, CTLCOLOR_DLG)             \
     KOVANTA_ON_CTLCOLOR(WM_CTLCOLORSCROLLBAR, CTLCOLOR_SCROLLBAR) \
     KOVANTA_ON_CTLCOLOR(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
+// void OnHScroll / OnVScroll(UINT code, UINT pos, CScrollBar* control); the position is the
+// signed 16-bit value of the message, the control null for the window's own bars.
+#define KOVANTA_ON_SCROLL(message, memberFxn)                                           \
+    {                                                                                   \
+        message, 0, 0, 0, nullptr,                                                      \
+            KOVANTA_THUNK(self->memberFxn(                                              \
+                UINT(LOWORD(call.wParam)), UINT(int(SHORT(HIWORD(call.wParam)))),       \
+                reinterpret_cast<CScrollBar*>(                                          \
+                    call.lParam ? CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)) \
+                                : nullptr));                                            \
+                          return true;)                                                 \
+    }                                                                                   \
+    ,
+#define ON_WM_HSCROLL() KOVANTA_ON_SCROLL(WM_HSCROLL, OnHScroll)
+#define ON_WM_VSCROLL() KOVANTA_ON_SCROLL(WM_VSCROLL, OnVScroll)
