@@ -346,6 +346,9 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
     }
     ByteWriter pixels;
     const std::size_t stride = Bitmap::StrideFor(bitmap.Width(), bitmap.Layout());
+    // Uncompressed rows at the bitmap's own depth are the bitmap's rows, bottom-up: appended
+    // straight to the output below instead of being gathered here first.
+    const bool plainRows = !rle && bits != 16;
     if (rle) {
         AppendRle(bitmap, bits == 4, pixels);
     } else if (bits == 16) {  // 5-5-5
@@ -358,14 +361,13 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
             }
             for (std::size_t i = 0; i < padding; ++i) pixels.WriteU8(0);
         }
-    } else {
-        for (int y = bitmap.Height() - 1; y >= 0; --y) pixels.WriteBytes(bitmap.Row(y), stride);
     }
+    const std::size_t pixelBytes = plainRows ? stride * std::size_t(bitmap.Height()) : pixels.Bytes().size();
     const std::uint32_t offset = 14 + 40 + std::uint32_t(colours.size()) * 4;
     ByteWriter out;
     out.WriteU8('B');
     out.WriteU8('M');
-    out.WriteU32(offset + std::uint32_t(pixels.Bytes().size()));
+    out.WriteU32(offset + std::uint32_t(pixelBytes));
     out.WriteU32(0);
     out.WriteU32(offset);
     out.WriteU32(40);
@@ -374,7 +376,7 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
     out.WriteU16(1);
     out.WriteU16(std::uint16_t(bits));
     out.WriteU32(rle ? (bits == 4 ? kRle4 : kRle8) : kRgb);
-    out.WriteU32(std::uint32_t(pixels.Bytes().size()));
+    out.WriteU32(std::uint32_t(pixelBytes));
     out.WriteI32(bitmap.xDpi > 0 ? std::int32_t((bitmap.xDpi * 10000LL + 127) / 254) : 0);
     out.WriteI32(bitmap.yDpi > 0 ? std::int32_t((bitmap.yDpi * 10000LL + 127) / 254) : 0);
     out.WriteU32(std::uint32_t(colours.size()));
@@ -385,8 +387,11 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
         out.WriteU8(e.r);
         out.WriteU8(0);
     }
-    out.WriteBytes(pixels.Bytes().data(), pixels.Bytes().size());
-    return out.Take();
+    std::string file = out.Take();
+    if (!plainRows) return file + pixels.Bytes();
+    file.reserve(file.size() + pixelBytes);
+    for (int y = bitmap.Height() - 1; y >= 0; --y) file.append(reinterpret_cast<const char*>(bitmap.Row(y)), stride);
+    return file;
 }
 
 }  // namespace kovanta::imaging::detail
