@@ -6,6 +6,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -184,6 +185,8 @@ Qt::CursorShape CursorShape(HCURSOR cursor) {
 }
 
 void NotifyGeometry(HWND hwnd);
+void TrackSizeMove(ThreadQueue& q, const QPoint& global);
+void FinishSizeMove(ThreadQueue& q);
 
 }  // namespace
 
@@ -240,18 +243,7 @@ protected:
         Mouse(e, dbl ? Button(e->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK)
                      : Button(e->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN));
     }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        ThreadQueue& q = CurrentQueue();
-        const HWND target = q.capture ? q.capture : hwnd_;
-        if (!q.capture && target) {
-            q.mouseWindow = target;
-            AtQtBoundary([target] {
-                ::SendMessage(target, WM_SETCURSOR, WPARAM(target),
-                              MAKELPARAM(WORD(HTCLIENT), WORD(WM_MOUSEMOVE)));
-            });
-        }
-        Mouse(e, WM_MOUSEMOVE);
-    }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
     void wheelEvent(QWheelEvent* e) override {
         ThreadQueue& q = CurrentQueue();
         const HWND target = q.focus ? q.focus : hwnd_;
@@ -310,17 +302,49 @@ private:
     void Mouse(QMouseEvent* e, UINT message) {
         if (!hwnd_) return;
         ThreadQueue& q = CurrentQueue();
-        const HWND target = q.capture ? q.capture : hwnd_;
-        WindowData* d = Find(target);
-        if (!d) return;
         // Positions come from the event's own (fractional) position: Qt rounds global ones.
         const QPoint here = Truncate(e->position());
         const QPoint global = mapToGlobal(here);
+        if (q.sizeMove.hwnd) {
+            if (q.sizeMove.systemPending) {
+                FinishSizeMove(q);
+            } else {
+                // Our own move or resize eats the mouse until the button comes up.
+                if (message == WM_MOUSEMOVE) TrackSizeMove(q, global);
+                if (message == WM_LBUTTONUP) FinishSizeMove(q);
+                return;
+            }
+        }
+        const HWND target = q.capture ? q.capture : hwnd_;
+        WindowData* d = Find(target);
+        if (!d) return;
+        // Outside a capture the window says which part of it the pointer is over.
+        LRESULT hit = HTCLIENT;
+        if (!q.capture) {
+            const LPARAM where = MAKELPARAM(WORD(global.x()), WORD(global.y()));
+            AtQtBoundary([&] { hit = ::SendMessage(target, WM_NCHITTEST, 0, where); });
+            if (message == WM_MOUSEMOVE) {
+                q.mouseWindow = target;
+                AtQtBoundary([&] {
+                    ::SendMessage(target, WM_SETCURSOR, WPARAM(target),
+                                  MAKELPARAM(WORD(hit), WORD(WM_MOUSEMOVE)));
+                });
+            }
+            if (!(d = Find(target))) return;
+        }
+        const POINT pt{global.x(), global.y()};
+        if (hit != HTCLIENT && hit != HTNOWHERE && hit != HTTRANSPARENT && hit != HTERROR &&
+            message <= WM_MBUTTONDBLCLK) {
+            // The non-client messages carry the hit-test code and screen coordinates.
+            q.Post(MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, WPARAM(hit),
+                       MAKELPARAM(WORD(pt.x), WORD(pt.y)), TickCount(), pt, 0});
+            return;
+        }
         const QPoint local =
             here + mapToGlobal(QPoint(0, 0)) - d->widget->mapToGlobal(QPoint(0, 0));
         const UINT keys = MouseKeyFlags(e->buttons(), e->modifiers());
         q.Post(MSG{target, message, keys, MAKELPARAM(WORD(local.x()), WORD(local.y())), TickCount(),
-                   POINT{global.x(), global.y()}, 0});
+                   pt, 0});
     }
 
     void Key(QKeyEvent* e, bool down) {
@@ -511,6 +535,7 @@ void RemoveWindow(HWND hwnd) {
     if (q.capture == hwnd) q.capture = nullptr;
     if (q.active == hwnd) q.active = nullptr;
     if (q.mouseWindow == hwnd) q.mouseWindow = nullptr;
+    if (q.sizeMove.hwnd == hwnd) q.sizeMove = ThreadQueue::SizeMove{};
     if (d->paintDC) DeleteDC(d->paintDC);
     d->widget->Forget();
     std::unique_ptr<WindowData> record;
@@ -862,6 +887,102 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProc(d->proc, hwnd, message, wParam, lParam);
 }
 
+namespace {
+
+Qt::Edges EdgesOf(int hit) {
+    switch (hit) {
+        case HTLEFT:
+            return Qt::LeftEdge;
+        case HTRIGHT:
+            return Qt::RightEdge;
+        case HTTOP:
+            return Qt::TopEdge;
+        case HTBOTTOM:
+            return Qt::BottomEdge;
+        case HTTOPLEFT:
+            return Qt::TopEdge | Qt::LeftEdge;
+        case HTTOPRIGHT:
+            return Qt::TopEdge | Qt::RightEdge;
+        case HTBOTTOMLEFT:
+            return Qt::BottomEdge | Qt::LeftEdge;
+        case HTBOTTOMRIGHT:
+            return Qt::BottomEdge | Qt::RightEdge;
+        default:
+            return {};
+    }
+}
+
+// A caption or border press: the window manager moves or resizes the window when there is
+// one; otherwise the window follows the mouse until the button comes up.
+void BeginSizeMove(HWND hwnd, int hit, POINT start) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    ThreadQueue& q = *d->queue;
+    if (q.sizeMove.hwnd) return;
+    MINMAXINFO mmi{};
+    mmi.ptMinTrackSize = POINT{1, 1};
+    mmi.ptMaxTrackSize = POINT{32767, 32767};
+    ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    ::SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    if (!(d = Find(hwnd))) return;
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    q.sizeMove = ThreadQueue::SizeMove{
+        hwnd, hit, start, rect, mmi.ptMinTrackSize, mmi.ptMaxTrackSize, false};
+    QWindow* window = d->widget->windowHandle();
+    if (window &&
+        (hit == HTCAPTION ? window->startSystemMove() : window->startSystemResize(EdgesOf(hit)))) {
+        q.sizeMove.systemPending = true;
+    }
+}
+
+}  // namespace
+
+namespace kovanta::ui::detail {
+namespace {
+
+void TrackSizeMove(ThreadQueue& q, const QPoint& global) {
+    const ThreadQueue::SizeMove& m = q.sizeMove;
+    const int dx = global.x() - m.start.x, dy = global.y() - m.start.y;
+    RECT r = m.startRect;
+    if (m.hit == HTCAPTION) {
+        ::OffsetRect(&r, dx, dy);
+    } else {
+        const Qt::Edges edges = EdgesOf(m.hit);
+        if (edges & Qt::LeftEdge) r.left += dx;
+        if (edges & Qt::RightEdge) r.right += dx;
+        if (edges & Qt::TopEdge) r.top += dy;
+        if (edges & Qt::BottomEdge) r.bottom += dy;
+        // The tracking limits hold; the edge that does not move stays where it was.
+        const LONG width = std::clamp<LONG>(r.right - r.left, m.minTrack.x, m.maxTrack.x);
+        const LONG height = std::clamp<LONG>(r.bottom - r.top, m.minTrack.y, m.maxTrack.y);
+        if (edges & Qt::LeftEdge) {
+            r.left = r.right - width;
+        } else {
+            r.right = r.left + width;
+        }
+        if (edges & Qt::TopEdge) {
+            r.top = r.bottom - height;
+        } else {
+            r.bottom = r.top + height;
+        }
+    }
+    const HWND hwnd = m.hwnd;
+    AtQtBoundary([&] {
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+}
+
+void FinishSizeMove(ThreadQueue& q) {
+    const HWND hwnd = q.sizeMove.hwnd;
+    q.sizeMove = ThreadQueue::SizeMove{};
+    AtQtBoundary([hwnd] { ::SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0); });
+}
+
+}  // namespace
+}  // namespace kovanta::ui::detail
+
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowData* d = Find(hwnd);
     if (!d) return 0;
@@ -968,6 +1089,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_NCACTIVATE:
             return TRUE;
+        case WM_NCLBUTTONDOWN: {
+            const int hit = int(wParam);
+            const bool sizing = hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
+            if (!d->parent && (hit == HTCAPTION || sizing)) {
+                BeginSizeMove(hwnd, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            return 0;
+        }
         case WM_MOUSEACTIVATE:
             return 1;  // activate
         default:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QWidget>
 
@@ -375,6 +377,85 @@ TEST(Window, AWindowMayGoAwayInsideAnyOfItsHandlers) {
         EXPECT_FALSE(::IsWindow(hwnd));
         EXPECT_EQ(log, (Log{"w:DESTROY", "child:NCDESTROY", "w:NCDESTROY"}));
         PumpPending();  // widgets deleted later go now
+    }
+}
+
+// A frameless window that draws its own caption (the top 20 pixels) and sizing corner.
+class FramelessWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    LRESULT OnNcHitTest(POINT screen) {
+        RECT r;
+        GetWindowRect(&r);
+        const int x = screen.x - r.left, y = screen.y - r.top;
+        if (x >= r.right - r.left - 5 && y >= r.bottom - r.top - 5) return HTBOTTOMRIGHT;
+        return y < 20 ? HTCAPTION : HTCLIENT;
+    }
+    void OnGetMinMaxInfo(MINMAXINFO* mmi) { mmi->ptMinTrackSize = POINT{50, 40}; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(FramelessWnd, LogWnd)
+ON_WM_NCHITTEST()
+ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+void SendMouse(HWND hwnd, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+    QWidget* w = kovanta::ui::WindowWidget(hwnd);
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST(Frameless, CaptionAndBorderPressesMoveAndSizeTheWindow) {
+    struct Case {
+        const char* name;
+        QPoint press;
+        QPoint drag;
+        RECT expected;
+        Log messages;
+    } cases[] = {
+        {"caption moves",
+         {10, 5},
+         {30, 20},
+         {130, 120, 330, 270},
+         {"w:NCLBUTTONDOWN", "w:ENTERSIZEMOVE", "w:EXITSIZEMOVE"}},
+        {"corner sizes",
+         {198, 148},
+         {40, 10},
+         {100, 100, 340, 260},
+         {"w:NCLBUTTONDOWN", "w:ENTERSIZEMOVE", "w:EXITSIZEMOVE"}},
+        {"corner stops at the smallest size",
+         {198, 148},
+         {-400, -400},
+         {100, 100, 150, 140},
+         {"w:NCLBUTTONDOWN", "w:ENTERSIZEMOVE", "w:EXITSIZEMOVE"}},
+        {"client presses stay client presses",
+         {50, 50},
+         {30, 20},
+         {100, 100, 300, 250},
+         {"w:LBUTTONDOWN", "w:MOUSEMOVE", "w:LBUTTONUP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        FramelessWnd wnd(&log, "w",
+                         {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP,
+                          WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 250},
+                                 nullptr, 0));
+        PumpPending();
+        log.clear();
+        SendMouse(wnd.m_hWnd, QEvent::MouseButtonPress, c.press, Qt::LeftButton);
+        PumpPending();
+        SendMouse(wnd.m_hWnd, QEvent::MouseMove, c.press + c.drag, Qt::LeftButton);
+        SendMouse(wnd.m_hWnd, QEvent::MouseButtonRelease, c.press + c.drag, Qt::NoButton);
+        PumpPending();
+        RECT r;
+        wnd.GetWindowRect(&r);
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+                  (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right,
+                                     c.expected.bottom}));
+        EXPECT_EQ(log, c.messages);
     }
 }
 
