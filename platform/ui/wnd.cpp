@@ -479,6 +479,35 @@ BOOL CWnd::RedrawWindow(const RECT* rect, HRGN region, UINT flags) {
     return ::RedrawWindow(m_hWnd, rect, region, flags);
 }
 
+int CWnd::RunModalLoop(DWORD) {
+    if (!m_hWnd || m_bInModalLoop) return -1;
+    kovanta::ui::MessageLoopScope loop;
+    m_bInModalLoop = true;
+    m_nModalResult = -1;
+    const HWND hwnd = m_hWnd;
+    // While the window is bound, `this` is alive; once it is gone the loop stops touching it.
+    auto alive = [hwnd, this] { return ::IsWindow(hwnd) && FromHandlePermanent(hwnd) == this; };
+    MSG msg;
+    while (alive() && m_bInModalLoop) {
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            // The application is ending: the loop outside must see the quit too.
+            ::PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        kovanta::ui::PumpOne(&msg);
+    }
+    if (!alive()) return -1;
+    m_bInModalLoop = false;
+    return m_nModalResult;
+}
+
+void CWnd::EndModalLoop(int result) {
+    m_nModalResult = result;
+    m_bInModalLoop = false;
+    // Wake the loop in case nothing else is queued.
+    if (m_hWnd) ::PostMessage(m_hWnd, WM_NULL);
+}
+
 CWnd* CWnd::SetFocus() {
     return FromHandle(::SetFocus(m_hWnd));
 }

@@ -159,6 +159,13 @@ public:
     BOOL RedrawWindow(const RECT* rect = nullptr, HRGN region = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 
+    // Runs messages until EndModalLoop (or the window goes); a WM_QUIT that arrives meanwhile
+    // ends the loop and is posted again for the loop outside. Answers EndModalLoop's result,
+    // -1 when the window went away.
+    virtual int RunModalLoop(DWORD flags = 0);
+    virtual void EndModalLoop(int result);
+    BOOL ContinueModal() const { return m_bInModalLoop && m_hWnd; }
+
     CWnd* SetFocus();
     static CWnd* GetFocus();
     CWnd* SetCapture();
@@ -216,6 +223,8 @@ protected:
     CWnd(PlaceTag, HWND place);
 
     WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before it was bound
+    bool m_bInModalLoop = false;
+    int m_nModalResult = -1;
     CWnd* m_pOwner = nullptr;
 
     DECLARE_MESSAGE_MAP()

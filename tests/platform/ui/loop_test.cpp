@@ -5,6 +5,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -115,6 +116,47 @@ TEST(Loop, APostFromAWorkerWakesTheWaitingLoop) {
     EXPECT_EQ(thread.Run(), 3);
     worker.join();
     EXPECT_EQ(log, (Log{"w:USER+30"}));
+}
+
+// Ends its modal loop with the code a message carries.
+class ModalWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    LRESULT OnEnd(WPARAM w, LPARAM) {
+        EndModalLoop(int(w));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ModalWnd, LogWnd)
+ON_MESSAGE(U + 40, OnEnd)
+END_MESSAGE_MAP()
+
+TEST(Loop, ModalLoopsEndWithTheirResultOrWithTheApplication) {
+    struct Case {
+        const char* name;
+        std::function<void(ModalWnd&)> setup;
+        int result;
+        bool quitAfter;
+    } cases[] = {
+        {"ended by the window", [](ModalWnd& w) { w.PostMessage(U + 40, 5); }, 5, false},
+        {"the application quits", [](ModalWnd&) { ::PostQuitMessage(9); }, -1, true},
+        {"the window goes", [](ModalWnd& w) { w.PostMessage(WM_CLOSE); }, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        ModalWnd wnd(&log, "modal", {0});
+        LogWnd other(&log, "other", {U + 1});
+        ASSERT_TRUE(wnd.Make(nullptr));
+        ASSERT_TRUE(other.Make(nullptr, 0, RECT{0, 0, 10, 10}, 0));
+        other.PostMessage(U + 1);  // other windows keep working meanwhile
+        c.setup(wnd);
+        EXPECT_EQ(wnd.RunModalLoop(), c.result);
+        EXPECT_EQ(log, (Log{"other:USER+1"}));
+        MSG msg;
+        EXPECT_EQ(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.quitAfter);
+    }
 }
 
 TEST(Loop, TimersTickOnTheRealLoopUntilKilled) {

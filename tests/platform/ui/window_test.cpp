@@ -459,6 +459,36 @@ TEST(Frameless, CaptionAndBorderPressesMoveAndSizeTheWindow) {
     }
 }
 
+// Shows the hand over its client area.
+class HandWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    BOOL OnSetCursor(CWnd*, UINT hit, UINT) {
+        if (hit != HTCLIENT) return FALSE;
+        ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(HandWnd, LogWnd)
+ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+TEST(Window, TheCursorFollowsWmSetCursor) {
+    Log log;
+    LogWnd plain(&log, "plain");
+    HandWnd hand(&log, "hand");
+    ASSERT_TRUE(plain.Make(nullptr, 0, RECT{0, 0, 50, 50}));
+    ASSERT_TRUE(hand.Make(nullptr, 0, RECT{100, 0, 150, 50}));
+    SendMouse(hand.m_hWnd, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
+    EXPECT_EQ(kovanta::ui::WindowWidget(hand.m_hWnd)->cursor().shape(), Qt::PointingHandCursor);
+    SendMouse(plain.m_hWnd, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
+    // The default answer sets the class cursor, the arrow.
+    EXPECT_EQ(kovanta::ui::WindowWidget(plain.m_hWnd)->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(::LoadCursor(nullptr, MAKEINTRESOURCE(1)), nullptr);  // no such cursor
+}
+
 QColor Shown(HWND hwnd, int x, int y) {
     return kovanta::ui::WindowWidget(hwnd)->grab().toImage().pixelColor(x, y);
 }
