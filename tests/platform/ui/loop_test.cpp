@@ -86,23 +86,28 @@ TEST(Loop, IdleRunsWhenTheQueueEmptiesAndThenWaits) {
     EXPECT_EQ(log[1], "child:IDLEUPDATECMDUI");
 }
 
-// Quits when told by a posted message.
-class QuitWnd : public LogWnd {
+// Ends the thread's loop (U+30) or its own modal loop (U+40) with the code a message carries.
+class EndingWnd : public LogWnd {
 public:
     using LogWnd::LogWnd;
     LRESULT OnQuit(WPARAM w, LPARAM) {
         ::PostQuitMessage(int(w));
         return 0;
     }
+    LRESULT OnEnd(WPARAM w, LPARAM) {
+        EndModalLoop(int(w));
+        return 0;
+    }
     DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(QuitWnd, LogWnd)
+BEGIN_MESSAGE_MAP(EndingWnd, LogWnd)
 ON_MESSAGE(U + 30, OnQuit)
+ON_MESSAGE(U + 40, OnEnd)
 END_MESSAGE_MAP()
 
 TEST(Loop, APostFromAWorkerWakesTheWaitingLoop) {
     Log log;
-    QuitWnd wnd(&log, "w", {U + 30});
+    EndingWnd wnd(&log, "w", {U + 30});
     ASSERT_TRUE(wnd.Make(nullptr));
     PumpPending();
     CountingThread thread;
@@ -118,35 +123,21 @@ TEST(Loop, APostFromAWorkerWakesTheWaitingLoop) {
     EXPECT_EQ(log, (Log{"w:USER+30"}));
 }
 
-// Ends its modal loop with the code a message carries.
-class ModalWnd : public LogWnd {
-public:
-    using LogWnd::LogWnd;
-    LRESULT OnEnd(WPARAM w, LPARAM) {
-        EndModalLoop(int(w));
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(ModalWnd, LogWnd)
-ON_MESSAGE(U + 40, OnEnd)
-END_MESSAGE_MAP()
-
 TEST(Loop, ModalLoopsEndWithTheirResultOrWithTheApplication) {
     struct Case {
         const char* name;
-        std::function<void(ModalWnd&)> setup;
+        std::function<void(EndingWnd&)> setup;
         int result;
         bool quitAfter;
     } cases[] = {
-        {"ended by the window", [](ModalWnd& w) { w.PostMessage(U + 40, 5); }, 5, false},
-        {"the application quits", [](ModalWnd&) { ::PostQuitMessage(9); }, -1, true},
-        {"the window goes", [](ModalWnd& w) { w.PostMessage(WM_CLOSE); }, -1, false},
+        {"ended by the window", [](EndingWnd& w) { w.PostMessage(U + 40, 5); }, 5, false},
+        {"the application quits", [](EndingWnd&) { ::PostQuitMessage(9); }, -1, true},
+        {"the window goes", [](EndingWnd& w) { w.PostMessage(WM_CLOSE); }, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Log log;
-        ModalWnd wnd(&log, "modal", {0});
+        EndingWnd wnd(&log, "modal", {0});
         LogWnd other(&log, "other", {U + 1});
         ASSERT_TRUE(wnd.Make(nullptr));
         ASSERT_TRUE(other.Make(nullptr, 0, RECT{0, 0, 10, 10}, 0));
