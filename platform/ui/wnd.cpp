@@ -1,5 +1,9 @@
 #include "platform/ui/wnd.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -415,6 +419,35 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
 
 void CWnd::BringWindowToTop() {
     ::BringWindowToTop(m_hWnd);
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+    RECT area;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const RECT workArea{work.left(), work.top(), work.left() + work.width(),
+                        work.top() + work.height()};
+    const bool child = GetStyle() & WS_CHILD;
+    HWND center = alternateOwner ? alternateOwner->m_hWnd
+                                 : (child ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER));
+    if (child && center) {
+        ::GetClientRect(center, &area);
+    } else if (center && ::IsWindowVisible(center) && !::IsIconic(center)) {
+        ::GetWindowRect(center, &area);
+    } else {
+        area = workArea;
+    }
+    RECT self;
+    GetWindowRect(&self);
+    const int width = self.right - self.left, height = self.bottom - self.top;
+    int x = (area.left + area.right) / 2 - width / 2;
+    int y = (area.top + area.bottom) / 2 - height / 2;
+    if (!child) {
+        // A top-level window is kept on the work area, its top-left corner first.
+        x = std::max<int>(workArea.left, std::min<int>(x, workArea.right - width));
+        y = std::max<int>(workArea.top, std::min<int>(y, workArea.bottom - height));
+    }
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 void CWnd::GetWindowRect(RECT* rect) const {
     ::GetWindowRect(m_hWnd, rect);

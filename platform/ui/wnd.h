@@ -120,6 +120,9 @@ public:
     void MoveWindow(const RECT* rect, BOOL repaint = TRUE);
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
     void BringWindowToTop();
+    // Centres the window over its owner (or `alternateOwner`), over its parent for a child
+    // window, or on the screen's work area without either; it stays on the work area.
+    void CenterWindow(CWnd* alternateOwner = nullptr);
     void GetWindowRect(RECT* rect) const;
     void GetClientRect(RECT* rect) const;
     void ClientToScreen(POINT* point) const;

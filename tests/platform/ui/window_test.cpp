@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
@@ -186,6 +188,29 @@ TEST(Window, GeometryAndCoordinateConversions) {
     top.GetWindowRect(&r);
     EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
               (std::vector<LONG>{5, 6, 205, 106}));
+}
+
+TEST(Window, CenteringUsesOwnerParentOrWorkArea) {
+    Log log;
+    LogWnd owner(&log, "owner"), child(&log, "child"), popup(&log, "popup"), lone(&log, "lone");
+    ASSERT_TRUE(owner.Make(nullptr, 0, RECT{100, 100, 500, 400}));
+    ASSERT_TRUE(child.Make(&owner, 1, RECT{0, 0, 100, 50}));
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, "popup", WS_POPUP, RECT{0, 0, 200, 100}, &owner, 0));
+    ASSERT_TRUE(lone.Make(nullptr, 0, RECT{0, 0, 100, 100}));
+    child.CenterWindow();
+    popup.CenterWindow();
+    lone.CenterWindow();
+    RECT r;
+    child.GetWindowRect(&r);  // over the parent's client area (400 x 300)
+    EXPECT_EQ(r.left, 100 + 150);
+    EXPECT_EQ(r.top, 100 + 125);
+    popup.GetWindowRect(&r);  // over the owner's window
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 200);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    lone.GetWindowRect(&r);  // on the work area
+    EXPECT_EQ(r.left, (2 * work.left() + work.width()) / 2 - 50);
+    EXPECT_EQ(r.top, (2 * work.top() + work.height()) / 2 - 50);
 }
 
 TEST(Window, FocusAndCaptureTellBothWindows) {
