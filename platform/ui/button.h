@@ -15,6 +15,7 @@ class CButton : public CWnd {
 public:
     CButton() = default;
 
+    using CWnd::Create;
     BOOL Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     int GetCheck() const { return int(SendMessage(BM_GETCHECK)); }

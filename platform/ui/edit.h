@@ -15,6 +15,7 @@ class CEdit : public CWnd {
 public:
     CEdit() = default;
 
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     // -1 as start removes the selection; -1 as end selects to the end of the text.

@@ -657,7 +657,18 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 // ---- CMenu ------------------------------------------------------------------------------
 
 namespace {
-thread_local std::map<HMENU, std::unique_ptr<CMenu>> t_tempMenus;
+// A temporary object lets go of its handle before it goes, so that it destroys nothing.
+struct TempMenu {
+    std::unique_ptr<CMenu> menu;
+    TempMenu() = default;
+    TempMenu(TempMenu&&) = default;
+    TempMenu& operator=(TempMenu&&) = default;
+    ~TempMenu() {
+        if (menu) menu->m_hMenu = nullptr;
+    }
+    CMenu* get() const { return menu.get(); }
+};
+thread_local std::map<HMENU, TempMenu> t_tempMenus;
 std::map<HMENU, CMenu*>& Permanent() {
     thread_local std::map<HMENU, CMenu*> map;
     return map;
@@ -676,16 +687,15 @@ CMenu* CMenu::FromHandle(HMENU menu) {
     // Temporaries of menus destroyed since are dropped first.
     for (auto it = t_tempMenus.begin(); it != t_tempMenus.end();) {
         if (!IsMenu(it->first)) {
-            it->second->m_hMenu = nullptr;
             it = t_tempMenus.erase(it);
         } else {
             ++it;
         }
     }
-    std::unique_ptr<CMenu>& temp = t_tempMenus[menu];
-    if (!temp) {
-        temp = std::make_unique<CMenu>();
-        temp->m_hMenu = menu;
+    TempMenu& temp = t_tempMenus[menu];
+    if (!temp.menu) {
+        temp.menu = std::make_unique<CMenu>();
+        temp.menu->m_hMenu = menu;
     }
     return temp.get();
 }

@@ -24,6 +24,7 @@ public:
 
     // A pop-up window owned by the parent's top-level window. `balloon` is accepted for the
     // callers' sake; every tip is a plain framed box.
+    using CWnd::Create;
     BOOL Create(CWnd* parent, BOOL balloon = TRUE);
 
     // A tool is a window (the whole client area when `rect` is null) and an id.
