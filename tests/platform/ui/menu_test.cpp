@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/core/bytes.h"
+#include "platform/ui/bcmenu.h"
 #include "platform/ui/dibimage.h"
 #include "platform/ui/menu.h"
 #include "tests/platform/ui/controlstest.h"
@@ -229,6 +230,79 @@ TEST(Menu, WindowMenuBarAndSystemMenu) {
     EXPECT_EQ(::GetSystemMenu(frame.m_hWnd, FALSE), system);
     EXPECT_EQ(::GetMenuState(system, SC_RESTORE, MF_BYCOMMAND), MF_GRAYED);  // not maximised
     EXPECT_EQ(::GetMenuState(system, SC_CLOSE, MF_BYCOMMAND), 0u);
+}
+
+TEST(Menu, KeyboardShortcutAnswersMenuChar) {
+    BCMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 1, "&Open");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, 2, "&Save");
+    menu.AppendMenu(MF_STRING, 3, "Save &As");
+    menu.AppendMenu(MF_STRING, 4, "&Print");
+    menu.AppendMenu(MF_STRING, 5, "&Properties");
+    struct Case {
+        UINT ch;
+        LRESULT answer;
+    } cases[] = {
+        {'o', MAKELONG(0, MNC_EXECUTE)}, {'S', MAKELONG(2, MNC_EXECUTE)},
+        {'a', MAKELONG(3, MNC_EXECUTE)}, {'p', MAKELONG(4, MNC_SELECT)},  // two items
+        {'z', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ch);
+        EXPECT_EQ(BCMenu::FindKeyboardShortcut(c.ch, 0, &menu), c.answer);
+    }
+    EXPECT_TRUE(BCMenu::IsMenu(menu));
+    // Icons come from a tool bar.
+    BCMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(IDR_TEST_MENU));
+    EXPECT_TRUE(bar.LoadToolbar(IDR_TEST_TOOLBAR));
+    EXPECT_FALSE(ui::MenuItemIcon(bar, ID_TEST_NEW).isNull());
+    EXPECT_FALSE(bar.LoadToolbar(4444));
+}
+
+// A command target with update handlers for some of the File menu's commands.
+class UpdatingTarget : public CCmdTarget {
+public:
+    void OnUpdateNew(CCmdUI* ui) { ui->Enable(FALSE); }
+    void OnUpdateOpen(CCmdUI* ui) {
+        ui->SetCheck(1);
+        ui->SetText("&Open now");
+    }
+    void OnUpdateSave(CCmdUI* ui) {
+        ui->Enable(TRUE);
+        ui->SetRadio(TRUE);
+    }
+    void OnOpen() {}
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(UpdatingTarget, CCmdTarget)
+ON_UPDATE_COMMAND_UI(ID_TEST_NEW, OnUpdateNew)
+ON_UPDATE_COMMAND_UI(ID_TEST_OPEN, OnUpdateOpen)
+ON_UPDATE_COMMAND_UI(ID_TEST_SAVE, OnUpdateSave)
+ON_COMMAND(ID_TEST_OPEN, OnOpen)
+END_MESSAGE_MAP()
+
+TEST(Menu, UpdateHandlersSetTheItemsOfAPopUp) {
+    for (BOOL disableIfNoHandler : {FALSE, TRUE}) {
+        SCOPED_TRACE(disableIfNoHandler);
+        CMenu bar;
+        ASSERT_TRUE(bar.LoadMenu(IDR_TEST_MENU));
+        const HMENU file = ::GetSubMenu(bar, 0);
+        ui::SetMenuItemIcon(file, ID_TEST_OPEN, QImage(4, 4, QImage::Format_ARGB32));
+        UpdatingTarget target;
+        ui::UpdateMenuCommandUI(file, &target, disableIfNoHandler);
+        EXPECT_EQ(::GetMenuState(file, ID_TEST_NEW, MF_BYCOMMAND), MF_GRAYED);
+        EXPECT_EQ(::GetMenuState(file, ID_TEST_OPEN, MF_BYCOMMAND), MF_CHECKED);
+        EXPECT_EQ(Text(file, ID_TEST_OPEN, MF_BYCOMMAND), "&Open now");
+        EXPECT_FALSE(ui::MenuItemIcon(file, ID_TEST_OPEN).isNull());  // the icon stays
+        EXPECT_EQ(::GetMenuState(file, ID_TEST_SAVE, MF_BYCOMMAND), MF_CHECKED | MFT_RADIOCHECK);
+        // Exit has neither an update handler nor a command handler.
+        EXPECT_EQ(::GetMenuState(file, ID_TEST_EXIT, MF_BYCOMMAND),
+                  disableIfNoHandler ? MF_GRAYED : 0u);
+        EXPECT_EQ(::GetMenuState(file, 3, MF_BYPOSITION), MF_SEPARATOR);
+    }
 }
 
 // ---- tracking -----------------------------------------------------------------------------
