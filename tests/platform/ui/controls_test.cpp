@@ -4,6 +4,9 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 #include <memory>
@@ -491,6 +494,46 @@ TEST(Edit, PaintsTextAndPasswordStars) {
     EXPECT_EQ(count(Render(password)), 0);
     ::SetFocus(nullptr);
     EXPECT_EQ(count(Render(plain)), 0);  // hidden without the focus
+}
+
+// ---- real input --------------------------------------------------------------------------
+
+TEST(ControlInput, QtMouseAndKeyEventsReachTheControlsThroughTheQueue) {
+    NotifyParent parent;
+    CButton button;
+    CEdit edit;
+    ASSERT_TRUE(button.Create("B", WS_VISIBLE | BS_AUTOCHECKBOX, RECT{0, 0, 80, 20}, &parent, 1));
+    ASSERT_TRUE(edit.Create(WS_VISIBLE, RECT{0, 30, 200, 50}, &parent, 2));
+    PumpPending();
+    QWidget* widget = ui::WindowWidget(button.m_hWnd);
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget, &release);
+    PumpPending();
+    EXPECT_EQ(button.GetCheck(), 1);
+
+    // Keys go to the focus: WM_KEYDOWN, translated into WM_CHAR, types into the edit; Shift+Home
+    // selects back to the start.
+    edit.SetFocus();
+    QWidget* editWidget = ui::WindowWidget(edit.m_hWnd);
+    for (const char c : std::string("hi")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        QCoreApplication::sendEvent(editWidget, &key);
+    }
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(editWidget, &home);
+    PumpPending();
+    EXPECT_EQ(edit.GetWindowText(), "hi");
+    int start = -1, end = -1;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 2);
+    EXPECT_EQ(parent.notes, (Log{"1:BN_CLICKED", "2:EN_SETFOCUS", "2:EN_UPDATE", "2:EN_CHANGE",
+                                 "2:EN_UPDATE", "2:EN_CHANGE"}));
 }
 
 // ---- status bar ---------------------------------------------------------------------------

@@ -481,6 +481,45 @@ TEST(TrackPopupMenu, FilterSeesKeysAndSystemMenuPostsSysCommands) {
     EXPECT_TRUE(owner.commands.empty());
 }
 
+// A frame that draws its own menu bar opens the bar's pop-ups one after another: Left and Right
+// in an open pop-up close it (WM_CANCELMODE to the frame) and open the neighbour, with wrap-around.
+TEST(TrackPopupMenu, AFrameMenuBarSwitchesBetweenItsPopUps) {
+    MenuOwner frame;
+    frame.SetActiveWindow();
+    CMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(IDR_TEST_MENU));
+    ASSERT_TRUE(::SetMenu(frame.m_hWnd, bar));
+    const int count = ::GetMenuItemCount(::GetMenu(frame.m_hWnd));
+    int item = 0, next = -1;
+    ui::SetMenuMessageFilter([&](MSG* msg) {
+        if (msg->message != WM_KEYDOWN || (msg->wParam != VK_LEFT && msg->wParam != VK_RIGHT))
+            return false;
+        next = (item + (msg->wParam == VK_RIGHT ? 1 : count - 1)) % count;
+        ::PostMessage(frame.m_hWnd, WM_CANCELMODE, 0, 0);
+        return true;
+    });
+    const std::vector<std::function<void(QMenu*)>> steps = {
+        [](QMenu* m) { Press(m, Qt::Key_Right); },
+        [](QMenu* m) { Press(m, Qt::Key_Right); },  // from the last to the first
+        [](QMenu* m) { Press(m, Qt::Key_Left); },   // from the first to the last
+        [](QMenu* m) { Press(m, Qt::Key_S, "s"); },
+    };
+    std::vector<int> opened;
+    for (std::size_t step = 0; item >= 0 && step < steps.size(); ++step) {
+        next = -1;
+        opened.push_back(item);
+        WhenShown(steps[step]);
+        ::TrackPopupMenu(::GetSubMenu(::GetMenu(frame.m_hWnd), item), TPM_RIGHTBUTTON, 20, 40, 0,
+                         frame.m_hWnd, nullptr);
+        item = next;
+    }
+    ui::SetMenuMessageFilter(nullptr);
+    PumpPending();
+    EXPECT_EQ(opened, (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(item, -1);
+    EXPECT_EQ(frame.commands, std::vector<UINT>{ID_TEST_SMALL});
+}
+
 TEST(TrackPopupMenu, RefusesWhatCannotBeShown) {
     MenuOwner owner;
     const HMENU empty = ::CreatePopupMenu();
