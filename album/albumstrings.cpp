@@ -15,11 +15,11 @@ const EnglishText kEnglish[] = {
     {IDS_ALBUM_EXTENSION, ".abm"},
     {IDS_XML_DECLARATION,
      "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"yes\" ?>"},
-    {IDS_PAGE_LANDSCAPE, "Landscape"},
-    {IDS_PAGE_PORTRAIT, "Portrait"},
+    {IDS_LANDSCAPE, "Landscape"},
+    {IDS_PORTRAIT, "Portrait"},
     {IDS_LAYOUT_LANDSCAPE, "Landscape"},
     {IDS_PROPERTY_NOT_SET, "Property is NOT SET"},
-    {IDS_PROPERTY_INVALID_CAST, "Invalid type cast"},
+    {IDS_INVALID_TYPE_CAST, "Invalid type cast"},
 };
 
 }  // namespace
