@@ -16,7 +16,14 @@ enum AlbumStringId : UINT {
     IDS_PAGE_PORTRAIT = 61376,         // "Portrait"
     IDS_LAYOUT_LANDSCAPE = 61419,      // "Landscape" as compared in the layout file
     IDS_PROPERTY_NOT_SET = 62008,      // "Property is NOT SET"
-    IDS_PROPERTY_INVALID_CAST = 62009  // "Invalid type cast"
+    IDS_PROPERTY_INVALID_CAST = 62009,  // "Invalid type cast"
+    IDS_LAYOUT_FILE = 61245,            // "Layouts.xml"
+    IDS_LAYOUT_LIST_EMPTY = 61297,      // "Layout List is Empty!"
+    IDS_CELL_FACE = 61311,              // "Arial", the default face of cell texts
+    IDS_PIXEL_SIZE = 61361,             // "%i x %i pixel[s]"
+    IDS_PAGE_NAME = 61418,              // "Page %d"
+    IDS_ATTR_HIDDEN = 62010,            // "hidden"
+    IDS_ATTR_READONLY = 62011           // "readonly"
 };
 
 // The text of string `id`; empty when neither the bundle nor the English table has it.
