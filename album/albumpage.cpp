@@ -80,12 +80,11 @@ CImageItem* CAlbumPage::GetCell(int i) const {
 }
 
 CImageItem* CAlbumPage::EnsureCell(int i) {
-    if (cells_.size() <= std::size_t(i)) cells_.resize(std::size_t(i) + 1);
     // No slot is ever left empty: the writer and every count walk all slots.
-    for (auto& cell : cells_) {
-        if (!cell) cell = std::make_unique<CImageItem>();
-    }
-    return cells_[std::size_t(i)].get();
+    while (cells_.size() <= std::size_t(i)) cells_.push_back(std::make_unique<CImageItem>());
+    auto& cell = cells_[std::size_t(i)];
+    if (!cell) cell = std::make_unique<CImageItem>();
+    return cell.get();
 }
 
 CImageItem* CAlbumPage::GetNthImagePlace(int n) const {

@@ -587,7 +587,7 @@ void CImageItem::LoadProps(CExchangeItem* item) {
         return;
     }
     SetState(ST_REFRESH, 1);
-    std::unique_lock<std::mutex> guard(lock_);
+    std::lock_guard<std::mutex> guard(lock_);
     ResetTextLocked();
     if (!item->IsTextPlace()) SetFilePathLocked(item->GetPath());
     // A file from the file system brings only its path.
@@ -608,10 +608,7 @@ void CImageItem::LoadProps(CExchangeItem* item) {
         const WORD imageFormat = CExchangeData::ImageFormat();
         if (imageFormat != 0 && item->GetFormat() == imageFormat) return;
         if (const CXProp* state = item->GetProps().Find(XPID_STATE); state && state->IsSet()) {
-            const UINT kind = state->GetUInt();
-            guard.unlock();
-            SetFlags(0xC00, kind);
-            guard.lock();
+            SetFlags(0xC00, state->GetUInt());
         }
         place_ = item->GetProp(XPID_PLACERECT).GetRect();
         text_ = item->GetProp(XPID_TEXTRECT).GetRect();

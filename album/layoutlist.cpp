@@ -9,6 +9,8 @@
 #include "platform/core/utf8.h"
 #include "platform/gdi/dc.h"
 
+#include <cmath>
+
 CLayoutList::CLayoutList() = default;
 CLayoutList::~CLayoutList() = default;
 
@@ -33,6 +35,10 @@ void CLayoutList::ReadLayoutFile(const std::string& path) {
     // A raw property file: the items keep their properties as read.
     CExchangeData data(XCHG_FMT_RAW);
     data.LoadFile(path, TRUE);
+    AddLayouts(data);
+}
+
+void CLayoutList::AddLayouts(CExchangeData& data) {
     CLayout* current = nullptr;
     try {
         for (int i = 0; i < data.GetCount(); ++i) {
@@ -81,8 +87,9 @@ HBITMAP CLayoutList::GetPreview(int index) const {
 }
 
 void CLayoutList::SetPaperFilter(double width, double height) {
-    paperFilter_ =
-        SIZE{kovanta::TruncToInt(width * 254.0) * 100, kovanta::TruncToInt(height * 254.0) * 100};
+    // Micrometres, truncated to whole hundredths of a millimetre.
+    paperFilter_ = SIZE{kovanta::TruncToInt(std::trunc(width * 254.0) * 100.0),
+                        kovanta::TruncToInt(std::trunc(height * 254.0) * 100.0)};
 }
 
 void CLayoutList::SetOrientationFilter(int orientation) {

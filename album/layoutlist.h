@@ -12,6 +12,7 @@
 #include <vector>
 
 class CBitmap;
+class CExchangeData;
 
 class CLayoutList {
 public:
@@ -30,6 +31,9 @@ public:
     void ReadLayouts(UINT fileNameId);
     // Appends the layouts of a file in the text form.
     void ReadLayoutFile(const std::string& path);
+    // Appends the layouts of items read: each Layout item makes a layout (also one that does
+    // not read whole), each Image item after it a place of it; other items are skipped.
+    void AddLayouts(CExchangeData& data);
     // Draws the preview of every layout that has places (once).
     void CreatePreviews();
     BOOL IsLoaded() const { return loaded_; }

@@ -3,6 +3,7 @@
 #include "album/layout.h"
 #include "album/leadexception.h"
 #include "album/pageowner.h"
+#include "platform/core/cstring.h"
 #include "sync/isyncmgr.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
@@ -291,6 +292,43 @@ TEST(CAlbumPage, OrientationTexts) {
         EXPECT_EQ(page.GetOrientation(), c.landscape) << c.text;
         EXPECT_EQ(page.GetPaperWidth(), c.landscape ? 11 : 8.5) << c.text;
     }
+}
+
+// A language whose words for the orientations differ from the English ones.
+bool GermanWords(UINT id, std::string& out) {
+    if (id == 61375) out = "Querformat";
+    if (id == 61376) out = "Hochformat";
+    return id == 61375 || id == 61376;
+}
+
+TEST(CAlbumPage, OrientationWordsOfEnglishAndTheActiveLanguage) {
+    kovanta::SetStringLoader(GermanWords);
+    FakeOwner owner;
+    const CLItem places[] = {ImagePlace({0, 0, 10, 10}), CLItem()};
+    const CLayout layout(places, 10, 10);
+    CAlbumPage landscape(&owner);
+    landscape.BuildFromLayout(&layout, 1);
+    CExchangeItem written(XPID_PAGE);
+    landscape.StorePageProps(&written);
+    struct Case {
+        const char* text;
+        BYTE landscape;
+    } cases[] = {
+        {"Querformat", 1}, {"querFORMAT", 1}, {"Landscape", 1}, {"Hochformat", 0}, {"Portrait", 0}};
+    std::vector<BYTE> read;
+    for (const Case& c : cases) {
+        CExchangeItem item(XPID_PAGE);
+        item.GetProp(XPID_LAYOUTSIZE).SetSize(10, 10);
+        item.GetProp(XPID_ORIENTATION).SetStr(c.text);
+        CAlbumPage page(&owner);
+        page.LoadFromItem(&item);
+        read.push_back(page.GetOrientation());
+    }
+    kovanta::SetStringLoader(nullptr);
+    // The active language's word is still what is written.
+    EXPECT_EQ(written.GetProp(XPID_ORIENTATION).GetStr(), "Querformat");
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], cases[i].landscape) << cases[i].text;
 }
 
 TEST(CAlbumPage, LoadFromItemRefusesUnusableSizes) {
