@@ -260,11 +260,6 @@ double CImageItem::GetFileSize() const {
     return double(fileData_.size);
 }
 
-kovanta::FileInfo CImageItem::GetFileData() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return fileData_;
-}
-
 BOOL CImageItem::FileExists() const {
     const std::string path = GetFilePath();
     struct stat st;

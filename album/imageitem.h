@@ -87,7 +87,6 @@ public:
     // The image information, read once per path; a failed read is kept as the cell's result.
     kovanta::imaging::FileInfo GetFileInfo();
     void CopyFileInfo(kovanta::imaging::FileInfo& dest) const;
-    kovanta::FileInfo GetFileData() const;
 
     // Text and image attributes.
     void GetLogFont(LOGFONT& dest) const;

@@ -353,6 +353,7 @@ TEST(CImageItem, OnlyRegularFilesAreDecoded) {
         cell.SetFilePath(t.path);
         EXPECT_THROW(cell.LoadThumbnail(50, 50, nullptr), CLeadException);
         EXPECT_EQ(cell.GetLoadState(), CImageItem::LS_FAILED);
+        cell.ReadExifFlag();
         EXPECT_FALSE(cell.HasExif());
     }
 }
