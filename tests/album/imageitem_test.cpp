@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -42,6 +43,7 @@ public:
                       imaging::Bitmap& out) override {
         ++loadCalls;
         requests.push_back({w, h});
+        if (duringLoad) duringLoad();
         if (stop && stop->load()) return imaging::kErrorStopped;
         if (loadResult != 1) return loadResult;
         // Fitted into the box with the file's aspect ratio.
@@ -63,6 +65,7 @@ public:
     int infoCalls = 0, loadCalls = 0;
     std::vector<std::pair<int, int>> requests;
     std::vector<int> rotations;
+    std::function<void()> duringLoad;  // runs while the cell decodes without its lock
 
 private:
     CCellCodec* previous_;
@@ -373,6 +376,30 @@ TEST(CImageItem, TwoThreadsLoadTheSameCell) {
         EXPECT_EQ(ok.load(), 2);
         ASSERT_NE(cell.GetBitmap(), nullptr);
         EXPECT_EQ(cell.GetBitmap()->Width(), 32);
+    }
+}
+
+TEST(CImageItem, ALoadOvertakenByAChangeIsNotPublished) {
+    struct Case {
+        const char* name;
+        std::function<void(CImageItem&)> change;
+        int state;
+    } cases[] = {
+        {"new path", [](CImageItem& c) { c.SetFilePath(MakeFile("other.jpg")); },
+         CImageItem::LS_NOT_LOADED},
+        {"freed", [](CImageItem& c) { c.FreeBitmap(); }, CImageItem::LS_NOT_LOADED},
+        {"no path", [](CImageItem& c) { c.SetFilePath(""); }, CImageItem::LS_NO_FILE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCodec codec;
+        CImageItem cell;
+        cell.SetFilePath(MakeFile("first.jpg"));
+        codec.duringLoad = [&] { c.change(cell); };
+        codec.loadResult = imaging::kErrorInvalidFormat;  // not thrown: the result is stale
+        EXPECT_EQ(cell.LoadThumbnail(50, 50, nullptr), 1);
+        EXPECT_EQ(cell.GetLoadState(), c.state);
+        EXPECT_EQ(cell.GetBitmap(), nullptr);
     }
 }
 
