@@ -107,7 +107,7 @@ void CAlbumPage::SetPageIndex(int index) {
 }
 
 std::string CAlbumPage::GetName() const {
-    return kovanta::FormatNumbers(kovanta::AlbumString(kovanta::IDS_PAGE_NAME), {pageIndex_ + 1});
+    return kovanta::FormatNumbers(kovanta::AlbumString(IDS_PAGE_NAME), {pageIndex_ + 1});
 }
 
 // ---- Records ----------------------------------------------------------------------------------
@@ -116,8 +116,7 @@ void CAlbumPage::StorePageProps(CExchangeItem* item) const {
     if (!item) return;
     item->GetProp(XPID_LAYOUTSIZE).SetSize(layoutSize_);
     item->GetProp(XPID_ORIENTATION)
-        .SetStr(kovanta::AlbumString(orientation_ ? kovanta::IDS_PAGE_LANDSCAPE
-                                                  : kovanta::IDS_PAGE_PORTRAIT));
+        .SetStr(kovanta::AlbumString(orientation_ ? IDS_LANDSCAPE : IDS_PORTRAIT));
     item->GetProp(XPID_PLACECOUNT).SetInt(placeCount_);
     item->GetProp(XPID_AUID).SetTriple(int(GetUniqueId()), imageIndex_, pageIndex_);
 }
@@ -137,7 +136,7 @@ void CAlbumPage::StoreToExchange(CExchangeData* data) {
 
 BOOL CAlbumPage::IsLandscapeText(const std::string& text) {
     return kovanta::AsciiEqualNoCase(text, "Landscape") ||
-           kovanta::AsciiEqualNoCase(text, kovanta::AlbumString(kovanta::IDS_PAGE_LANDSCAPE));
+           kovanta::AsciiEqualNoCase(text, kovanta::AlbumString(IDS_LANDSCAPE));
 }
 
 void CAlbumPage::LoadFromItem(CExchangeItem* item) {
@@ -176,7 +175,8 @@ BOOL CAlbumPage::SetCellFromItem(CExchangeItem* item, int i) {
 BOOL CAlbumPage::PutItemIntoCell(CExchangeItem* item, int i) {
     if (!item || i < 0 || i >= placeCount_) return FALSE;
     // A file from the file system goes into the i-th image place, anything else into slot i.
-    CImageItem* target = item->GetFormat() == CF_HDROP ? GetNthImagePlace(i) : GetCell(i);
+    CImageItem* target =
+        item->GetFormat() == CExchangeData::kFormatHDrop ? GetNthImagePlace(i) : GetCell(i);
     if (!target) return FALSE;
     int slot = 0;
     while (GetCell(slot) != target) ++slot;

@@ -1,16 +1,21 @@
 #include "album/exchangedata.h"
 
 #include "album/albumstrings.h"
-#include "album/fileio.h"
 #include "album/proptext.h"
 #include "album/textform.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/bytes.h"
+#include "platform/core/files.h"
 #include "platform/core/strformat.h"
+#include "platform/core/trace.h"
 #include "platform/core/utf8.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <system_error>
 
@@ -25,6 +30,29 @@ bool g_extensionsInstalled = false;
 
 const char kRecordsBegin[] = "{SAF}";
 const char kRecordsEnd[] = "{EOF}";
+
+// Up to `count` bytes from the start of the regular file `path`; O_NONBLOCK so that a FIFO
+// never makes the open wait (the type check then refuses it).
+bool ReadFileHead(const std::string& path, std::size_t count, std::string& bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bytes.assign(count, '\0');
+    std::size_t got = 0;
+    while (ok && got < count) {
+        ssize_t n = ::read(fd, bytes.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return ok;
+}
 
 void WriteShortString(kovanta::ByteWriter& out, const char (&text)[6]) {
     out.WriteU8(5);
@@ -55,7 +83,7 @@ WORD CExchangeData::ImageFormat() { return g_cfImage; }
 WORD CExchangeData::ExchangeFormat() { return g_cfExchange; }
 
 std::string CExchangeData::FormatTraceName(WORD cf) {
-    if (cf == CF_HDROP) return "CF_HDROP";
+    if (cf == kFormatHDrop) return "CF_HDROP";
     if (cf == 0) return std::string();
     if (cf == g_cfPage) return "CF_NORVALE_PAGE";
     if (cf == g_cfImage) return "CF_NORVALE_IMAGE";
@@ -136,22 +164,22 @@ void CExchangeData::Clear() {
 
 const std::string& CExchangeData::SetTargetFolder(std::string_view path) {
     std::string folder(path);
-    struct stat st;
-    if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        targetFolder_ = folder;
+    if (!folder.empty() && kovanta::FolderExists(folder)) targetFolder_ = folder;
     return targetFolder_;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reading and writing
 
-void CExchangeData::AddReadProperty(const CXProp& prop) {
+bool CExchangeData::AddReadProperty(const CXProp& prop) {
     if (prop.IsGroup()) {
+        if (GetCount() >= kMaxReadItems) return false;
         AddItem(prop.GetId()).SetFormat(format_);
         ++readCount_;
     } else if (!items_.empty()) {
         items_.back()->GetProps().SetAt(prop);
     }
+    return true;
 }
 
 void CExchangeData::FixUpItems() {
@@ -179,7 +207,8 @@ void CExchangeData::ReadText(std::string_view bytes) {
     Clear();
     kovanta::PropTextReader reader(bytes);
     CXProp prop;
-    while (prop.ReadText(reader)) AddReadProperty(prop);
+    while (prop.ReadText(reader) && AddReadProperty(prop)) {
+    }
     if (!(flags_ & XCHG_FMT_RAW)) FixUpItems();
 }
 
@@ -206,15 +235,15 @@ void CExchangeData::ReadRecords(std::string_view bytes) {
     CXProp prop;
     while (prop.ReadBinary(in)) {
         if (prop.GetId() == XPID_EOF) break;
-        if (prop.IsSet()) AddReadProperty(prop);
+        if (prop.IsSet() && !AddReadProperty(prop)) break;
     }
     FixUpItems();
 }
 
 void CExchangeData::LoadFile(const std::string& path, BOOL textForm) {
     std::string bytes;
-    if (int error = kovanta::ReadWholeFile(path, bytes))
-        throw std::system_error(error, std::generic_category(), path);
+    if (!kovanta::ReadWholeFile(path, bytes))
+        throw std::system_error(errno, std::generic_category(), path);
     if (textForm) {
         ReadText(bytes);
     } else {
@@ -229,7 +258,7 @@ bool CExchangeData::SaveFile(const std::string& path, BOOL textForm) {
             break;
         }
     }
-    return kovanta::SaveWholeFile(path, textForm ? WriteText() : WriteRecords()) == 0;
+    return kovanta::WriteFileAtomically(path, textForm ? WriteText() : WriteRecords()) == 0;
 }
 
 std::string CExchangeData::SaveToGlobal() const { return WriteRecords(); }
@@ -250,17 +279,18 @@ std::string CExchangeData::trace(std::string_view label) const {
         out += "\n";
     }
     out += "=======================================\n";
+    kovanta::Trace("%s", out.c_str());
     return out;
 }
 
 BOOL CExchangeData::IsAlbumFile(const std::string& path) {
     // File extensions compare without regard to case.
     if (kovanta::AsciiLower(path).find(kovanta::AsciiLower(kovanta::AlbumString(
-            kovanta::IDS_ALBUM_EXTENSION))) == std::string::npos)
+            IDS_ALBUM_EXTENSION))) == std::string::npos)
         return FALSE;
     const std::string windowsDecl = kovanta::WindowsTextDeclaration();
     std::string head;
-    if (!kovanta::ReadFileHead(path, windowsDecl.size() + 20, head)) return FALSE;
+    if (!ReadFileHead(path, windowsDecl.size() + 20, head)) return FALSE;
     std::size_t end = head.find_last_not_of(kovanta::kTextFormSpace);
     head.resize(end == std::string::npos ? 0 : end + 1);
     bool declared = head.find(windowsDecl) != std::string::npos ||

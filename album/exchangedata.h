@@ -20,10 +20,14 @@ enum ExchangeFormatFlag : UINT {
     XCHG_FMT_ANY_EXT = 0x20    // file lists keep files of any extension
 };
 
-constexpr WORD CF_HDROP = 15;
-
 class CExchangeData {
 public:
+    // A read ends, keeping what it gathered, when it would make more items than this: far more
+    // than any album holds, and a bound on what a hostile file or record can make us allocate.
+    static constexpr int kMaxReadItems = 100000;
+    // The clipboard format number of the shell file list.
+    static constexpr WORD kFormatHDrop = 15;
+
     // 0 stands for file list and page format (0x5).
     explicit CExchangeData(UINT flags = 0);
     CExchangeData(const CExchangeData&) = delete;
@@ -110,14 +114,15 @@ protected:
 
 private:
     void BeginRead();
-    void AddReadProperty(const CXProp& prop);
+    // False when the item limit ends the read.
+    bool AddReadProperty(const CXProp& prop);
     void FixUpItems();
 
     CExchangeItem invalid_;
     UINT flags_;
     int cursor_ = 0;
     std::vector<std::unique_ptr<CExchangeItem>> items_;
-    WORD format_ = CF_HDROP;
+    WORD format_ = kFormatHDrop;
     DWORD dropEffect_ = 1;
     int readCount_ = 0;
     BOOL aborted_ = FALSE;

@@ -91,7 +91,7 @@ void CImageItem::Init(const RECT& place, const RECT& image, const RECT& text) {
     linesFixed_ = true;
     linesCount_ = 1;
     description_.clear();
-    std::string face = kovanta::AlbumString(kovanta::IDS_CELL_FACE);
+    std::string face = kovanta::AlbumString(IDS_CELL_TEXT_FACE);
     font_ = DefaultFont(face.empty() ? "Arial" : face);
 }
 
@@ -206,11 +206,11 @@ std::string CImageItem::FileTextLocked(int kind) const {
             return std::string(kovanta::PathFolder(path_));
         case 4:
             return (fileData_.attributes & FILE_ATTRIBUTE_HIDDEN)
-                       ? kovanta::AlbumString(kovanta::IDS_ATTR_HIDDEN)
+                       ? kovanta::AlbumString(IDS_ATTR_HIDDEN)
                        : std::string();
         case 5:
             return (fileData_.attributes & FILE_ATTRIBUTE_READONLY)
-                       ? kovanta::AlbumString(kovanta::IDS_ATTR_READONLY)
+                       ? kovanta::AlbumString(IDS_ATTR_READONLY)
                        : std::string();
         case 6:
             return path_.empty() ? std::string() : FormatFileTime(fileData_.creationTime);
@@ -232,7 +232,7 @@ std::string CImageItem::FileTextLocked(int kind) const {
         }
         case FT_PIXEL_SIZE:
             if (info_.width == 0 && info_.height == 0) return std::string();
-            return kovanta::FormatNumbers(kovanta::AlbumString(kovanta::IDS_PIXEL_SIZE),
+            return kovanta::FormatNumbers(kovanta::AlbumString(IDS_PIXEL_SIZE),
                                           {info_.width, info_.height});
         default:
             return std::string();
@@ -586,7 +586,8 @@ void CImageItem::LoadProps(CExchangeItem* item) {
     ResetTextLocked();
     if (!item->IsTextPlace()) SetFilePathLocked(item->GetPath());
     // A file from the file system brings only its path.
-    if (item->GetProps().GetCount() == 0 || item->GetFormat() == CF_HDROP) return;
+    if (item->GetProps().GetCount() == 0 || item->GetFormat() == CExchangeData::kFormatHDrop)
+        return;
     try {
         if (item->HasTextBit()) {
             description_ = item->GetProp(XPID_DESCRIPTION).GetStr();

@@ -1,5 +1,8 @@
 #include "album/item.h"
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
+
 DWORD CItem::HitTest(int x, int y) {
     if (x >= rect_.left && x < rect_.right && y >= rect_.top && y < rect_.bottom) {
         SetState(HT_ITEM, 1);
@@ -58,6 +61,12 @@ std::string CItem::GetKindText(DWORD flags) {
 }
 
 std::string CItem::FormatKind() const { return GetKindText(flags_); }
+
+void CItem::FillRect(CDC* pDC, BOOL bRight) const {
+    RECT strip = GetFrameRect(bRight);
+    CBrush black(RGB(0, 0, 0));
+    pDC->FillRect(&strip, &black);
+}
 
 std::string CItem::GetName() const { return "CItem"; }
 

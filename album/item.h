@@ -5,6 +5,8 @@
 
 #include "platform/core/wintypes.h"
 
+class CDC;
+
 #include <string>
 
 class CItem {
@@ -73,6 +75,9 @@ public:
     void SetAnchorPoint(POINT point) { anchor_ = point; }
     UINT GetUniqueId() const { return uniqueId_; }
     void SetUniqueId(UINT id) { uniqueId_ = id; }
+
+    // Fills the GetFrameRect strip with solid black: the insertion mark a page draws.
+    void FillRect(CDC* pDC, BOOL bRight) const;
 
     // The texts of a flags word's kind bits.
     static std::string GetKindText(DWORD flags);

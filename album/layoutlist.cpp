@@ -24,7 +24,7 @@ void CLayoutList::LoadLayoutFile(const std::string& path) {
     CreatePreviews();
     loaded_ = TRUE;
     if (layouts_.empty())
-        kovanta::AlbumMessageBox(kovanta::AlbumString(kovanta::IDS_LAYOUT_LIST_EMPTY));
+        kovanta::AlbumMessageBox(kovanta::AlbumString(IDS_LAYOUT_LIST_EMPTY));
 }
 
 void CLayoutList::ReadLayouts(UINT fileNameId) {

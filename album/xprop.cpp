@@ -355,8 +355,8 @@ void CXProp::ParseFontText() {
 }
 
 void CXProp::CheckType(UINT expected) const {
-    if (type_ == XP_NONE) throw CXPropErr(kovanta::IDS_PROPERTY_NOT_SET, this);
-    if (type_ != expected) throw CXPropErr(kovanta::IDS_PROPERTY_INVALID_CAST, this);
+    if (type_ == XP_NONE) throw CXPropErr(IDS_PROPERTY_NOT_SET, this);
+    if (type_ != expected) throw CXPropErr(IDS_INVALID_TYPE_CAST, this);
 }
 
 UINT CXProp::GetUInt() const {
@@ -592,7 +592,7 @@ BOOL CXProp::ReadBinary(kovanta::ByteReader& in) {
             return TRUE;
         }
         default:
-            return TRUE;
+            break;  // FSIZE and NONE carry no value
     }
     for (int i = 0; i < words; ++i) {
         std::uint32_t v;

@@ -1,7 +1,7 @@
 #include "album/xpropset.h"
 
-#include "album/fileio.h"
 #include "album/proptext.h"
+#include "platform/core/files.h"
 
 CXProp& CXPropSet::GetProp(UINT id) {
     auto it = props_.find(id);
@@ -59,7 +59,7 @@ void CXPropSet::ReadText(kovanta::PropTextReader& reader) {
 
 bool CXPropSet::LoadFile(const std::string& path) {
     std::string bytes;
-    if (kovanta::ReadWholeFile(path, bytes) != 0) return false;
+    if (!kovanta::ReadWholeFile(path, bytes)) return false;
     kovanta::PropTextReader reader(bytes);
     ReadText(reader);
     return true;

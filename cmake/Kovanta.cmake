@@ -126,6 +126,10 @@ endfunction()
 # KOVANTA_FUZZ_SECONDS on a scratch corpus started from the seed folder (the seeds stay as they
 # are); a crash, leak or sanitizer report fails the test.
 set(KOVANTA_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs in the test")
+if(KOVANTA_FUZZ)
+    # Everything the fuzz tests need, and nothing else of the fuzz build.
+    add_custom_target(fuzz_targets)
+endif()
 function(kovanta_fuzz_target)
     cmake_parse_arguments(ARG "" "NAME;SEEDS" "SOURCES;LIBS" ${ARGN})
     if(NOT KOVANTA_FUZZ)
@@ -138,6 +142,7 @@ function(kovanta_fuzz_target)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets ${ARG_NAME})
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     set(corpus ${CMAKE_BINARY_DIR}/fuzz/corpus/${ARG_NAME})
     add_test(NAME fuzz.${ARG_NAME}

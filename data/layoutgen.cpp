@@ -5,11 +5,13 @@
 //
 //   build/asan/data/layoutgen data
 #include "album/exchangedata.h"
-#include "album/fileio.h"
 #include "album/papersize.h"
+#include "platform/core/files.h"
 #include "platform/core/strformat.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,8 +111,8 @@ std::vector<Layout> LayoutsFor(int width, int height, bool borderless) {
 }
 
 bool Save(const std::string& path, const std::string& bytes) {
-    if (int error = kovanta::SaveWholeFile(path, bytes)) {
-        std::fprintf(stderr, "layoutgen: %s: error %d\n", path.c_str(), error);
+    if (!kovanta::WriteWholeFile(path, bytes)) {
+        std::fprintf(stderr, "layoutgen: %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
     return true;

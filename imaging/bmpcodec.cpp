@@ -1,6 +1,7 @@
 // BMP: our own reader and writer. Reads the core (12-byte) and the 40/52/56/108/124-byte
 // headers; 1, 4 and 8 bits with a palette, 16 and 32 bits with or without bit fields, 24 bits,
 // RLE4 and RLE8, bottom-up and top-down rows.
+#include "imaging/bmpheader.h"
 #include "imaging/codec.h"
 #include "imaging/formats.h"
 #include "platform/core/bytes.h"
@@ -12,121 +13,18 @@
 namespace kovanta::imaging::detail {
 namespace {
 
-constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
-
-struct BmpHeader {
-    std::uint32_t pixelOffset = 0;
-    std::uint32_t headerSize = 0;
-    long long width = 0;
-    long long height = 0;  // positive
-    bool topDown = false;
-    int bits = 0;
-    std::uint32_t compression = kRgb;
-    std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
-    std::uint32_t colorsUsed = 0;
-    std::uint32_t masks[4] = {0, 0, 0, 0};
-    std::size_t paletteOffset = 0;
-    int paletteEntrySize = 4;
-};
-
-BmpHeader ReadHeader(Bytes bytes) {
-    ByteReader r(bytes.data, bytes.size);
-    BmpHeader h;
-    std::uint16_t magic, planes, bits16;
-    std::uint32_t fileSize, reserved;
-    if (!r.ReadU16(magic) || !r.ReadU32(fileSize) || !r.ReadU32(reserved) ||
-        !r.ReadU32(h.pixelOffset) || !r.ReadU32(h.headerSize))
-        throw ImagingError(kErrorFileRead);
-    if (h.headerSize == 12) {
-        std::uint16_t w, hh;
-        if (!r.ReadU16(w) || !r.ReadU16(hh) || !r.ReadU16(planes) || !r.ReadU16(bits16))
-            throw ImagingError(kErrorFileRead);
-        h.width = w;
-        h.height = hh;
-        h.bits = bits16;
-        h.paletteEntrySize = 3;
-    } else if (h.headerSize == 40 || h.headerSize == 52 || h.headerSize == 56 ||
-               h.headerSize == 64 || h.headerSize == 108 || h.headerSize == 124) {
-        std::int32_t w, hh;
-        std::uint32_t imageSize, important;
-        if (!r.ReadI32(w) || !r.ReadI32(hh) || !r.ReadU16(planes) || !r.ReadU16(bits16) ||
-            !r.ReadU32(h.compression) || !r.ReadU32(imageSize) || !r.ReadI32(h.xPelsPerMeter) ||
-            !r.ReadI32(h.yPelsPerMeter) || !r.ReadU32(h.colorsUsed) || !r.ReadU32(important))
-            throw ImagingError(kErrorFileRead);
-        h.width = w;
-        h.height = hh;
-        if (hh < 0) {
-            h.topDown = true;
-            h.height = -(long long)hh;
-        }
-        h.bits = bits16;
-        if (h.headerSize >= 52 && h.headerSize != 64) {
-            for (int i = 0; i < (h.headerSize >= 56 ? 4 : 3); ++i)
-                if (!r.ReadU32(h.masks[i])) throw ImagingError(kErrorFileRead);
-        } else if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
-            // Masks follow a 40-byte header.
-            for (int i = 0; i < (h.compression == kAlphaBitFields ? 4 : 3); ++i)
-                if (!r.ReadU32(h.masks[i])) throw ImagingError(kErrorFileRead);
-        }
-    } else {
-        throw ImagingError(kErrorUnsupportedSubtype, "BMP header size");
-    }
-    h.paletteOffset = 14 + h.headerSize;
-    if ((h.compression == kBitFields || h.compression == kAlphaBitFields) && h.headerSize == 40)
-        h.paletteOffset += h.compression == kAlphaBitFields ? 16 : 12;
-    CheckSize(h.width, h.height);
-    switch (h.bits) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: throw ImagingError(kErrorUnsupportedBits);
-    }
-    if (h.compression == kRle8 && h.bits != 8) throw ImagingError(kErrorInvalidFormat);
-    if (h.compression == kRle4 && h.bits != 4) throw ImagingError(kErrorInvalidFormat);
-    if ((h.compression == kBitFields || h.compression == kAlphaBitFields) && h.bits != 16 &&
-        h.bits != 32)
-        throw ImagingError(kErrorInvalidFormat);
-    if (h.compression > kBitFields && h.compression != kAlphaBitFields)
-        throw ImagingError(kErrorUnknownCompression);
-    if ((h.compression == kRle4 || h.compression == kRle8) && h.topDown)
-        throw ImagingError(kErrorUnsupportedSubtype, "top-down RLE");
-    return h;
-}
+BmpLayout ReadHeader(Bytes bytes) { return ReadBmpHeader(bytes.data, bytes.size, true); }
 
 int DpiOf(std::int32_t pelsPerMeter) {
     return pelsPerMeter > 0 ? int((pelsPerMeter * 254LL + 5000) / 10000) : 0;
 }
 
-// One channel from a bit-field mask, scaled to 0..255.
-struct Field {
-    int shift = 0;
-    int bits = 0;
-    explicit Field(std::uint32_t mask) {
-        if (!mask) return;
-        while (!(mask & 1)) {
-            mask >>= 1;
-            ++shift;
-        }
-        while (mask & 1) {
-            mask >>= 1;
-            ++bits;
-        }
-        if (bits > 8) {  // keep the top 8 bits
-            shift += bits - 8;
-            bits = 8;
-        }
-    }
-    std::uint8_t Get(std::uint32_t v) const {
-        if (!bits) return 0;
-        const std::uint32_t x = (v >> shift) & ((1u << bits) - 1);
-        return std::uint8_t(x * 255 / ((1u << bits) - 1));
-    }
-};
-
-void DecodeRle(const BmpHeader& h, Bytes bytes, Bitmap& bitmap, const DecodeRequest& request) {
+void DecodeRle(const BmpLayout& h, Bytes bytes, Bitmap& bitmap, const DecodeRequest& request) {
     const std::uint8_t* p = bytes.data + h.pixelOffset;
     const std::size_t n = bytes.size - h.pixelOffset;
     std::memset(bitmap.Data(), 0, bitmap.ByteSize());
     const int w = bitmap.Width(), height = bitmap.Height();
-    const bool four = h.compression == kRle4;
+    const bool four = h.compression == kBmpRle4;
     int x = 0, row = 0;  // row counts from the bottom
     std::size_t i = 0;
     auto put = [&](int index) {
@@ -171,7 +69,7 @@ void DecodeRle(const BmpHeader& h, Bytes bytes, Bitmap& bitmap, const DecodeRequ
 }  // namespace
 
 FileInfo BmpInfo(Bytes bytes) {
-    const BmpHeader h = ReadHeader(bytes);
+    const BmpLayout h = ReadHeader(bytes);
     FileInfo info;
     info.width = int(h.width);
     info.height = int(h.height);
@@ -185,7 +83,7 @@ FileInfo BmpInfo(Bytes bytes) {
 
 Bitmap BmpDecode(const DecodeRequest& request) {
     const Bytes bytes = request.bytes;
-    const BmpHeader h = ReadHeader(bytes);
+    const BmpLayout h = ReadHeader(bytes);
     PixelLayout layout = PixelLayout::Bgr24;
     switch (h.bits) {
         case 1: layout = PixelLayout::Palette1; break;
@@ -195,41 +93,33 @@ Bitmap BmpDecode(const DecodeRequest& request) {
         default: layout = PixelLayout::Bgr24; break;
     }
     request.CheckPixels(h.width, h.height, layout);
-    if (h.pixelOffset > bytes.size) throw ImagingError(kErrorFileRead);
+    CheckBmpData(h, bytes.size);
     Bitmap bitmap(int(h.width), int(h.height), layout);
     bitmap.xDpi = DpiOf(h.xPelsPerMeter);
     bitmap.yDpi = DpiOf(h.yPelsPerMeter);
     if (!bitmap.xDpi || !bitmap.yDpi) bitmap.xDpi = bitmap.yDpi = 0;
     if (h.bits <= 8) {
-        const std::size_t max = std::size_t(1) << h.bits;
-        std::size_t count = h.colorsUsed && h.headerSize != 12 ? h.colorsUsed : max;
-        count = std::min(count, max);
-        const std::size_t end = h.paletteOffset + count * std::size_t(h.paletteEntrySize);
-        if (h.paletteOffset > bytes.size || end > bytes.size || end > h.pixelOffset)
-            throw ImagingError(kErrorFileRead);
         auto& palette = bitmap.Palette();
-        palette.assign(max, PaletteEntry{});
-        for (std::size_t i = 0; i < count; ++i) {
+        palette.assign(std::size_t(1) << h.bits, PaletteEntry{});
+        for (std::size_t i = 0; i < h.paletteEntries; ++i) {
             const std::uint8_t* e = bytes.data + h.paletteOffset + i * std::size_t(h.paletteEntrySize);
             palette[i] = PaletteEntry{e[0], e[1], e[2]};
         }
     }
-    if (h.compression == kRle4 || h.compression == kRle8) {
+    if (h.IsRle()) {
         DecodeRle(h, bytes, bitmap, request);
         return bitmap;
     }
     const int w = bitmap.Width(), height = bitmap.Height();
-    const std::size_t fileStride = ((std::size_t(w) * std::size_t(h.bits) + 31) / 32) * 4;
-    if ((bytes.size - h.pixelOffset) / fileStride < std::size_t(height))
-        throw ImagingError(kErrorFileRead);
-    const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
+    const std::size_t fileStride = h.stride;
+    const bool fields = h.HasBitFields();
     std::uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
     if (!fields && h.bits == 16) {  // 5-5-5
         masks[0] = 0x7C00;
         masks[1] = 0x03E0;
         masks[2] = 0x001F;
     }
-    const Field red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
+    const BmpChannel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
     for (int y = 0; y < height; ++y) {
         if ((y & 255) == 0) request.PollStop();
         const std::uint8_t* in = bytes.data + h.pixelOffset + fileStride * std::size_t(y);
@@ -346,6 +236,9 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
     }
     ByteWriter pixels;
     const std::size_t stride = Bitmap::StrideFor(bitmap.Width(), bitmap.Layout());
+    // Uncompressed rows at the bitmap's own depth are the bitmap's rows, bottom-up: appended
+    // straight to the output below instead of being gathered here first.
+    const bool plainRows = !rle && bits != 16;
     if (rle) {
         AppendRle(bitmap, bits == 4, pixels);
     } else if (bits == 16) {  // 5-5-5
@@ -358,14 +251,13 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
             }
             for (std::size_t i = 0; i < padding; ++i) pixels.WriteU8(0);
         }
-    } else {
-        for (int y = bitmap.Height() - 1; y >= 0; --y) pixels.WriteBytes(bitmap.Row(y), stride);
     }
+    const std::size_t pixelBytes = plainRows ? stride * std::size_t(bitmap.Height()) : pixels.Bytes().size();
     const std::uint32_t offset = 14 + 40 + std::uint32_t(colours.size()) * 4;
     ByteWriter out;
     out.WriteU8('B');
     out.WriteU8('M');
-    out.WriteU32(offset + std::uint32_t(pixels.Bytes().size()));
+    out.WriteU32(offset + std::uint32_t(pixelBytes));
     out.WriteU32(0);
     out.WriteU32(offset);
     out.WriteU32(40);
@@ -373,8 +265,8 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
     out.WriteI32(bitmap.Height());
     out.WriteU16(1);
     out.WriteU16(std::uint16_t(bits));
-    out.WriteU32(rle ? (bits == 4 ? kRle4 : kRle8) : kRgb);
-    out.WriteU32(std::uint32_t(pixels.Bytes().size()));
+    out.WriteU32(rle ? (bits == 4 ? kBmpRle4 : kBmpRle8) : kBmpRgb);
+    out.WriteU32(std::uint32_t(pixelBytes));
     out.WriteI32(bitmap.xDpi > 0 ? std::int32_t((bitmap.xDpi * 10000LL + 127) / 254) : 0);
     out.WriteI32(bitmap.yDpi > 0 ? std::int32_t((bitmap.yDpi * 10000LL + 127) / 254) : 0);
     out.WriteU32(std::uint32_t(colours.size()));
@@ -385,8 +277,11 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
         out.WriteU8(e.r);
         out.WriteU8(0);
     }
-    out.WriteBytes(pixels.Bytes().data(), pixels.Bytes().size());
-    return out.Take();
+    std::string file = out.Take();
+    if (!plainRows) return file + pixels.Bytes();
+    file.reserve(file.size() + pixelBytes);
+    for (int y = bitmap.Height() - 1; y >= 0; --y) file.append(reinterpret_cast<const char*>(bitmap.Row(y)), stride);
+    return file;
 }
 
 }  // namespace kovanta::imaging::detail

@@ -33,6 +33,10 @@ struct DecodeRequest {
     }
     // Checks the size from a header, and the memory its pixels take, before any is allocated.
     void CheckPixels(long long width, long long height, PixelLayout layout) const;
+    // Checks a decoder's working buffer against the memory limit before it is allocated.
+    void CheckBuffer(unsigned long long bytes) const {
+        if (bytes > memoryLimit) throw ImagingError(kErrorNoMemory, "buffer over the memory limit");
+    }
 };
 
 int DetectFormat(Bytes head);

@@ -64,8 +64,10 @@ void MoveWhole(const Bitmap& src, Bitmap& dst, const Mapping& m) {
                     long long sx = m.ax + (long long)m.bx * tx + (long long)m.cx * y;
                     long long sy = m.ay + (long long)m.by * tx + (long long)m.cy * y;
                     const std::ptrdiff_t step = std::ptrdiff_t(m.by) * std::ptrdiff_t(srcStride) + m.bx * N;
-                    const std::uint8_t* in = base + std::ptrdiff_t(sy) * std::ptrdiff_t(srcStride) + std::ptrdiff_t(sx) * N;
-                    for (int x = tx; x < x1; ++x, in += step, out += N) std::memcpy(out, in, N);
+                    // An offset, not a pointer, walks the source: it may step outside after
+                    // the last pixel, where no pointer may point.
+                    std::ptrdiff_t at = std::ptrdiff_t(sy) * std::ptrdiff_t(srcStride) + std::ptrdiff_t(sx) * N;
+                    for (int x = tx; x < x1; ++x, at += step, out += N) std::memcpy(out, base + at, N);
                 }
     });
 }

@@ -28,7 +28,8 @@ using StopCheck = std::function<bool()>;
 constexpr std::size_t kDefaultMemoryLimit = std::size_t(kMaxSide) * kMaxSide * 4 + (64u << 20);
 
 struct LoadOptions {
-    // 0 keeps the file's own layout; 1, 4, 8, 24 or 32 converts after decoding (8 gives grey).
+    // 0 keeps the file's own layout; 1, 4, 8, 24 or 32 converts after decoding as ConvertDepth
+    // does (8: grey for a grey image, else an 8-bit palette).
     int bitsPerPixel = 0;
     StopCheck stop;
     std::size_t memoryLimit = kDefaultMemoryLimit;

@@ -6,6 +6,7 @@
 #include "imaging/exiforientation.h"
 #include "imaging/formats.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstdio>
@@ -317,6 +318,16 @@ Bitmap JpegDecode(const DecodeRequest& request) {
     FillResolution(job, bitmap.xDpi, bitmap.yDpi);
     bitmap.orientation = context.orientation ? context.orientation : 1;
     bitmap.metadata = std::move(context.metadata);
+    if (job.outComponents == 4) {
+        // The pixels were turned from CMYK into RGB: a CMYK colour profile no longer describes
+        // them and is not carried.
+        auto& markers = bitmap.metadata.jpegMarkers;
+        markers.erase(std::remove_if(markers.begin(), markers.end(),
+                                     [](const Metadata::JpegMarker& m) {
+                                         return m.marker == JPEG_APP0 + 2 && m.data.compare(0, 11, "ICC_PROFILE") == 0;
+                                     }),
+                      markers.end());
+    }
     return bitmap;
 }
 

@@ -118,12 +118,16 @@ Bitmap PsdDecode(const DecodeRequest& request) {
     const int used = h.mode == kCmykMode ? 4 : h.mode == kRgbMode ? 3 : 1;
     const std::size_t rowBytes = h.depth == 1 ? (std::size_t(w) + 7) / 8 : std::size_t(w) * std::size_t(h.depth / 8);
     // Channels of the merged image one after the other, each `height` rows.
-    std::vector<std::uint8_t> planes(rowBytes * std::size_t(height) * std::size_t(used));
+    const std::size_t need = rowBytes * std::size_t(height) * std::size_t(used);
     const int compression = Be16(b.data + h.imageData);
     std::size_t at = h.imageData + 2;
+    if (compression == 0 && b.size - at < need) throw ImagingError(kErrorFileRead);
+    if (compression == 1 && (b.size - at) / 2 < std::size_t(height) * std::size_t(h.channels))
+        throw ImagingError(kErrorFileRead);
+    if (compression > 1) throw ImagingError(kErrorUnknownCompression);
+    request.CheckBuffer(need);
+    std::vector<std::uint8_t> planes(need);
     if (compression == 0) {
-        const std::size_t need = rowBytes * std::size_t(height) * std::size_t(used);
-        if (b.size - at < need) throw ImagingError(kErrorFileRead);
         std::memcpy(planes.data(), b.data + at, need);
     } else if (compression == 1) {
         // Row byte counts for every row of every channel, then the packed rows.

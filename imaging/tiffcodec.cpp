@@ -159,8 +159,9 @@ Native NativeKind(const Fields& f) {
     if (grey && f.samples == 1 && f.bits == 8) return Native::Grey8;
     if (f.photometric == PHOTOMETRIC_PALETTE && f.samples == 1 && (f.bits == 1 || f.bits == 4 || f.bits == 8))
         return Native::Palette;
-    if (f.photometric == PHOTOMETRIC_RGB && f.samples >= 3 && f.bits == 8) return Native::Rgb;
-    if (f.photometric == PHOTOMETRIC_SEPARATED && f.inkSet == INKSET_CMYK && f.samples >= 4 && f.bits == 8)
+    if (f.photometric == PHOTOMETRIC_RGB && (f.samples == 3 || f.samples == 4) && f.bits == 8) return Native::Rgb;
+    if (f.photometric == PHOTOMETRIC_SEPARATED && f.inkSet == INKSET_CMYK && (f.samples == 4 || f.samples == 5) &&
+        f.bits == 8)
         return Native::Cmyk;
     return Native::None;
 }
@@ -234,8 +235,8 @@ Bitmap ReadNative(TIFF* tif, Native kind, const Fields& f, const DecodeRequest& 
         TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
         const tmsize_t tileSize = TIFFTileSize(tif), tileRow = TIFFTileRowSize(tif);
-        if (!tw || !th || tileSize <= 0 || tileRow <= 0 || th > f.height + 65536u)
-            throw ImagingError(kErrorInvalidFormat);
+        if (!tw || !th || tileSize <= 0 || tileRow <= 0) throw ImagingError(kErrorInvalidFormat);
+        request.CheckBuffer((unsigned long long)tileSize + (unsigned long long)lineSize * std::min(th, f.height));
         const std::size_t bitsPerPixel = std::size_t(f.bits) * f.samples;
         std::vector<std::uint8_t> tile(static_cast<std::size_t>(tileSize));
         std::vector<std::uint8_t> band(std::size_t(lineSize) * std::min<std::uint32_t>(th, f.height));
@@ -261,6 +262,7 @@ Bitmap ReadNative(TIFF* tif, Native kind, const Fields& f, const DecodeRequest& 
         rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, f.height);
         const tmsize_t stripSize = TIFFStripSize(tif);
         if (stripSize <= 0) throw ImagingError(kErrorInvalidFormat);
+        request.CheckBuffer((unsigned long long)stripSize);
         std::vector<std::uint8_t> strip(static_cast<std::size_t>(stripSize));
         for (std::uint32_t y0 = 0; y0 < f.height; y0 += rowsPerStrip) {
             request.PollStop();

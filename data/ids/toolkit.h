@@ -82,6 +82,7 @@
 #define IDS_FONT_STYLE_BOLD_ITALIC 522
 #define IDS_FAILED_TO_OPEN 510
 #define IDS_DEFAULT_FACE 583
+#define IDS_HELP_LOAD_ERROR 585
 #define IDS_ERROR 586
 #define IDS_HELP_FILE 587
 #define IDS_COLOR_BLACK 594
@@ -114,6 +115,7 @@
 #define IDS_NOMEM_MESSAGE 635
 #define IDS_SAVE_AND_EXIT 636
 #define IDS_DISCARD_AND_EXIT 637
+#define IDS_MEMORY_ERROR_CAPTION 638
 #define IDS_PERCENT_FORMAT 3032
 #define IDS_MARKUP_SECTION_END 61365
 #define IDS_DIB_COMPRESS_FAILED 61411
@@ -132,6 +134,9 @@
 #define IDS_REG_KEY_EDITOR_WINDOW 62109
 #define IDS_REG_KEY_COMMON 62110
 #define IDS_REG_KEY_EDITOR_IMAGE_SIZE 62111
+// The key of the running program's installation path ("AppPath"), through which its language
+// bundles are found: each program's own script gives it its own key.
+#define IDS_REG_KEY_INSTALLATION 62112
 #define IDS_REG_VALUE_DEF_LANGUAGE 62121
 #define IDS_REG_VALUE_CUR_LANGUAGE 62122
 #define IDS_REG_VALUE_LANGUAGES_LIST 62123

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -129,12 +130,21 @@ HANDLE Fail(int error) {
 // closed handle. A closed handle is caught only while its memory has not been reused: using a
 // handle after closing it is a fault of the caller, as on Windows.
 KernelHandle* Lookup(HANDLE handle) {
-    auto* object = static_cast<KernelHandle*>(handle);
-    if (!object || handle == INVALID_HANDLE_VALUE || object->magic != KernelHandle::kMagic) {
+    // The mark is read as plain bytes first, so that memory that holds no handle object is never
+    // used as one.
+    static const std::size_t magicOffset = [] {
+        const KernelHandle probe;
+        return std::size_t(reinterpret_cast<const char*>(&probe.magic) -
+                           reinterpret_cast<const char*>(&probe));
+    }();
+    std::uint64_t magic = 0;
+    if (handle && handle != INVALID_HANDLE_VALUE)
+        std::memcpy(&magic, static_cast<const char*>(handle) + magicOffset, sizeof magic);
+    if (magic != KernelHandle::kMagic) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    return object;
+    return static_cast<KernelHandle*>(handle);
 }
 
 std::chrono::milliseconds Timeout(DWORD milliseconds) {
@@ -304,6 +314,11 @@ BOOL CloseHandle(HANDLE object) {
 }
 
 namespace kovanta {
+
+std::shared_ptr<NamedEvent> EventOfHandle(HANDLE handle) {
+    auto* event = dynamic_cast<EventHandle*>(Lookup(handle));
+    return event ? event->event : nullptr;
+}
 
 HANDLE CreateGenerationHandle(std::shared_ptr<NamedEvent> event,
                               std::function<std::uint32_t()> handled) {

@@ -77,4 +77,9 @@ namespace kovanta {
 HANDLE CreateGenerationHandle(std::shared_ptr<NamedEvent> event,
                               std::function<std::uint32_t()> handled);
 
+// The event behind a handle of CreateEvent/OpenEvent, or null for any other handle. Holding it
+// keeps the event alive after the handle is closed (the registry's change notification signals
+// it later, as the system keeps its own reference).
+std::shared_ptr<NamedEvent> EventOfHandle(HANDLE handle);
+
 }  // namespace kovanta

@@ -1,5 +1,8 @@
 #include "platform/core/winreg.h"
 
+#include "platform/core/namedevent.h"
+#include "platform/core/winkernel.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -24,9 +27,19 @@ using kovanta::SettingsWatcher;
 namespace {
 
 // A notification armed on a key: the settings watch and the event it signals.
+// An armed notification signals either one of the store's own change signals or a kernel event
+// of CreateEvent, which it keeps alive until it has fired.
 struct Notification {
     SettingsWatcher::Id watch = 0;
     HANDLE event = nullptr;
+    std::shared_ptr<kovanta::NamedEvent> kernelEvent;
+
+    void Signal() const {
+        if (kernelEvent)
+            kernelEvent->Set();
+        else
+            ChangeSignal::SetHandle(event);
+    }
 };
 
 // Rights that change a key; the machine scope grants none of them.
@@ -294,7 +307,7 @@ LONG RegCloseKey(HKEY key) {
     }
     for (const auto& notification : armed) {
         SettingsWatcher::Cancel(notification->watch);
-        ChangeSignal::SetHandle(notification->event);
+        notification->Signal();
     }
     delete key;
     return ERROR_SUCCESS;
@@ -306,8 +319,11 @@ LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD filter, HANDLE e
                                REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_SECURITY;
     if ((filter & ~(kFilters | REG_NOTIFY_THREAD_AGNOSTIC)) || !(filter & kFilters))
         return ERROR_INVALID_PARAMETER;
-    if (asynchronous && !ChangeSignal::IsHandle(event))
-        return event ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER;
+    std::shared_ptr<kovanta::NamedEvent> kernelEvent;
+    if (asynchronous && !ChangeSignal::IsHandle(event)) {
+        kernelEvent = kovanta::EventOfHandle(event);
+        if (!kernelEvent) return event ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER;
+    }
     KeyInfo info;
     if (!Resolve(key, info)) return ERROR_INVALID_HANDLE;
     if (!(info.access & KEY_NOTIFY)) return ERROR_ACCESS_DENIED;
@@ -321,9 +337,10 @@ LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD filter, HANDLE e
     ChangeSignal local;
     auto notification = std::make_shared<Notification>();
     notification->event = asynchronous ? event : local.Handle();
+    notification->kernelEvent = std::move(kernelEvent);
     notification->watch = SettingsWatcher::Watch(info.scope, info.path, watchSubtree != FALSE,
                                                  watched, true, [notification, key, predefined] {
-                                                     ChangeSignal::SetHandle(notification->event);
+                                                     notification->Signal();
                                                      if (!predefined) Disarm(notification, key);
                                                  });
     if (!notification->watch) return ERROR_CANTREAD;

@@ -175,6 +175,25 @@ std::vector<QPoint> LinePixels(QPoint a, QPoint b) {
     return out;
 }
 
+// The region of a set of pixels, each taken once, built row by row with runs merged.
+QRegion RegionOfPixels(std::vector<QPoint> pixels) {
+    std::sort(pixels.begin(), pixels.end(), [](const QPoint& a, const QPoint& b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    std::vector<QRect> rects;
+    for (const QPoint& p : pixels) {
+        if (!rects.empty() && rects.back().top() == p.y() && rects.back().right() + 1 == p.x()) {
+            rects.back().setRight(p.x());
+        } else {
+            rects.emplace_back(p, QSize(1, 1));
+        }
+    }
+    QRegion region;
+    if (!rects.empty()) region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
 // Dash patterns of thin styled pens, in pixels on and off.
 std::vector<int> DashPattern(int style) {
     switch (style) {
@@ -199,26 +218,25 @@ int PenDeviceWidth(const Dc& dc, const Pen* pen) {
 void DrawThinPolyline(const Dc& dc, const Pen* pen, const std::vector<QPoint>& points, bool closed) {
     const bool mono = dc.GetSurface().mono;
     const std::vector<int> dashes = DashPattern(pen->style);
-    QRegion on, off;
-    std::vector<QRect> onRects, offRects;
+    std::vector<QPoint> onPixels, offPixels;
     int dashIndex = 0, dashLeft = dashes.empty() ? 0 : dashes[0];
     const std::size_t n = points.size();
     const std::size_t segments = closed ? n : n - 1;
     for (std::size_t i = 0; i < segments; ++i) {
         for (const QPoint& p : LinePixels(points[i], points[(i + 1) % n])) {
             const bool draw = dashes.empty() || dashIndex % 2 == 0;
-            (draw ? onRects : offRects).emplace_back(p, QSize(1, 1));
+            (draw ? onPixels : offPixels).push_back(p);
             if (!dashes.empty() && --dashLeft == 0) {
                 dashIndex = (dashIndex + 1) % int(dashes.size());
                 dashLeft = dashes[std::size_t(dashIndex)];
             }
         }
     }
-    for (const QRect& r : onRects) on += r;
-    ApplyRop(dc, on, BrushSampler::Solid(pen->color, mono), PenRop(dc));
-    if (!offRects.empty() && dc.state.bkMode == OPAQUE) {
-        for (const QRect& r : offRects) off += r;
-        ApplyRop(dc, off, BrushSampler::Solid(dc.state.bkColor, mono), PenRop(dc));
+    ApplyRop(dc, RegionOfPixels(std::move(onPixels)), BrushSampler::Solid(pen->color, mono),
+             PenRop(dc));
+    if (!offPixels.empty() && dc.state.bkMode == OPAQUE) {
+        ApplyRop(dc, RegionOfPixels(std::move(offPixels)),
+                 BrushSampler::Solid(dc.state.bkColor, mono), PenRop(dc));
     }
 }
 

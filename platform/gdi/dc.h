@@ -156,6 +156,17 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int size, LPSTR face);
 BOOL SetTextJustification(HDC dc, int extra, int breakCount);
 
+// Font enumeration: the callback gets each face's LOGFONT (its face name cut to 31 bytes at a
+// character boundary), metrics at a 16-pixel size and its type; returning 0 stops. A face name
+// in `filter` limits the faces to that one (case-insensitive). Answers the last callback's
+// result, 1 when there was nothing to report.
+constexpr DWORD RASTER_FONTTYPE = 0x0001;
+constexpr DWORD DEVICE_FONTTYPE = 0x0002;
+constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
+using FONTENUMPROC = int (*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD fontType,
+                             LPARAM data);
+int EnumFontFamiliesEx(HDC dc, const LOGFONT* filter, FONTENUMPROC proc, LPARAM data, DWORD flags);
+
 class CDC {
 public:
     CDC() = default;

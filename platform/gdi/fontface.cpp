@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/gdi/gdidefs.h"
 
@@ -81,11 +82,22 @@ std::string MapFaceName(std::string_view face) {
     }
     if (face.empty() || !FontsAvailable()) return kDefaultFamily;
     LoadSuiteFonts();
+    // Faces outside the table are looked up in the font database once each.
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::string> found;
+    std::lock_guard lock(mutex);
+    const std::string key(face);
+    if (auto it = found.find(key); it != found.end()) return it->second;
+    std::string family = kDefaultFamily;
     const QString name = QString::fromUtf8(face.data(), qsizetype(face.size()));
-    for (const QString& family : QFontDatabase::families()) {
-        if (family.compare(name, Qt::CaseInsensitive) == 0) return family.toStdString();
+    for (const QString& known : QFontDatabase::families()) {
+        if (known.compare(name, Qt::CaseInsensitive) == 0) {
+            family = known.toStdString();
+            break;
+        }
     }
-    return kDefaultFamily;
+    found.emplace(key, family);
+    return family;
 }
 
 QFont FontFromLogFont(const LOGFONT& lf) {

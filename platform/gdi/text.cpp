@@ -1,6 +1,7 @@
 // Text output: TextOut, ExtTextOut, DrawText with its formats, extents and metrics. Text is
 // UTF-8; layout is computed in logical units from the selected font's metrics, so it is the
 // same at every device-pixel ratio.
+#include <QFontDatabase>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -18,6 +19,12 @@ namespace {
 
 const QString kEllipsis = QStringLiteral("...");
 
+const LOGFONT& SelectedFont(const Dc& dc) {
+    const Font* f = Find<Font>(dc.state.font, Kind::Font, true);
+    if (!f) f = Find<Font>(Stock(SYSTEM_FONT), Kind::Font);
+    return f->lf;
+}
+
 struct TextFont {
     QFont font;
     QFontMetricsF metrics{QFont()};
@@ -26,10 +33,7 @@ struct TextFont {
     int justifyCount = 0;
     bool expandTabs = false;
 
-    explicit TextFont(const Dc& dc) : metrics(QFont()) {
-        const Font* f = Find<Font>(dc.state.font, Kind::Font, true);
-        if (!f) f = Find<Font>(Stock(SYSTEM_FONT), Kind::Font);
-        const LOGFONT lf = f->lf;
+    explicit TextFont(const LOGFONT& lf) : metrics(QFont()) {
         font = FontFromLogFont(lf);
         metrics = QFontMetricsF(font);
         tm.tmAscent = LONG(std::ceil(metrics.ascent() - 0.01));
@@ -52,6 +56,9 @@ struct TextFont {
         tm.tmPitchAndFamily = BYTE((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
                                    (lf.lfPitchAndFamily & 0xF0));
         tm.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
+    }
+
+    explicit TextFont(const Dc& dc) : TextFont(SelectedFont(dc)) {
         justifyExtra = dc.state.justifyExtra;
         justifyCount = dc.state.justifyCount;
     }
@@ -393,15 +400,8 @@ int DrawTextImpl(HDC handle, LPCSTR text, int length, RECT* rect, UINT format, c
             rect->bottom = rect->top;
             return 0;
         }
-        if (format & DT_CENTER) {
-            const int mid = rect->left + width / 2;
-            rect->left = mid - maxWidth / 2;
-            rect->right = rect->left + maxWidth;
-        } else if (format & DT_RIGHT) {
-            rect->left = rect->right - maxWidth;
-        } else {
-            rect->right = rect->left + maxWidth;
-        }
+        // The block is measured from the rectangle's top-left corner whatever the alignment.
+        rect->right = rect->left + maxWidth;
         rect->bottom = rect->top + total;
         return total;
     }
@@ -451,4 +451,67 @@ int DrawText(HDC dc, LPCSTR text, int length, RECT* rect, UINT format) {
 
 int DrawText(HDC dc, LPSTR text, int length, RECT* rect, UINT format) {
     return DrawTextImpl(dc, text, length, rect, format, text);
+}
+
+namespace kovanta::gdi {
+namespace {
+
+// A face name in a LOGFONT: at most 31 bytes, cut at a UTF-8 character boundary.
+void SetFaceName(LOGFONT* lf, const QString& face) {
+    const QByteArray utf8 = face.toUtf8();
+    std::size_t n = std::min<std::size_t>(std::size_t(utf8.size()), LF_FACESIZE - 1);
+    while (n > 0 && n < std::size_t(utf8.size()) && (BYTE(utf8[qsizetype(n)]) & 0xC0) == 0x80) --n;
+    std::memset(lf->lfFaceName, 0, LF_FACESIZE);
+    std::memcpy(lf->lfFaceName, utf8.constData(), n);
+}
+
+}  // namespace
+}  // namespace kovanta::gdi
+
+int EnumFontFamiliesEx(HDC handle, const LOGFONT* filter, FONTENUMPROC proc, LPARAM data, DWORD) {
+    Dc* dc = FindDc(handle);
+    if (!Ready(dc) || !filter || !proc) return 0;
+    kovanta::LoadSuiteFonts();
+    struct Face {
+        QString name;
+        DWORD type;
+    };
+    std::vector<Face> faces;
+    // The system's faces that the face table maps, then every family the font database knows.
+    // MS Sans Serif is a bitmap face on the system, and is reported as one.
+    for (const char* face : {"Arial", "Courier New", "MS Sans Serif", "Tahoma", "Times New Roman",
+                             "Verdana"}) {
+        faces.push_back(Face{QString::fromLatin1(face),
+                             std::strcmp(face, "MS Sans Serif") == 0 ? DWORD(RASTER_FONTTYPE)
+                                                                     : DWORD(TRUETYPE_FONTTYPE)});
+    }
+    for (const QString& family : QFontDatabase::families()) {
+        const bool known = std::any_of(faces.begin(), faces.end(), [&](const Face& f) {
+            return f.name.compare(family, Qt::CaseInsensitive) == 0;
+        });
+        if (known) continue;
+        faces.push_back(Face{family, QFontDatabase::isSmoothlyScalable(family)
+                                         ? DWORD(TRUETYPE_FONTTYPE)
+                                         : DWORD(RASTER_FONTTYPE)});
+    }
+    const std::string wanted(filter->lfFaceName, strnlen(filter->lfFaceName, LF_FACESIZE));
+    int result = 1;
+    for (const Face& face : faces) {
+        if (!wanted.empty() && face.name.compare(QString::fromStdString(wanted), Qt::CaseInsensitive))
+            continue;
+        LOGFONT lf{};
+        lf.lfHeight = -16;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = ANSI_CHARSET;
+        lf.lfOutPrecision = 3;   // stroke precision, as the system reports outline fonts
+        lf.lfClipPrecision = 2;  // stroke clipping
+        lf.lfQuality = PROOF_QUALITY;
+        SetFaceName(&lf, face.name);
+        const TextFont tf(lf);
+        lf.lfPitchAndFamily =
+            BYTE((tf.tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH);
+        result = proc(&lf, &tf.tm, face.type, data);
+        if (result == 0) break;
+    }
+    return result;
 }

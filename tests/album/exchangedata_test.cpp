@@ -24,7 +24,7 @@ TEST(CExchangeData, FlagsAndInitialState) {
     CExchangeData data;
     EXPECT_EQ(data.GetCount(), 0);
     EXPECT_EQ(data.GetCursor(), 0);
-    EXPECT_EQ(data.GetFormat(), CF_HDROP);
+    EXPECT_EQ(data.GetFormat(), CExchangeData::kFormatHDrop);
     EXPECT_EQ(data.GetDropEffect(), 1u);
     EXPECT_TRUE(data.IsAtEnd());
     EXPECT_EQ(data.MoveFirst().GetName(), "<<Invalid Item>>");
@@ -260,7 +260,7 @@ TEST(CExchangeData, SaveAndLoadFiles) {
     struct Name {
         WORD cf;
         const char* name;
-    } names[] = {{CF_HDROP, "CF_HDROP"},         {0xC001, "CF_CEXCHNAGEDATA"},
+    } names[] = {{CExchangeData::kFormatHDrop, "CF_HDROP"},         {0xC001, "CF_CEXCHNAGEDATA"},
                  {0xC002, "CF_NORVALE_PAGE"},    {0xC003, "CF_NORVALE_IMAGE"},
                  {1, ""}};
     for (const Name& n : names) EXPECT_EQ(CExchangeData::FormatTraceName(n.cf), n.name);
@@ -289,6 +289,24 @@ TEST(CExchangeData, SaveReplacesTheWholeFile) {
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(CExchangeData, ReadsStopAtTheItemLimit) {
+    std::string text;
+    std::string records("\x05{SAF}", 6);
+    for (int i = 0; i <= CExchangeData::kMaxReadItems; ++i) {
+        text += "<Image>";
+        records += std::string("\xFF\xFF\x03\x00\x00\x00", 6);
+    }
+    text += "<Description>late</Description>";
+    CExchangeData fromText;
+    fromText.ReadText(text);
+    EXPECT_EQ(fromText.GetCount(), CExchangeData::kMaxReadItems);
+    EXPECT_EQ(fromText.GetReadCount(), CExchangeData::kMaxReadItems);
+    EXPECT_EQ(fromText.GetAt(fromText.GetCount() - 1).GetProps().GetCount(), 0u);
+    CExchangeData fromRecords;
+    fromRecords.LoadFromGlobal(records);
+    EXPECT_EQ(fromRecords.GetCount(), CExchangeData::kMaxReadItems);
 }
 
 TEST(CExchangeData, Trace) {

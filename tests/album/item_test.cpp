@@ -1,4 +1,5 @@
 #include "album/item.h"
+#include "tests/platform/gdi/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,26 @@ TEST(CItem, HitTestAndFrameRect) {
     EXPECT_EQ(right.left, 106);
     EXPECT_EQ(right.right, 110);
     EXPECT_EQ(right.bottom, 220);
+}
+
+TEST(CItem, FillRectDrawsTheInsertionMark) {
+    for (BOOL right : {FALSE, TRUE}) {
+        kovanta::test::Canvas canvas(40, 30);
+        canvas.dc().SetBkColor(RGB(1, 2, 3));
+        CItem item;
+        item.SetFrameRect(10, 5, 30, 25);
+        item.FillRect(&canvas.dc(), right);
+        EXPECT_EQ(canvas.Ink(), right ? RECT({26, 5, 30, 25}) : RECT({10, 5, 14, 25}))
+            << canvas.Picture();
+        EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), 4 * 20);
+        EXPECT_EQ(canvas.dc().GetBkColor(), RGB(1, 2, 3));
+    }
+    // An empty item rectangle draws nothing.
+    kovanta::test::Canvas canvas(40, 30);
+    CItem empty;
+    empty.SetFrameRect(10, 5, 10, 5);
+    empty.FillRect(&canvas.dc(), FALSE);
+    EXPECT_EQ(canvas.Ink(), RECT({0, 0, 0, 0}));
 }
 
 TEST(CItem, Texts) {

@@ -85,6 +85,12 @@ TEST(TextForm, GroupNesting) {
         for (const char* p = c.lines; *p; ++p) expected += *p == '|' ? std::string("\r\n") : std::string(1, *p);
         EXPECT_EQ(data.WriteText(), expected);
     }
+    // With no group open a property gets one unit of indentation.
+    CExchangeData overflow;
+    for (UINT id : {1, 2, 3, 67, 84}) overflow.AddItem(id);
+    overflow.AddItem(XPID_PAPERSIZE).GetProp(XPID_NAME).SetStr("n");
+    const std::string text = overflow.WriteText();
+    EXPECT_EQ(text.substr(text.size() - 36), "\r\n<PaperSize>\r\n     <Name>n</Name>\r\n");
 }
 
 TEST(TextForm, ReverseOrder) {

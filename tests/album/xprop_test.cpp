@@ -1,4 +1,6 @@
+#include "album/albumstrings.h"
 #include "album/xprop.h"
+#include "platform/core/cstring.h"
 #include "album/xpropset.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +219,28 @@ TEST(CXProp, TypedReadsThrowWithTheStringTableTexts) {
     float w, h;
     EXPECT_THROW(str.GetFSize(w, h), CXProp::CXPropErr);
     EXPECT_NO_THROW(str.GetStr());
+}
+
+TEST(CXProp, ErrorTextsComeFromTheLanguageBundleWhenItHasThem) {
+    kovanta::SetStringLoader([](UINT id, std::string& out) {
+        if (id != IDS_PROPERTY_NOT_SET) return false;
+        out = "Eigenschaft nicht gesetzt";
+        return true;
+    });
+    CXProp unset(XPID_NAME);
+    unset.Reset();
+    unset.SetName("Name");
+    try {
+        unset.GetStr();
+        ADD_FAILURE() << "no error";
+    } catch (const CXProp::CXPropErr& e) {
+        EXPECT_EQ(e.GetMessage(), "[Name]:Eigenschaft nicht gesetzt");
+    }
+    // Ids the bundle lacks keep their English texts.
+    EXPECT_EQ(kovanta::AlbumString(IDS_INVALID_TYPE_CAST), "Invalid type cast");
+    EXPECT_EQ(kovanta::AlbumString(IDS_XML_DECLARATION).size(), 63u);
+    EXPECT_EQ(kovanta::AlbumString(1), "");
+    kovanta::SetStringLoader(nullptr);
 }
 
 TEST(CXProp, TripleIsStoredAsRect) {

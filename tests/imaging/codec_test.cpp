@@ -179,6 +179,15 @@ TEST(Codecs, EachErrorCodeComesFromACraftedFile) {
     // The compression word sits right before the pixel data: 26 + 4 + 4 + 28 + 4 bytes in.
     psdCompression[66] = 0;
     psdCompression[67] = 3;
+    // A PSD claiming 15000 x 15000 at 16 bits per channel on a few bytes of pixels: refused for
+    // its missing bytes before the planes are allocated.
+    std::string psdHuge = MakePsd({.mode = 4, .depth = 16, .compression = 0}).bytes;
+    for (int at : {14, 18}) {
+        psdHuge[std::size_t(at)] = 0;
+        psdHuge[std::size_t(at) + 1] = 0;
+        psdHuge[std::size_t(at) + 2] = char(15000 >> 8);
+        psdHuge[std::size_t(at) + 3] = char(15000 & 255);
+    }
     const std::string tiffLimit = MakeTiff({.width = 15001, .height = 1, .photometric = 1}).bytes;
     const std::string jpeg = MakeJpeg({}).bytes;
     const struct { const char* name; std::string bytes; int code; } cases[] = {
@@ -195,6 +204,7 @@ TEST(Codecs, EachErrorCodeComesFromACraftedFile) {
         {"pcx truncated", MakePcx({}).bytes.substr(0, 140), kErrorFileRead},
         {"psd version 2", psd16k, kErrorUnsupportedSubtype},
         {"psd compression", psdCompression, kErrorUnknownCompression},
+        {"psd huge", psdHuge, kErrorFileRead},
         {"tiff too wide", tiffLimit, kErrorInvalidSize},
         {"jpeg truncated", jpeg.substr(0, jpeg.size() / 2), kErrorFileRead},
         {"jpeg header cut", jpeg.substr(0, 30), kErrorFileRead},
@@ -273,6 +283,27 @@ TEST(Codecs, StopFlagEndsTheLoad) {
         }
         stop = false;
         EXPECT_NO_THROW(LoadThumbnailFromMemory(bytes.data(), bytes.size(), options));
+    }
+}
+
+TEST(Codecs, StopFlagIsPolledDuringTheDecode) {
+    // The flag turns on at its third poll: the decoder must still be asking while it decodes.
+    using namespace kovanta::test;
+    const std::string files[] = {MakeJpeg({.width = 1200, .height = 900, .quality = 50}).bytes,
+                                 MakeBmp({.width = 300, .height = 1000}).bytes,
+                                 MakeTiff({.width = 64, .height = 64}).bytes,
+                                 MakePng({.width = 64, .height = 200}).bytes};
+    for (const std::string& bytes : files) {
+        int polls = 0;
+        LoadOptions options;
+        options.stop = [&] { return ++polls >= 3; };
+        try {
+            LoadImageFromMemory(bytes.data(), bytes.size(), options);
+            ADD_FAILURE() << "not stopped after " << polls << " polls";
+        } catch (const ImagingError& e) {
+            EXPECT_EQ(e.Code(), kErrorStopped);
+            EXPECT_EQ(polls, 3);
+        }
     }
 }
 

@@ -177,6 +177,26 @@ TEST(Save, FileSaveIsAtomic) {
     EXPECT_THROW(SaveImageFile(b, dir + "/missing/a.bmp", {kFormatBmp, 24, 2}), ImagingError);
 }
 
+TEST(Save, ALinkKeepsPointingAtTheSavedImageAndNewFilesFollowTheUmask) {
+    const std::string dir = std::string(std::getenv("HOME")) + "/linked";
+    std::filesystem::create_directories(dir);
+    kovanta::test::WriteFileBytes(dir + "/real.bmp", "old");
+    ::chmod((dir + "/real.bmp").c_str(), 0640);
+    std::filesystem::create_symlink("real.bmp", dir + "/link.bmp");
+    const Bitmap b = MakeBitmap(2, 2, Pattern);
+    SaveImageFile(b, dir + "/link.bmp", {kFormatBmp, 24, 2});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link.bmp"));
+    EXPECT_TRUE(SamePixels(LoadImageFile(dir + "/real.bmp"), b));
+    struct stat st;
+    ASSERT_EQ(::stat((dir + "/real.bmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    const mode_t old = ::umask(027);
+    SaveImageFile(b, dir + "/new.bmp", {kFormatBmp, 24, 2});
+    ::umask(old);
+    ASSERT_EQ(::stat((dir + "/new.bmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 TEST(Snapshot, KeepsEveryLayoutExactly) {
     for (PixelLayout layout : {PixelLayout::Palette1, PixelLayout::Palette4, PixelLayout::Palette8,
                                PixelLayout::Grey8, PixelLayout::Bgr24, PixelLayout::Bgra32}) {

@@ -127,7 +127,8 @@ int Op(const std::string& name, const std::string& value, const std::string& in,
         return Usage();
     }
     // As the editor works: everything at 24 bits.
-    Bitmap bitmap = ConvertToBgr24(LoadImageFile(in));
+    Bitmap bitmap = LoadImageFile(in);
+    if (bitmap.Layout() != PixelLayout::Bgr24) bitmap = ConvertToBgr24(bitmap);
     const auto start = Clock::now();
     op(bitmap);
     const double ms = MillisecondsSince(start);

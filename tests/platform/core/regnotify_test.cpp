@@ -14,6 +14,7 @@
 #include "platform/core/atomicfile.h"
 #include "platform/core/changesignal.h"
 #include "platform/core/settingsstore.h"
+#include "platform/core/winkernel.h"
 #include "platform/core/winreg.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
@@ -133,6 +134,29 @@ TEST(RegNotifyChangeKeyValue, FiresOnceUntilArmedAgain) {
     EXPECT_TRUE(signal.IsSet());
 }
 
+TEST(RegNotifyChangeKeyValue, SignalsAKernelEventEvenAfterItsHandleIsClosed) {
+    SetText("Software\\Kovanta\\Lorimet", "SortOrder", "1");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kovanta\\Lorimet", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    HANDLE event = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+    ASSERT_EQ(RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, event, TRUE),
+              ERROR_SUCCESS);
+    SetText("Software\\Kovanta\\Lorimet", "SortOrder", "2");
+    EXPECT_EQ(WaitForSingleObject(event, 3000), WAIT_OBJECT_0);
+
+    // Armed again, then the handle goes away before the change: nothing is signalled through a
+    // dead handle, and the notification still fires harmlessly.
+    ASSERT_TRUE(ResetEvent(event));
+    ASSERT_EQ(RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, event, TRUE),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(CloseHandle(event));
+    SetText("Software\\Kovanta\\Lorimet", "SortOrder", "3");
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+}
+
 TEST(RegNotifyChangeKeyValue, ADeletedKeyIsAChange) {
     RegCloseKey(Create("Software\\Kovanta\\Lorimet\\ThumbnailsDetail"));
     HKEY key = nullptr;
@@ -179,7 +203,8 @@ TEST(RegNotifyChangeKeyValue, RefusesWhatItCannotDo) {
     HKEY readOnly = Create("Software\\Kovanta\\Common", KEY_QUERY_VALUE);
     HKEY key = Create("Software\\Kovanta\\Common", KEY_NOTIFY);
     ChangeSignal signal;
-    int notAnEvent = 0;
+    // Handles are addresses of objects: a foreign block of memory is not one.
+    std::uint64_t notAnEvent[4] = {};
     struct Case {
         const char* what;
         HKEY key;
@@ -193,8 +218,8 @@ TEST(RegNotifyChangeKeyValue, RefusesWhatItCannotDo) {
         {"no filter", key, 0, signal.Handle(), ERROR_INVALID_PARAMETER},
         {"unknown filter", key, 0x40, signal.Handle(), ERROR_INVALID_PARAMETER},
         {"no event", key, REG_NOTIFY_CHANGE_LAST_SET, nullptr, ERROR_INVALID_PARAMETER},
-        {"not an event", key, REG_NOTIFY_CHANGE_LAST_SET, &notAnEvent, ERROR_INVALID_HANDLE},
-        {"not a key", reinterpret_cast<HKEY>(&notAnEvent), REG_NOTIFY_CHANGE_LAST_SET,
+        {"not an event", key, REG_NOTIFY_CHANGE_LAST_SET, notAnEvent, ERROR_INVALID_HANDLE},
+        {"not a key", reinterpret_cast<HKEY>(notAnEvent), REG_NOTIFY_CHANGE_LAST_SET,
          signal.Handle(), ERROR_INVALID_HANDLE},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,9 @@
 // Text: metrics, extents and DrawText's formats with a fixed-pitch font and antialiasing off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/fontface.h"
@@ -54,6 +56,45 @@ TEST(FaceTable, SystemFacesMapToTheSuitesFonts) {
     EXPECT_TRUE(LoadSuiteFonts());
 }
 
+TEST(FaceTable, EnumerationReportsMappedAndInstalledFaces) {
+    struct Seen {
+        std::vector<std::string> truetype, raster;
+        bool longNameCut = true;
+    } seen;
+    Canvas c(4, 4);
+    LOGFONT all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    auto collect = [](const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type, LPARAM data) {
+        auto* s = reinterpret_cast<Seen*>(data);
+        (type & TRUETYPE_FONTTYPE ? s->truetype : s->raster).push_back(lf->lfFaceName);
+        s->longNameCut = s->longNameCut && std::strlen(lf->lfFaceName) < LF_FACESIZE;
+        return tm->tmHeight > 0 ? 1 : 0;
+    };
+    EXPECT_EQ(EnumFontFamiliesEx(c.hdc(), &all, collect, LPARAM(&seen), 0), 1);
+    auto has = [](const std::vector<std::string>& v, const char* name) {
+        return std::find(v.begin(), v.end(), name) != v.end();
+    };
+    EXPECT_TRUE(has(seen.truetype, "Arial"));
+    EXPECT_TRUE(has(seen.truetype, "Liberation Mono"));
+    EXPECT_TRUE(has(seen.truetype, "DejaVu Sans"));
+    EXPECT_TRUE(has(seen.raster, "MS Sans Serif"));
+    EXPECT_EQ(std::count(seen.truetype.begin(), seen.truetype.end(), "Arial"), 1);
+    EXPECT_TRUE(seen.longNameCut);
+    // A face name limits the enumeration; a callback answering 0 stops it.
+    std::strcpy(all.lfFaceName, "courier new");
+    Seen one;
+    EXPECT_EQ(EnumFontFamiliesEx(c.hdc(), &all, collect, LPARAM(&one), 0), 1);
+    EXPECT_EQ(one.truetype, std::vector<std::string>{"Courier New"});
+    all.lfFaceName[0] = '\0';
+    int calls = 0;
+    auto stop = [](const LOGFONT*, const TEXTMETRIC*, DWORD, LPARAM data) {
+        ++*reinterpret_cast<int*>(data);
+        return 0;
+    };
+    EXPECT_EQ(EnumFontFamiliesEx(c.hdc(), &all, stop, LPARAM(&calls), 0), 0);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(Text, MetricsOfAFixedFont) {
     TextCanvas c;
     EXPECT_EQ(c.tm.tmBreakChar, ' ');
@@ -104,6 +145,8 @@ TEST(Text, CalcRectSizes) {
         {"double ampersand", "a&&b", 20, 0, 1, 3},
         {"no prefix", "&File", 20, DT_NOPREFIX, 1, 5},
         {"end ellipsis", "abcdefghij", 6, DT_SINGLELINE | DT_END_ELLIPSIS, 1, 6},
+        {"centred, from the left edge", "ab\nabcd", 20, DT_CENTER, 2, 4},
+        {"right-aligned, from the left edge", "abc", 20, DT_RIGHT | DT_SINGLELINE, 1, 3},
         {"empty", "", 20, 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,54 @@
+// CFrameWnd: the top-level window around views. It makes its view from a creation context,
+// lays it out over its client area, keeps the active view, routes commands (active view, its
+// document, the frame, the application), translates its accelerators and keeps its title as
+// "document - application".
+#pragma once
+
+#include "platform/ui/view.h"
+
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* view, BOOL notify = TRUE);
+    virtual CDocument* GetActiveDocument();
+
+    // Makes the window with the application's name as title and the creation context's view.
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* parent = nullptr, CCreateContext* context = nullptr);
+    BOOL Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect,
+                CWnd* parent = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
+    virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+    CWnd* CreateView(CCreateContext* context, UINT id = 0xE900);
+    // The first pane fills the client area.
+    virtual void RecalcLayout(BOOL notify = TRUE);
+    virtual void OnUpdateFrameTitle(BOOL addToTitle);
+    // Sends WM_INITIALUPDATE to the views, activates the first one and shows the frame.
+    void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
+    virtual void ActivateFrame(int cmdShow = -1);
+
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void PostNcDestroy() override;
+
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnSize(UINT type, int cx, int cy);
+    void OnClose();
+    void OnSetFocus(CWnd* old);
+
+    HACCEL m_hAccelTable = nullptr;
+    CString m_strTitle;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+
+    CView* m_pViewActive = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,94 @@
+#include "platform/ui/messagebox.h"
+
+#include <QtWidgets/QMessageBox>
+
+#include "platform/ui/winapp.h"
+
+namespace {
+
+kovanta::ui::MessageBoxHandler& Handler() {
+    static kovanta::ui::MessageBoxHandler handler;
+    return handler;
+}
+
+int PlainBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    using B = QMessageBox::StandardButton;
+    struct Buttons {
+        QMessageBox::StandardButtons set;
+        B buttons[3];
+    };
+    static const Buttons byType[] = {
+        {B::Ok, {B::Ok, B::NoButton, B::NoButton}},
+        {B::Ok | B::Cancel, {B::Ok, B::Cancel, B::NoButton}},
+        {B::Abort | B::Retry | B::Ignore, {B::Abort, B::Retry, B::Ignore}},
+        {B::Yes | B::No | B::Cancel, {B::Yes, B::No, B::Cancel}},
+        {B::Yes | B::No, {B::Yes, B::No, B::NoButton}},
+        {B::Retry | B::Cancel, {B::Retry, B::Cancel, B::NoButton}},
+    };
+    const UINT kind = type & MB_TYPEMASK;
+    const Buttons& b = byType[kind < 6 ? kind : 0];
+    QMessageBox box(kovanta::ui::WindowWidget(owner));
+    box.setWindowTitle(QString::fromUtf8(caption.c_str()));
+    box.setText(QString::fromUtf8(text.c_str()));
+    box.setStandardButtons(b.set);
+    const UINT defIndex = (type & MB_DEFMASK) >> 8;
+    if (defIndex < 3 && b.buttons[defIndex] != B::NoButton)
+        box.setDefaultButton(b.buttons[defIndex]);
+    switch (type & MB_ICONMASK) {
+        case MB_ICONSTOP:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+    }
+    switch (box.exec()) {
+        case B::Ok:
+            return IDOK;
+        case B::Cancel:
+            return IDCANCEL;
+        case B::Abort:
+            return IDABORT;
+        case B::Retry:
+            return IDRETRY;
+        case B::Ignore:
+            return IDIGNORE;
+        case B::Yes:
+            return IDYES;
+        case B::No:
+            return IDNO;
+        default:
+            return IDCANCEL;  // closed without a button
+    }
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const std::string t = text ? text : "";
+    const std::string c = caption ? caption : "Error";
+    if (Handler()) return Handler()(owner, t, c, type);
+    return PlainBox(owner, t, c, type);
+}
+
+int AfxMessageBox(LPCSTR text, UINT type, UINT) {
+    CWinApp* app = AfxGetApp();
+    const char* caption = app && app->m_pszAppName ? app->m_pszAppName : "";
+    return MessageBox(::GetActiveWindow(), text, caption, type);
+}
+
+namespace kovanta::ui {
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    Handler() = std::move(handler);
+}
+
+}  // namespace kovanta::ui

@@ -1,0 +1,195 @@
+// The window system: window handles, window classes and procedures, sending and posting
+// messages through the per-thread queue, timers, painting into each window's backing image,
+// geometry, visibility, capture, focus and cursors. Every window is a Qt widget underneath;
+// the calls below keep the behaviour the system's code expects of them (send runs the
+// procedure at once, post queues, paint and timer messages come last, a destroyed window gets
+// WM_NCDESTROY last).
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/winmsg.h"
+
+class QWidget;
+class QImage;
+class QRegion;
+
+// ---- window classes -----------------------------------------------------------------------
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_DBLCLKS = 0x0008;
+
+struct WNDCLASS {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    HINSTANCE hInstance;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszClassName;
+};
+
+// Registers a class by name for this process; FALSE when the name is taken or missing.
+BOOL RegisterClass(const WNDCLASS* wc);
+BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc);
+
+constexpr int CW_USEDEFAULT = int(0x80000000);
+
+// ---- windows ------------------------------------------------------------------------------
+// `menuOrId` is the child id for a WS_CHILD window.
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                    LPVOID param);
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+BOOL IsChild(HWND parent, HWND hwnd);
+HWND GetParent(HWND hwnd);  // the parent of a child, the owner of a top-level window
+HWND SetParent(HWND hwnd, HWND newParent);
+HWND GetWindow(HWND hwnd, UINT relation);
+HWND GetTopWindow(HWND hwnd);
+HWND GetDlgItem(HWND parent, int id);
+int GetDlgCtrlID(HWND hwnd);
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
+inline LONG_PTR GetWindowLong(HWND hwnd, int index) {
+    return GetWindowLongPtr(hwnd, index);
+}
+inline LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
+    return SetWindowLongPtr(hwnd, index, value);
+}
+BOOL SetWindowText(HWND hwnd, LPCSTR text);
+int GetWindowText(HWND hwnd, LPSTR buffer, int bufferSize);
+int GetWindowTextLength(HWND hwnd);
+
+// ---- messages -----------------------------------------------------------------------------
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// On the window's own thread: calls its procedure at once. From another thread: the blocking
+// call of kovanta::ui::SendMessageFromWorker without a cancel flag. HWND_BROADCAST reaches
+// this process's top-level windows.
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// Appends to the queue of the window's thread (from any thread) and wakes it. A null window
+// posts to the calling thread itself.
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+void PostQuitMessage(int exitCode);
+// Waits for the next message of this thread (running the Qt event loop meanwhile); FALSE for
+// WM_QUIT. Rethrows an exception that a handler threw inside a Qt event.
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+BOOL WaitMessage();
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessage(const MSG* msg);
+DWORD GetMessagePos();  // screen position of the last message taken from the queue
+LONG GetMessageTime();
+// Messages numbered by name for this process, from 0xC000; the same name (any case) gives the
+// same number; 0 for an empty name or when the range is used up.
+UINT RegisterWindowMessage(LPCSTR name);
+
+// ---- timers -------------------------------------------------------------------------------
+// Periods from 1 ms up. Setting an existing id of the window restarts it. A timer's WM_TIMER is
+// made when the queue has nothing else, and at most one is pending per timer.
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+// ---- painting -----------------------------------------------------------------------------
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+BOOL UpdateWindow(HWND hwnd);
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
+// Starts painting the update region: sends WM_ERASEBKGND when the invalidation asked for it,
+// validates the region and reports its bounds.
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+
+// ---- geometry and state -------------------------------------------------------------------
+BOOL ShowWindow(HWND hwnd, int command);
+BOOL IsWindowVisible(HWND hwnd);
+BOOL IsIconic(HWND hwnd);
+BOOL IsZoomed(HWND hwnd);
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hwnd);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL BringWindowToTop(HWND hwnd);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
+BOOL GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
+BOOL ClientToScreen(HWND hwnd, POINT* point);
+BOOL ScreenToClient(HWND hwnd, POINT* point);
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
+HWND WindowFromPoint(POINT screenPoint);
+
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hwnd);
+BOOL SetForegroundWindow(HWND hwnd);
+HWND GetForegroundWindow();
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+BOOL GetCursorPos(POINT* point);
+// Shift, Ctrl, Alt and the mouse buttons as they were when the thread took its last input
+// message: the high bit set (a negative value) when down.
+SHORT GetKeyState(int virtualKey);
+
+namespace kovanta::ui {
+
+// The blocking call of a worker thread into the window's thread: the message is handled when
+// that thread next takes messages. Returns false, without a result, when `cancel` becomes true
+// first, when the window does not exist, or when the window's thread shuts its queue down
+// (the end of its message loop); a message already being handled still runs to its end.
+bool SendMessageFromWorker(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                           const std::atomic<bool>* cancel, LRESULT* result);
+
+// The Qt widget of a window (for stand-in controls and the render helpers), or null.
+QWidget* WindowWidget(HWND hwnd);
+// The window of a widget made by CreateWindowEx, or null.
+HWND WindowFromWidget(const QWidget* widget);
+// The backing image every paint of the window goes into; its device-pixel ratio is the
+// screen's, rounded to a whole number. Null for no window.
+QImage* BackingImage(HWND hwnd);
+// The region being painted between BeginPaint and EndPaint (client coordinates).
+QRegion PaintRegion(HWND hwnd);
+// Limits the window's shape to a region of its client area: clicks outside it reach what lies
+// below. An empty region removes the limit.
+void SetWindowMask(HWND hwnd, const QRegion& region);
+
+// The thread's message filter: runs for every message the thread's loops take before it is
+// translated and dispatched (the application's PreTranslateMessage); true eats the message.
+using MessageFilter = std::function<bool(MSG*)>;
+void SetThreadMessageFilter(MessageFilter filter);
+// Runs one message through the filter, then TranslateMessage and DispatchMessage.
+void PumpOne(MSG* msg);
+
+// Called for an exception thrown by a handler inside a Qt event while no message loop of ours
+// runs on the thread (inside one, the loop rethrows it). The default writes it to stderr and
+// aborts.
+using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
+void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
+
+// Message loops of ours running on this thread (GetMessage callers, modal loops). While one
+// runs, an exception from a handler inside a Qt event travels to it.
+class MessageLoopScope {
+public:
+    MessageLoopScope();
+    ~MessageLoopScope();
+    MessageLoopScope(const MessageLoopScope&) = delete;
+    MessageLoopScope& operator=(const MessageLoopScope&) = delete;
+};
+
+// Ends serving cross-thread sends for now: waiting senders give up, later ones fail at once
+// until the next message is taken. Called when a thread's message loop ends.
+void ShutDownMessageQueue();
+
+// The windows of this process that have no parent, newest first.
+std::vector<HWND> TopLevelWindows();
+
+}  // namespace kovanta::ui

@@ -1,0 +1,55 @@
+// The record of one window and the process-wide table of windows. Internal to the window system.
+#pragma once
+
+#include <QtGui/QImage>
+#include <QtGui/QRegion>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/ui/messagequeue.h"
+
+namespace kovanta::ui::detail {
+
+class WindowWidget;
+
+struct WindowData {
+    HWND handle = nullptr;
+    std::shared_ptr<ThreadQueue> queue;  // the queue of the thread that made the window
+    WNDPROC proc = nullptr;
+    UINT classStyle = 0;
+    HCURSOR classCursor = nullptr;
+    std::string className;
+    void* object = nullptr;  // the framework object bound to the window
+    HWND parent = nullptr;   // WS_CHILD windows
+    HWND owner = nullptr;    // top-level windows
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT_PTR id = 0;
+    LONG_PTR userData = 0;
+    std::string text;
+    WindowWidget* widget = nullptr;
+    QImage backing;
+    QRegion update;      // client coordinates
+    bool erase = false;  // the next BeginPaint sends WM_ERASEBKGND
+    QRegion painting;    // between BeginPaint and EndPaint
+    bool destroying = false;
+    bool geometryKnown = false;  // WM_SIZE and WM_MOVE have been reported once
+    QPoint reportedPos;
+    QSize reportedSize;
+    QPoint notifiedPos;
+    QSize notifiedSize;
+};
+
+// The record of a window of the calling thread, or null (unknown, destroyed or another
+// thread's: those are only looked up through QueueOf).
+WindowData* Find(HWND hwnd);
+// The queue of any thread's window, or null.
+std::shared_ptr<ThreadQueue> QueueOf(HWND hwnd);
+// The default procedure's painting of a WM_PAINT that nobody validated.
+void ValidateAfterPaint(HWND hwnd);
+// True when the window and all its parents carry WS_VISIBLE.
+bool Visible(const WindowData* d);
+
+}  // namespace kovanta::ui::detail

@@ -1,0 +1,1349 @@
+// Windows over Qt widgets: the window table, creation and destruction, the default procedure,
+// painting into backing images, geometry, visibility, input, capture, focus and activation.
+
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "platform/ui/windowdata.h"
+#include "platform/ui/windowinternal.h"
+
+namespace kovanta::ui::detail {
+namespace {
+
+std::mutex g_tableMutex;
+std::unordered_map<HWND, std::unique_ptr<WindowData>> g_windows;
+std::vector<HWND> g_topLevel;  // newest first
+std::uintptr_t g_nextHandle = 0x10000;
+
+struct ClassRecord {
+    WNDCLASS wc{};
+    std::string name;
+};
+std::mutex g_classMutex;
+std::map<std::string, ClassRecord> g_classes;  // by lower-case name
+
+thread_local std::function<void(HWND)> t_createHook;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+QRect ToQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+RECT ToRect(const QRect& r) {
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// Coordinates truncate, as they do in the window system's messages.
+QPoint Truncate(const QPointF& p) {
+    return QPoint(int(std::floor(p.x())), int(std::floor(p.y())));
+}
+
+UINT MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    UINT flags = 0;
+    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+UINT VirtualKey(const QKeyEvent* e) {
+    const int key = e->key();
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) return VK_NUMPAD0 + UINT(key - Qt::Key_0);
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return UINT(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + UINT(key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace:
+            return VK_BACK;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return VK_TAB;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        case Qt::Key_Alt:
+            return VK_MENU;
+        case Qt::Key_Pause:
+            return VK_PAUSE;
+        case Qt::Key_CapsLock:
+            return VK_CAPITAL;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        case Qt::Key_Asterisk:
+            return keypad ? VK_MULTIPLY : 0;
+        case Qt::Key_Plus:
+            return keypad ? VK_ADD : 0xBB;
+        case Qt::Key_Minus:
+            return keypad ? VK_SUBTRACT : 0xBD;
+        case Qt::Key_Period:
+            return keypad ? VK_DECIMAL : 0xBE;
+        case Qt::Key_Slash:
+            return keypad ? VK_DIVIDE : 0xBF;
+        case Qt::Key_Comma:
+            return 0xBC;
+        case Qt::Key_NumLock:
+            return VK_NUMLOCK;
+        case Qt::Key_ScrollLock:
+            return VK_SCROLL;
+        default:
+            return 0;
+    }
+}
+
+Qt::CursorShape CursorShape(HCURSOR cursor) {
+    switch (reinterpret_cast<std::uintptr_t>(cursor)) {
+        case 32513:
+            return Qt::IBeamCursor;
+        case 32514:
+            return Qt::WaitCursor;
+        case 32515:
+            return Qt::CrossCursor;
+        case 32642:
+            return Qt::SizeFDiagCursor;
+        case 32643:
+            return Qt::SizeBDiagCursor;
+        case 32644:
+            return Qt::SizeHorCursor;
+        case 32645:
+            return Qt::SizeVerCursor;
+        case 32646:
+            return Qt::SizeAllCursor;
+        case 32648:
+            return Qt::ForbiddenCursor;
+        case 32649:
+            return Qt::PointingHandCursor;
+        case 32650:
+            return Qt::BusyCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+void NotifyGeometry(HWND hwnd);
+
+}  // namespace
+
+HWND Activate(HWND hwnd, bool tellQt);
+
+class WindowWidget : public QWidget {
+public:
+    WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
+        : QWidget(parent, flags), hwnd_(hwnd) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    HWND hwnd() const { return hwnd_; }
+    void Forget() { hwnd_ = nullptr; }
+    bool inPaintEvent = false;
+
+protected:
+    bool focusNextPrevChild(bool) override { return false; }
+
+    void paintEvent(QPaintEvent* e) override {
+        WindowData* d = Find(hwnd_);
+        if (!d) return;
+        inPaintEvent = true;
+        if (!d->update.isEmpty() && Visible(d)) {
+            const HWND h = hwnd_;
+            AtQtBoundary([h] {
+                ::SendMessage(h, WM_PAINT, 0, 0);
+                ValidateAfterPaint(h);
+            });
+        }
+        inPaintEvent = false;
+        d = Find(hwnd_);
+        if (!d || d->backing.isNull()) return;
+        QPainter p(this);
+        p.setClipRegion(e->region());
+        p.drawImage(QPoint(0, 0), d->backing);
+    }
+
+    void resizeEvent(QResizeEvent*) override { Geometry(); }
+    void moveEvent(QMoveEvent*) override { Geometry(); }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        Mouse(e, Button(e->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        Mouse(e, Button(e->button(), WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        WindowData* d = Find(hwnd_);
+        const bool dbl = d && (d->classStyle & CS_DBLCLKS);
+        Mouse(e, dbl ? Button(e->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK)
+                     : Button(e->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        ThreadQueue& q = CurrentQueue();
+        const HWND target = q.capture ? q.capture : hwnd_;
+        if (!q.capture && target) {
+            q.mouseWindow = target;
+            AtQtBoundary([target] {
+                ::SendMessage(target, WM_SETCURSOR, WPARAM(target),
+                              MAKELPARAM(WORD(HTCLIENT), WORD(WM_MOUSEMOVE)));
+            });
+        }
+        Mouse(e, WM_MOUSEMOVE);
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        ThreadQueue& q = CurrentQueue();
+        const HWND target = q.focus ? q.focus : hwnd_;
+        if (!target) return;
+        const QPoint global = Truncate(e->globalPosition());
+        const int delta = e->angleDelta().y();
+        const UINT keys = MouseKeyFlags(e->buttons(), e->modifiers());
+        q.Post(MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(keys), WORD(SHORT(delta))),
+                   MAKELPARAM(WORD(global.x()), WORD(global.y())), TickCount(),
+                   POINT{global.x(), global.y()}, 0});
+    }
+
+    void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
+    void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
+
+    void focusInEvent(QFocusEvent*) override {
+        const HWND h = hwnd_;
+        if (h && CurrentQueue().focus != h) AtQtBoundary([h] { ::SetFocus(h); });
+    }
+
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() != QEvent::ActivationChange || !hwnd_ || !isWindow()) return;
+        const HWND h = hwnd_;
+        ThreadQueue& q = CurrentQueue();
+        if (isActiveWindow() && q.active != h) {
+            // Qt reports what it did: the record follows without asking Qt again.
+            AtQtBoundary([h] { Activate(h, false); });
+        } else if (!isActiveWindow() && q.active == h) {
+            AtQtBoundary([h, &q] {
+                q.active = nullptr;
+                ::SendMessage(h, WM_NCACTIVATE, FALSE, 0);
+                ::SendMessage(h, WM_ACTIVATE, WA_INACTIVE, 0);
+            });
+        }
+    }
+
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        const HWND h = hwnd_;
+        if (h) AtQtBoundary([h] { ::SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    }
+
+private:
+    static UINT Button(Qt::MouseButton b, UINT left, UINT right, UINT middle) {
+        if (b == Qt::RightButton) return right;
+        if (b == Qt::MiddleButton) return middle;
+        return left;
+    }
+
+    void Geometry() {
+        const HWND h = hwnd_;
+        if (h) AtQtBoundary([h] { NotifyGeometry(h); });
+    }
+
+    void Mouse(QMouseEvent* e, UINT message) {
+        if (!hwnd_) return;
+        ThreadQueue& q = CurrentQueue();
+        const HWND target = q.capture ? q.capture : hwnd_;
+        WindowData* d = Find(target);
+        if (!d) return;
+        // Positions come from the event's own (fractional) position: Qt rounds global ones.
+        const QPoint here = Truncate(e->position());
+        const QPoint global = mapToGlobal(here);
+        const QPoint local =
+            here + mapToGlobal(QPoint(0, 0)) - d->widget->mapToGlobal(QPoint(0, 0));
+        const UINT keys = MouseKeyFlags(e->buttons(), e->modifiers());
+        q.Post(MSG{target, message, keys, MAKELPARAM(WORD(local.x()), WORD(local.y())), TickCount(),
+                   POINT{global.x(), global.y()}, 0});
+    }
+
+    void Key(QKeyEvent* e, bool down) {
+        if (!hwnd_) return;
+        ThreadQueue& q = CurrentQueue();
+        const HWND target = q.focus ? q.focus : (q.active ? q.active : hwnd_);
+        const UINT vk = VirtualKey(e);
+        if (!vk) return;
+        const bool alt = e->modifiers() & Qt::AltModifier;
+        const bool sys = alt || vk == VK_MENU || vk == VK_F10;
+        LPARAM lp = 1;
+        if (alt) lp |= KF_ALTDOWN_LPARAM;
+        if (!down) lp |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+        if (down && e->isAutoRepeat()) lp |= LPARAM(1) << 30;
+        const UINT message =
+            down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+        DWORD ch = 0;
+        const QString text = e->text();
+        if (down && !text.isEmpty()) ch = text.toUcs4().value(0) & MSGPRIV_CHAR_MASK;
+        const Qt::KeyboardModifiers mods = e->modifiers();
+        if (mods & Qt::ShiftModifier) ch |= MSGPRIV_SHIFT;
+        if (mods & Qt::ControlModifier) ch |= MSGPRIV_CONTROL;
+        if (mods & Qt::AltModifier) ch |= MSGPRIV_ALT;
+        const QPoint global = QCursor::pos();
+        q.Post(MSG{target, message, vk, lp, TickCount(), POINT{global.x(), global.y()}, ch});
+    }
+
+    HWND hwnd_;
+};
+
+namespace {
+
+QRect ClientQRect(const WindowData* d) {
+    return QRect(QPoint(0, 0), d->widget->size());
+}
+
+void EnsureBacking(WindowData* d) {
+    const QSize size = d->widget->size();
+    const qreal dpr = std::max<qreal>(1.0, std::round(d->widget->devicePixelRatioF()));
+    const QSize pixels(std::max(1, int(size.width() * dpr)), std::max(1, int(size.height() * dpr)));
+    if (!d->backing.isNull() && d->backing.size() == pixels && d->backing.devicePixelRatio() == dpr)
+        return;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);
+    if (!d->backing.isNull() && d->backing.devicePixelRatio() == dpr) {
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(0, 0), d->backing);
+    }
+    d->backing = std::move(image);
+}
+
+void Invalidate(WindowData* d, const QRegion& region, bool erase) {
+    const QRegion clipped = region.intersected(ClientQRect(d));
+    if (clipped.isEmpty()) return;
+    d->update += clipped;
+    d->erase = d->erase || erase;
+    d->queue->Wake();
+}
+
+QPoint PositionOf(const WindowData* d) {
+    return d->parent ? d->widget->pos() : d->widget->geometry().topLeft();
+}
+
+// Reports a changed position or size: resizes the backing image, invalidates what became
+// visible and sends WM_WINDOWPOSCHANGED (whose default sends WM_MOVE and WM_SIZE).
+void NotifyGeometry(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d || d->destroying) return;
+    const QPoint pos = PositionOf(d);
+    const QSize size = d->widget->size();
+    if (pos == d->notifiedPos && size == d->notifiedSize) return;
+    const QSize oldSize = d->notifiedSize;
+    d->notifiedPos = pos;
+    d->notifiedSize = size;
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (size != oldSize) {
+        EnsureBacking(d);
+        const bool whole = ((d->classStyle & CS_HREDRAW) && size.width() != oldSize.width()) ||
+                           ((d->classStyle & CS_VREDRAW) && size.height() != oldSize.height());
+        QRegion exposed(QRect(QPoint(0, 0), size));
+        if (!whole) exposed -= QRegion(QRect(QPoint(0, 0), oldSize));
+        Invalidate(d, exposed, true);
+    } else {
+        flags |= SWP_NOSIZE;
+    }
+    if (pos == d->reportedPos) flags |= SWP_NOMOVE;
+    WINDOWPOS wp{hwnd, nullptr, pos.x(), pos.y(), size.width(), size.height(), flags};
+    ::SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, LPARAM(&wp));
+}
+
+}  // namespace
+
+WindowData* Find(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    std::lock_guard lock(g_tableMutex);
+    auto it = g_windows.find(hwnd);
+    if (it == g_windows.end() || it->second->queue->owner != std::this_thread::get_id())
+        return nullptr;
+    return it->second.get();
+}
+
+std::shared_ptr<ThreadQueue> QueueOf(HWND hwnd) {
+    std::lock_guard lock(g_tableMutex);
+    auto it = g_windows.find(hwnd);
+    return it == g_windows.end() ? nullptr : it->second->queue;
+}
+
+bool Visible(const WindowData* d) {
+    while (d) {
+        if (!(d->style & WS_VISIBLE)) return false;
+        d = d->parent ? Find(d->parent) : nullptr;
+    }
+    return true;
+}
+
+void ValidateAfterPaint(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d || d->update.isEmpty()) return;
+    // Nobody painted: validate as the default painting would, so the message does not repeat.
+    PAINTSTRUCT ps;
+    ::BeginPaint(hwnd, &ps);
+    ::EndPaint(hwnd, &ps);
+}
+
+void HookNextWindowCreate(std::function<void(HWND)> hook) {
+    t_createHook = std::move(hook);
+}
+
+void SetWindowObject(HWND hwnd, void* object) {
+    if (WindowData* d = Find(hwnd)) d->object = object;
+}
+
+void* GetWindowObject(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d ? d->object : nullptr;
+}
+
+namespace {
+
+void RemoveWindow(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    ThreadQueue& q = *d->queue;
+    {
+        std::lock_guard lock(q.mu);
+        q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(),
+                                      [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+                       q.posted.end());
+    }
+    for (auto it = q.timers.begin(); it != q.timers.end();) {
+        if ((*it)->hwnd == hwnd) {
+            delete (*it)->qtimer;
+            it = q.timers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    q.windows.erase(std::remove(q.windows.begin(), q.windows.end(), hwnd), q.windows.end());
+    if (q.focus == hwnd) q.focus = nullptr;
+    if (q.capture == hwnd) q.capture = nullptr;
+    if (q.active == hwnd) q.active = nullptr;
+    if (q.mouseWindow == hwnd) q.mouseWindow = nullptr;
+    d->widget->Forget();
+    std::unique_ptr<WindowData> record;
+    {
+        std::lock_guard lock(g_tableMutex);
+        auto it = g_windows.find(hwnd);
+        record = std::move(it->second);
+        g_windows.erase(it);
+        g_topLevel.erase(std::remove(g_topLevel.begin(), g_topLevel.end(), hwnd), g_topLevel.end());
+    }
+}
+
+std::vector<HWND> ChildrenOf(HWND hwnd) {
+    std::vector<HWND> children;
+    WindowData* d = Find(hwnd);
+    if (!d) return children;
+    // Qt keeps children bottom to top; the window system lists them top first.
+    const QObjectList& objects = d->widget->children();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        auto* w = dynamic_cast<WindowWidget*>(*it);
+        if (w && w->hwnd() && !w->isWindow()) children.push_back(w->hwnd());
+    }
+    return children;
+}
+
+std::vector<HWND> OwnedBy(HWND hwnd) {
+    std::vector<HWND> owned;
+    std::lock_guard lock(g_tableMutex);
+    for (HWND h : g_topLevel) {
+        auto it = g_windows.find(h);
+        if (it != g_windows.end() && it->second->owner == hwnd) owned.push_back(h);
+    }
+    return owned;
+}
+
+void SendDestroy(HWND hwnd) {
+    ::SendMessage(hwnd, WM_DESTROY, 0, 0);
+    for (HWND child : ChildrenOf(hwnd)) SendDestroy(child);
+}
+
+void SendNcDestroy(HWND hwnd) {
+    for (HWND child : ChildrenOf(hwnd)) SendNcDestroy(child);
+    ::SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+    RemoveWindow(hwnd);
+}
+
+void MarkDestroying(HWND hwnd) {
+    if (WindowData* d = Find(hwnd)) d->destroying = true;
+    for (HWND child : ChildrenOf(hwnd)) MarkDestroying(child);
+}
+
+}  // namespace
+
+}  // namespace kovanta::ui::detail
+
+using namespace kovanta::ui::detail;
+
+BOOL RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) return FALSE;
+    std::lock_guard lock(g_classMutex);
+    const std::string key = Lower(wc->lpszClassName);
+    if (g_classes.count(key)) return FALSE;
+    ClassRecord& r = g_classes[key];
+    r.wc = *wc;
+    r.name = wc->lpszClassName;
+    r.wc.lpszClassName = r.name.c_str();
+    return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
+    if (!className || !wc) return FALSE;
+    std::lock_guard lock(g_classMutex);
+    auto it = g_classes.find(Lower(className));
+    if (it == g_classes.end()) return FALSE;
+    *wc = it->second.wc;
+    return TRUE;
+}
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                    LPVOID param) {
+    std::function<void(HWND)> hook = std::move(t_createHook);
+    t_createHook = nullptr;
+    WNDCLASS wc{};
+    if (!GetClassInfo(instance, className, &wc)) return nullptr;
+    const bool child = (style & WS_CHILD) != 0;
+    WindowData* parentData = parent ? Find(parent) : nullptr;
+    if (child && !parentData) return nullptr;
+    if (parent && !parentData) return nullptr;
+    // A top-level window's owner is the top-level window of the window named.
+    while (!child && parentData && parentData->parent) parentData = Find(parentData->parent);
+
+    auto record = std::make_unique<WindowData>();
+    WindowData* d = record.get();
+    d->queue = CurrentQueueShared();
+    d->proc = wc.lpfnWndProc;
+    d->classStyle = wc.style;
+    d->classCursor = wc.hCursor;
+    d->className = wc.lpszClassName;
+    d->parent = child ? parent : nullptr;
+    d->owner = child ? nullptr : (parentData ? parentData->handle : nullptr);
+    d->style = style & ~WS_VISIBLE;
+    d->exStyle = exStyle;
+    d->id = child ? reinterpret_cast<UINT_PTR>(menuOrId) : 0;
+    {
+        std::lock_guard lock(g_tableMutex);
+        d->handle = reinterpret_cast<HWND>(g_nextHandle);
+        g_nextHandle += 8;
+        g_windows.emplace(d->handle, std::move(record));
+        if (!child) g_topLevel.insert(g_topLevel.begin(), d->handle);
+    }
+    const HWND hwnd = d->handle;
+    d->queue->windows.push_back(hwnd);
+
+    if (child) {
+        d->widget = new WindowWidget(hwnd, parentData->widget, Qt::Widget);
+        d->widget->hide();
+    } else {
+        Qt::WindowFlags flags = Qt::Window;
+        if (!(style & WS_CAPTION) || (style & WS_POPUP)) flags |= Qt::FramelessWindowHint;
+        if (exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
+        if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+        d->widget = new WindowWidget(hwnd, parentData ? parentData->widget : nullptr, flags);
+    }
+    if (x == CW_USEDEFAULT) x = y = 0;
+    if (width == CW_USEDEFAULT) {
+        width = 640;
+        height = 480;
+    }
+    d->widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
+    if (style & WS_DISABLED) d->widget->setEnabled(false);
+    if (windowName) d->text = windowName;
+    if (!child && windowName) d->widget->setWindowTitle(QString::fromUtf8(windowName));
+    EnsureBacking(d);
+
+    if (hook) hook(hwnd);
+
+    CREATESTRUCT cs{param, instance, menuOrId,    parent,     height,    width,
+                    y,     x,        LONG(style), windowName, className, exStyle};
+    if (!::SendMessage(hwnd, WM_NCCREATE, 0, LPARAM(&cs))) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (!IsWindow(hwnd)) return nullptr;
+    if (::SendMessage(hwnd, WM_CREATE, 0, LPARAM(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    d = Find(hwnd);
+    if (!d) return nullptr;
+    // The first size and position are reported once the window exists.
+    d->notifiedPos = d->reportedPos = PositionOf(d);
+    d->notifiedSize = d->reportedSize = d->widget->size();
+    ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                  MAKELPARAM(WORD(d->reportedSize.width()), WORD(d->reportedSize.height())));
+    if (!IsWindow(hwnd)) return nullptr;
+    ::SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(d->reportedPos.x()), WORD(d->reportedPos.y())));
+    if (!IsWindow(hwnd)) return nullptr;
+    if (style & WS_VISIBLE) {
+        ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+    }
+    return IsWindow(hwnd) ? hwnd : nullptr;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d || d->destroying) return FALSE;
+    for (HWND owned : OwnedBy(hwnd)) DestroyWindow(owned);
+    d = Find(hwnd);
+    if (!d || d->destroying) return FALSE;
+    ThreadQueue& q = *d->queue;
+    if (q.capture && (q.capture == hwnd || IsChild(hwnd, q.capture))) ReleaseCapture();
+    QWidget* widget = d->widget;
+    MarkDestroying(hwnd);
+    if (d->style & WS_VISIBLE) {
+        d->style &= ~WS_VISIBLE;
+        widget->hide();
+    }
+    SendDestroy(hwnd);
+    SendNcDestroy(hwnd);
+    // Widgets of the destroyed windows go with the top one; inside a Qt event one of them may
+    // be the receiver, so deletion waits for the loop then.
+    if (q.qtEventDepth > 0) {
+        widget->deleteLater();
+    } else {
+        delete widget;
+    }
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) {
+    return Find(hwnd) ? TRUE : FALSE;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    while (d && d->parent) {
+        if (d->parent == parent) return TRUE;
+        d = Find(d->parent);
+    }
+    return FALSE;
+}
+
+HWND GetParent(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d) return nullptr;
+    if (d->parent) return d->parent;
+    return (d->style & WS_POPUP) ? d->owner : nullptr;
+}
+
+HWND SetParent(HWND hwnd, HWND newParent) {
+    WindowData* d = Find(hwnd);
+    WindowData* p = newParent ? Find(newParent) : nullptr;
+    if (!d || (newParent && !p) || !d->parent || !p) return nullptr;
+    const HWND old = d->parent;
+    d->parent = newParent;
+    d->widget->setParent(p->widget);
+    d->widget->setVisible((d->style & WS_VISIBLE) != 0);
+    return old;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation) {
+    WindowData* d = Find(hwnd);
+    if (!d) return nullptr;
+    if (relation == GW_OWNER) return d->owner;
+    if (relation == GW_CHILD) {
+        auto children = ChildrenOf(hwnd);
+        return children.empty() ? nullptr : children.front();
+    }
+    std::vector<HWND> siblings = d->parent ? ChildrenOf(d->parent) : kovanta::ui::TopLevelWindows();
+    auto it = std::find(siblings.begin(), siblings.end(), hwnd);
+    if (it == siblings.end()) return nullptr;
+    switch (relation) {
+        case GW_HWNDFIRST:
+            return siblings.front();
+        case GW_HWNDLAST:
+            return siblings.back();
+        case GW_HWNDNEXT:
+            return it + 1 == siblings.end() ? nullptr : *(it + 1);
+        case GW_HWNDPREV:
+            return it == siblings.begin() ? nullptr : *(it - 1);
+        default:
+            return nullptr;
+    }
+}
+
+HWND GetTopWindow(HWND hwnd) {
+    return GetWindow(hwnd, GW_CHILD);
+}
+
+HWND GetDlgItem(HWND parent, int id) {
+    for (HWND child : ChildrenOf(parent)) {
+        if (WindowData* d = Find(child); d && d->id == UINT_PTR(id)) return child;
+    }
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d ? int(d->id) : 0;
+}
+
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
+    WindowData* d = Find(hwnd);
+    if (!d) return 0;
+    switch (index) {
+        case GWLP_WNDPROC:
+            return reinterpret_cast<LONG_PTR>(d->proc);
+        case GWLP_ID:
+            return LONG_PTR(d->id);
+        case GWL_STYLE:
+            return LONG_PTR(d->style);
+        case GWL_EXSTYLE:
+            return LONG_PTR(d->exStyle);
+        case GWLP_USERDATA:
+            return d->userData;
+        default:
+            return 0;
+    }
+}
+
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+    WindowData* d = Find(hwnd);
+    if (!d) return 0;
+    const LONG_PTR old = GetWindowLongPtr(hwnd, index);
+    switch (index) {
+        case GWLP_WNDPROC:
+            if (value) d->proc = reinterpret_cast<WNDPROC>(value);
+            break;
+        case GWLP_ID:
+            d->id = UINT_PTR(value);
+            break;
+        case GWL_STYLE:
+            // Style bits change the record only, as they do on the window system: clearing
+            // WS_VISIBLE for a moment stops painting without hiding the window.
+            d->style = DWORD(value);
+            d->widget->setEnabled(!(d->style & WS_DISABLED));
+            break;
+        case GWL_EXSTYLE:
+            d->exStyle = DWORD(value);
+            break;
+        case GWLP_USERDATA:
+            d->userData = value;
+            break;
+        default:
+            return 0;
+    }
+    return old;
+}
+
+BOOL SetWindowText(HWND hwnd, LPCSTR text) {
+    return ::SendMessage(hwnd, WM_SETTEXT, 0, LPARAM(text ? text : "")) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND hwnd, LPSTR buffer, int bufferSize) {
+    return int(::SendMessage(hwnd, WM_GETTEXT, WPARAM(std::max(bufferSize, 0)), LPARAM(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd) {
+    return int(::SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND h : kovanta::ui::TopLevelWindows()) ::SendMessage(h, message, wParam, lParam);
+        return 0;
+    }
+    WindowData* d = Find(hwnd);
+    if (!d) {
+        LRESULT result = 0;
+        if (QueueOf(hwnd)) {
+            kovanta::ui::SendMessageFromWorker(hwnd, message, wParam, lParam, nullptr, &result);
+        }
+        return result;
+    }
+    return CallWindowProc(d->proc, hwnd, message, wParam, lParam);
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowData* d = Find(hwnd);
+    if (!d) return 0;
+    switch (message) {
+        case WM_NCCREATE:
+            return TRUE;
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_SETTEXT: {
+            d->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+            if (!d->parent) d->widget->setWindowTitle(QString::fromUtf8(d->text.c_str()));
+            return TRUE;
+        }
+        case WM_GETTEXT: {
+            auto* out = reinterpret_cast<char*>(lParam);
+            const size_t room = wParam;
+            if (!out || room == 0) return 0;
+            size_t n = std::min(d->text.size(), room - 1);
+            // Never cut a character in half.
+            while (n > 0 && n < d->text.size() &&
+                   (static_cast<unsigned char>(d->text[n]) & 0xC0) == 0x80)
+                --n;
+            std::memcpy(out, d->text.data(), n);
+            out[n] = '\0';
+            return LRESULT(n);
+        }
+        case WM_GETTEXTLENGTH:
+            return LRESULT(d->text.size());
+        case WM_SETCURSOR: {
+            if (d->parent && ::SendMessage(d->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+            if (LOWORD(lParam) == HTCLIENT)
+                ::SetCursor(d->classCursor ? d->classCursor : LoadCursor(nullptr, IDC_ARROW));
+            return FALSE;
+        }
+        case WM_NCHITTEST: {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+            return (x >= r.left && x < r.right && y >= r.top && y < r.bottom) ? HTCLIENT
+                                                                              : HTNOWHERE;
+        }
+        case WM_MOUSEWHEEL:
+        case WM_CONTEXTMENU:
+            // Children pass these on to their parent.
+            return d->parent ? ::SendMessage(d->parent, message, wParam, lParam) : 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+                    break;
+                case SC_MINIMIZE:
+                    ShowWindow(hwnd, SW_MINIMIZE);
+                    break;
+                case SC_MAXIMIZE:
+                    ShowWindow(hwnd, SW_MAXIMIZE);
+                    break;
+                case SC_RESTORE:
+                    ShowWindow(hwnd, SW_RESTORE);
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        case WM_WINDOWPOSCHANGED: {
+            const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (!wp) return 0;
+            const QSize size(wp->cx, wp->cy);
+            const QPoint pos(wp->x, wp->y);
+            if (size != d->reportedSize) {
+                d->reportedSize = size;
+                const UINT kind = IsZoomed(hwnd)   ? SIZE_MAXIMIZED
+                                  : IsIconic(hwnd) ? SIZE_MINIMIZED
+                                                   : SIZE_RESTORED;
+                ::SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(WORD(wp->cx), WORD(wp->cy)));
+            }
+            d = Find(hwnd);
+            if (d && pos != d->reportedPos) {
+                d->reportedPos = pos;
+                ::SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(wp->x), WORD(wp->y)));
+            }
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) ::SetFocus(hwnd);
+            return 0;
+        case WM_NCACTIVATE:
+            return TRUE;
+        case WM_MOUSEACTIVATE:
+            return 1;  // activate
+        default:
+            return 0;
+    }
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    Invalidate(d, rect ? QRegion(ToQRect(*rect)) : QRegion(ClientQRect(d)), erase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    if (rect) {
+        d->update -= QRegion(ToQRect(*rect));
+    } else {
+        d->update = QRegion();
+    }
+    if (d->update.isEmpty()) d->erase = false;
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    if (rect) *rect = d->update.isEmpty() ? RECT{0, 0, 0, 0} : ToRect(d->update.boundingRect());
+    if (erase && d->erase && !d->update.isEmpty()) {
+        d->erase = false;
+        ::SendMessage(hwnd, WM_ERASEBKGND, 0, 0);
+    }
+    d = Find(hwnd);
+    return d && !d->update.isEmpty() ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    if (!d->update.isEmpty() && Visible(d)) {
+        ::SendMessage(hwnd, WM_PAINT, 0, 0);
+        ValidateAfterPaint(hwnd);
+    }
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    if (flags & RDW_INVALIDATE) InvalidateRect(hwnd, rect, (flags & RDW_ERASE) ? TRUE : FALSE);
+    if (flags & RDW_VALIDATE) ValidateRect(hwnd, rect);
+    if (flags & RDW_ALLCHILDREN) {
+        for (HWND child : ChildrenOf(hwnd)) RedrawWindow(child, nullptr, nullptr, flags);
+    }
+    if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    WindowData* d = Find(hwnd);
+    if (!d || !ps) return nullptr;
+    EnsureBacking(d);
+    const QRegion region = d->update;
+    const bool erase = d->erase;
+    d->update = QRegion();
+    d->erase = false;
+    d->painting = region;
+    ps->hdc = nullptr;
+    ps->rcPaint = region.isEmpty() ? RECT{0, 0, 0, 0} : ToRect(region.boundingRect());
+    ps->fErase = FALSE;
+    if (erase) ps->fErase = ::SendMessage(hwnd, WM_ERASEBKGND, 0, 0) ? FALSE : TRUE;
+    return ps->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT*) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    // The paint event copies what was painted to the screen.
+    if (!d->widget->inPaintEvent && !d->painting.isEmpty()) d->widget->update(d->painting);
+    d->painting = QRegion();
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    const bool wasVisible = (d->style & WS_VISIBLE) != 0;
+    const bool show = command != SW_HIDE;
+    if (show != wasVisible) {
+        ::SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        d = Find(hwnd);
+        if (!d) return wasVisible;
+    }
+    if (!show) {
+        d->style &= ~WS_VISIBLE;
+        d->widget->hide();
+        return wasVisible ? TRUE : FALSE;
+    }
+    d->style |= WS_VISIBLE;
+    if (!d->parent) {
+        switch (command) {
+            case SW_SHOWMAXIMIZED:
+                d->style = (d->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+                d->widget->showMaximized();
+                break;
+            case SW_MINIMIZE:
+            case SW_SHOWMINIMIZED:
+            case SW_SHOWMINNOACTIVE:
+                d->style = (d->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+                d->widget->showMinimized();
+                break;
+            case SW_RESTORE:
+            case SW_SHOWNORMAL:
+                d->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+                d->widget->showNormal();
+                break;
+            default:
+                d->widget->show();
+                break;
+        }
+    } else {
+        d->widget->show();
+    }
+    if (!wasVisible) Invalidate(d, QRegion(ClientQRect(d)), true);
+    NotifyGeometry(hwnd);
+    if (!d->parent && IsWindow(hwnd) &&
+        (command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED ||
+         command == SW_RESTORE)) {
+        SetActiveWindow(hwnd);
+    }
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d && Visible(d) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d && (d->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d && (d->style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    const bool wasDisabled = (d->style & WS_DISABLED) != 0;
+    if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+    if (enable) {
+        d->style &= ~WS_DISABLED;
+    } else {
+        d->style |= WS_DISABLED;
+        ThreadQueue& q = *d->queue;
+        if (q.focus == hwnd || IsChild(hwnd, q.focus)) ::SetFocus(nullptr);
+    }
+    if ((d = Find(hwnd))) d->widget->setEnabled(enable != FALSE);
+    ::SendMessage(hwnd, WM_ENABLE, enable, 0);
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d && !(d->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    WINDOWPOS wp{hwnd, insertAfter, x, y, cx, cy, flags};
+    if (!(flags & SWP_NOSENDCHANGING)) {
+        ::SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, LPARAM(&wp));
+        if (!(d = Find(hwnd))) return FALSE;
+    }
+    const QPoint pos = (wp.flags & SWP_NOMOVE) ? PositionOf(d) : QPoint(wp.x, wp.y);
+    const QSize size =
+        (wp.flags & SWP_NOSIZE) ? d->widget->size() : QSize(std::max(0, wp.cx), std::max(0, wp.cy));
+    d->widget->setGeometry(QRect(pos, size));
+    if (!(wp.flags & SWP_NOZORDER)) {
+        const HWND after = wp.hwndInsertAfter;
+        if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+            d->widget->raise();
+            if (!d->parent) {
+                std::lock_guard lock(g_tableMutex);
+                g_topLevel.erase(std::remove(g_topLevel.begin(), g_topLevel.end(), hwnd),
+                                 g_topLevel.end());
+                g_topLevel.insert(g_topLevel.begin(), hwnd);
+            }
+            if (after == HWND_TOPMOST) d->exStyle |= WS_EX_TOPMOST;
+            if (after == HWND_NOTOPMOST) d->exStyle &= ~WS_EX_TOPMOST;
+        } else if (after == HWND_BOTTOM) {
+            d->widget->lower();
+        } else if (WindowData* a = Find(after)) {
+            d->widget->stackUnder(a->widget);
+        }
+    }
+    NotifyGeometry(hwnd);
+    if (wp.flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
+    if (wp.flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+    if (!(wp.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && IsWindow(hwnd) && !GetParent(hwnd) &&
+        IsWindowVisible(hwnd)) {
+        SetActiveWindow(hwnd);
+    }
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hwnd) {
+    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+    WindowData* d = Find(hwnd);
+    if (!d || !rect) return FALSE;
+    const QPoint origin = d->widget->mapToGlobal(QPoint(0, 0));
+    *rect = ToRect(QRect(origin, d->widget->size()));
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+    WindowData* d = Find(hwnd);
+    if (!d || !rect) return FALSE;
+    *rect = ToRect(ClientQRect(d));
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+    WindowData* d = Find(hwnd);
+    if (!d || !point) return FALSE;
+    const QPoint p = d->widget->mapToGlobal(QPoint(point->x, point->y));
+    *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+    WindowData* d = Find(hwnd);
+    if (!d || !point) return FALSE;
+    const QPoint p = d->widget->mapFromGlobal(QPoint(point->x, point->y));
+    *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+    POINT origin{0, 0};
+    if (from && !ClientToScreen(from, &origin)) return 0;
+    POINT target{0, 0};
+    if (to && !ClientToScreen(to, &target)) return 0;
+    const int dx = origin.x - target.x, dy = origin.y - target.y;
+    for (UINT i = 0; points && i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return MAKELONG(WORD(SHORT(dx)), WORD(SHORT(dy)));
+}
+
+HWND WindowFromPoint(POINT screenPoint) {
+    QWidget* w = QApplication::widgetAt(QPoint(screenPoint.x, screenPoint.y));
+    for (; w; w = w->parentWidget()) {
+        if (auto* ww = dynamic_cast<WindowWidget*>(w); ww && ww->hwnd()) return ww->hwnd();
+    }
+    return nullptr;
+}
+
+namespace {
+// The offscreen platform has no pointer grab; capture then works through our own redirection.
+bool CanGrab(const WindowData* d) {
+    static const bool supported = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                                  QGuiApplication::platformName() != QLatin1String("minimal");
+    return supported && d->widget->isVisible();
+}
+}  // namespace
+
+HWND SetCapture(HWND hwnd) {
+    ThreadQueue& q = CurrentQueue();
+    WindowData* d = Find(hwnd);
+    if (!d) return nullptr;
+    const HWND old = q.capture;
+    if (old == hwnd) return old;
+    q.capture = hwnd;
+    if (WindowData* o = Find(old)) {
+        if (CanGrab(o)) o->widget->releaseMouse();
+        ::SendMessage(old, WM_CAPTURECHANGED, 0, LPARAM(hwnd));
+    }
+    if ((d = Find(hwnd)) && CanGrab(d)) d->widget->grabMouse();
+    return old;
+}
+
+BOOL ReleaseCapture() {
+    ThreadQueue& q = CurrentQueue();
+    const HWND old = q.capture;
+    if (!old) return TRUE;
+    q.capture = nullptr;
+    if (WindowData* o = Find(old)) {
+        if (CanGrab(o)) o->widget->releaseMouse();
+        ::SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    }
+    return TRUE;
+}
+
+HWND GetCapture() {
+    return CurrentQueue().capture;
+}
+
+HWND SetFocus(HWND hwnd) {
+    ThreadQueue& q = CurrentQueue();
+    if (hwnd && !Find(hwnd)) return nullptr;
+    const HWND old = q.focus;
+    if (old == hwnd) return old;
+    if (old && IsWindow(old)) ::SendMessage(old, WM_KILLFOCUS, WPARAM(hwnd), 0);
+    q.focus = hwnd;
+    if (WindowData* d = Find(hwnd)) {
+        d->widget->setFocus(Qt::OtherFocusReason);
+        ::SendMessage(hwnd, WM_SETFOCUS, WPARAM(old && IsWindow(old) ? old : nullptr), 0);
+    }
+    return old;
+}
+
+HWND GetFocus() {
+    return CurrentQueue().focus;
+}
+
+HWND GetActiveWindow() {
+    return CurrentQueue().active;
+}
+
+HWND SetActiveWindow(HWND hwnd) {
+    return kovanta::ui::detail::Activate(hwnd, true);
+}
+
+namespace kovanta::ui::detail {
+
+HWND Activate(HWND hwnd, bool tellQt) {
+    ThreadQueue& q = CurrentQueue();
+    WindowData* d = Find(hwnd);
+    while (d && d->parent) d = Find(d->parent);
+    if (!d) return nullptr;
+    hwnd = d->handle;
+    const HWND old = q.active;
+    if (old == hwnd) return old;
+    if (old && IsWindow(old)) {
+        ::SendMessage(old, WM_NCACTIVATE, FALSE, 0);
+        ::SendMessage(old, WM_ACTIVATE, WA_INACTIVE, LPARAM(hwnd));
+    }
+    q.active = hwnd;
+    if ((d = Find(hwnd))) {
+        if (tellQt && d->widget->isVisible()) d->widget->activateWindow();
+        ::SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+        ::SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WORD(WA_ACTIVE), WORD(IsIconic(hwnd))),
+                      LPARAM(old && IsWindow(old) ? old : nullptr));
+    }
+    return old;
+}
+
+}  // namespace kovanta::ui::detail
+
+BOOL SetForegroundWindow(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    d->widget->raise();
+    SetActiveWindow(hwnd);
+    return TRUE;
+}
+
+HWND GetForegroundWindow() {
+    return GetActiveWindow();
+}
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+    // Cursors of resource bundles come with the resource layer; the standard ones are known.
+    if (instance || !IS_INTRESOURCE(name)) return nullptr;
+    const auto id = reinterpret_cast<std::uintptr_t>(name);
+    if (id < 32512 || id > 32650) return nullptr;
+    return reinterpret_cast<HCURSOR>(id);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    ThreadQueue& q = CurrentQueue();
+    const HCURSOR old = q.cursor;
+    q.cursor = cursor;
+    const HWND target = q.capture ? q.capture : q.mouseWindow;
+    if (WindowData* d = Find(target)) {
+        d->widget->setCursor(cursor ? QCursor(CursorShape(cursor)) : QCursor(Qt::BlankCursor));
+    }
+    return old;
+}
+
+HCURSOR GetCursor() {
+    return CurrentQueue().cursor;
+}
+
+BOOL GetCursorPos(POINT* point) {
+    if (!point) return FALSE;
+    const QPoint p = QCursor::pos();
+    *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+namespace kovanta::ui {
+
+QWidget* WindowWidget(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d ? d->widget : nullptr;
+}
+
+HWND WindowFromWidget(const QWidget* widget) {
+    auto* w = dynamic_cast<const detail::WindowWidget*>(widget);
+    return w ? w->hwnd() : nullptr;
+}
+
+QImage* BackingImage(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d) return nullptr;
+    EnsureBacking(d);
+    return &d->backing;
+}
+
+QRegion PaintRegion(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d ? d->painting : QRegion();
+}
+
+void SetWindowMask(HWND hwnd, const QRegion& region) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    if (region.isEmpty()) {
+        d->widget->clearMask();
+    } else {
+        d->widget->setMask(region);
+    }
+}
+
+std::vector<HWND> TopLevelWindows() {
+    std::lock_guard lock(g_tableMutex);
+    return g_topLevel;
+}
+
+}  // namespace kovanta::ui

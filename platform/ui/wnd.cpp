@@ -1,0 +1,477 @@
+#include "platform/ui/wnd.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/windowinternal.h"
+#include "platform/ui/winthread.h"
+
+namespace {
+
+constexpr const char* kDefaultClass = "KovantaWnd";
+
+thread_local AFX_THREAD_STATE t_state;
+thread_local std::map<HWND, std::unique_ptr<CWnd>> t_tempMap;
+
+LPCSTR DefaultClass() {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = AfxWndProc;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = kDefaultClass;
+        return RegisterClass(&wc) != FALSE;
+    }();
+    (void)registered;
+    return kDefaultClass;
+}
+
+}  // namespace
+
+AFX_THREAD_STATE* AfxGetThreadState() {
+    return &t_state;
+}
+
+LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (!wnd) return ::DefWindowProc(hwnd, message, wParam, lParam);
+    return AfxCallWndProc(wnd, hwnd, message, wParam, lParam);
+}
+
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    const MSG saved = state->m_lastSentMsg;
+    state->m_lastSentMsg.hwnd = hwnd;
+    state->m_lastSentMsg.message = message;
+    state->m_lastSentMsg.wParam = wParam;
+    state->m_lastSentMsg.lParam = lParam;
+    struct Restore {
+        AFX_THREAD_STATE* state;
+        MSG saved;
+        ~Restore() { state->m_lastSentMsg = saved; }
+    } restore{state, saved};
+    const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+    if (message == WM_NCDESTROY && pWnd->m_hWnd == hwnd) {
+        // The window is gone: the object lets go of it and may delete itself. The end of the
+        // thread's main window ends the thread's loop.
+        if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == pWnd) {
+            thread->m_pMainWnd = nullptr;
+            ::PostQuitMessage(0);
+        }
+        pWnd->Detach();
+        pWnd->PostNcDestroy();
+    }
+    return result;
+}
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWnd::CWnd() = default;
+
+CWnd::CWnd(PlaceTag, HWND place) : m_hWnd(place) {}
+
+const CWnd CWnd::wndTop(PlaceTag{}, HWND_TOP);
+const CWnd CWnd::wndBottom(PlaceTag{}, HWND_BOTTOM);
+const CWnd CWnd::wndTopMost(PlaceTag{}, HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(PlaceTag{}, HWND_NOTOPMOST);
+
+CWnd::~CWnd() {
+    if (m_hWnd && kovanta::ui::detail::GetWindowObject(m_hWnd) == this) {
+        // The object goes first: the window goes with it, without calling back into it.
+        const HWND hwnd = Detach();
+        if (m_pfnSuper) ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, LONG_PTR(m_pfnSuper));
+        ::DestroyWindow(hwnd);
+    }
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+    return static_cast<CWnd*>(kovanta::ui::detail::GetWindowObject(hwnd));
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    if (CWnd* wnd = FromHandlePermanent(hwnd)) return wnd;
+    if (!::IsWindow(hwnd)) return nullptr;
+    std::unique_ptr<CWnd>& temp = t_tempMap[hwnd];
+    if (!temp) {
+        temp = std::make_unique<CWnd>();
+        temp->m_hWnd = hwnd;
+    }
+    return temp.get();
+}
+
+void CWnd::DeleteTempMap() {
+    for (auto& [hwnd, wnd] : t_tempMap) wnd->m_hWnd = nullptr;
+    t_tempMap.clear();
+}
+
+BOOL CWnd::Attach(HWND hwnd) {
+    if (!hwnd || m_hWnd || FromHandlePermanent(hwnd)) return FALSE;
+    m_hWnd = hwnd;
+    kovanta::ui::detail::SetWindowObject(hwnd, this);
+    return TRUE;
+}
+
+HWND CWnd::Detach() {
+    const HWND hwnd = m_hWnd;
+    if (hwnd && FromHandlePermanent(hwnd) == this)
+        kovanta::ui::detail::SetWindowObject(hwnd, nullptr);
+    m_hWnd = nullptr;
+    return hwnd;
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd) {
+    if (!Attach(hwnd)) return FALSE;
+    const auto old = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hwnd, GWLP_WNDPROC));
+    if (old != AfxWndProc) {
+        m_pfnSuper = old;
+        ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
+    }
+    return TRUE;
+}
+
+HWND CWnd::UnsubclassWindow() {
+    if (m_pfnSuper)
+        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    m_pfnSuper = nullptr;
+    return Detach();
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) {
+    return TRUE;
+}
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menuOrId, LPVOID param) {
+    if (m_hWnd) return FALSE;
+    CREATESTRUCT cs{param,
+                    nullptr,
+                    menuOrId,
+                    parent,
+                    height,
+                    width,
+                    y,
+                    x,
+                    LONG(style),
+                    windowName,
+                    className ? className : DefaultClass(),
+                    exStyle};
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    kovanta::ui::detail::HookNextWindowCreate([this](HWND hwnd) {
+        m_hWnd = hwnd;
+        kovanta::ui::detail::SetWindowObject(hwnd, this);
+        const auto old = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hwnd, GWLP_WNDPROC));
+        if (old != AfxWndProc) {
+            m_pfnSuper = old;
+            ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
+        }
+    });
+    const HWND hwnd =
+        ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, DWORD(cs.style), cs.x, cs.y,
+                         cs.cx, cs.cy, cs.hwndParent, cs.hMenu, nullptr, cs.lpCreateParams);
+    kovanta::ui::detail::HookNextWindowCreate(nullptr);
+    return hwnd ? TRUE : FALSE;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
+                    const RECT& rect, CWnd* parent, UINT id, LPVOID param) {
+    return CreateEx(exStyle, className, windowName, style, rect.left, rect.top,
+                    rect.right - rect.left, rect.bottom - rect.top,
+                    parent ? parent->m_hWnd : nullptr, reinterpret_cast<HMENU>(std::uintptr_t(id)),
+                    param);
+}
+
+BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                  UINT id, LPVOID context) {
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id, context);
+}
+
+BOOL CWnd::DestroyWindow() {
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper) return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    LRESULT r = 0;
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam)) return FALSE;
+        r = 1;
+    } else if (message == WM_NOTIFY) {
+        if (!OnNotify(wParam, lParam, &r)) return FALSE;
+    } else {
+        const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), message);
+        if (!entry) return FALSE;
+        kovanta::ui::HandlerCall call;
+        call.message = message;
+        call.wParam = wParam;
+        call.lParam = lParam;
+        entry->pfn(this, call);
+        r = call.result;
+    }
+    if (result) *result = r;
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    // Accelerators (code 1) are commands like menu choices.
+    return OnCmdMsg(id, int(code == 1 ? CN_COMMAND : code), nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header) return FALSE;
+    kovanta::ui::HandlerCall outer;
+    outer.extra = header;
+    outer.notifyResult = result;
+    return OnCmdMsg(UINT(header->idFrom), int(MAKELONG(WORD(header->code), WORD(WM_NOTIFY))),
+                    &outer, nullptr);
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {
+    for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+        CWnd* wnd = FromHandlePermanent(hwnd);
+        if (wnd && wnd->PreTranslateMessage(msg)) return TRUE;
+        if (hwnd == stop) break;
+    }
+    return FALSE;
+}
+
+LRESULT CWnd::Default() {
+    const MSG& m = AfxGetThreadState()->m_lastSentMsg;
+    return DefWindowProc(m.message, m.wParam, m.lParam);
+}
+
+const MSG* CWnd::GetCurrentMessage() {
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    const DWORD pos = ::GetMessagePos();
+    state->m_lastSentMsg.time = DWORD(::GetMessageTime());
+    state->m_lastSentMsg.pt = POINT{SHORT(LOWORD(pos)), SHORT(HIWORD(pos))};
+    return &state->m_lastSentMsg;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep,
+                                    BOOL onlyPermanent) const {
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (HWND child : children) {
+        if (!::IsWindow(child)) continue;
+        if (!onlyPermanent || FromHandlePermanent(child))
+            ::SendMessage(child, message, wParam, lParam);
+        if (deep && ::IsWindow(child)) {
+            CWnd temp;
+            temp.m_hWnd = child;
+            temp.SendMessageToDescendants(message, wParam, lParam, deep, onlyPermanent);
+            temp.m_hWnd = nullptr;
+        }
+    }
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    return ::SetTimer(m_hWnd, id, elapse, proc);
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+    return ::KillTimer(m_hWnd, id);
+}
+
+CWnd* CWnd::GetParent() const {
+    return FromHandle(::GetParent(m_hWnd));
+}
+
+CWnd* CWnd::GetOwner() const {
+    if (m_pOwner) return m_pOwner;
+    return FromHandle(::GetParent(m_hWnd) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER));
+}
+
+CWnd* CWnd::GetTopLevelParent() const {
+    HWND hwnd = m_hWnd;
+    while (hwnd && (::GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = ::GetParent(hwnd);
+    return FromHandle(hwnd);
+}
+
+CWnd* CWnd::SetParent(CWnd* newParent) {
+    return FromHandle(::SetParent(m_hWnd, newParent ? newParent->m_hWnd : nullptr));
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+    return FromHandle(::GetDlgItem(m_hWnd, id));
+}
+
+int CWnd::SetDlgCtrlID(int id) {
+    return int(::SetWindowLongPtr(m_hWnd, GWLP_ID, id));
+}
+
+BOOL CWnd::IsChild(const CWnd* wnd) const {
+    return wnd && ::IsChild(m_hWnd, wnd->m_hWnd);
+}
+
+namespace {
+BOOL ModifyWindowLong(HWND hwnd, int index, DWORD remove, DWORD add, UINT flags) {
+    const auto style = DWORD(::GetWindowLongPtr(hwnd, index));
+    const DWORD changed = (style & ~remove) | add;
+    if (changed == style) return FALSE;
+    ::SetWindowLongPtr(hwnd, index, LONG_PTR(changed));
+    if (flags) {
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    }
+    return TRUE;
+}
+}  // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
+    return ModifyWindowLong(m_hWnd, GWL_STYLE, remove, add, flags);
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
+    return ModifyWindowLong(m_hWnd, GWL_EXSTYLE, remove, add, flags);
+}
+
+void CWnd::SetWindowText(LPCSTR text) {
+    ::SetWindowText(m_hWnd, text);
+}
+
+int CWnd::GetWindowText(LPSTR buffer, int size) const {
+    return ::GetWindowText(m_hWnd, buffer, size);
+}
+
+std::string CWnd::GetWindowText() const {
+    std::string text(size_t(std::max(0, GetWindowTextLength())) + 1, '\0');
+    text.resize(size_t(::GetWindowText(m_hWnd, text.data(), int(text.size()))));
+    return text;
+}
+
+int CWnd::GetWindowTextLength() const {
+    return ::GetWindowTextLength(m_hWnd);
+}
+
+BOOL CWnd::ShowWindow(int command) {
+    return ::ShowWindow(m_hWnd, command);
+}
+BOOL CWnd::IsWindowVisible() const {
+    return ::IsWindowVisible(m_hWnd);
+}
+BOOL CWnd::IsIconic() const {
+    return ::IsIconic(m_hWnd);
+}
+BOOL CWnd::IsZoomed() const {
+    return ::IsZoomed(m_hWnd);
+}
+BOOL CWnd::EnableWindow(BOOL enable) {
+    return ::EnableWindow(m_hWnd, enable);
+}
+BOOL CWnd::IsWindowEnabled() const {
+    return ::IsWindowEnabled(m_hWnd);
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
+    ::MoveWindow(m_hWnd, x, y, width, height, repaint);
+}
+
+void CWnd::MoveWindow(const RECT* rect, BOOL repaint) {
+    if (rect)
+        MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                   repaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : nullptr, x, y, cx, cy, flags);
+}
+
+void CWnd::BringWindowToTop() {
+    ::BringWindowToTop(m_hWnd);
+}
+void CWnd::GetWindowRect(RECT* rect) const {
+    ::GetWindowRect(m_hWnd, rect);
+}
+void CWnd::GetClientRect(RECT* rect) const {
+    ::GetClientRect(m_hWnd, rect);
+}
+void CWnd::ClientToScreen(POINT* point) const {
+    ::ClientToScreen(m_hWnd, point);
+}
+void CWnd::ScreenToClient(POINT* point) const {
+    ::ScreenToClient(m_hWnd, point);
+}
+
+void CWnd::ClientToScreen(RECT* rect) const {
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(rect), 2);
+}
+
+void CWnd::ScreenToClient(RECT* rect) const {
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(rect), 2);
+}
+
+void CWnd::Invalidate(BOOL erase) {
+    ::InvalidateRect(m_hWnd, nullptr, erase);
+}
+void CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
+    ::InvalidateRect(m_hWnd, rect, erase);
+}
+void CWnd::ValidateRect(const RECT* rect) {
+    ::ValidateRect(m_hWnd, rect);
+}
+void CWnd::UpdateWindow() {
+    ::UpdateWindow(m_hWnd);
+}
+
+BOOL CWnd::RedrawWindow(const RECT* rect, HRGN region, UINT flags) {
+    return ::RedrawWindow(m_hWnd, rect, region, flags);
+}
+
+CWnd* CWnd::SetFocus() {
+    return FromHandle(::SetFocus(m_hWnd));
+}
+CWnd* CWnd::GetFocus() {
+    return FromHandle(::GetFocus());
+}
+CWnd* CWnd::SetCapture() {
+    return FromHandle(::SetCapture(m_hWnd));
+}
+CWnd* CWnd::GetCapture() {
+    return FromHandle(::GetCapture());
+}
+CWnd* CWnd::SetActiveWindow() {
+    return FromHandle(::SetActiveWindow(m_hWnd));
+}
+CWnd* CWnd::GetActiveWindow() {
+    return FromHandle(::GetActiveWindow());
+}
+BOOL CWnd::SetForegroundWindow() {
+    return ::SetForegroundWindow(m_hWnd);
+}

@@ -1,0 +1,379 @@
+// CWnd: the framework object of a window. It binds itself to the window it creates (or attaches
+// to), receives the window's messages through WindowProc, looks them up in its message map
+// chain and leaves the rest to the default procedure. Commands from menus, accelerators and
+// controls arrive as WM_COMMAND and route through OnCmdMsg.
+#pragma once
+
+#include <string>
+
+#include "platform/core/cstring.h"
+#include "platform/ui/cmdtarget.h"
+#include "platform/ui/winapi.h"
+
+class CWnd;
+
+// The thread's record of the message being handled (window, message, wParam, lParam, time,
+// point) and of the last message its loop took.
+struct AFX_THREAD_STATE {
+    MSG m_lastSentMsg{};
+    MSG m_msgCur{};
+};
+AFX_THREAD_STATE* AfxGetThreadState();
+
+// The window procedure of every window bound to a CWnd.
+LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Calls pWnd->WindowProc with the thread's current-message record set for the call.
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+class CWnd : public CCmdTarget {
+    DECLARE_DYNCREATE(CWnd)
+
+public:
+    CWnd();
+    ~CWnd() override;
+
+    // Places in the z-order for SetWindowPos.
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
+
+    HWND m_hWnd = nullptr;
+    operator HWND() const { return m_hWnd; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    // The object bound to a window, or a temporary one that lives until the thread's next idle
+    // pass (null for no window).
+    static CWnd* FromHandle(HWND hwnd);
+    static CWnd* FromHandlePermanent(HWND hwnd);
+    static void DeleteTempMap();
+
+    BOOL Attach(HWND hwnd);
+    HWND Detach();
+    // Binds the object to an existing window and routes the window's messages through it; the
+    // window's own procedure becomes the default procedure.
+    BOOL SubclassWindow(HWND hwnd);
+    HWND UnsubclassWindow();
+
+    // The class name may be null for the framework's default window class.
+    virtual BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                          int y, int width, int height, HWND parent, HMENU menuOrId,
+                          LPVOID param = nullptr);
+    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
+                  CWnd* parent, UINT id, LPVOID param = nullptr);
+    virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id, LPVOID context = nullptr);
+    virtual BOOL DestroyWindow();
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // After WM_NCDESTROY, when the object no longer has a window; may delete the object.
+    virtual void PostNcDestroy();
+
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Offers the message to PreTranslateMessage of its window and each parent up to `stop`.
+    static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
+    // The default procedure for the message being handled.
+    LRESULT Default();
+    static const MSG* GetCurrentMessage();
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                                  BOOL deep = TRUE, BOOL onlyPermanent = FALSE) const;
+
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
+    BOOL KillTimer(UINT_PTR id);
+
+    CWnd* GetParent() const;
+    CWnd* GetOwner() const;
+    void SetOwner(CWnd* owner) { m_pOwner = owner; }
+    CWnd* GetTopLevelParent() const;
+    CWnd* SetParent(CWnd* newParent);
+    CWnd* GetDlgItem(int id) const;
+    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    int SetDlgCtrlID(int id);
+    BOOL IsChild(const CWnd* wnd) const;
+    DWORD GetStyle() const { return DWORD(::GetWindowLongPtr(m_hWnd, GWL_STYLE)); }
+    DWORD GetExStyle() const { return DWORD(::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE)); }
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+
+    void SetWindowText(LPCSTR text);
+    int GetWindowText(LPSTR buffer, int size) const;
+    void GetWindowText(CString& text) const { text = GetWindowText(); }
+    std::string GetWindowText() const;
+    int GetWindowTextLength() const;
+
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(const RECT* rect, BOOL repaint = TRUE);
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    void BringWindowToTop();
+    void GetWindowRect(RECT* rect) const;
+    void GetClientRect(RECT* rect) const;
+    void ClientToScreen(POINT* point) const;
+    void ClientToScreen(RECT* rect) const;
+    void ScreenToClient(POINT* point) const;
+    void ScreenToClient(RECT* rect) const;
+
+    void Invalidate(BOOL erase = TRUE);
+    void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
+    void ValidateRect(const RECT* rect);
+    void UpdateWindow();
+    BOOL RedrawWindow(const RECT* rect = nullptr, HRGN region = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+    BOOL SetForegroundWindow();
+
+    // Default handlers: each passes the message being handled to the default procedure.
+    void OnPaint() { Default(); }
+    void OnDestroy() { Default(); }
+    void OnNcDestroy() { Default(); }
+    void OnClose() { Default(); }
+    void OnSize(UINT, int, int) { Default(); }
+    void OnMove(int, int) { Default(); }
+    void OnTimer(UINT_PTR) { Default(); }
+    void OnSetFocus(CWnd*) { Default(); }
+    void OnKillFocus(CWnd*) { Default(); }
+    void OnShowWindow(BOOL, UINT) { Default(); }
+    void OnActivate(UINT, CWnd*, BOOL) { Default(); }
+    void OnEnable(BOOL) { Default(); }
+    void OnCaptureChanged(CWnd*) { Default(); }
+    void OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+    void OnWindowPosChanged(WINDOWPOS*) { Default(); }
+    void OnWindowPosChanging(WINDOWPOS*) { Default(); }
+    void OnCancelMode() { Default(); }
+    void OnSysCommand(UINT, LPARAM) { Default(); }
+    void OnContextMenu(CWnd*, POINT) { Default(); }
+    void OnLButtonDown(UINT, POINT) { Default(); }
+    void OnLButtonUp(UINT, POINT) { Default(); }
+    void OnLButtonDblClk(UINT, POINT) { Default(); }
+    void OnRButtonDown(UINT, POINT) { Default(); }
+    void OnRButtonUp(UINT, POINT) { Default(); }
+    void OnRButtonDblClk(UINT, POINT) { Default(); }
+    void OnMButtonDown(UINT, POINT) { Default(); }
+    void OnMButtonUp(UINT, POINT) { Default(); }
+    void OnMouseMove(UINT, POINT) { Default(); }
+    BOOL OnMouseWheel(UINT, short, POINT) { return BOOL(Default()); }
+    void OnKeyDown(UINT, UINT, UINT) { Default(); }
+    void OnKeyUp(UINT, UINT, UINT) { Default(); }
+    void OnChar(UINT, UINT, UINT) { Default(); }
+    void OnSysKeyDown(UINT, UINT, UINT) { Default(); }
+    void OnSysKeyUp(UINT, UINT, UINT) { Default(); }
+    BOOL OnSetCursor(CWnd*, UINT, UINT) { return BOOL(Default()); }
+    LRESULT OnNcHitTest(POINT) { return Default(); }
+    int OnMouseActivate(CWnd*, UINT, UINT) { return int(Default()); }
+    int OnCreate(LPCREATESTRUCT) { return int(Default()); }
+
+protected:
+    struct PlaceTag {};
+    CWnd(PlaceTag, HWND place);
+
+    WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before it was bound
+    CWnd* m_pOwner = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// ---- window message macros ---------------------------------------------------------------
+#define KOVANTA_POINT_OF(lp)               \
+    POINT {                                \
+        GET_X_LPARAM(lp), GET_Y_LPARAM(lp) \
+    }
+#define KOVANTA_ON_VOID(message, memberFxn)                                       \
+    { message, 0, 0, 0, nullptr, KOVANTA_THUNK(self->memberFxn(); return true;) } \
+    ,
+#define KOVANTA_ON_MOUSE(message, memberFxn)                                                 \
+    {                                                                                        \
+        message, 0, 0, 0, nullptr,                                                           \
+            KOVANTA_THUNK(self->memberFxn(UINT(call.wParam), KOVANTA_POINT_OF(call.lParam)); \
+                          return true;)                                                      \
+    }                                                                                        \
+    ,
+#define KOVANTA_ON_KEY(message, memberFxn)                                              \
+    {                                                                                   \
+        message, 0, 0, 0, nullptr,                                                      \
+            KOVANTA_THUNK(self->memberFxn(UINT(call.wParam), UINT(LOWORD(call.lParam)), \
+                                          UINT(HIWORD(call.lParam)));                   \
+                          return true;)                                                 \
+    }                                                                                   \
+    ,
+
+#define ON_WM_CREATE()                                                                       \
+    {                                                                                        \
+        WM_CREATE, 0, 0, 0, nullptr,                                                         \
+            KOVANTA_THUNK(call.result =                                                      \
+                              self->OnCreate(reinterpret_cast<LPCREATESTRUCT>(call.lParam)); \
+                          return true;)                                                      \
+    }                                                                                        \
+    ,
+#define ON_WM_DESTROY() KOVANTA_ON_VOID(WM_DESTROY, OnDestroy)
+#define ON_WM_NCDESTROY() KOVANTA_ON_VOID(WM_NCDESTROY, OnNcDestroy)
+#define ON_WM_PAINT() KOVANTA_ON_VOID(WM_PAINT, OnPaint)
+#define ON_WM_CLOSE() KOVANTA_ON_VOID(WM_CLOSE, OnClose)
+#define ON_WM_CANCELMODE() KOVANTA_ON_VOID(WM_CANCELMODE, OnCancelMode)
+#define ON_WM_SIZE()                                                                \
+    {                                                                               \
+        WM_SIZE, 0, 0, 0, nullptr,                                                  \
+            KOVANTA_THUNK(self->OnSize(UINT(call.wParam), int(LOWORD(call.lParam)), \
+                                       int(HIWORD(call.lParam)));                   \
+                          return true;)                                             \
+    }                                                                               \
+    ,
+#define ON_WM_MOVE()                                                                            \
+    {                                                                                           \
+        WM_MOVE, 0, 0, 0, nullptr,                                                              \
+            KOVANTA_THUNK(                                                                      \
+                self->OnMove(int(SHORT(LOWORD(call.lParam))), int(SHORT(HIWORD(call.lParam)))); \
+                return true;)                                                                   \
+    }                                                                                           \
+    ,
+#define ON_WM_TIMER()                                                         \
+    {                                                                         \
+        WM_TIMER, 0, 0, 0, nullptr,                                           \
+            KOVANTA_THUNK(self->OnTimer(UINT_PTR(call.wParam)); return true;) \
+    }                                                                         \
+    ,
+#define ON_WM_SETFOCUS()                                                                           \
+    {                                                                                              \
+        WM_SETFOCUS, 0, 0, 0, nullptr,                                                             \
+            KOVANTA_THUNK(self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))); \
+                          return true;)                                                            \
+    }                                                                                              \
+    ,
+#define ON_WM_KILLFOCUS()                                                                 \
+    {                                                                                     \
+        WM_KILLFOCUS, 0, 0, 0, nullptr,                                                   \
+            KOVANTA_THUNK(                                                                \
+                self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))); \
+                return true;)                                                             \
+    }                                                                                     \
+    ,
+#define ON_WM_SHOWWINDOW()                                                                        \
+    {                                                                                             \
+        WM_SHOWWINDOW, 0, 0, 0, nullptr,                                                          \
+            KOVANTA_THUNK(self->OnShowWindow(BOOL(call.wParam), UINT(call.lParam)); return true;) \
+    }                                                                                             \
+    ,
+#define ON_WM_ACTIVATE()                                                                          \
+    {                                                                                             \
+        WM_ACTIVATE, 0, 0, 0, nullptr,                                                            \
+            KOVANTA_THUNK(self->OnActivate(UINT(LOWORD(call.wParam)),                             \
+                                           CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), \
+                                           BOOL(HIWORD(call.wParam)));                            \
+                          return true;)                                                           \
+    }                                                                                             \
+    ,
+#define ON_WM_ENABLE()                                                     \
+    {                                                                      \
+        WM_ENABLE, 0, 0, 0, nullptr,                                       \
+            KOVANTA_THUNK(self->OnEnable(BOOL(call.wParam)); return true;) \
+    }                                                                      \
+    ,
+#define ON_WM_CAPTURECHANGED()                                                                 \
+    {                                                                                          \
+        WM_CAPTURECHANGED, 0, 0, 0, nullptr,                                                   \
+            KOVANTA_THUNK(                                                                     \
+                self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))); \
+                return true;)                                                                  \
+    }                                                                                          \
+    ,
+#define ON_WM_GETMINMAXINFO()                                                                \
+    {                                                                                        \
+        WM_GETMINMAXINFO, 0, 0, 0, nullptr,                                                  \
+            KOVANTA_THUNK(self->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(call.lParam)); \
+                          return true;)                                                      \
+    }                                                                                        \
+    ,
+#define ON_WM_WINDOWPOSCHANGED()                                                               \
+    {                                                                                          \
+        WM_WINDOWPOSCHANGED, 0, 0, 0, nullptr,                                                 \
+            KOVANTA_THUNK(self->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(call.lParam)); \
+                          return true;)                                                        \
+    }                                                                                          \
+    ,
+#define ON_WM_WINDOWPOSCHANGING()                                                               \
+    {                                                                                           \
+        WM_WINDOWPOSCHANGING, 0, 0, 0, nullptr,                                                 \
+            KOVANTA_THUNK(self->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(call.lParam)); \
+                          return true;)                                                         \
+    }                                                                                           \
+    ,
+#define ON_WM_SYSCOMMAND()                                                                  \
+    {                                                                                       \
+        WM_SYSCOMMAND, 0, 0, 0, nullptr,                                                    \
+            KOVANTA_THUNK(self->OnSysCommand(UINT(call.wParam), call.lParam); return true;) \
+    }                                                                                       \
+    ,
+#define ON_WM_CONTEXTMENU()                                                                \
+    {                                                                                      \
+        WM_CONTEXTMENU, 0, 0, 0, nullptr,                                                  \
+            KOVANTA_THUNK(                                                                 \
+                self->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), \
+                                    KOVANTA_POINT_OF(call.lParam));                        \
+                return true;)                                                              \
+    }                                                                                      \
+    ,
+#define ON_WM_LBUTTONDOWN() KOVANTA_ON_MOUSE(WM_LBUTTONDOWN, OnLButtonDown)
+#define ON_WM_LBUTTONUP() KOVANTA_ON_MOUSE(WM_LBUTTONUP, OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() KOVANTA_ON_MOUSE(WM_LBUTTONDBLCLK, OnLButtonDblClk)
+#define ON_WM_RBUTTONDOWN() KOVANTA_ON_MOUSE(WM_RBUTTONDOWN, OnRButtonDown)
+#define ON_WM_RBUTTONUP() KOVANTA_ON_MOUSE(WM_RBUTTONUP, OnRButtonUp)
+#define ON_WM_RBUTTONDBLCLK() KOVANTA_ON_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
+#define ON_WM_MBUTTONDOWN() KOVANTA_ON_MOUSE(WM_MBUTTONDOWN, OnMButtonDown)
+#define ON_WM_MBUTTONUP() KOVANTA_ON_MOUSE(WM_MBUTTONUP, OnMButtonUp)
+#define ON_WM_MOUSEMOVE() KOVANTA_ON_MOUSE(WM_MOUSEMOVE, OnMouseMove)
+#define ON_WM_MOUSEWHEEL()                                                                 \
+    {                                                                                      \
+        WM_MOUSEWHEEL, 0, 0, 0, nullptr,                                                   \
+            KOVANTA_THUNK(call.result = self->OnMouseWheel(UINT(LOWORD(call.wParam)),      \
+                                                           short(HIWORD(call.wParam)),     \
+                                                           KOVANTA_POINT_OF(call.lParam)); \
+                          return true;)                                                    \
+    }                                                                                      \
+    ,
+#define ON_WM_KEYDOWN() KOVANTA_ON_KEY(WM_KEYDOWN, OnKeyDown)
+#define ON_WM_KEYUP() KOVANTA_ON_KEY(WM_KEYUP, OnKeyUp)
+#define ON_WM_CHAR() KOVANTA_ON_KEY(WM_CHAR, OnChar)
+#define ON_WM_SYSKEYDOWN() KOVANTA_ON_KEY(WM_SYSKEYDOWN, OnSysKeyDown)
+#define ON_WM_SYSKEYUP() KOVANTA_ON_KEY(WM_SYSKEYUP, OnSysKeyUp)
+#define ON_WM_SETCURSOR()                                                            \
+    {                                                                                \
+        WM_SETCURSOR, 0, 0, 0, nullptr,                                              \
+            KOVANTA_THUNK(call.result = self->OnSetCursor(                           \
+                              CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), \
+                              UINT(LOWORD(call.lParam)), UINT(HIWORD(call.lParam))); \
+                          return true;)                                              \
+    }                                                                                \
+    ,
+#define ON_WM_NCHITTEST()                                                                 \
+    {                                                                                     \
+        WM_NCHITTEST, 0, 0, 0, nullptr,                                                   \
+            KOVANTA_THUNK(call.result = self->OnNcHitTest(KOVANTA_POINT_OF(call.lParam)); \
+                          return true;)                                                   \
+    }                                                                                     \
+    ,
+#define ON_WM_MOUSEACTIVATE()                                                        \
+    {                                                                                \
+        WM_MOUSEACTIVATE, 0, 0, 0, nullptr,                                          \
+            KOVANTA_THUNK(call.result = self->OnMouseActivate(                       \
+                              CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), \
+                              UINT(LOWORD(call.lParam)), UINT(HIWORD(call.lParam))); \
+                          return true;)                                              \
+    }                                                                                \
+    ,

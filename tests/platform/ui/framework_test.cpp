@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/ui/commandids.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/winapp.h"
+#include "tests/platform/ui/uitest.h"
+
+namespace kovanta::test {
+namespace {
+
+using Log = std::vector<std::string>;
+Log g_log;
+
+// Command ids and which layers handle them.
+enum : UINT {
+    kAll = 100,       // view, document, frame, application
+    kDocUp = 101,     // document, frame, application
+    kFrameUp = 102,   // frame, application
+    kAppOnly = 103,   // application
+    kNobody = 104,    // nobody
+    kDeclined = 105,  // the view declines, the document takes it
+};
+
+class TestDoc : public CDocument {
+    DECLARE_DYNCREATE(TestDoc)
+
+public:
+    static inline int alive = 0;
+    std::vector<std::string> opened, saved;
+    int newCount = 0, idleCount = 0;
+    TestDoc() { ++alive; }
+    ~TestDoc() override { --alive; }
+    BOOL OnNewDocument() override {
+        ++newCount;
+        return CDocument::OnNewDocument();
+    }
+    BOOL OnOpenDocument(LPCSTR path) override {
+        if (CString(path).Find("bad") >= 0) return FALSE;
+        opened.push_back(path);
+        return CDocument::OnOpenDocument(path);
+    }
+    BOOL OnSaveDocument(LPCSTR path) override {
+        saved.push_back(path);
+        return CDocument::OnSaveDocument(path);
+    }
+    void OnIdle() override { ++idleCount; }
+    void OnAll() { g_log.push_back("doc"); }
+    void OnDocUp() { g_log.push_back("doc"); }
+    void OnDeclined() { g_log.push_back("doc"); }
+    void OnUpdateDocUp(CCmdUI* ui) { ui->SetCheck(1); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TestDoc, CDocument)
+BEGIN_MESSAGE_MAP(TestDoc, CDocument)
+ON_COMMAND(kAll, OnAll)
+ON_COMMAND(kDocUp, OnDocUp)
+ON_COMMAND(kDeclined, OnDeclined)
+ON_UPDATE_COMMAND_UI(kDocUp, OnUpdateDocUp)
+END_MESSAGE_MAP()
+
+class TestView : public CView {
+    DECLARE_DYNCREATE(TestView)
+
+public:
+    std::vector<std::pair<CView*, LPARAM>> updates;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override {
+        updates.emplace_back(sender, hint);
+        CView::OnUpdate(sender, hint, hintObject);
+    }
+    void OnAll() { g_log.push_back("view"); }
+    BOOL OnDeclined(UINT) {
+        g_log.push_back("view declines");
+        return FALSE;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TestView, CView)
+BEGIN_MESSAGE_MAP(TestView, CView)
+ON_COMMAND(kAll, OnAll)
+ON_COMMAND_EX(kDeclined, OnDeclined)
+END_MESSAGE_MAP()
+
+class TestFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(TestFrame)
+
+public:
+    void OnAny() { g_log.push_back("frame"); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(TestFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
+ON_COMMAND(kAll, OnAny)
+ON_COMMAND(kDocUp, OnAny)
+ON_COMMAND(kFrameUp, OnAny)
+END_MESSAGE_MAP()
+
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp("Test") {
+        auto* docTemplate = new CSingleDocTemplate(
+            128, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(TestView));
+        docTemplate->SetDocString(
+            "Kovanta\n\nAlbum\nAlbum Files (*.abm)\n.abm\nKovantaAlbum.Document");
+        AddDocTemplate(docTemplate);
+        kovanta::ui::SetMessageBoxHandler(
+            [this](HWND, const std::string& text, const std::string&, UINT) {
+                questions.push_back(text);
+                return answer;
+            });
+    }
+    ~TestApp() override {
+        CloseAllDocuments(TRUE);
+        kovanta::ui::SetMessageBoxHandler(nullptr);
+    }
+    void OnAny() { g_log.push_back("app"); }
+    BOOL DoPromptFileName(CString& name, LPCSTR, DWORD, BOOL, CDocTemplate*) override {
+        if (!promptAnswer) return FALSE;
+        name = *promptAnswer;
+        return TRUE;
+    }
+    CDocTemplate* Template() {
+        POSITION pos = GetFirstDocTemplatePosition();
+        return GetNextDocTemplate(pos);
+    }
+    TestDoc* Doc() {
+        CDocTemplate* t = Template();
+        POSITION pos = t->GetFirstDocPosition();
+        return static_cast<TestDoc*>(t->GetNextDoc(pos));
+    }
+    TestFrame* Frame() { return static_cast<TestFrame*>(m_pMainWnd); }
+
+    int answer = IDNO;
+    std::optional<std::string> promptAnswer;
+    Log questions;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TestApp, CWinApp)
+ON_COMMAND(kAll, OnAny)
+ON_COMMAND(kDocUp, OnAny)
+ON_COMMAND(kFrameUp, OnAny)
+ON_COMMAND(kAppOnly, OnAny)
+END_MESSAGE_MAP()
+
+class RecordingUI : public CCmdUI {
+public:
+    std::optional<bool> enabled;
+    std::optional<int> check;
+    void Enable(BOOL on) override {
+        CCmdUI::Enable(on);
+        enabled = on != FALSE;
+    }
+    void SetCheck(int c) override { check = c; }
+};
+
+TEST(Framework, NewDocumentMakesFrameViewAndTitle) {
+    TestApp app;
+    ASSERT_NE(app.Template()->OpenDocumentFile(nullptr), nullptr);
+    TestDoc* doc = app.Doc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->newCount, 1);
+    ASSERT_NE(app.Frame(), nullptr);
+    EXPECT_TRUE(app.Frame()->IsKindOf(RUNTIME_CLASS(TestFrame)));
+    CView* view = app.Frame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(TestView)));
+    EXPECT_EQ(view->GetDocument(), doc);
+    EXPECT_EQ(view->GetDlgCtrlID(), int(AFX_IDW_PANE_FIRST));
+    EXPECT_EQ(app.Frame()->GetWindowText(), "Untitled - Test");
+    // The view fills the frame's client area.
+    RECT frameClient, viewRect;
+    app.Frame()->GetClientRect(&frameClient);
+    view->GetClientRect(&viewRect);
+    EXPECT_EQ(viewRect.right, frameClient.right);
+    EXPECT_EQ(viewRect.bottom, frameClient.bottom);
+    // The idle pass renews the title after a change and gives the document its idle call.
+    doc->m_strTitle = "Renamed";
+    app.OnIdle(0);
+    EXPECT_EQ(app.Frame()->GetWindowText(), "Renamed - Test");
+    EXPECT_EQ(doc->idleCount, 1);
+}
+
+TEST(Framework, CommandsRouteViewDocumentFrameApplication) {
+    TestApp app;
+    ASSERT_NE(app.Template()->OpenDocumentFile(nullptr), nullptr);
+    TestFrame* frame = app.Frame();
+    struct Case {
+        UINT id;
+        Log expected;
+        LRESULT result;
+    } cases[] = {
+        {kAll, {"view"}, 1},    {kDocUp, {"doc"}, 1}, {kFrameUp, {"frame"}, 1},
+        {kAppOnly, {"app"}, 1}, {kNobody, {}, 0},     {kDeclined, {"view declines", "doc"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        g_log.clear();
+        EXPECT_EQ(frame->SendMessage(WM_COMMAND, c.id), c.result);
+        EXPECT_EQ(g_log, c.expected);
+    }
+    // Update requests take the same route; an item nobody handles is disabled.
+    RecordingUI docUp, appOnly, nobody;
+    docUp.m_nID = kDocUp;
+    appOnly.m_nID = kAppOnly;
+    nobody.m_nID = kNobody;
+    EXPECT_TRUE(docUp.DoUpdate(frame, TRUE));
+    EXPECT_EQ(docUp.check, 1);
+    EXPECT_FALSE(docUp.enabled.has_value());  // its command exists
+    appOnly.DoUpdate(frame, TRUE);
+    EXPECT_FALSE(appOnly.enabled.has_value());
+    nobody.DoUpdate(frame, TRUE);
+    EXPECT_EQ(nobody.enabled, false);
+    // Without an active view the route starts at the frame.
+    g_log.clear();
+    frame->SetActiveView(nullptr, FALSE);
+    frame->SendMessage(WM_COMMAND, kAll);
+    EXPECT_EQ(g_log, (Log{"frame"}));
+}
+
+TEST(Framework, UpdateAllViewsSkipsTheSenderAndCarriesHints) {
+    TestApp app;
+    ASSERT_NE(app.Template()->OpenDocumentFile(nullptr), nullptr);
+    TestDoc* doc = app.Doc();
+    auto* first = static_cast<TestView*>(app.Frame()->GetActiveView());
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    auto* second = new TestView;
+    ASSERT_TRUE(
+        second->Create(nullptr, nullptr, WS_VISIBLE, RECT{0, 0, 10, 10}, app.Frame(), 7, &context));
+    first->updates.clear();
+    doc->UpdateAllViews(first, 42);
+    EXPECT_TRUE(first->updates.empty());
+    ASSERT_EQ(second->updates.size(), 1u);
+    EXPECT_EQ(second->updates[0], std::make_pair(static_cast<CView*>(first), LPARAM(42)));
+    std::vector<CView*> listed;
+    POSITION pos = doc->GetFirstViewPosition();
+    while (pos) listed.push_back(doc->GetNextView(pos));
+    EXPECT_EQ(listed, (std::vector<CView*>{first, second}));
+    second->DestroyWindow();  // the view leaves its document
+    EXPECT_EQ(doc->m_viewList.size(), 1u);
+}
+
+TEST(Framework, OpeningOverAModifiedDocumentAsksFirst) {
+    TestApp app;
+    ASSERT_NE(app.Template()->OpenDocumentFile(nullptr), nullptr);
+    TestDoc* doc = app.Doc();
+    doc->SetModifiedFlag();
+
+    struct Case {
+        const char* name;
+        int answer;
+        std::optional<std::string> saveAs;
+        bool opens;
+        Log saved;
+    } cases[] = {
+        {"cancel keeps the document", IDCANCEL, {}, false, {}},
+        {"yes without a name and no name chosen", IDYES, {}, false, {}},
+        {"yes saves under the chosen name", IDYES, "/tmp/first.abm", true, {"/tmp/first.abm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->SetModifiedFlag();
+        doc->saved.clear();
+        app.questions.clear();
+        app.answer = c.answer;
+        app.promptAnswer = c.saveAs;
+        CDocument* result = app.OpenDocumentFile("/tmp/album.abm");
+        ASSERT_EQ(app.questions.size(), 1u);
+        EXPECT_EQ(app.questions[0], "Save changes to Untitled?");
+        EXPECT_EQ(result != nullptr, c.opens);
+        EXPECT_EQ(doc->saved, c.saved);
+        if (c.opens) break;
+        EXPECT_TRUE(doc->IsModified());
+    }
+    // The one document is reused for the opened file.
+    EXPECT_EQ(app.Doc(), doc);
+    EXPECT_EQ(doc->opened, (Log{"/tmp/album.abm"}));
+    EXPECT_EQ(doc->GetPathName(), "/tmp/album.abm");
+    EXPECT_EQ(doc->GetTitle(), "album.abm");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/tmp/album.abm", "/tmp/first.abm"}));
+
+    // A file that cannot be read leaves the open document as it was.
+    doc->SetModifiedFlag();
+    app.answer = IDNO;
+    EXPECT_EQ(app.OpenDocumentFile("/tmp/bad.abm"), nullptr);
+    EXPECT_EQ(doc->GetPathName(), "/tmp/album.abm");
+    EXPECT_TRUE(doc->IsModified());
+
+    // The same path again only activates it; a known extension in any case is the template's.
+    app.questions.clear();
+    EXPECT_EQ(app.OpenDocumentFile("/tmp/album.abm"), doc);
+    EXPECT_TRUE(app.questions.empty());
+    CDocument* match = nullptr;
+    EXPECT_EQ(app.Template()->MatchDocType("/x/OTHER.ABM", match), CDocTemplate::yesAttemptNative);
+    EXPECT_EQ(app.Template()->MatchDocType("/x/other.txt", match), CDocTemplate::yesAttemptForeign);
+}
+
+TEST(Framework, ClosingTheMainFrameAsksAndEndsTheLoop) {
+    TestApp app;
+    ASSERT_NE(app.Template()->OpenDocumentFile(nullptr), nullptr);
+    TestDoc* doc = app.Doc();
+    doc->SetModifiedFlag();
+    const HWND frame = app.Frame()->m_hWnd;
+    app.answer = IDCANCEL;
+    ::SendMessage(frame, WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(frame));
+    EXPECT_EQ(app.questions.size(), 1u);
+
+    app.answer = IDNO;
+    const int before = TestDoc::alive;
+    ::SendMessage(frame, WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(frame));
+    EXPECT_EQ(TestDoc::alive, before - 1);  // the document went with its last frame
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    MSG msg;
+    EXPECT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST(RuntimeClasses, KindsAndCreationByName) {
+    struct Case {
+        const CRuntimeClass* of;
+        const CRuntimeClass* kind;
+        bool isKind;
+    } cases[] = {
+        {RUNTIME_CLASS(TestView), RUNTIME_CLASS(CView), true},
+        {RUNTIME_CLASS(TestView), RUNTIME_CLASS(CWnd), true},
+        {RUNTIME_CLASS(TestView), RUNTIME_CLASS(CObject), true},
+        {RUNTIME_CLASS(TestView), RUNTIME_CLASS(CFrameWnd), false},
+        {RUNTIME_CLASS(CWnd), RUNTIME_CLASS(TestView), false},
+        {RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CCmdTarget), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.of->IsDerivedFrom(c.kind) != FALSE, c.isKind)
+            << c.of->m_lpszClassName << " / " << c.kind->m_lpszClassName;
+    }
+    CObject* made = CRuntimeClass::CreateObject("TestDoc");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CDocument)));
+    EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, "TestDoc");
+    delete made;
+    EXPECT_EQ(CRuntimeClass::CreateObject("NoSuchClass"), nullptr);
+    EXPECT_EQ(RUNTIME_CLASS(CView)->CreateObject(), nullptr);  // not creatable by name
+}
+
+TEST(Framework, RecentFilesKeepTheNewestUpToTheLimit) {
+    TestApp app;
+    app.LoadStdProfileSettings(3);
+    for (const char* p : {"/a", "/b", "/c", "/b", "/d"}) app.AddToRecentFileList(p);
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/d", "/b", "/c"}));
+    app.LoadStdProfileSettings(0);
+    EXPECT_TRUE(app.RecentFiles().empty());
+}
+
+}  // namespace
+}  // namespace kovanta::test

@@ -1,0 +1,41 @@
+// Shared pieces of the window tests: a window that records the messages it receives, and
+// pumps that run the thread's queue the way the message loop does.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/wnd.h"
+
+namespace kovanta::test {
+
+std::string MessageName(UINT message);
+
+// Records "name:MESSAGE" for every message in `watched` (all when empty), then handles it as a
+// plain window does.
+class LogWnd : public CWnd {
+public:
+    LogWnd(std::vector<std::string>* log, std::string name, std::vector<UINT> watched = {})
+        : log_(log), name_(std::move(name)), watched_(std::move(watched)) {}
+    ~LogWnd() override { DestroyWindow(); }
+
+    // A child (with a parent) or a top-level window; visible unless told otherwise.
+    bool Make(CWnd* parent, int id = 0, RECT rect = {0, 0, 100, 80}, DWORD style = WS_VISIBLE);
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::vector<std::string>* log_;
+    std::string name_;
+    std::vector<UINT> watched_;
+};
+
+// Dispatches what the queue holds now (posted, paint and due timer messages), without waiting.
+int PumpPending();
+// Runs the loop until `done` holds or `timeout` passes; answers `done`.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+}  // namespace kovanta::test

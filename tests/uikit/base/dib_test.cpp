@@ -1,0 +1,251 @@
+// CDib: reading every depth and header form into one bottom-up form, refusing every defect,
+// drawing with y from the top, pixel access, writing back; the transparent resource bitmap.
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/bytes.h"
+#include "platform/res/resourcebundle.h"
+#include "platform/res/resourceloader.h"
+#include "tests/support/files.h"
+#include "tests/support/imagefixtures.h"
+#include "tests/support/testenv.h"
+#include "uikit/base/dib.h"
+
+namespace {
+
+using kovanta::test::BmpSpec;
+using kovanta::test::ImageFixture;
+using kovanta::test::MakeBmp;
+
+// A fixture colour (0x00BBGGRR) as the RGBQUAD GetPixel answers (blue in the low byte).
+DWORD Quad(std::uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+
+struct DepthCase {
+    const char* name;
+    BmpSpec spec;
+    int storedBits;  // the depth CDib keeps
+};
+
+class DibDepthTest : public ::testing::TestWithParam<DepthCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DibDepthTest,
+    ::testing::Values(DepthCase{"bits1", {9, 3, 1}, 1}, DepthCase{"bits4", {5, 3, 4}, 4},
+                      DepthCase{"bits8", {5, 3, 8}, 8}, DepthCase{"bits16", {5, 3, 16}, 16},
+                      DepthCase{"bits24", {5, 3, 24}, 24}, DepthCase{"bits32", {5, 3, 32}, 32},
+                      DepthCase{"fields565", {5, 3, 16, 3}, 32},
+                      DepthCase{"fields32", {5, 3, 32, 3}, 32},
+                      DepthCase{"topDown", {5, 3, 24, 0, true}, 24},
+                      DepthCase{"core", {5, 3, 8, 0, false, true}, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(DibDepthTest, EveryPixelReadsWithYFromTheTop) {
+    const DepthCase& c = GetParam();
+    const ImageFixture f = MakeBmp(c.spec);
+    // With the file header, and (but for the core header) without it as resources keep it.
+    std::vector<std::pair<std::string, BOOL>> forms = {{f.bytes, FALSE}};
+    if (!c.spec.coreHeader) forms.push_back({f.bytes.substr(14), TRUE});
+    for (const auto& [bytes, noHeader] : forms) {
+        CDib dib;
+        ASSERT_EQ(dib.Read(bytes, noHeader), bytes.size()) << noHeader;
+        ASSERT_TRUE(dib.IsValid());
+        EXPECT_EQ(dib.GetWidth(), f.width);
+        EXPECT_EQ(dib.GetHeight(), f.height);  // always bottom-up
+        EXPECT_EQ(dib.GetInfo()->bmiHeader.biSize, 40u);
+        EXPECT_EQ(dib.GetInfo()->bmiHeader.biBitCount, c.storedBits);
+        EXPECT_EQ(dib.GetInfo()->bmiHeader.biCompression, BI_RGB);
+        EXPECT_EQ(dib.GetPaletteSize(), c.storedBits <= 8 ? (4 << c.storedBits) : 0);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                DWORD want = Quad(f.At(x, y));
+                if (c.storedBits == 16)  // unscaled 5-bit fields
+                    want = ((want & 0xFF) * 31 + 254) / 255 | (((want >> 8) & 0xFF) * 31 + 254) / 255 << 8 |
+                           (((want >> 16) & 0xFF) * 31 + 254) / 255 << 16;
+                EXPECT_EQ(dib.GetPixel(x, y) & 0xFFFFFF, want) << x << "," << y;
+            }
+        // 1, 4 and 8 bits carry a palette; other depths none, and CreatePalette still succeeds.
+        EXPECT_EQ(dib.GetPalette() != nullptr, c.storedBits <= 8);
+        EXPECT_TRUE(dib.CreatePalette());
+    }
+}
+
+TEST_P(DibDepthTest, WriteReadsBackTheSamePicture) {
+    const DepthCase& c = GetParam();
+    CDib dib;
+    ASSERT_TRUE(dib.Read(MakeBmp(c.spec).bytes, FALSE));
+    kovanta::ByteWriter out;
+    const DWORD written = dib.Write(out);
+    ASSERT_EQ(written, out.Bytes().size());
+    CDib again;
+    ASSERT_EQ(again.Read(out.Bytes(), FALSE), written);
+    ASSERT_EQ(again.GetBitsSize(), dib.GetBitsSize());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.GetBits()), again.GetBitsSize()),
+              std::string(reinterpret_cast<const char*>(dib.GetBits()), dib.GetBitsSize()));
+    EXPECT_EQ(kovanta::LoadLE32(out.Bytes().data() + 10), 54u + dib.GetPaletteSize());
+}
+
+// Each defect made to a valid 5 x 3, 4-bit file (130 bytes: headers 54, colour table 64, rows 12).
+struct Defect {
+    const char* name;
+    void (*make)(std::string& bytes);
+};
+
+void Put16(std::string& b, std::size_t at, std::uint16_t v) { kovanta::StoreLE16(b.data() + at, v); }
+void Put32(std::string& b, std::size_t at, std::uint32_t v) { kovanta::StoreLE32(b.data() + at, v); }
+
+class DibDefectTest : public ::testing::TestWithParam<Defect> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, DibDefectTest,
+    ::testing::Values(
+        Defect{"noSignature", [](std::string& b) { Put16(b, 0, 0x4D43); }},
+        Defect{"fileHeaderCutShort", [](std::string& b) { b.resize(10); }},
+        Defect{"infoHeaderCutShort", [](std::string& b) { b.resize(30); }},
+        Defect{"colourTableCutShort", [](std::string& b) { b.resize(54 + 20); }},
+        Defect{"lastRowByteMissing", [](std::string& b) { b.pop_back(); }},
+        Defect{"unknownHeaderSize", [](std::string& b) { Put32(b, 14, 41); }},
+        Defect{"zeroWidth", [](std::string& b) { Put32(b, 18, 0); }},
+        Defect{"zeroHeight", [](std::string& b) { Put32(b, 22, 0); }},
+        Defect{"hugeWidth", [](std::string& b) { Put32(b, 18, 0x7FFFFFFF); }},
+        Defect{"hugeNegativeHeight", [](std::string& b) { Put32(b, 22, 0x80000000u); }},
+        Defect{"unknownDepth", [](std::string& b) { Put16(b, 28, 7); }},
+        Defect{"rleCompressed", [](std::string& b) { Put32(b, 30, 2); }},
+        Defect{"bitFieldsAtFourBits", [](std::string& b) { Put32(b, 30, 3); }},
+        Defect{"unknownCompression", [](std::string& b) { Put32(b, 30, 9); }},
+        Defect{"pixelsBeyondTheEnd", [](std::string& b) { Put32(b, 10, 0x10000); }},
+        Defect{"pixelsInsideTheColourTable", [](std::string& b) { Put32(b, 10, 60); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(DibDefectTest, ReadFailsAndLeavesTheObjectEmpty) {
+    std::string bytes = MakeBmp(BmpSpec{5, 3, 4}).bytes;
+    ASSERT_EQ(bytes.size(), 130u);
+    GetParam().make(bytes);
+    CDib dib;
+    ASSERT_TRUE(dib.Read(MakeBmp(BmpSpec{}).bytes, FALSE));  // something held before
+    EXPECT_EQ(dib.Read(bytes, FALSE), 0u);
+    EXPECT_FALSE(dib.IsValid());
+    EXPECT_EQ(dib.GetWidth(), 0);
+    EXPECT_EQ(dib.GetInfo(), nullptr);
+    CRect r(0, 0, 1, 1);
+    EXPECT_EQ(dib.Draw(nullptr, &r, &r), 0);
+    EXPECT_THROW(dib.GetPixel(0, 0), CDibException);
+    // Without its file header the same defect (where it lies in the info header) fails too.
+    if (bytes.size() > 14 && bytes[0] == 'B' && bytes[1] == 'M' &&
+        kovanta::LoadLE32(bytes.data() + 10) == 118) {
+        EXPECT_EQ(dib.Read(bytes.substr(14), TRUE), 0u);
+    }
+}
+
+TEST(DibTest, PixelsStartWhereTheFileHeaderSays) {
+    // Four bytes of gap between the colour table and the rows are skipped, not read as pixels.
+    const ImageFixture f = MakeBmp(BmpSpec{5, 3, 8});
+    std::string bytes = f.bytes;
+    const std::uint32_t offset = kovanta::LoadLE32(bytes.data() + 10);
+    bytes.insert(offset, "GAP!");
+    kovanta::StoreLE32(bytes.data() + 10, offset + 4);
+    CDib dib;
+    ASSERT_EQ(dib.Read(bytes, FALSE), bytes.size());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(dib.GetPixel(x, y) & 0xFFFFFF, Quad(f.At(x, y)));
+}
+
+TEST(DibTest, PixelAccessBoundsAndDepths) {
+    CDib dib;
+    ASSERT_TRUE(dib.Read(MakeBmp(BmpSpec{5, 3, 8}).bytes, FALSE));
+    const RGBQUAD q{1, 2, 3, 0};
+    struct Case { int x, y; };
+    for (const Case c : {Case{0, 3}, Case{-1, 0}, Case{5, 0}, Case{0, -1}}) {
+        try {
+            dib.GetPixel(c.x, c.y);
+            ADD_FAILURE() << c.x << "," << c.y;
+        } catch (const CDibException& e) {
+            EXPECT_EQ(e.m_nCode, CDibException::kOutOfBounds);
+        }
+    }
+    try {
+        dib.SetPixel(0, 0, &q);
+        ADD_FAILURE();
+    } catch (const CDibException& e) {
+        EXPECT_EQ(e.m_nCode, CDibException::kUnsupportedDepth);
+    }
+    // Writable depths keep what is set; 16 bits keep 5-bit fields.
+    for (int bits : {16, 24, 32}) {
+        CDib d;
+        ASSERT_TRUE(d.Read(MakeBmp(BmpSpec{5, 3, bits}).bytes, FALSE));
+        const RGBQUAD v{0x11, 0x0A, 0x1F, bits == 32 ? BYTE(0x80) : BYTE(0)};
+        d.SetPixel(4, 2, &v);
+        EXPECT_EQ(d.GetPixel(4, 2), 0x001F0A11u | (bits == 32 ? 0x80000000u : 0u)) << bits;
+        EXPECT_NE(d.GetPixel(3, 2), d.GetPixel(4, 2));
+    }
+}
+
+class DibDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        image_ = QImage(12, 8, QImage::Format_RGB32);
+        image_.fill(QColor(1, 2, 3));
+        ASSERT_TRUE(dc_.Attach(kovanta::CreateImageDC(&image_)));
+        fixture_ = MakeBmp(BmpSpec{5, 3, 24});
+        ASSERT_TRUE(dib_.Read(fixture_.bytes, FALSE));
+    }
+    std::uint32_t At(int x, int y) const {
+        const QRgb v = image_.pixel(x, y);
+        return std::uint32_t(qRed(v)) | std::uint32_t(qGreen(v)) << 8 | std::uint32_t(qBlue(v)) << 16;
+    }
+    QImage image_;
+    CDC dc_;
+    CDib dib_;
+    ImageFixture fixture_;
+};
+
+TEST_F(DibDrawTest, EqualSizesCopyOneToOneWithTheSourceTopFromTheTop) {
+    const CRect src(1, 1, 4, 3), dst(6, 4, 9, 6);
+    EXPECT_NE(dib_.Draw(&dc_, &dst, &src), 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(At(6 + x, 4 + y), fixture_.At(1 + x, 1 + y)) << x << y;
+    EXPECT_EQ(At(5, 4), 0x030201u);
+    EXPECT_EQ(At(9, 4), 0x030201u);
+    EXPECT_EQ(At(6, 6), 0x030201u);
+}
+
+TEST_F(DibDrawTest, OtherSizesStretch) {
+    const CRect src(0, 0, 5, 3), dst(0, 0, 10, 6);
+    EXPECT_NE(dib_.Draw(&dc_, &dst, &src), 0);
+    EXPECT_EQ(At(9, 5), fixture_.At(4, 2));
+    EXPECT_EQ(At(0, 0), fixture_.At(0, 0));
+}
+
+TEST(DibResourceTest, TransparentBitmapKeysOutItsColour) {
+    // A 3 x 2 bitmap whose top-left colour is the key, in a bundle made current.
+    const std::string file = MakeBmp(BmpSpec{3, 2, 24}).bytes;
+    const ImageFixture f = MakeBmp(BmpSpec{3, 2, 24});
+    const std::string path = kovanta::test::ScratchPath("bitmaps.bundle");
+    kovanta::test::WriteFileBytes(
+        path, kovanta::WriteBundle({kovanta::BundleResource{2, 77, file.substr(14)}}));
+    HINSTANCE bundle = kovanta::LoadResourceBundle(path);
+    ASSERT_NE(bundle, nullptr);
+    AfxSetResourceHandle(bundle);
+
+    CZipTransBitmap bitmap;
+    EXPECT_FALSE(bitmap.Load(78, COLORREF(-1)));
+    ASSERT_TRUE(bitmap.Load(77, COLORREF(-1)));
+    EXPECT_EQ(bitmap.GetWidth(), 3);
+    EXPECT_EQ(bitmap.GetHeight(), 2);
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(QColor(200, 0, 0));
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(kovanta::CreateImageDC(&image)));
+    bitmap.Draw(dc, 1, 1);
+    auto at = [&](int x, int y) {
+        const QRgb v = image.pixel(x, y);
+        return std::uint32_t(qRed(v)) | std::uint32_t(qGreen(v)) << 8 | std::uint32_t(qBlue(v)) << 16;
+    };
+    EXPECT_EQ(at(1, 1), 200u);  // the key colour lets the target through
+    EXPECT_EQ(at(2, 1), f.At(1, 0));
+    EXPECT_EQ(at(3, 2), f.At(2, 1));
+    EXPECT_EQ(at(0, 0), 200u);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// kovanta_skin: draws the skin from its description.
+//
+//   kovanta_skin atlas DESCRIPTION -o FOLDER     the atlas bitmap and skin.dat, and every other
+//                                                bitmap the description names, into FOLDER
+//   kovanta_skin preview DESCRIPTION -o FILE.png every element enlarged, with its name
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/bytes.h"
+#include "platform/core/files.h"
+#include "platform/core/paths.h"
+#include "tools/skin/skinpainter.h"
+#include "uikit/base/skinmngr.h"
+
+namespace {
+
+using kovanta::skin::ElementSpec;
+using kovanta::skin::SkinDescription;
+
+struct Placed {
+    const ElementSpec* spec;
+    QImage image;
+    QPoint at;
+};
+
+constexpr int kAtlasWidth = 512;
+constexpr int kGap = 1;
+
+// Shelf packing: tallest first, left to right in rows of the atlas width.
+int Pack(std::vector<Placed>& placed) {
+    std::vector<Placed*> order;
+    for (Placed& p : placed) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) {
+        return a->image.height() > b->image.height();
+    });
+    int x = 0, y = 0, rowHeight = 0;
+    for (Placed* p : order) {
+        if (p->image.width() > kAtlasWidth)
+            throw std::runtime_error(p->spec->name + " is wider than the atlas");
+        if (x + p->image.width() > kAtlasWidth) {
+            x = 0;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        p->at = QPoint(x, y);
+        x += p->image.width() + kGap;
+        rowHeight = std::max(rowHeight, p->image.height());
+    }
+    return y + rowHeight;
+}
+
+// A 24-bit bitmap file with its rows bottom-up.
+std::string BitmapFile(const QImage& image) {
+    const int w = image.width(), h = image.height();
+    const std::uint32_t stride = std::uint32_t((w * 24 + 31) / 32 * 4);
+    const std::uint32_t pixels = stride * std::uint32_t(h);
+    kovanta::ByteWriter out;
+    out.WriteU8('B');
+    out.WriteU8('M');
+    out.WriteU32(14 + 40 + pixels);
+    out.WriteU32(0);
+    out.WriteU32(14 + 40);
+    out.WriteU32(40);
+    out.WriteI32(w);
+    out.WriteI32(h);
+    out.WriteU16(1);
+    out.WriteU16(24);
+    out.WriteU32(0);
+    out.WriteU32(pixels);
+    out.WriteI32(3780);  // 96 dpi
+    out.WriteI32(3780);
+    out.WriteU32(0);
+    out.WriteU32(0);
+    std::string row(stride, '\0');
+    for (int y = h - 1; y >= 0; --y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            row[std::size_t(3 * x)] = char(qBlue(in[x]));
+            row[std::size_t(3 * x + 1)] = char(qGreen(in[x]));
+            row[std::size_t(3 * x + 2)] = char(qRed(in[x]));
+        }
+        out.WriteBytes(row.data(), row.size());
+    }
+    return out.Take();
+}
+
+std::vector<Placed> DrawAll(const SkinDescription& skin) {
+    std::vector<Placed> placed;
+    for (const ElementSpec& e : skin.elements)
+        placed.push_back(Placed{&e, kovanta::skin::PaintElement(skin, e), QPoint()});
+    return placed;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    // A temporary file beside the target, then a rename, so that a build never sees half a file.
+    const std::string temporary = path + ".tmp";
+    if (!kovanta::WriteWholeFile(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0)
+        throw std::runtime_error("cannot write " + path);
+}
+
+void MakeAtlas(const SkinDescription& skin, const std::string& folder) {
+    std::vector<Placed> all = DrawAll(skin);
+    std::vector<Placed> placed;
+    std::map<std::string, std::vector<Placed>> bitmaps;
+    for (Placed& e : all) (e.spec->bitmap.empty() ? placed : bitmaps[e.spec->bitmap]).push_back(e);
+    const int height = Pack(placed);
+    QImage atlas(kAtlasWidth, std::max(height, 1), QImage::Format_RGB32);
+    atlas.fill(QColor(255, 0, 255));  // room no element uses
+    QPainter p(&atlas);
+    kovanta::SkinIndex index;
+    index.atlasName = skin.atlasName;
+    for (const Placed& e : placed) {
+        p.drawImage(e.at, e.image);
+        SKIN_DATA record{};
+        std::strncpy(record.name, e.spec->name.c_str(), sizeof record.name - 1);
+        record.x = e.at.x();
+        record.y = e.at.y();
+        record.cx = e.image.width();
+        record.cy = e.image.height();
+        index.elements.push_back(record);
+    }
+    p.end();
+    WriteFile(kovanta::JoinPath(folder, skin.atlasName), BitmapFile(atlas));
+    WriteFile(kovanta::JoinPath(folder, kovanta::kSkinIndexName), kovanta::WriteSkinIndex(index));
+    // Other bitmaps: their elements side by side, top-aligned.
+    for (const auto& [name, elements] : bitmaps) {
+        int width = 0, tallest = 0;
+        for (const Placed& e : elements) {
+            width += e.image.width();
+            tallest = std::max(tallest, e.image.height());
+        }
+        QImage image(width, tallest, QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 255));
+        QPainter painter(&image);
+        int x = 0;
+        for (const Placed& e : elements) {
+            painter.drawImage(x, 0, e.image);
+            x += e.image.width();
+        }
+        painter.end();
+        WriteFile(kovanta::JoinPath(folder, name), BitmapFile(image));
+    }
+}
+
+// Every element at twice its size on a neutral sheet, with its name and size, in rows.
+void MakePreview(const SkinDescription& skin, const std::string& path) {
+    const std::vector<Placed> placed = DrawAll(skin);
+    constexpr int kScale = 2, kWidth = 1400, kLabel = 14, kPad = 12;
+    QFont font("DejaVu Sans");
+    font.setPixelSize(10);
+    const QFontMetrics metrics(font);
+    std::vector<QPoint> at;
+    int x = kPad, y = kPad, rowHeight = 0;
+    for (const Placed& e : placed) {
+        const QString label = QString::fromStdString(e.spec->name);
+        const int w = std::max(metrics.horizontalAdvance(label), e.image.width() * kScale);
+        const int h = kLabel + e.image.height() * kScale;
+        if (x + w > kWidth - kPad && x > kPad) {
+            x = kPad;
+            y += rowHeight + kPad;
+            rowHeight = 0;
+        }
+        at.push_back(QPoint(x, y));
+        x += w + 2 * kPad;
+        rowHeight = std::max(rowHeight, h);
+    }
+    QImage sheet(kWidth, y + rowHeight + kPad, QImage::Format_RGB32);
+    sheet.fill(QColor(0xF4, 0xF5, 0xF7));
+    QPainter p(&sheet);
+    p.setFont(font);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Placed& e = placed[i];
+        p.setPen(QColor(70, 70, 70));
+        p.drawText(at[i] + QPoint(0, 10), QString::fromStdString(e.spec->name));
+        const QRect target(at[i] + QPoint(0, kLabel), e.image.size() * kScale);
+        p.drawImage(target, e.image);
+    }
+    p.end();
+    if (!sheet.save(QString::fromStdString(path), "PNG")) throw std::runtime_error("cannot write " + path);
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: kovanta_skin atlas DESCRIPTION -o FOLDER\n"
+                 "       kovanta_skin preview DESCRIPTION -o FILE.png\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5 || std::strcmp(argv[3], "-o") != 0) return Usage();
+    const std::string mode = argv[1];
+    if (mode != "atlas" && mode != "preview") return Usage();
+    try {
+        std::string text;
+        if (!kovanta::ReadWholeFile(argv[2], text)) throw std::runtime_error(std::string("cannot read ") + argv[2]);
+        const SkinDescription skin = kovanta::skin::ParseSkinDescription(text);
+        if (mode == "atlas") {
+            MakeAtlas(skin, argv[4]);
+        } else {
+            // Names need fonts, and fonts need an application; no window is shown.
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            QGuiApplication app(argc, argv);
+            MakePreview(skin, argv[4]);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kovanta_skin: %s: %s\n", argv[2], error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+// Drawing of the skin's elements: every face, frame piece, scroll-bar part and glyph is drawn in
+// code from the description, so that no artwork is kept in the repository.
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+#include "tools/skin/skindescription.h"
+
+namespace kovanta::skin {
+
+// The element's picture: for "faces", all its faces side by side (or one above the other with
+// dir=down); else the element at its size. Throws std::runtime_error for an unknown kind,
+// glyph or state.
+QImage PaintElement(const SkinDescription& skin, const ElementSpec& element);
+
+// The element's whole size in the atlas.
+QSize ElementSize(const ElementSpec& element);
+
+}  // namespace kovanta::skin
