@@ -1,25 +1,11 @@
 #include "album/albummessage.h"
 
-#include "platform/core/trace.h"
-
-#include <atomic>
+#include "platform/ui/messagebox.h"
 
 namespace kovanta {
 
-namespace {
-std::atomic<AlbumMessageHandler> g_handler{nullptr};
-}
-
-AlbumMessageHandler SetAlbumMessageHandler(AlbumMessageHandler handler) {
-    return g_handler.exchange(handler);
-}
-
 void AlbumMessageBox(const std::string& text) {
-    if (AlbumMessageHandler handler = g_handler.load()) {
-        handler(text);
-    } else {
-        Trace("AlbumMessageBox [%s]\n", text.c_str());
-    }
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::string InvalidFileNameText() {

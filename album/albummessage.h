@@ -1,17 +1,11 @@
-// The album model's one way to show a message to the user. The model sits below the windows
-// layer, so the application installs the skinned message box here at start-up; until then (and
-// in tests that install nothing) a message goes to the trace output only.
+// The album model's messages to the user: a warning with an OK button, through the message box
+// every caller uses (the toolkit installs its skinned box there).
 #pragma once
 
 #include <string>
 
 namespace kovanta {
 
-// Shows `text` with the warning icon and an OK button; the answer is not used by the model.
-using AlbumMessageHandler = void (*)(const std::string& text);
-
-// Installs `handler` (nullptr: trace only) and returns the one installed before.
-AlbumMessageHandler SetAlbumMessageHandler(AlbumMessageHandler handler);
 void AlbumMessageBox(const std::string& text);
 
 // The message of a cell that refuses a file name which is not valid UTF-8.

@@ -14,6 +14,8 @@
 CLayoutList::CLayoutList() = default;
 CLayoutList::~CLayoutList() = default;
 
+void CLayoutList::LoadLayouts() { LoadLayouts(IDS_LAYOUT_FILE); }
+
 void CLayoutList::LoadLayouts(UINT fileNameId) {
     if (!loaded_) LoadLayoutFile(GetDataFilePath(fileNameId));
 }

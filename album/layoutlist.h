@@ -3,7 +3,6 @@
 // one; the Add Page dialog shows the filtered layouts.
 #pragma once
 
-#include "album/albumstrings.h"
 #include "album/layout.h"
 #include "platform/core/wintypes.h"
 
@@ -24,7 +23,9 @@ public:
     // Once: reads the layouts of the data file named by string `fileNameId` and draws their
     // previews; shows "Layout List is Empty!" when no layout was read. A file that cannot be
     // read throws std::system_error and leaves the list not loaded.
-    void LoadLayouts(UINT fileNameId = IDS_LAYOUT_FILE);
+    void LoadLayouts(UINT fileNameId);
+    // The same with the layout file, "Layouts.xml".
+    void LoadLayouts();
     // The same with the file's path.
     void LoadLayoutFile(const std::string& path);
     // Appends the layouts of the data file; throws std::system_error when it cannot be read.

@@ -1,9 +1,9 @@
 #include "album/imageitem.h"
-#include "album/albummessage.h"
 #include "album/cellcodec.h"
 #include "album/exchangedata.h"
 #include "album/leadexception.h"
 #include "imaging/error.h"
+#include "tests/album/messagerecorder.h"
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
 #include "tests/support/testenv.h"
@@ -606,21 +606,14 @@ TEST(CImageItem, LoadPropsStopsAtAPropertyError) {
     EXPECT_EQ(named.GetFilePath(), "/x/y.jpg");
 }
 
-std::vector<std::string> g_messages;
-void RecordMessage(const std::string& text) {
-    g_messages.push_back(text);
-}
-
 TEST(CImageItem, RefusesFileNamesThatAreNotUtf8) {
-    const kovanta::AlbumMessageHandler previous = kovanta::SetAlbumMessageHandler(RecordMessage);
-    g_messages.clear();
+    MessageRecorder recorder;
     CImageItem cell;
     cell.SetFilePath("/kept.jpg");
     CExchangeItem item(std::string_view("/bad\xff.jpg"));
     cell.LoadProps(&item);
-    kovanta::SetAlbumMessageHandler(previous);
     EXPECT_EQ(cell.GetFilePath(), "/kept.jpg");
-    EXPECT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(recorder.texts.size(), 1u);
 }
 
 TEST(CImageItem, ToExchangeAppendsAnImageItem) {

@@ -1,8 +1,8 @@
 #include "album/layout.h"
-#include "album/albummessage.h"
 #include "album/exchangedata.h"
 #include "album/layoutlist.h"
 #include "platform/gdi/dc.h"
+#include "tests/album/messagerecorder.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
 
@@ -31,11 +31,6 @@ std::string LayoutXml(const std::string& name, const std::string& size, const st
 }
 
 constexpr char kOneImage[] = "<Image><ImageRect>10 10 90 90</ImageRect></Image>";
-
-std::vector<std::string> g_messages;
-void RecordMessage(const std::string& text) {
-    g_messages.push_back(text);
-}
 
 TEST(CLayout, Construction) {
     const CLayout empty;
@@ -195,15 +190,13 @@ TEST(CLayoutList, PreviewsOfLayoutsWithPlaces) {
 }
 
 TEST(CLayoutList, EmptyFileShowsTheMessageOnce) {
-    const kovanta::AlbumMessageHandler previous = kovanta::SetAlbumMessageHandler(RecordMessage);
-    g_messages.clear();
+    MessageRecorder recorder;
     CLayoutList list;
     const std::string path = WriteLayoutFile("empty.xml", "<Image></Image>");
     list.LoadLayoutFile(path);
     EXPECT_TRUE(list.IsLoaded());
     list.LoadLayoutFile(path);
-    kovanta::SetAlbumMessageHandler(previous);
-    EXPECT_EQ(g_messages, std::vector<std::string>{"Layout List is Empty!"});
+    EXPECT_EQ(recorder.texts, std::vector<std::string>{"Layout List is Empty!"});
 }
 
 }  // namespace

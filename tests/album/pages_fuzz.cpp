@@ -5,6 +5,7 @@
 #include "album/exchangedata.h"
 #include "album/layoutlist.h"
 #include "album/leadexception.h"
+#include "platform/ui/messagebox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,13 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A cell refuses a file name that is not UTF-8 with a message: answered at once here.
+    static const bool answered = [] {
+        kovanta::ui::SetMessageBoxHandler(
+            [](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
+        return true;
+    }();
+    (void)answered;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CExchangeData read(0);
     read.SetFormat(0);

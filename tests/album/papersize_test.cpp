@@ -1,6 +1,6 @@
 #include "album/papersize.h"
-#include "album/albummessage.h"
 #include "album/exchangedata.h"
+#include "tests/album/messagerecorder.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
 
@@ -10,22 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> g_messages;
-void RecordMessage(const std::string& text) {
-    g_messages.push_back(text);
-}
-
-class MessageRecorder {
-public:
-    MessageRecorder() : previous_(kovanta::SetAlbumMessageHandler(RecordMessage)) {
-        g_messages.clear();
-    }
-    ~MessageRecorder() { kovanta::SetAlbumMessageHandler(previous_); }
-
-private:
-    kovanta::AlbumMessageHandler previous_;
-};
 
 TEST(CPaperSize, Matches) {
     const CPaperSize letter("Letter", 8.5, 11, "letter");
@@ -87,7 +71,7 @@ std::string PaperFile(const std::string& body) {
 }
 
 TEST(CPaperSize, ReadsPapersAndTheDefaultFromTheFile) {
-    const MessageRecorder recorder;
+    MessageRecorder recorder;
     CExchangeData data(XCHG_FMT_RAW);
     kovanta::ReadPaperSizeFile(
         PaperFile("<PaperSizeStandardList>"
@@ -107,7 +91,7 @@ TEST(CPaperSize, ReadsPapersAndTheDefaultFromTheFile) {
 
     const std::vector<CPaperSize> papers = kovanta::PaperSizesOf(data);
     ASSERT_EQ(papers.size(), 2u);
-    EXPECT_EQ(g_messages, std::vector<std::string>{kovanta::TagNotFoundText()});
+    EXPECT_EQ(recorder.texts, std::vector<std::string>{kovanta::TagNotFoundText()});
     EXPECT_EQ(papers[0].GetKey(), "A4");
     EXPECT_TRUE(papers[0].Matches(8.268, 11.693));
     EXPECT_EQ(papers[1].GetDisplayName(), "Letter");
@@ -133,12 +117,12 @@ TEST(CPaperSize, DefaultKeyCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        const MessageRecorder recorder;
+        MessageRecorder recorder;
         CExchangeData data(XCHG_FMT_RAW);
         kovanta::ReadPaperSizeFile(PaperFile(std::string("<PaperSizeStandardList>") + c.body),
                                    data);
         EXPECT_EQ(kovanta::DefaultPaperKeyOf(data), c.key);
-        EXPECT_EQ(int(g_messages.size()), c.messages);
+        EXPECT_EQ(int(recorder.texts.size()), c.messages);
     }
 }
 
