@@ -14,7 +14,9 @@
 CLayoutList::CLayoutList() = default;
 CLayoutList::~CLayoutList() = default;
 
-void CLayoutList::LoadLayouts() { LoadLayouts(IDS_LAYOUT_FILE); }
+void CLayoutList::LoadLayouts() {
+    LoadLayouts(IDS_LAYOUT_FILE);
+}
 
 void CLayoutList::LoadLayouts(UINT fileNameId) {
     if (!loaded_) LoadLayoutFile(GetDataFilePath(fileNameId));
@@ -25,8 +27,7 @@ void CLayoutList::LoadLayoutFile(const std::string& path) {
     ReadLayoutFile(path);
     CreatePreviews();
     loaded_ = TRUE;
-    if (layouts_.empty())
-        kovanta::AlbumMessageBox(kovanta::AlbumString(IDS_LAYOUT_LIST_EMPTY));
+    if (layouts_.empty()) kovanta::AlbumMessageBox(kovanta::AlbumString(IDS_LAYOUT_LIST_EMPTY));
 }
 
 void CLayoutList::ReadLayouts(UINT fileNameId) {
