@@ -106,8 +106,9 @@ int CopyOneFileStep(const std::string& from, const std::string& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return errno;
     struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISREG(st.st_mode) ? errno : ENOTSUP;
+    const bool looked = ::fstat(in, &st) == 0;
+    if (!looked || !S_ISREG(st.st_mode)) {
+        const int error = looked ? ENOTSUP : errno;
         ::close(in);
         return error;
     }
@@ -328,14 +329,15 @@ BOOL CFileOps::Delete(const CString& path) {
     return m_kept ? FALSE : TRUE;
 }
 
-void CFileOps::CopyFile(const std::string& source, const std::string& destination, bool move) {
+void CFileOps::CopyFile(const std::string& source, const std::string& destination, bool asLink,
+                        bool move) {
     std::string target = destination;
     // The numbered names run out only on a broken file system; stop rather than spin.
-    for (int tries = 0; LookAt(target, false).error != ENOENT; ++tries) {
+    for (int tries = 0; LookAt(target, false).error == 0; ++tries) {
         if (tries == 100000) throw CFExeption(DWORD(EEXIST));
         target = UniqueName(CString(target)).StdString();
     }
-    if (LookAt(source, false).IsLink()) {
+    if (asLink) {
         std::vector<char> link(4096);
         const ssize_t length = ::readlink(source.c_str(), link.data(), link.size());
         if (length < 0) throw CFExeption(DWORD(errno));
@@ -353,7 +355,7 @@ void CFileOps::CopyEntry(const std::string& source, const std::string& destinati
     const Node node = LookAt(source, false);
     if (node.error != 0) throw CFExeption(DWORD(node.error));
     if (!node.IsFolder()) {
-        CopyFile(source, destination, move);
+        CopyFile(source, destination, node.IsLink(), move);
         return;
     }
     // The folder this copy made inside its own source is not copied again.
@@ -373,8 +375,8 @@ void CFileOps::CopyFolderContent(const std::string& source, const std::string& d
 
 void CFileOps::CopyTree(const std::string& source, const std::string& destination, bool move) {
     // A link given as the source of a move moves as a link; a copy takes what it points to.
-    const int sourceType =
-        move && LookAt(source, false).IsLink() ? 1 : GetPathType(CString(source));
+    const bool moveLink = move && LookAt(source, false).IsLink();
+    const int sourceType = moveLink ? 1 : GetPathType(CString(source));
     if (sourceType == 0 || source.empty()) throw NotFound(source);
     if (sourceType < 0) throw CFExeption(DWORD(LookAt(source, true).error));
     const int destinationType = GetPathType(CString(destination));
@@ -385,7 +387,7 @@ void CFileOps::CopyTree(const std::string& source, const std::string& destinatio
         CopyFile(source,
                  destinationType == 2 ? kovanta::JoinPath(destination, kovanta::PathName(source))
                                       : destination,
-                 move);
+                 moveLink, move);
         return;
     }
     if (destinationType != 2) throw WrongOperation();

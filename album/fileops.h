@@ -56,7 +56,8 @@ private:
     void CopyFolderContent(const std::string& source, const std::string& destination,
                            bool followLink, bool move);
     void CopyEntry(const std::string& source, const std::string& destination, bool move);
-    void CopyFile(const std::string& source, const std::string& destination, bool move);
+    void CopyFile(const std::string& source, const std::string& destination, bool asLink,
+                  bool move);
     void Fail(const CFExeption& error);
 
     CString m_errorText;

@@ -158,6 +158,11 @@ TEST(CFileOps, CopiesAFolderTreeWithLinksAsLinks) {
     ASSERT_TRUE(ops.Copy(CString(a), CString(base + "/to")));
     EXPECT_EQ(ReadFileBytes(base + "/to/a/b/d/Copy of z.txt"), "z");
     EXPECT_EQ(fs::read_symlink(base + "/to/a/Copy of link"), "x.txt");
+
+    // A link named as the source itself is copied as what it points to.
+    ASSERT_TRUE(ops.Copy(CString(a + "/link"), CString(base + "/to")));
+    EXPECT_FALSE(fs::is_symlink(base + "/to/link"));
+    EXPECT_EQ(ReadFileBytes(base + "/to/link"), "x");
 }
 
 TEST(CFileOps, CopyingAFolderIntoItsOwnParentDoesNothing) {
