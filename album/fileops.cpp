@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/strformat.h"
 #include "platform/core/trace.h"
+#include "platform/shell/fileprimitives.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +15,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -63,8 +63,7 @@ Node LookAt(const std::string& path, bool followLinks) {
     return node;
 }
 
-// The file-system root, a volume root or the home folder, whatever name reaches it; a link is
-// judged by itself.
+// Inside a tree: a volume root, or the file-system root or home folder reached by another name.
 bool IsProtected(const Node& node) {
     if (node.error != 0) return false;
     if (node.mountRoot) return true;
@@ -94,77 +93,6 @@ int ListFolder(const std::string& path, bool followLink, std::vector<std::string
     const int error = errno;
     ::closedir(dir);
     std::sort(names.begin(), names.end());
-    return error;
-}
-
-// The single-file steps. Each answers 0 or an errno value.
-
-// Copies the bytes, permission bits and times of the regular file `from` to `to`, which must
-// not exist. A failed copy leaves no part of `to` behind.
-int CopyOneFileStep(const std::string& from, const std::string& to) {
-    // Non-blocking, so that a FIFO does not hang the open; it is refused below.
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0) return errno;
-    struct stat st;
-    const bool looked = ::fstat(in, &st) == 0;
-    if (!looked || !S_ISREG(st.st_mode)) {
-        const int error = looked ? ENOTSUP : errno;
-        ::close(in);
-        return error;
-    }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
-    int error = 0;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            if (got < 0) error = errno;
-            break;
-        }
-        for (ssize_t written = 0; written < got && error == 0;) {
-            const ssize_t put = ::write(out, buffer.data() + written, size_t(got - written));
-            if (put < 0 && errno != EINTR) error = errno;
-            if (put > 0) written += put;
-        }
-        if (error != 0) break;
-    }
-    if (error == 0) {
-        const timespec times[2] = {st.st_atim, st.st_mtim};
-        ::futimens(out, times);
-        if (::fchmod(out, st.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID)) != 0) error = errno;
-    }
-    if (::close(out) != 0 && error == 0) error = errno;
-    ::close(in);
-    if (error != 0) ::unlink(to.c_str());
-    return error;
-}
-
-// Gives `from` the name `to` without ever replacing an existing `to`; a file moves across
-// devices by copy and delete.
-int RenameStep(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
-        // The file system cannot refuse to replace by itself.
-        if (!LookAt(to, false).error) return EEXIST;
-        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-    }
-    if (error == EXDEV) {
-        const Node node = LookAt(from, false);
-        if (node.error != 0 || !S_ISREG(node.mode)) return EXDEV;
-        error = CopyOneFileStep(from, to);
-        if (error != 0) return error;
-        if (::unlink(from.c_str()) != 0) {
-            error = errno;
-            ::unlink(to.c_str());
-        }
-    }
     return error;
 }
 
@@ -292,8 +220,8 @@ bool CFileOps::ConfirmReadOnly(const std::string& path) {
 void CFileOps::DeleteTree(const std::string& path, std::uint64_t parentDevice, bool top) {
     const Node node = LookAt(path, false);
     if (node.error != 0) throw CFExeption(DWORD(node.error));
+    if (top ? kovanta::IsProtectedPath(path) : IsProtected(node)) throw CFExeption(DWORD(EPERM));
     if (node.IsFolder()) {
-        if (IsProtected(node)) throw CFExeption(DWORD(EPERM));
         // A volume mounted inside the tree is not ours to empty.
         if (!top && node.device != parentDevice) throw CFExeption(DWORD(EBUSY));
         std::vector<std::string> names;
@@ -345,8 +273,14 @@ void CFileOps::CopyFile(const std::string& source, const std::string& destinatio
         if (::symlink(std::string(link.data(), size_t(length)).c_str(), target.c_str()) != 0) {
             throw CFExeption(DWORD(errno));
         }
-    } else if (const int error = CopyOneFileStep(source, target)) {
-        throw CFExeption(DWORD(error));
+    } else {
+        // Only the bytes of a regular file are copied; opening a pipe would wait for a writer.
+        const Node node = LookAt(source, true);
+        if (node.error != 0) throw CFExeption(DWORD(node.error));
+        if (!S_ISREG(node.mode)) throw CFExeption(DWORD(EINVAL));
+        if (const int error = kovanta::CopyOneFile(source, target, nullptr)) {
+            throw CFExeption(DWORD(error));
+        }
     }
     if (move) DeleteTree(source, 0, false);
 }
@@ -439,7 +373,7 @@ BOOL CFileOps::Move(const CString& source, const CString& destination) {
         Fail(WrongOperation());
         return FALSE;
     }
-    if (sourceType > 0 && IsProtected(LookAt(from, false))) {
+    if (sourceType > 0 && kovanta::IsProtectedPath(from)) {
         Fail(CFExeption(DWORD(EPERM)));
         return FALSE;
     }
@@ -461,7 +395,7 @@ BOOL CFileOps::Move(const CString& source, const CString& destination) {
 }
 
 BOOL CFileOps::Rename(const CString& oldPath, const CString& newPath) {
-    if (const int error = RenameStep(oldPath.StdString(), newPath.StdString())) {
+    if (const int error = kovanta::MovePath(oldPath.StdString(), newPath.StdString(), nullptr)) {
         Fail(CFExeption(DWORD(error)));
         return FALSE;
     }

@@ -227,6 +227,21 @@ TEST(CFileOps, RefusesMissingNamesAndAFolderOntoAFile) {
     }
 }
 
+TEST(CFileOps, APipeIsNeitherReadNorWaitedFor) {
+    const std::string base = ScratchPath("pipe");
+    WriteFileBytes(base + "/tree/file", "f");
+    ASSERT_EQ(::mkfifo((base + "/tree/pipe").c_str(), 0600), 0);
+    fs::create_directories(base + "/to");
+    CFileOps ops;
+    EXPECT_FALSE(ops.Copy(CString(base + "/tree"), CString(base + "/to")));
+    EXPECT_EQ(ops.GetErrorCode(), DWORD(EINVAL));
+    EXPECT_FALSE(ops.Copy(CString(base + "/tree/pipe"), CString(base + "/to")));
+    EXPECT_FALSE(Exists(base + "/to/pipe"));
+    // Deleting it removes the name.
+    EXPECT_TRUE(ops.Delete(CString(base + "/tree")));
+    EXPECT_FALSE(Exists(base + "/tree"));
+}
+
 TEST(CFileOps, ShowErrorGoesToTheInstalledWindows) {
     ScriptedUi ui;
     CFileOps ops;
