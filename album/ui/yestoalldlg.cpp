@@ -1,13 +1,11 @@
 #include "album/ui/yestoalldlg.h"
 
+#include "data/ids/kovanta.h"
 #include "platform/gdi/fontface.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/wnd.h"
-
-// The ids after the window headers: the script constants are macros.
-#include "data/ids/kovanta.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>

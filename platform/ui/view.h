@@ -37,7 +37,9 @@ public:
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
     // Focus follows activation.
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
+    // Paints the view; OnPrepareDC sets up the context first (scroll views move the origin).
     virtual void OnDraw(CDC*) {}
+    virtual void OnPrepareDC(CDC*, void* printInfo = nullptr) { (void)printInfo; }
 
     // Drops onto the view, from a COleDropTarget registered on it; the defaults take nothing.
     virtual DROPEFFECT OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
@@ -50,6 +52,7 @@ public:
 
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
+    void OnPaint();
     int OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message);
 
 protected:

@@ -1,6 +1,7 @@
-#include "album/ui/yestoalldlg.h"
 #include "album/fileops.h"
 #include "album/ui/fileopswindows.h"
+#include "album/ui/yestoalldlg.h"
+#include "data/ids/kovanta.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
@@ -12,9 +13,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-
-// The ids after the window headers: the script constants are macros.
-#include "data/ids/kovanta.h"
 
 #include <sys/stat.h>
 #include <functional>

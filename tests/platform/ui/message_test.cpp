@@ -4,6 +4,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -27,10 +28,21 @@ void LetQtRun(int milliseconds) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
+// Its timers are one-shot: the first tick kills the timer, so what the queue held before the
+// pump is all that can arrive.
+class OneShotWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER) KillTimer(UINT_PTR(wParam));
+        return LogWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 struct Pair {
     Log log;
-    LogWnd a{&log, "a", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
-    LogWnd b{&log, "b", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
+    OneShotWnd a{&log, "a", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
+    OneShotWnd b{&log, "b", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
     Pair() {
         EXPECT_TRUE(a.Make(nullptr));
         EXPECT_TRUE(b.Make(nullptr, 0, RECT{200, 0, 300, 80}));
@@ -64,16 +76,18 @@ TEST(MessageOrder, QueueHandsOutMessagesAsTheWindowSystemDoes) {
              p.a.SetTimer(1, 1);
              LetQtRun(15);
              p.a.KillTimer(1);  // a killed timer leaves nothing pending
-             p.b.SetTimer(1, 1);
-             LetQtRun(15);
+             // Periods well above the time the pump takes, so that no second tick lands
+             // while the test hands out what is queued, however loaded the machine is.
+             p.b.SetTimer(1, 40);
+             LetQtRun(100);
              p.a.Invalidate();
              p.a.PostMessage(U + 2);
          },
          {"a:USER+2", "a:PAINT", "b:TIMER"}},
         {"a timer that waited long gives one message",
          [](Pair& p) {
-             p.a.SetTimer(3, 1);
-             LetQtRun(40);
+             p.a.SetTimer(3, 40);
+             LetQtRun(200);
          },
          {"a:TIMER"}},
         {"messages removed from the queue are never delivered",
@@ -103,8 +117,6 @@ TEST(MessageOrder, QueueHandsOutMessagesAsTheWindowSystemDoes) {
         Pair p;
         c.setup(p);
         PumpPending();
-        p.a.KillTimer(3);
-        p.b.KillTimer(1);
         EXPECT_EQ(p.log, c.expected);
     }
 }
@@ -223,6 +235,22 @@ TEST(Workers, BlockingSendGivesUpOnCancelShutdownOrAMissingWindow) {
     });
     third.join();
     EXPECT_EQ(outcome.load(), 0);
+}
+
+TEST(Broadcast, ReachesThisProcesssTopLevelWindowsOnly) {
+    Log log;
+    LogWnd a(&log, "a", {U + 20}), b(&log, "b", {U + 20}), child(&log, "child", {U + 20});
+    ASSERT_TRUE(a.Make(nullptr));
+    ASSERT_TRUE(b.Make(nullptr, 0, RECT{0, 0, 10, 10}, 0));  // hidden windows count too
+    ASSERT_TRUE(child.Make(&a, 1));
+    ::SendMessage(HWND_BROADCAST, U + 20);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"a:USER+20", "b:USER+20"}));
+    log.clear();
+    ::PostMessage(HWND_BROADCAST, U + 20);
+    PumpPending();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"a:USER+20", "b:USER+20"}));
 }
 
 TEST(Input, MouseAndKeysBecomeQueuedMessages) {
