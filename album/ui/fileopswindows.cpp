@@ -1,7 +1,7 @@
 #include "album/ui/fileopswindows.h"
-#include "data/ids/kovanta.h"
 
 #include "album/ui/yestoalldlg.h"
+#include "data/ids/kovanta.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winthread.h"
