@@ -13,6 +13,14 @@
 // The hint page of the information pane's Help tab: one section per context-help id.
 #define IDR_HINT_HTML 430
 
+// The question before a read-only file is deleted: dialog, picture and controls.
+#define IDD_YES_TO_ALL 465
+#define IDB_YES_TO_ALL 466
+#define IDC_YES_TO_ALL_ALL 1001
+#define IDC_YES_TO_ALL_NO 1002
+#define IDC_YES_TO_ALL_YES 1004
+#define IDC_YES_TO_ALL_TEXT 3012
+
 // Commands.
 #define ID_FOLDER_DELETE 20017
 #define ID_FOLDER_PROPERTIES 20019
@@ -86,6 +94,7 @@
 #define IDS_CHANGE_THUMBNAIL_VIEW 61405
 #define IDS_CHANGE_ALBUM_VIEW 61406
 #define IDS_HELP 61407
+#define IDS_NO_ERROR 61413
 #define IDS_NAME_NOT_FOUND 61414
 #define IDS_WRONG_OPERATION 61415
 #define IDS_READ_ONLY_DELETE 61417
