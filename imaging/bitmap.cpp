@@ -129,6 +129,19 @@ void Bitmap::SetPixel(int x, int y, COLORREF colour) {
     }
 }
 
+std::vector<PaletteEntry> DibColourTable(const Bitmap& bitmap) {
+    std::vector<PaletteEntry> colours;
+    if (bitmap.Layout() == PixelLayout::Grey8) {
+        colours.reserve(256);
+        for (int i = 0; i < 256; ++i)
+            colours.push_back(PaletteEntry{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
+    } else if (IsPaletteLayout(bitmap.Layout())) {
+        colours = bitmap.Palette();
+        colours.resize(std::size_t(1) << bitmap.BitsPerPixel());
+    }
+    return colours;
+}
+
 int NearestPaletteIndex(const std::vector<PaletteEntry>& palette, int r, int g, int b) {
     int best = 0;
     int bestDistance = 1 << 30;

@@ -103,6 +103,11 @@ private:
 // not in 1..kMaxSide.
 void CheckSize(long long width, long long height);
 
+// The colour table that the bitmap's rows need as a device-independent bitmap: the palette
+// padded or cut to 2^bits entries for the palette layouts, a ramp of 256 greys for 8-bit grey,
+// none for 24 and 32 bits.
+std::vector<PaletteEntry> DibColourTable(const Bitmap& bitmap);
+
 // Index of the palette entry nearest to (r, g, b).
 int NearestPaletteIndex(const std::vector<PaletteEntry>& palette, int r, int g, int b);
 

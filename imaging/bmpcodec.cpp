@@ -223,17 +223,10 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
     const int bits = bitsPerPixel;
     if (bits == 16 ? bitmap.Layout() != PixelLayout::Bgr24 : bits != bitmap.BitsPerPixel())
         throw ImagingError(kErrorUnsupportedBits);
-    const bool palette = IsPaletteLayout(bitmap.Layout()) || bitmap.Layout() == PixelLayout::Grey8;
     if (rle && bitmap.Layout() != PixelLayout::Palette4 && bitmap.Layout() != PixelLayout::Palette8 &&
         bitmap.Layout() != PixelLayout::Grey8)
         throw ImagingError(kErrorUnsupportedBits);
-    std::vector<PaletteEntry> colours;
-    if (bitmap.Layout() == PixelLayout::Grey8) {
-        for (int i = 0; i < 256; ++i) colours.push_back(PaletteEntry{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
-    } else if (palette) {
-        colours = bitmap.Palette();
-        colours.resize(std::size_t(1) << bits);
-    }
+    const std::vector<PaletteEntry> colours = DibColourTable(bitmap);
     ByteWriter pixels;
     const std::size_t stride = Bitmap::StrideFor(bitmap.Width(), bitmap.Layout());
     // Uncompressed rows at the bitmap's own depth are the bitmap's rows, bottom-up: appended

@@ -211,30 +211,53 @@ void FitInBox(int width, int height, int boxWidth, int boxHeight, int& outWidth,
     }
 }
 
-Bitmap Resize(const Bitmap& source, int width, int height, int flags) {
-    if (!source.IsAllocated()) throw ImagingError(kErrorInvalidBitmap);
-    CheckSize(width, height);
-    Bitmap out;
-    if (flags != kResizeSmooth) {
-        out = ResizeNearest(source, width, height);
-    } else {
-        const Bitmap* in = &source;
-        Bitmap converted;
-        if (IsPaletteLayout(source.Layout())) {
-            converted = IsGrey(source) ? ConvertToGrey8(source) : ConvertToBgr24(source);
-            in = &converted;
-        }
-        switch (in->Layout()) {
-            case PixelLayout::Grey8: out = SmoothResize<1>(*in, width, height); break;
-            case PixelLayout::Bgr24: out = SmoothResize<3>(*in, width, height); break;
-            default: out = SmoothResize<4>(*in, width, height); break;
-        }
+namespace {
+
+// Runs a smooth reduction on the source's own channels; palette images are taken as 24 bits
+// (8-bit grey for a grey palette).
+template <class Reduce>
+Bitmap SmoothByChannels(const Bitmap& source, Reduce reduce) {
+    const Bitmap* in = &source;
+    Bitmap converted;
+    if (IsPaletteLayout(source.Layout())) {
+        converted = IsGrey(source) ? ConvertToGrey8(source) : ConvertToBgr24(source);
+        in = &converted;
     }
+    switch (in->Layout()) {
+        case PixelLayout::Grey8: return reduce.template operator()<1>(*in);
+        case PixelLayout::Bgr24: return reduce.template operator()<3>(*in);
+        default: return reduce.template operator()<4>(*in);
+    }
+}
+
+// The resized pixels with the source's resolution, orientation and metadata.
+Bitmap WithAttributesOf(const Bitmap& source, Bitmap out) {
     out.xDpi = source.xDpi;
     out.yDpi = source.yDpi;
     out.orientation = source.orientation;
     out.metadata = source.metadata;
     return out;
+}
+
+}  // namespace
+
+Bitmap Resize(const Bitmap& source, int width, int height, int flags) {
+    if (!source.IsAllocated()) throw ImagingError(kErrorInvalidBitmap);
+    CheckSize(width, height);
+    if (flags != kResizeSmooth)
+        return WithAttributesOf(source, ResizeNearest(source, width, height));
+    return WithAttributesOf(source, SmoothByChannels(source, [&]<int C>(const Bitmap& in) {
+                                return SmoothResize<C>(in, width, height);
+                            }));
+}
+
+Bitmap ShrinkByBlocks(const Bitmap& source, int kx, int ky) {
+    if (!source.IsAllocated()) throw ImagingError(kErrorInvalidBitmap);
+    if (kx < 1 || ky < 1) throw ImagingError(kErrorInvalidParameter, "block side below 1");
+    return WithAttributesOf(source, SmoothByChannels(source, [&]<int C>(const Bitmap& in) {
+                                return BoxShrink<C>(in, std::min(kx, in.Width()),
+                                                    std::min(ky, in.Height()));
+                            }));
 }
 
 }  // namespace kovanta::imaging

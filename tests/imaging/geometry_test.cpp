@@ -135,6 +135,37 @@ TEST(Resize, SmoothKeepsFlatAreasAndAveragesDetail) {
     EXPECT_EQ(grey.Layout(), PixelLayout::Grey8);
 }
 
+TEST(Resize, BlocksAverageWithSmallerBlocksAtTheEdges) {
+    // 5 x 3 grey levels 0..14 in blocks of 2 x 2: the last column and row hold smaller blocks.
+    Bitmap b(5, 3, PixelLayout::Grey8);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) b.Row(y)[x] = std::uint8_t(10 * (x + 5 * y));
+    b.xDpi = 300;
+    const Bitmap r = ShrinkByBlocks(b, 2, 2);
+    ASSERT_EQ(r.Layout(), PixelLayout::Grey8);
+    ASSERT_EQ(r.Width(), 3);
+    ASSERT_EQ(r.Height(), 2);
+    EXPECT_EQ(r.xDpi, 300);
+    // Means of {0,10,50,60}, {20,30,70,80}, {40,90}; {100,110}, {120,130}, {140}.
+    const std::uint8_t want[2][3] = {{30, 50, 65}, {105, 125, 140}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(r.Row(y)[x], want[y][x]) << x << ", " << y;
+    // Blocks larger than the image give one pixel; a palette image gives colour.
+    const Bitmap letters = Letters({"abc", "def"}, PixelLayout::Palette8);
+    const Bitmap one = ShrinkByBlocks(letters, 9, 9);
+    EXPECT_EQ(one.Layout(), PixelLayout::Bgr24);
+    EXPECT_EQ(one.Width() * one.Height(), 1);
+    EXPECT_TRUE(SamePixels(ShrinkByBlocks(letters, 1, 1), ConvertToBgr24(letters)));
+    for (auto [kx, ky] : {std::pair{0, 1}, std::pair{1, -2}}) {
+        try {
+            ShrinkByBlocks(b, kx, ky);
+            ADD_FAILURE() << kx << " x " << ky;
+        } catch (const ImagingError& e) {
+            EXPECT_EQ(e.Code(), kErrorInvalidParameter);
+        }
+    }
+}
+
 TEST(Resize, SizesOutsideTheLimitAreRefused) {
     const Bitmap b = Letters({"abc", "def"}, PixelLayout::Bgr24);
     for (auto [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{15001, 2}}) {
