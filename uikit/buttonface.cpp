@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/syscolor.h"
 #include "uikit/base/skinmngr.h"
 
 namespace kovanta {
@@ -26,6 +27,18 @@ FaceChoice ChooseButtonFace(BOOL pressedLook, UINT itemState, BOOL hover) {
         c.face = hover ? kFaceHover : kFaceNormal;
     }
     return c;
+}
+
+void DrawButtonCaption(CDC* pDC, CFont* font, COLORREF color, const std::string& text, CRect rect,
+                       const FaceChoice& choice) {
+    if (choice.shifted) rect.left += kPressedTextShift;
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+    const COLORREF oldColor = pDC->SetTextColor(choice.grey ? GetSysColor(COLOR_GRAYTEXT) : color);
+    pDC->DrawText(text, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pDC->SetTextColor(oldColor);
+    if (oldFont) pDC->SelectObject(oldFont);
+    pDC->SetBkMode(oldMode);
 }
 
 void DrawSkinFace(CDC* target, const CString& element, int faceWidth, int faceHeight, int face,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/core/cstring.h"
 #include "platform/gdi/crect.h"
@@ -38,6 +39,11 @@ struct FaceChoice {
 FaceChoice ChooseButtonFace(BOOL pressedLook, UINT itemState, BOOL hover);
 
 constexpr int kPressedTextShift = 5;
+
+// The caption of an owner-drawn button: transparent, in the grey-text colour for a grey choice
+// else in `color`, centred on one line in `rect` (moved right for a shifted choice).
+void DrawButtonCaption(CDC* pDC, CFont* font, COLORREF color, const std::string& text, CRect rect,
+                       const FaceChoice& choice);
 
 // Draws face `face` of a skin element whose faces are `faceWidth` x `faceHeight`, side by side,
 // into a bitmap of the client size and copies it to the target at (0, 0). Faces outside 0 to 4

@@ -6,6 +6,8 @@
 // The resource ids define window styles as macros: after every header that declares them.
 #include "data/ids/toolkit.h"
 
+BYTE g_bDialogCustomOpen = FALSE;
+
 namespace kovanta {
 
 namespace {

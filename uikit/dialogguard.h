@@ -1,11 +1,16 @@
-// The guard a skinned dialog runs when its window is created: unless the dialog skips it, the
-// dialog does not open when less than 2 MB of memory are available (the memory probe shows its
-// own message) or when free graphics resources are below 15 % (text 610 is shown).
+// The open flag of skinned dialogs, and the guard a skinned dialog runs when its window is created:
+// unless the dialog skips it, the dialog does not open when less than 2 MB of memory are available
+// (the memory probe shows its own message) or when free graphics resources are below 15 % (text 610
+// is shown).
 #pragma once
 
 #include <functional>
 
 #include "platform/core/wintypes.h"
+
+// TRUE while a skinned dialog is open: one flag, not a count, so closing any skinned dialog
+// clears it. Controls that must ignore input meant for the main window read it.
+extern BYTE g_bDialogCustomOpen;
 
 namespace kovanta {
 

@@ -6,9 +6,9 @@
 
 #include "platform/gdi/crect.h"
 #include "platform/gdi/dc.h"
+#include "platform/ui/paintdc.h"
 #include "uikit/base/memdc.h"
 #include "uikit/base/skinmngr.h"
-#include "uikit/windowpaint.h"
 
 namespace {
 
@@ -325,7 +325,7 @@ void CScrollBarCustom::DrawBar(CDC* pDC) {
 }
 
 void CScrollBarCustom::OnPaint() {
-    kovanta::WindowPaint dc(this);
+    CPaintDC dc(this);
     DrawBar(&dc);
 }
 

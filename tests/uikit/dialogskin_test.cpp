@@ -297,8 +297,12 @@ TEST(DialogGuard, RefusesBelowFifteenPercentOrWithoutMemoryUnlessSkipped) {
                                        [&] { return c.free; }});
         EXPECT_EQ(kovanta::RunDialogCreationGuard(c.skip), c.expected);
         ASSERT_EQ(shown.size(), c.textShown ? 1u : 0u);
-        if (c.textShown) EXPECT_EQ(shown[0].rfind("Not enough system resources.", 0), 0u);
-        if (!c.skip) EXPECT_EQ(askedMegabytes, std::vector<UINT>{2});
+        if (c.textShown) {
+            EXPECT_EQ(shown[0].rfind("Not enough system resources.", 0), 0u);
+        }
+        if (!c.skip) {
+            EXPECT_EQ(askedMegabytes, std::vector<UINT>{2});
+        }
         kovanta::SetDialogGuardProbes({});
         kovanta::ui::SetMessageBoxHandler(nullptr);
     }
