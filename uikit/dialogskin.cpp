@@ -5,6 +5,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "uikit/base/skinmngr.h"
+#include "uikit/spinrepeat.h"
 
 namespace kovanta {
 
@@ -137,6 +138,11 @@ bool CDialogSkin::InCaptionStrip(const CRect& windowRect, int captionHeight, POI
     const CRect strip(windowRect.left, windowRect.top + 2, windowRect.right,
                       windowRect.top + captionHeight + 2);
     return strip.PtInRect(pt) != FALSE;
+}
+
+bool CDialogSkin::IsCloseNotification(WPARAM wParam, LPARAM lParam, HWND closeButton) {
+    return LOWORD(wParam) == KIT_NOTIFY_ID && HIWORD(wParam) == KIT_NOTIFY_SPIN &&
+           closeButton != nullptr && reinterpret_cast<HWND>(lParam) == closeButton;
 }
 
 std::vector<CDialogSkin::Piece> CDialogSkin::TileRun(int start, int length, int tile,

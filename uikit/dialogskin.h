@@ -58,6 +58,11 @@ public:
     // coordinates): across the window's width, from its top + 2 to top + caption height + 2.
     static bool InCaptionStrip(const CRect& windowRect, int captionHeight, POINT screenPoint);
 
+    // Whether a WM_COMMAND ends a resizable dialog as its close button's kit notification: the
+    // kit's identifier with code 2222, sent by the close button itself. Other children use the
+    // same pair for their own events (a changed text, a click) and never end the dialog.
+    static bool IsCloseNotification(WPARAM wParam, LPARAM lParam, HWND closeButton);
+
     // One piece of an edge run: where it starts along the run and how long it is.
     struct Piece {
         int offset;

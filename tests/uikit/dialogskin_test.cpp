@@ -60,6 +60,31 @@ TEST(DialogSkin, CaptionStripAnswersPointsBetweenTopPlusTwoAndCaptionPlusTwo) {
     }
 }
 
+TEST(DialogSkin, OnlyTheCloseButtonsNotificationEndsAResizableDialog) {
+    const HWND close = reinterpret_cast<HWND>(0x1001);
+    const HWND other = reinterpret_cast<HWND>(0x2002);
+    struct Case {
+        const char* name;
+        WPARAM wParam;
+        HWND from;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"close button, 1111/2222", MAKEWPARAM(1111, 2222), close, true},
+        {"another child, 1111/2222", MAKEWPARAM(1111, 2222), other, false},
+        {"no sender", MAKEWPARAM(1111, 2222), nullptr, false},
+        {"close button, 1111/3333", MAKEWPARAM(1111, 3333), close, false},
+        {"close button clicked", MAKEWPARAM(1001, 0), close, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            CDialogSkin::IsCloseNotification(c.wParam, reinterpret_cast<LPARAM>(c.from), close),
+            c.ends);
+    }
+    EXPECT_FALSE(CDialogSkin::IsCloseNotification(MAKEWPARAM(1111, 2222), 0, nullptr));
+}
+
 TEST(DialogSkin, CaptionHeightIsNeverBelowTwenty) {
     CDialogSkin skin;
     EXPECT_EQ(skin.GetCaptionHeight(), 20);
