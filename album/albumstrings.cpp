@@ -20,6 +20,13 @@ const EnglishText kEnglish[] = {
     {IDS_LAYOUT_LANDSCAPE, "Landscape"},
     {IDS_PROPERTY_NOT_SET, "Property is NOT SET"},
     {IDS_INVALID_TYPE_CAST, "Invalid type cast"},
+    {IDS_LAYOUT_FILE, "Layouts.xml"},
+    {IDS_LAYOUT_LIST_EMPTY, "Layout List is Empty!"},
+    {IDS_CELL_TEXT_FACE, "Arial"},
+    {IDS_PIXEL_SIZE, "%i x %i pixel[s]"},
+    {IDS_PAGE_NAME, "Page %d"},
+    {IDS_ATTR_HIDDEN, "hidden"},
+    {IDS_ATTR_READONLY, "readonly"},
 };
 
 }  // namespace

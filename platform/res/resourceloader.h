@@ -15,18 +15,12 @@
 #include <string_view>
 
 #include "platform/core/wintypes.h"
+#include "platform/res/resname.h"
 #include "platform/res/restemplates.h"
 
 struct HRSRC__;
 using HRSRC = HRSRC__*;
 
-// A numeric resource id or kind in the place of a name, as Windows callers write it.
-inline LPSTR MAKEINTRESOURCE(UINT id) {
-    return reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(WORD(id)));
-}
-inline bool IS_INTRESOURCE(LPCSTR name) {
-    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
-}
 #define RT_CURSOR MAKEINTRESOURCE(1)
 #define RT_BITMAP MAKEINTRESOURCE(2)
 #define RT_ICON MAKEINTRESOURCE(3)

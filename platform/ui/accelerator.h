@@ -2,13 +2,10 @@
 // matching key-down into WM_COMMAND (high word 1) sent to the window given.
 #pragma once
 
+#include "platform/res/resdefs.h"
+
 #include "platform/ui/winapi.h"
 
-constexpr BYTE FVIRTKEY = 0x01;
-constexpr BYTE FNOINVERT = 0x02;
-constexpr BYTE FSHIFT = 0x04;
-constexpr BYTE FCONTROL = 0x08;
-constexpr BYTE FALT = 0x10;
 
 struct ACCEL {
     BYTE fVirt;

@@ -4,34 +4,11 @@
 // resource compiler; C++ code of the window layer takes them from here.)
 #pragma once
 
+#include "platform/res/resdefs.h"
+
 #include "platform/ui/winmsg.h"
 
-// ---- buttons ----------------------------------------------------------------------------
-constexpr DWORD BS_PUSHBUTTON = 0x0000;
-constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
-constexpr DWORD BS_CHECKBOX = 0x0002;
-constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
-constexpr DWORD BS_RADIOBUTTON = 0x0004;
-constexpr DWORD BS_3STATE = 0x0005;
-constexpr DWORD BS_AUTO3STATE = 0x0006;
-constexpr DWORD BS_GROUPBOX = 0x0007;
-constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
-constexpr DWORD BS_OWNERDRAW = 0x000B;
-constexpr DWORD BS_TYPEMASK = 0x000F;
-constexpr DWORD BS_LEFTTEXT = 0x0020;
-constexpr DWORD BS_ICON = 0x0040;
-constexpr DWORD BS_BITMAP = 0x0080;
-constexpr DWORD BS_LEFT = 0x0100;
-constexpr DWORD BS_RIGHT = 0x0200;
-constexpr DWORD BS_CENTER = 0x0300;
-constexpr DWORD BS_TOP = 0x0400;
-constexpr DWORD BS_BOTTOM = 0x0800;
-constexpr DWORD BS_VCENTER = 0x0C00;
-constexpr DWORD BS_PUSHLIKE = 0x1000;
-constexpr DWORD BS_MULTILINE = 0x2000;
-constexpr DWORD BS_NOTIFY = 0x4000;
-constexpr DWORD BS_FLAT = 0x8000;
-
+// ---- buttons (styles: platform/res/resdefs.h) ------------------------------------------
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
 constexpr UINT BM_GETSTATE = 0x00F2;
@@ -55,29 +32,6 @@ constexpr UINT BN_SETFOCUS = 6;
 constexpr UINT BN_KILLFOCUS = 7;
 
 // ---- statics ----------------------------------------------------------------------------
-constexpr DWORD SS_LEFT = 0x0000;
-constexpr DWORD SS_CENTER = 0x0001;
-constexpr DWORD SS_RIGHT = 0x0002;
-constexpr DWORD SS_ICON = 0x0003;
-constexpr DWORD SS_BLACKRECT = 0x0004;
-constexpr DWORD SS_GRAYRECT = 0x0005;
-constexpr DWORD SS_WHITERECT = 0x0006;
-constexpr DWORD SS_BLACKFRAME = 0x0007;
-constexpr DWORD SS_SIMPLE = 0x000B;
-constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
-constexpr DWORD SS_OWNERDRAW = 0x000D;
-constexpr DWORD SS_BITMAP = 0x000E;
-constexpr DWORD SS_ETCHEDHORZ = 0x0010;
-constexpr DWORD SS_TYPEMASK = 0x001F;
-constexpr DWORD SS_NOPREFIX = 0x0080;
-constexpr DWORD SS_NOTIFY = 0x0100;
-constexpr DWORD SS_CENTERIMAGE = 0x0200;
-constexpr DWORD SS_RIGHTJUST = 0x0400;
-constexpr DWORD SS_REALSIZEIMAGE = 0x0800;
-constexpr DWORD SS_SUNKEN = 0x1000;
-constexpr DWORD SS_ENDELLIPSIS = 0x4000;
-constexpr DWORD SS_PATHELLIPSIS = 0x8000;
-constexpr DWORD SS_WORDELLIPSIS = 0xC000;
 constexpr DWORD SS_ELLIPSISMASK = 0xC000;
 
 constexpr UINT STM_SETICON = 0x0170;
@@ -89,20 +43,7 @@ constexpr UINT STN_DBLCLK = 1;
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT IMAGE_ICON = 1;
 
-// ---- edits ------------------------------------------------------------------------------
-constexpr DWORD ES_LEFT = 0x0000;
-constexpr DWORD ES_CENTER = 0x0001;
-constexpr DWORD ES_RIGHT = 0x0002;
-constexpr DWORD ES_MULTILINE = 0x0004;
-constexpr DWORD ES_UPPERCASE = 0x0008;
-constexpr DWORD ES_LOWERCASE = 0x0010;
-constexpr DWORD ES_PASSWORD = 0x0020;
-constexpr DWORD ES_AUTOHSCROLL = 0x0080;
-constexpr DWORD ES_NOHIDESEL = 0x0100;
-constexpr DWORD ES_READONLY = 0x0800;
-constexpr DWORD ES_WANTRETURN = 0x1000;
-constexpr DWORD ES_NUMBER = 0x2000;
-
+// ---- edits (styles: platform/res/resdefs.h) --------------------------------------------
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
 constexpr UINT EM_GETMODIFY = 0x00B8;

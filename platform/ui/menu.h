@@ -7,6 +7,8 @@
 // draws its own caption paints itself, opening each pop-up with TrackPopupMenu.
 #pragma once
 
+#include "platform/res/resdefs.h"
+
 #include <functional>
 #include <string>
 
@@ -22,22 +24,10 @@ constexpr UINT MF_DELETE = 0x0200;
 constexpr UINT MF_REMOVE = 0x1000;
 constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_BYPOSITION = 0x0400;
-constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_ENABLED = 0x0000;
-constexpr UINT MF_GRAYED = 0x0001;
-constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_UNCHECKED = 0x0000;
-constexpr UINT MF_CHECKED = 0x0008;
-constexpr UINT MF_STRING = 0x0000;
-constexpr UINT MF_BITMAP = 0x0004;
-constexpr UINT MF_OWNERDRAW = 0x0100;
-constexpr UINT MF_POPUP = 0x0010;
-constexpr UINT MF_MENUBARBREAK = 0x0020;
-constexpr UINT MF_MENUBREAK = 0x0040;
 constexpr UINT MF_HILITE = 0x0080;
 constexpr UINT MF_DEFAULT = 0x1000;
-constexpr UINT MF_HELP = 0x4000;
-constexpr UINT MFT_RADIOCHECK = 0x0200;
 
 constexpr UINT TPM_LEFTBUTTON = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;

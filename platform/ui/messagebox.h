@@ -2,6 +2,8 @@
 // toolkit installs its skinned box; tests install a scripted answer.
 #pragma once
 
+#include "platform/res/resdefs.h"
+
 #include <functional>
 #include <string>
 
@@ -28,13 +30,6 @@ constexpr UINT MB_DEFBUTTON2 = 0x0100;
 constexpr UINT MB_DEFBUTTON3 = 0x0200;
 constexpr UINT MB_DEFMASK = 0x0F00;
 
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // The application's name is the caption; the owner is the active window.

@@ -8,6 +8,8 @@
 // id ask the owner's update handlers for their state (enable, text).
 #pragma once
 
+#include "platform/res/resdefs.h"
+
 #include <string>
 
 #include "platform/core/cstring.h"
@@ -21,12 +23,6 @@ constexpr UINT SBPS_POPOUT = 0x0200;
 constexpr UINT SBPS_OWNERDRAW = 0x1000;
 constexpr UINT SBPS_DISABLED = 0x04000000;
 constexpr UINT SBPS_STRETCH = 0x08000000;
-constexpr UINT ID_SEPARATOR = 0;
-constexpr UINT ID_INDICATOR_EXT = 0xE700;
-constexpr UINT ID_INDICATOR_CAPS = 0xE701;
-constexpr UINT ID_INDICATOR_NUM = 0xE702;
-constexpr UINT ID_INDICATOR_SCRL = 0xE703;
-constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 constexpr DWORD CBRS_BOTTOM = 0x8000;
 
 class CStatusBar : public CWnd {

@@ -256,7 +256,7 @@ TEST(Static, CentreImageCentresOneLineVertically) {
 }
 
 TEST(Static, NotifyStyleReportsClicks) {
-    for (DWORD style : {DWORD(0), SS_NOTIFY}) {
+    for (DWORD style : {DWORD(0), DWORD(SS_NOTIFY)}) {
         NotifyParent parent;
         CStatic label;
         ASSERT_TRUE(label.Create("x", WS_VISIBLE | style, RECT{0, 0, 50, 20}, &parent, 5));

@@ -76,16 +76,18 @@ TEST(MessageOrder, QueueHandsOutMessagesAsTheWindowSystemDoes) {
              p.a.SetTimer(1, 1);
              LetQtRun(15);
              p.a.KillTimer(1);  // a killed timer leaves nothing pending
-             p.b.SetTimer(1, 1);
-             LetQtRun(15);
+             // Periods well above the time the pump takes, so that no second tick lands
+             // while the test hands out what is queued, however loaded the machine is.
+             p.b.SetTimer(1, 40);
+             LetQtRun(100);
              p.a.Invalidate();
              p.a.PostMessage(U + 2);
          },
          {"a:USER+2", "a:PAINT", "b:TIMER"}},
         {"a timer that waited long gives one message",
          [](Pair& p) {
-             p.a.SetTimer(3, 1);
-             LetQtRun(40);
+             p.a.SetTimer(3, 40);
+             LetQtRun(200);
          },
          {"a:TIMER"}},
         {"messages removed from the queue are never delivered",

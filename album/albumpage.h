@@ -1,0 +1,100 @@
+// CAlbumPage: one page of an album, a page layout applied to the album's paper in one
+// orientation, with one cell per place of the layout. The album owns its pages in order; a page
+// owns its cells. Drawing, hit-testing and printing a page are the view's side of it.
+#pragma once
+
+#include "album/imageitem.h"
+#include "album/item.h"
+#include "platform/core/wintypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLayout;
+class CExchangeItem;
+class CExchangeData;
+class IPageOwner;
+class ISyncMgr;
+
+// Navigation commands between the cells of a page.
+enum : UINT {
+    ID_IMAGE_START = 32952,
+    ID_IMAGE_END = 32953,
+    ID_IMAGE_LEFT = 32954,
+    ID_IMAGE_RIGHT = 32955,
+    ID_IMAGE_UP = 32956,
+    ID_IMAGE_DOWN = 32957,
+    ID_IMAGE_TOP = 32958,
+    ID_IMAGE_BOTTOM = 32959
+};
+
+class CAlbumPage : public CItem {
+public:
+    explicit CAlbumPage(IPageOwner* owner = nullptr);
+    ~CAlbumPage() override;
+    CAlbumPage(const CAlbumPage&) = delete;
+    CAlbumPage& operator=(const CAlbumPage&) = delete;
+
+    void Reset();
+    void BuildFromLayout(const CLayout* layout, BYTE orientation, IPageOwner* owner = nullptr);
+
+    double GetPaperWidth() const { return paperWidth_; }
+    double GetPaperHeight() const { return paperHeight_; }
+    BYTE GetOrientation() const { return orientation_; }
+    SIZE GetLayoutSize() const { return layoutSize_; }
+    int GetPlaceCount() const { return placeCount_; }
+    void SetPlaceCount(int count) { placeCount_ = count; }
+    int GetCellCount() const { return int(cells_.size()); }
+    CImageItem* GetCell(int i) const;
+    // The n-th cell (from 0) whose place has an image area.
+    CImageItem* GetNthImagePlace(int n) const;
+    IPageOwner* GetOwner() const { return owner_; }
+
+    void SetPageIndex(int index) override;
+    // "Page %d" with the page number counted from 1.
+    std::string GetName() const override;
+
+    // Records.
+    void StorePageProps(CExchangeItem* item) const;
+    void StoreToExchange(CExchangeData* data);
+    // Reads a Page item. A missing or mistyped property ends the reading silently; a layout
+    // size that is not positive or a negative place count cannot come from a sound album and
+    // throws the album's load error (CLeadException).
+    void LoadFromItem(CExchangeItem* item);
+    BOOL SetCellFromItem(CExchangeItem* item, int i);
+    BOOL PutItemIntoCell(CExchangeItem* item, int i);
+
+    // Cells.
+    void SetCellsState(UINT mask, BOOL on);
+    int CountCells(UINT mask) const;
+    // Selected cells and their file sizes, the file sizes of all cells, the last selected cell
+    // (-1 when none); the outputs are set, not added to.
+    void GetImageStats(int* count, double* selectedBytes, double* totalBytes,
+                       int* lastSelected) const;
+    void RecheckCellFiles();
+    void AddPathsToSyncMgr(ISyncMgr* mgr) const;
+    // The cell to move to from `start` with a navigation command.
+    int FindNeighbourCell(int start, UINT command) const;
+
+    // The paper of an album (width x height inches) in an orientation: portrait pages are the
+    // short side wide, landscape pages the long side.
+    static void PaperForOrientation(double width, double height, BYTE orientation,
+                                    double& pageWidth, double& pageHeight);
+    // Whether an Orientation text names landscape: "Landscape" in English or in the active
+    // language, without regard to case.
+    static BOOL IsLandscapeText(const std::string& text);
+
+private:
+    void TakePaperFromOwner();
+    // Slot i, made with a default cell (and any slots before it) when missing.
+    CImageItem* EnsureCell(int i);
+
+    IPageOwner* owner_ = nullptr;
+    std::vector<std::unique_ptr<CImageItem>> cells_;
+    SIZE layoutSize_ = {100, 100};
+    BYTE orientation_ = 0;
+    double paperWidth_ = 1.0;
+    double paperHeight_ = 1.0;
+    int placeCount_ = 0;
+};
