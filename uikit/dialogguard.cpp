@@ -1,10 +1,9 @@
 #include "uikit/dialogguard.h"
 
+#include "data/ids/toolkit.h"
 #include "platform/ui/messagebox.h"
 #include "uikit/base/guards.h"
 #include "uikit/base/programsettings.h"
-// The resource ids define window styles as macros: after every header that declares them.
-#include "data/ids/toolkit.h"
 
 BYTE g_bDialogCustomOpen = FALSE;
 
