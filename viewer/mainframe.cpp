@@ -1,0 +1,191 @@
+#include "viewer/mainframe.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/ui/winapi.h"
+#include "viewer/panes.h"
+#include "viewer/viewersettings.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_SIZE()
+ON_WM_MOVE()
+ON_WM_GETMINMAXINFO()
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+namespace {
+
+// The frame's body between the panes.
+constexpr COLORREF kBodyColour = RGB(0xE8, 0xE8, 0xE8);
+// The width a dragged vertical bar gets: twice a tracker's handle size.
+constexpr int kTrackerMinSize = 8;
+
+template <class T>
+T* CreatePane(CWnd* parent, UINT id, const RECT& rect, CCreateContext* context) {
+    CObject* object = RUNTIME_CLASS(T)->CreateObject();
+    if (!object) return nullptr;
+    auto* pane = static_cast<T*>(object);
+    // A view whose window fails deletes itself.
+    if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id, context))
+        return nullptr;
+    return pane;
+}
+
+bool Contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() = default;
+
+void CMainFrame::ClientSize(int* w, int* h) const {
+    RECT client;
+    GetClientRect(&client);
+    *w = client.right - client.left;
+    *h = client.bottom - client.top;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+    int w, h;
+    ClientSize(&w, &h);
+    ComputeDefaultLayout(w, PaneAreaHeight(h));
+    m_layout.UpdateMinTrack();
+    m_tree = CreatePane<CTreeShellCustom>(this, IDC_FOLDER_TREE, m_layout.tree, context);
+    if (!m_tree) return FALSE;
+    m_thumbs = CreatePane<CThumbContainer>(this, IDC_THUMB_PANE, m_layout.thumbnails, context);
+    if (!m_thumbs) return FALSE;
+    m_info = CreatePane<CInfoViewEx>(this, IDC_INFO_PANE, m_layout.info, context);
+    if (!m_info) return FALSE;
+    m_container =
+        CreatePane<CAlbumContainer>(this, IDC_ALBUM_CONTAINER, m_layout.albumContainer, context);
+    if (!m_container) return FALSE;
+    m_albumView = CreatePane<CAlbumView>(m_container, IDC_ALBUM_VIEW, m_layout.albumView, context);
+    if (!m_albumView) return FALSE;
+    SetActiveView(m_albumView, FALSE);
+    return TRUE;
+}
+
+void CMainFrame::ComputeDefaultLayout(int cx, int cy) {
+    m_layout.ComputeDefault(cx, cy, ToolBarSize());
+}
+
+void CMainFrame::LayoutTopButtons(int w, int h) { m_layout.LayoutTopButtons(w, h, ToolBarSize()); }
+
+void CMainFrame::MoveChildren() {
+    if (m_tree) m_tree->MoveWindow(&m_layout.tree);
+    if (m_thumbs) m_thumbs->MoveWindow(&m_layout.thumbnails);
+    if (m_info) m_info->MoveWindow(&m_layout.info);
+    if (m_container) m_container->MoveWindow(&m_layout.albumContainer);
+    if (m_albumView) m_albumView->MoveWindow(&m_layout.albumView);
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+    CFrameWnd::OnSize(type, cx, cy);
+    g_settings.m_layout.CaptureFrom(this);
+    int w, h;
+    ClientSize(&w, &h);
+    if (w <= 0 || h <= 0) return;  // minimised: the panes keep their places
+    LayoutTopButtons(w, PaneAreaHeight(h));
+    MoveChildren();
+    m_layout.PlaceBars();
+    Invalidate(FALSE);
+}
+
+void CMainFrame::OnMove(int x, int y) {
+    CFrameWnd::OnMove(x, y);
+    g_settings.m_layout.CaptureFrom(this);
+}
+
+void CMainFrame::LayoutPanes(const std::optional<std::array<float, 3>>& percents) {
+    if (!percents) return;
+    int w, h;
+    ClientSize(&w, &h);
+    m_layout.PlaceFromPercents(percents->data(), w, PaneAreaHeight(h), ToolBarSize());
+    MoveChildren();
+    Invalidate(FALSE);
+}
+
+void CMainFrame::CapturePanePercents() {
+    RECT client;
+    GetClientRect(&client);
+    CWindowLayout& layout = g_settings.m_layout;
+    layout.SetPanePercent(client, m_layout.bar1, 1);
+    layout.SetPanePercent(client, m_layout.bar2, 2);
+    layout.SetPanePercent(client, m_layout.bar3, 3);
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+    info->ptMinTrackSize.x = m_layout.minTrack.cx;
+    info->ptMinTrackSize.y = m_layout.minTrack.cy;
+    CFrameWnd::OnGetMinMaxInfo(info);
+}
+
+int CMainFrame::BarAt(POINT point) const {
+    if (Contains(m_layout.bar1, point)) return 1;
+    if (Contains(m_layout.bar2, point)) return 2;
+    if (Contains(m_layout.bar3, point)) return 3;
+    return 0;
+}
+
+BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    POINT point;
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+    int bar = m_dragBar ? m_dragBar : BarAt(point);
+    if (bar) {
+        ::SetCursor(::LoadCursor(nullptr, bar == 3 ? IDC_SIZENS : IDC_SIZEWE));
+        return TRUE;
+    }
+    return CFrameWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+void CMainFrame::OnLButtonDown(UINT flags, POINT point) {
+    m_dragBar = BarAt(point);
+    if (m_dragBar) {
+        const RECT& bar = m_dragBar == 1 ? m_layout.bar1 : m_dragBar == 2 ? m_layout.bar2
+                                                                          : m_layout.bar3;
+        m_dragOffset = m_dragBar == 3 ? point.y - bar.top : point.x - bar.left;
+        SetCapture();
+    }
+    CFrameWnd::OnLButtonDown(flags, point);
+}
+
+void CMainFrame::OnMouseMove(UINT flags, POINT point) {
+    if (m_dragBar) {
+        int w, h;
+        ClientSize(&w, &h);
+        int edge = (m_dragBar == 3 ? point.y : point.x) - m_dragOffset;
+        m_layout.ApplyDrag(m_dragBar, edge, m_dragBar == 1 ? kTrackerMinSize : 0, w,
+                           PaneAreaHeight(h), ToolBarSize());
+        MoveChildren();
+        Invalidate(FALSE);
+    }
+    CFrameWnd::OnMouseMove(flags, point);
+}
+
+void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
+    if (m_dragBar) {
+        m_dragBar = 0;
+        ::ReleaseCapture();
+        m_layout.UpdateMinTrack();
+        CapturePanePercents();
+    }
+    CFrameWnd::OnLButtonUp(flags, point);
+}
+
+void CMainFrame::OnPaint() {
+    PAINTSTRUCT ps;
+    HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    if (CDC* dc = CDC::FromHandle(hdc)) {
+        RECT client;
+        GetClientRect(&client);
+        dc->FillSolidRect(&client, kBodyColour);
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
