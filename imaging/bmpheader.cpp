@@ -33,9 +33,9 @@ BmpLayout ReadBmpHeader(const std::uint8_t* data, std::size_t size, bool fileHea
                h.headerSize == 64 || h.headerSize == 108 || h.headerSize == 124) {
         std::int32_t w, hh;
         if (!r.ReadI32(w) || !r.ReadI32(hh) || !r.ReadU16(planes) || !r.ReadU16(bits16) ||
-            !r.ReadU32(h.compression) || !r.ReadU32(h.imageSize) ||
-            !r.ReadI32(h.xPelsPerMeter) || !r.ReadI32(h.yPelsPerMeter) ||
-            !r.ReadU32(h.colorsUsed) || !r.ReadU32(h.colorsImportant))
+            !r.ReadU32(h.compression) || !r.ReadU32(h.imageSize) || !r.ReadI32(h.xPelsPerMeter) ||
+            !r.ReadI32(h.yPelsPerMeter) || !r.ReadU32(h.colorsUsed) ||
+            !r.ReadU32(h.colorsImportant))
             throw ImagingError(kErrorFileRead);
         width = w;
         height = hh;
@@ -59,8 +59,15 @@ BmpLayout ReadBmpHeader(const std::uint8_t* data, std::size_t size, bool fileHea
     h.height = int(height);
     h.bits = bits16;
     switch (h.bits) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: throw ImagingError(kErrorUnsupportedBits);
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            throw ImagingError(kErrorUnsupportedBits);
     }
     if (h.compression == kBmpRle8 && h.bits != 8) throw ImagingError(kErrorInvalidFormat);
     if (h.compression == kBmpRle4 && h.bits != 4) throw ImagingError(kErrorInvalidFormat);

@@ -32,12 +32,12 @@ struct BmpLayout {
     std::uint32_t masks[4] = {0, 0, 0, 0};
     // Offsets from the first byte given (the file header's, when there is one).
     std::size_t paletteOffset = 0;
-    int paletteEntrySize = 4;       // 3 in the core header's table
-    std::size_t paletteEntries = 0; // entries that pixels may name: at most 2^bits, 0 above 8 bits
+    int paletteEntrySize = 4;        // 3 in the core header's table
+    std::size_t paletteEntries = 0;  // entries that pixels may name: at most 2^bits, 0 above 8 bits
     // Where the pixels start: the file header's offset field, or directly after the colour
     // table as the header sizes it when there is no file header.
     std::size_t pixelOffset = 0;
-    std::size_t stride = 0;         // bytes of one uncompressed row, padded to 4
+    std::size_t stride = 0;  // bytes of one uncompressed row, padded to 4
 
     bool IsRle() const { return compression == kBmpRle4 || compression == kBmpRle8; }
     bool HasBitFields() const {

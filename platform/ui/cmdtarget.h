@@ -160,6 +160,12 @@ private:
             KOVANTA_THUNK(return self->memberFxn(call.id) != FALSE;) \
     }                                                                \
     ,
+#define ON_COMMAND_EX_RANGE(first, last, memberFxn)                  \
+    {                                                                \
+        WM_COMMAND, CN_COMMAND, UINT(first), UINT(last), nullptr,    \
+            KOVANTA_THUNK(return self->memberFxn(call.id) != FALSE;) \
+    }                                                                \
+    ,
 #define ON_COMMAND_RANGE(first, last, memberFxn)                  \
     {                                                             \
         WM_COMMAND, CN_COMMAND, UINT(first), UINT(last), nullptr, \

@@ -22,6 +22,7 @@ public:
     // Makes the window with the application's name as title and the creation context's view.
     virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* parent = nullptr, CCreateContext* context = nullptr);
+    using CWnd::Create;
     BOOL Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect,
                 CWnd* parent = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);

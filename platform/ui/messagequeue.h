@@ -93,6 +93,16 @@ public:
     HWND active = nullptr;
     HWND mouseWindow = nullptr;
     HCURSOR cursor = nullptr;
+    // A move or resize of a top-level window that we drive ourselves (no window manager).
+    struct SizeMove {
+        HWND hwnd = nullptr;
+        int hit = 0;
+        POINT start{};
+        RECT startRect{};
+        POINT minTrack{};
+        POINT maxTrack{};
+        bool systemPending = false;  // the window manager moves it; tell the end at the next event
+    } sizeMove;
     DWORD keyState = 0;  // MSGPRIV_ bits and MK_ button bits of the last input message taken
 };
 

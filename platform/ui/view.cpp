@@ -1,12 +1,14 @@
 #include "platform/ui/view.h"
 
 #include "platform/ui/framewnd.h"
+#include "platform/ui/paintdc.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_PAINT()
 ON_WM_MOUSEACTIVATE()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 END_MESSAGE_MAP()
@@ -51,6 +53,12 @@ int CView::OnCreate(LPCREATESTRUCT cs) {
     auto* context = cs ? static_cast<CCreateContext*>(cs->lpCreateParams) : nullptr;
     if (context && context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(this);
     return 0;
+}
+
+void CView::OnPaint() {
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
 }
 
 void CView::OnDestroy() {

@@ -3,10 +3,13 @@
 // becomes the frame's active view when clicked.
 #pragma once
 
+#include "platform/gdi/crect.h"
+#include "platform/ui/clipformat.h"
 #include "platform/ui/document.h"
 #include "platform/ui/wnd.h"
 
 class CDC;
+class COleDataObject;
 class CFrameWnd;
 
 // What a frame needs to make its view and join it to a document.
@@ -34,13 +37,22 @@ public:
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
     // Focus follows activation.
     virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
+    // Paints the view; OnPrepareDC sets up the context first (scroll views move the origin).
     virtual void OnDraw(CDC*) {}
+    virtual void OnPrepareDC(CDC*, void* printInfo = nullptr) { (void)printInfo; }
+
+    // Drops onto the view, from a COleDropTarget registered on it; the defaults take nothing.
+    virtual DROPEFFECT OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+    virtual DROPEFFECT OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+    virtual void OnDragLeave() {}
+    virtual BOOL OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     void PostNcDestroy() override;
 
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
+    void OnPaint();
     int OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message);
 
 protected:

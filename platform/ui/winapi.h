@@ -100,10 +100,35 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
-// Starts painting the update region: sends WM_ERASEBKGND when the invalidation asked for it,
-// validates the region and reports its bounds.
+// Starts painting the update region: a device context on the window's backing image clipped to
+// the region, WM_ERASEBKGND when the invalidation asked for it; the region is validated.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+// Ends the device context and shows what was painted.
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+// A device context on the backing image for drawing outside WM_PAINT (rubber bands, drop marks);
+// ReleaseDC shows the drawing. The window has no frame of its own, so both are the same.
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC dc);
+// The window's shape: clicks outside the region reach what lies below. The window owns the
+// region from here on; null removes the shape.
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
+
+// ---- scroll bars of a window (WS_HSCROLL, WS_VSCROLL) ---------------------------------------
+// The bars sit at the right and bottom edges of the window and take their room from the client
+// area. The position stays within [nMin, nMax - nPage + 1]. A range that needs no bar hides it
+// unless SIF_DISABLENOSCROLL is given. Using a bar sends WM_HSCROLL or WM_VSCROLL; the bar
+// moves only when the window sets its position.
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
+BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max);
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+// Moves the client area's picture (and, without a scroll rectangle, the child windows) by
+// (dx, dy) and invalidates what is uncovered.
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
 
 // ---- geometry and state -------------------------------------------------------------------
 BOOL ShowWindow(HWND hwnd, int command);
@@ -156,12 +181,6 @@ HWND WindowFromWidget(const QWidget* widget);
 // The backing image every paint of the window goes into; its device-pixel ratio is the
 // screen's, rounded to a whole number. Null for no window.
 QImage* BackingImage(HWND hwnd);
-// The region being painted between BeginPaint and EndPaint (client coordinates).
-QRegion PaintRegion(HWND hwnd);
-// Limits the window's shape to a region of its client area: clicks outside it reach what lies
-// below. An empty region removes the limit.
-void SetWindowMask(HWND hwnd, const QRegion& region);
-
 // The thread's message filter: runs for every message the thread's loops take before it is
 // translated and dispatched (the application's PreTranslateMessage); true eats the message.
 using MessageFilter = std::function<bool(MSG*)>;

@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 namespace {
@@ -25,10 +26,12 @@ CWinApp* AfxGetApp() {
 
 CWinApp::CWinApp(LPCSTR appName) : m_appName(appName ? appName : "") {
     m_pszAppName = m_appName.c_str();
+    m_pszProfileName = m_appName.c_str();
     g_app = this;
 }
 
 CWinApp::~CWinApp() {
+    delete m_pRecentFileList;
     for (CDocTemplate* t : m_templates) delete t;
     if (g_app == this) g_app = nullptr;
 }
@@ -96,18 +99,67 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, LPCSTR title, DWORD, BOOL open
     return TRUE;
 }
 
+void CWinApp::SetRegistryKey(LPCSTR key) {
+    m_registryKey = key ? key : "";
+    m_pszRegistryKey = m_registryKey.empty() ? nullptr : m_registryKey.c_str();
+}
+
+kovanta::AppProfile CWinApp::Profile() const {
+    return kovanta::AppProfile(m_registryKey, m_pszProfileName ? m_pszProfileName : "");
+}
+
+UINT CWinApp::GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue) const {
+    return Profile().GetProfileInt(section ? section : "", entry ? entry : "", defaultValue);
+}
+
+BOOL CWinApp::WriteProfileInt(LPCSTR section, LPCSTR entry, int value) const {
+    return Profile().WriteProfileInt(section ? section : "", entry ? entry : "", value);
+}
+
+CString CWinApp::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue) const {
+    return CString(Profile().GetProfileString(section ? section : "", entry ? entry : "",
+                                              defaultValue ? defaultValue : ""));
+}
+
+BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) const {
+    return Profile().WriteProfileString(section ? section : "", entry, value);
+}
+
 void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles) {
-    m_maxRecentFiles = std::min<UINT>(maxRecentFiles, ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1);
-    if (m_recentFiles.size() > m_maxRecentFiles) m_recentFiles.resize(m_maxRecentFiles);
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
+    const UINT count = std::min<UINT>(maxRecentFiles, ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1);
+    if (count == 0) return;
+    m_pRecentFileList = new kovanta::RecentFileList("Recent File List", "File%d", int(count));
+    m_pRecentFileList->ReadList(Profile());
+}
+
+void CWinApp::SaveStdProfileSettings() {
+    if (m_pRecentFileList) m_pRecentFileList->WriteList(Profile());
 }
 
 void CWinApp::AddToRecentFileList(LPCSTR path) {
-    if (!path || !*path || m_maxRecentFiles == 0) return;
-    const std::string p = path;
-    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), p),
-                        m_recentFiles.end());
-    m_recentFiles.insert(m_recentFiles.begin(), p);
-    if (m_recentFiles.size() > m_maxRecentFiles) m_recentFiles.resize(m_maxRecentFiles);
+    if (m_pRecentFileList && path && *path) m_pRecentFileList->Add(path);
+}
+
+std::vector<std::string> CWinApp::RecentFiles() const {
+    std::vector<std::string> files;
+    if (m_pRecentFileList) {
+        for (const std::string& f : m_pRecentFileList->Files()) {
+            if (!f.empty()) files.push_back(f);
+        }
+    }
+    return files;
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT id) {
+    if (!m_pRecentFileList) return FALSE;
+    const int index = int(id - ID_FILE_MRU_FILE1);
+    if (index < 0 || index >= m_pRecentFileList->Size()) return FALSE;
+    const std::string path = m_pRecentFileList->Files()[size_t(index)];
+    if (path.empty()) return FALSE;
+    if (!OpenDocumentFile(path.c_str())) m_pRecentFileList->Remove(index);
+    return TRUE;
 }
 
 BOOL CWinApp::OnIdle(LONG count) {
@@ -130,6 +182,7 @@ int CWinApp::Run() {
 }
 
 int CWinApp::ExitInstance() {
+    SaveStdProfileSettings();
     return CWinThread::ExitInstance();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/appprofile.h"
 #include "platform/ui/doctemplate.h"
 #include "platform/ui/winthread.h"
 
@@ -30,10 +31,25 @@ public:
     virtual BOOL DoPromptFileName(CString& fileName, LPCSTR title, DWORD flags, BOOL openFileDialog,
                                   CDocTemplate* docTemplate);
 
-    // Recent files, newest first, at most the number LoadStdProfileSettings set (4 by default).
+    // The profile lives under "Software\<registry key>\<application name>" of the user's
+    // settings; the key replaces any earlier one.
+    void SetRegistryKey(LPCSTR key);
+    UINT GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue) const;
+    BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value) const;
+    CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr) const;
+    BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) const;
+
+    // Makes the recent-file list with that many slots (0: none) and reads it from the profile;
+    // ExitInstance writes it back.
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
+    void SaveStdProfileSettings();
+    // Puts the path first on the recent-file list, when there is one.
     virtual void AddToRecentFileList(LPCSTR path);
-    const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    // The recent files, newest first.
+    std::vector<std::string> RecentFiles() const;
+    kovanta::RecentFileList* m_pRecentFileList = nullptr;  // owned; null without a list
+    const char* m_pszRegistryKey = nullptr;
+    const char* m_pszProfileName = nullptr;
 
     BOOL OnIdle(LONG count) override;
     int Run() override;
@@ -42,12 +58,15 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnAppExit();
+    // The recent-file commands: opens the entry; one that cannot be opened leaves the list.
+    BOOL OnOpenRecentFile(UINT id);
 
 protected:
     std::string m_appName;
     std::vector<CDocTemplate*> m_templates;
-    std::vector<std::string> m_recentFiles;
-    UINT m_maxRecentFiles = 4;
+    kovanta::AppProfile Profile() const;
+
+    std::string m_registryKey;
 
     DECLARE_MESSAGE_MAP()
 };

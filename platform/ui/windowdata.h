@@ -3,6 +3,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QRegion>
+#include <QtWidgets/QScrollBar>
 
 #include <memory>
 #include <string>
@@ -13,6 +14,11 @@
 namespace kovanta::ui::detail {
 
 class WindowWidget;
+
+struct ScrollBarState {
+    SCROLLINFO info{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
+    QScrollBar* widget = nullptr;  // made when the bar is first shown
+};
 
 struct WindowData {
     HWND handle = nullptr;
@@ -31,9 +37,12 @@ struct WindowData {
     std::string text;
     WindowWidget* widget = nullptr;
     QImage backing;
-    QRegion update;      // client coordinates
-    bool erase = false;  // the next BeginPaint sends WM_ERASEBKGND
-    QRegion painting;    // between BeginPaint and EndPaint
+    QRegion update;          // client coordinates
+    bool erase = false;      // the next BeginPaint sends WM_ERASEBKGND
+    QRegion painting;        // between BeginPaint and EndPaint
+    HDC paintDC = nullptr;   // the device context between BeginPaint and EndPaint
+    ScrollBarState bars[2];  // SB_HORZ, SB_VERT
+    HBRUSH classBackground = nullptr;
     bool destroying = false;
     bool geometryKnown = false;  // WM_SIZE and WM_MOVE have been reported once
     QPoint reportedPos;

@@ -6,6 +6,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -15,23 +16,43 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/windowdata.h"
 #include "platform/ui/windowinternal.h"
 
 namespace kovanta::ui::detail {
 namespace {
 
-std::mutex g_tableMutex;
-std::unordered_map<HWND, std::unique_ptr<WindowData>> g_windows;
-std::vector<HWND> g_topLevel;  // newest first
+// The tables live until the process ends, so that window objects destroyed during static
+// destruction (or at a thread's end) can still look their windows up.
+std::mutex& TableMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::unordered_map<HWND, std::unique_ptr<WindowData>>& Windows() {
+    static auto* windows = new std::unordered_map<HWND, std::unique_ptr<WindowData>>;
+    return *windows;
+}
+std::vector<HWND>& TopLevel() {  // newest first
+    static auto* topLevel = new std::vector<HWND>;
+    return *topLevel;
+}
 std::uintptr_t g_nextHandle = 0x10000;
 
 struct ClassRecord {
     WNDCLASS wc{};
     std::string name;
 };
-std::mutex g_classMutex;
-std::map<std::string, ClassRecord> g_classes;  // by lower-case name
+std::mutex& ClassMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::map<std::string, ClassRecord>& Classes() {  // by lower-case name
+    static auto* classes = new std::map<std::string, ClassRecord>;
+    return *classes;
+}
 
 thread_local std::function<void(HWND)> t_createHook;
 
@@ -164,6 +185,8 @@ Qt::CursorShape CursorShape(HCURSOR cursor) {
 }
 
 void NotifyGeometry(HWND hwnd);
+void TrackSizeMove(ThreadQueue& q, const QPoint& global);
+void FinishSizeMove(ThreadQueue& q);
 
 }  // namespace
 
@@ -220,18 +243,7 @@ protected:
         Mouse(e, dbl ? Button(e->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK)
                      : Button(e->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN));
     }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        ThreadQueue& q = CurrentQueue();
-        const HWND target = q.capture ? q.capture : hwnd_;
-        if (!q.capture && target) {
-            q.mouseWindow = target;
-            AtQtBoundary([target] {
-                ::SendMessage(target, WM_SETCURSOR, WPARAM(target),
-                              MAKELPARAM(WORD(HTCLIENT), WORD(WM_MOUSEMOVE)));
-            });
-        }
-        Mouse(e, WM_MOUSEMOVE);
-    }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
     void wheelEvent(QWheelEvent* e) override {
         ThreadQueue& q = CurrentQueue();
         const HWND target = q.focus ? q.focus : hwnd_;
@@ -290,17 +302,49 @@ private:
     void Mouse(QMouseEvent* e, UINT message) {
         if (!hwnd_) return;
         ThreadQueue& q = CurrentQueue();
-        const HWND target = q.capture ? q.capture : hwnd_;
-        WindowData* d = Find(target);
-        if (!d) return;
         // Positions come from the event's own (fractional) position: Qt rounds global ones.
         const QPoint here = Truncate(e->position());
         const QPoint global = mapToGlobal(here);
+        if (q.sizeMove.hwnd) {
+            if (q.sizeMove.systemPending) {
+                FinishSizeMove(q);
+            } else {
+                // Our own move or resize eats the mouse until the button comes up.
+                if (message == WM_MOUSEMOVE) TrackSizeMove(q, global);
+                if (message == WM_LBUTTONUP) FinishSizeMove(q);
+                return;
+            }
+        }
+        const HWND target = q.capture ? q.capture : hwnd_;
+        WindowData* d = Find(target);
+        if (!d) return;
+        // Outside a capture the window says which part of it the pointer is over.
+        LRESULT hit = HTCLIENT;
+        if (!q.capture) {
+            const LPARAM where = MAKELPARAM(WORD(global.x()), WORD(global.y()));
+            AtQtBoundary([&] { hit = ::SendMessage(target, WM_NCHITTEST, 0, where); });
+            if (message == WM_MOUSEMOVE) {
+                q.mouseWindow = target;
+                AtQtBoundary([&] {
+                    ::SendMessage(target, WM_SETCURSOR, WPARAM(target),
+                                  MAKELPARAM(WORD(hit), WORD(WM_MOUSEMOVE)));
+                });
+            }
+            if (!(d = Find(target))) return;
+        }
+        const POINT pt{global.x(), global.y()};
+        if (hit != HTCLIENT && hit != HTNOWHERE && hit != HTTRANSPARENT && hit != HTERROR &&
+            message <= WM_MBUTTONDBLCLK) {
+            // The non-client messages carry the hit-test code and screen coordinates.
+            q.Post(MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, WPARAM(hit),
+                       MAKELPARAM(WORD(pt.x), WORD(pt.y)), TickCount(), pt, 0});
+            return;
+        }
         const QPoint local =
             here + mapToGlobal(QPoint(0, 0)) - d->widget->mapToGlobal(QPoint(0, 0));
         const UINT keys = MouseKeyFlags(e->buttons(), e->modifiers());
         q.Post(MSG{target, message, keys, MAKELPARAM(WORD(local.x()), WORD(local.y())), TickCount(),
-                   POINT{global.x(), global.y()}, 0});
+                   pt, 0});
     }
 
     void Key(QKeyEvent* e, bool down) {
@@ -333,8 +377,33 @@ private:
 
 namespace {
 
+int BarThickness(int bar) {
+    return std::max(1, GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL));
+}
+
+// The client area: the window less its scroll bars, which sit at the right and bottom.
 QRect ClientQRect(const WindowData* d) {
-    return QRect(QPoint(0, 0), d->widget->size());
+    QSize size = d->widget->size();
+    if (d->style & WS_VSCROLL) size.rwidth() -= BarThickness(SB_VERT);
+    if (d->style & WS_HSCROLL) size.rheight() -= BarThickness(SB_HORZ);
+    return QRect(QPoint(0, 0), size.expandedTo(QSize(0, 0)));
+}
+
+void LayoutBars(WindowData* d) {
+    const QSize size = d->widget->size();
+    const QRect client = ClientQRect(d);
+    for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+        QScrollBar* w = d->bars[bar].widget;
+        if (!w) continue;
+        const bool shown = d->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+        if (bar == SB_VERT) {
+            w->setGeometry(client.width(), 0, size.width() - client.width(), client.height());
+        } else {
+            w->setGeometry(0, client.height(), client.width(), size.height() - client.height());
+        }
+        w->setVisible(shown);
+        w->raise();
+    }
 }
 
 void EnsureBacking(WindowData* d) {
@@ -343,7 +412,7 @@ void EnsureBacking(WindowData* d) {
     const QSize pixels(std::max(1, int(size.width() * dpr)), std::max(1, int(size.height() * dpr)));
     if (!d->backing.isNull() && d->backing.size() == pixels && d->backing.devicePixelRatio() == dpr)
         return;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::white);
     if (!d->backing.isNull() && d->backing.devicePixelRatio() == dpr) {
@@ -380,6 +449,7 @@ void NotifyGeometry(HWND hwnd) {
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (size != oldSize) {
         EnsureBacking(d);
+        LayoutBars(d);
         const bool whole = ((d->classStyle & CS_HREDRAW) && size.width() != oldSize.width()) ||
                            ((d->classStyle & CS_VREDRAW) && size.height() != oldSize.height());
         QRegion exposed(QRect(QPoint(0, 0), size));
@@ -397,17 +467,17 @@ void NotifyGeometry(HWND hwnd) {
 
 WindowData* Find(HWND hwnd) {
     if (!hwnd) return nullptr;
-    std::lock_guard lock(g_tableMutex);
-    auto it = g_windows.find(hwnd);
-    if (it == g_windows.end() || it->second->queue->owner != std::this_thread::get_id())
+    std::lock_guard lock(TableMutex());
+    auto it = Windows().find(hwnd);
+    if (it == Windows().end() || it->second->queue->owner != std::this_thread::get_id())
         return nullptr;
     return it->second.get();
 }
 
 std::shared_ptr<ThreadQueue> QueueOf(HWND hwnd) {
-    std::lock_guard lock(g_tableMutex);
-    auto it = g_windows.find(hwnd);
-    return it == g_windows.end() ? nullptr : it->second->queue;
+    std::lock_guard lock(TableMutex());
+    auto it = Windows().find(hwnd);
+    return it == Windows().end() ? nullptr : it->second->queue;
 }
 
 bool Visible(const WindowData* d) {
@@ -465,14 +535,16 @@ void RemoveWindow(HWND hwnd) {
     if (q.capture == hwnd) q.capture = nullptr;
     if (q.active == hwnd) q.active = nullptr;
     if (q.mouseWindow == hwnd) q.mouseWindow = nullptr;
+    if (q.sizeMove.hwnd == hwnd) q.sizeMove = ThreadQueue::SizeMove{};
+    if (d->paintDC) DeleteDC(d->paintDC);
     d->widget->Forget();
     std::unique_ptr<WindowData> record;
     {
-        std::lock_guard lock(g_tableMutex);
-        auto it = g_windows.find(hwnd);
+        std::lock_guard lock(TableMutex());
+        auto it = Windows().find(hwnd);
         record = std::move(it->second);
-        g_windows.erase(it);
-        g_topLevel.erase(std::remove(g_topLevel.begin(), g_topLevel.end(), hwnd), g_topLevel.end());
+        Windows().erase(it);
+        TopLevel().erase(std::remove(TopLevel().begin(), TopLevel().end(), hwnd), TopLevel().end());
     }
 }
 
@@ -491,10 +563,10 @@ std::vector<HWND> ChildrenOf(HWND hwnd) {
 
 std::vector<HWND> OwnedBy(HWND hwnd) {
     std::vector<HWND> owned;
-    std::lock_guard lock(g_tableMutex);
-    for (HWND h : g_topLevel) {
-        auto it = g_windows.find(h);
-        if (it != g_windows.end() && it->second->owner == hwnd) owned.push_back(h);
+    std::lock_guard lock(TableMutex());
+    for (HWND h : TopLevel()) {
+        auto it = Windows().find(h);
+        if (it != Windows().end() && it->second->owner == hwnd) owned.push_back(h);
     }
     return owned;
 }
@@ -523,10 +595,10 @@ using namespace kovanta::ui::detail;
 
 BOOL RegisterClass(const WNDCLASS* wc) {
     if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) return FALSE;
-    std::lock_guard lock(g_classMutex);
+    std::lock_guard lock(ClassMutex());
     const std::string key = Lower(wc->lpszClassName);
-    if (g_classes.count(key)) return FALSE;
-    ClassRecord& r = g_classes[key];
+    if (Classes().count(key)) return FALSE;
+    ClassRecord& r = Classes()[key];
     r.wc = *wc;
     r.name = wc->lpszClassName;
     r.wc.lpszClassName = r.name.c_str();
@@ -535,12 +607,16 @@ BOOL RegisterClass(const WNDCLASS* wc) {
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
     if (!className || !wc) return FALSE;
-    std::lock_guard lock(g_classMutex);
-    auto it = g_classes.find(Lower(className));
-    if (it == g_classes.end()) return FALSE;
+    std::lock_guard lock(ClassMutex());
+    auto it = Classes().find(Lower(className));
+    if (it == Classes().end()) return FALSE;
     *wc = it->second.wc;
     return TRUE;
 }
+
+namespace {
+QScrollBar* BarWidget(WindowData* d, int bar);
+}  // namespace
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
@@ -562,6 +638,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     d->proc = wc.lpfnWndProc;
     d->classStyle = wc.style;
     d->classCursor = wc.hCursor;
+    d->classBackground = wc.hbrBackground;
     d->className = wc.lpszClassName;
     d->parent = child ? parent : nullptr;
     d->owner = child ? nullptr : (parentData ? parentData->handle : nullptr);
@@ -569,11 +646,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     d->exStyle = exStyle;
     d->id = child ? reinterpret_cast<UINT_PTR>(menuOrId) : 0;
     {
-        std::lock_guard lock(g_tableMutex);
+        std::lock_guard lock(TableMutex());
         d->handle = reinterpret_cast<HWND>(g_nextHandle);
         g_nextHandle += 8;
-        g_windows.emplace(d->handle, std::move(record));
-        if (!child) g_topLevel.insert(g_topLevel.begin(), d->handle);
+        Windows().emplace(d->handle, std::move(record));
+        if (!child) TopLevel().insert(TopLevel().begin(), d->handle);
     }
     const HWND hwnd = d->handle;
     d->queue->windows.push_back(hwnd);
@@ -597,6 +674,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (style & WS_DISABLED) d->widget->setEnabled(false);
     if (windowName) d->text = windowName;
     if (!child && windowName) d->widget->setWindowTitle(QString::fromUtf8(windowName));
+    if (style & WS_HSCROLL) BarWidget(d, SB_HORZ);
+    if (style & WS_VSCROLL) BarWidget(d, SB_VERT);
+    LayoutBars(d);
     EnsureBacking(d);
 
     if (hook) hook(hwnd);
@@ -616,7 +696,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!d) return nullptr;
     // The first size and position are reported once the window exists.
     d->notifiedPos = d->reportedPos = PositionOf(d);
-    d->notifiedSize = d->reportedSize = d->widget->size();
+    d->notifiedSize = d->widget->size();
+    d->reportedSize = ClientQRect(d).size();
     ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
                   MAKELPARAM(WORD(d->reportedSize.width()), WORD(d->reportedSize.height())));
     if (!IsWindow(hwnd)) return nullptr;
@@ -806,6 +887,102 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProc(d->proc, hwnd, message, wParam, lParam);
 }
 
+namespace {
+
+Qt::Edges EdgesOf(int hit) {
+    switch (hit) {
+        case HTLEFT:
+            return Qt::LeftEdge;
+        case HTRIGHT:
+            return Qt::RightEdge;
+        case HTTOP:
+            return Qt::TopEdge;
+        case HTBOTTOM:
+            return Qt::BottomEdge;
+        case HTTOPLEFT:
+            return Qt::TopEdge | Qt::LeftEdge;
+        case HTTOPRIGHT:
+            return Qt::TopEdge | Qt::RightEdge;
+        case HTBOTTOMLEFT:
+            return Qt::BottomEdge | Qt::LeftEdge;
+        case HTBOTTOMRIGHT:
+            return Qt::BottomEdge | Qt::RightEdge;
+        default:
+            return {};
+    }
+}
+
+// A caption or border press: the window manager moves or resizes the window when there is
+// one; otherwise the window follows the mouse until the button comes up.
+void BeginSizeMove(HWND hwnd, int hit, POINT start) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    ThreadQueue& q = *d->queue;
+    if (q.sizeMove.hwnd) return;
+    MINMAXINFO mmi{};
+    mmi.ptMinTrackSize = POINT{1, 1};
+    mmi.ptMaxTrackSize = POINT{32767, 32767};
+    ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    ::SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    if (!(d = Find(hwnd))) return;
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    q.sizeMove = ThreadQueue::SizeMove{
+        hwnd, hit, start, rect, mmi.ptMinTrackSize, mmi.ptMaxTrackSize, false};
+    QWindow* window = d->widget->windowHandle();
+    if (window &&
+        (hit == HTCAPTION ? window->startSystemMove() : window->startSystemResize(EdgesOf(hit)))) {
+        q.sizeMove.systemPending = true;
+    }
+}
+
+}  // namespace
+
+namespace kovanta::ui::detail {
+namespace {
+
+void TrackSizeMove(ThreadQueue& q, const QPoint& global) {
+    const ThreadQueue::SizeMove& m = q.sizeMove;
+    const int dx = global.x() - m.start.x, dy = global.y() - m.start.y;
+    RECT r = m.startRect;
+    if (m.hit == HTCAPTION) {
+        ::OffsetRect(&r, dx, dy);
+    } else {
+        const Qt::Edges edges = EdgesOf(m.hit);
+        if (edges & Qt::LeftEdge) r.left += dx;
+        if (edges & Qt::RightEdge) r.right += dx;
+        if (edges & Qt::TopEdge) r.top += dy;
+        if (edges & Qt::BottomEdge) r.bottom += dy;
+        // The tracking limits hold; the edge that does not move stays where it was.
+        const LONG width = std::clamp<LONG>(r.right - r.left, m.minTrack.x, m.maxTrack.x);
+        const LONG height = std::clamp<LONG>(r.bottom - r.top, m.minTrack.y, m.maxTrack.y);
+        if (edges & Qt::LeftEdge) {
+            r.left = r.right - width;
+        } else {
+            r.right = r.left + width;
+        }
+        if (edges & Qt::TopEdge) {
+            r.top = r.bottom - height;
+        } else {
+            r.bottom = r.top + height;
+        }
+    }
+    const HWND hwnd = m.hwnd;
+    AtQtBoundary([&] {
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+}
+
+void FinishSizeMove(ThreadQueue& q) {
+    const HWND hwnd = q.sizeMove.hwnd;
+    q.sizeMove = ThreadQueue::SizeMove{};
+    AtQtBoundary([hwnd] { ::SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0); });
+}
+
+}  // namespace
+}  // namespace kovanta::ui::detail
+
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowData* d = Find(hwnd);
     if (!d) return 0;
@@ -815,6 +992,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;
+        case WM_ERASEBKGND: {
+            // The class's background brush; a small number is a system colour plus one.
+            HBRUSH brush = d->classBackground;
+            if (!brush || !wParam) return 0;
+            const auto value = reinterpret_cast<std::uintptr_t>(brush);
+            if (value <= 64) brush = GetSysColorBrush(int(value) - 1);
+            RECT client;
+            GetClientRect(hwnd, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+            return 1;
+        }
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
@@ -879,14 +1067,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_WINDOWPOSCHANGED: {
             const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
             if (!wp) return 0;
-            const QSize size(wp->cx, wp->cy);
+            const QSize size = ClientQRect(d).size();  // WM_SIZE tells the client area
             const QPoint pos(wp->x, wp->y);
             if (size != d->reportedSize) {
                 d->reportedSize = size;
                 const UINT kind = IsZoomed(hwnd)   ? SIZE_MAXIMIZED
                                   : IsIconic(hwnd) ? SIZE_MINIMIZED
                                                    : SIZE_RESTORED;
-                ::SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(WORD(wp->cx), WORD(wp->cy)));
+                ::SendMessage(hwnd, WM_SIZE, kind,
+                              MAKELPARAM(WORD(size.width()), WORD(size.height())));
             }
             d = Find(hwnd);
             if (d && pos != d->reportedPos) {
@@ -900,6 +1089,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_NCACTIVATE:
             return TRUE;
+        case WM_NCLBUTTONDOWN: {
+            const int hit = int(wParam);
+            const bool sizing = hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
+            if (!d->parent && (hit == HTCAPTION || sizing)) {
+                BeginSizeMove(hwnd, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            return 0;
+        }
         case WM_MOUSEACTIVATE:
             return 1;  // activate
         default:
@@ -926,13 +1123,19 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     return TRUE;
 }
 
+namespace {
+HDC BackingDC(WindowData* d, const QRegion& clip);
+}  // namespace
+
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
     if (rect) *rect = d->update.isEmpty() ? RECT{0, 0, 0, 0} : ToRect(d->update.boundingRect());
     if (erase && d->erase && !d->update.isEmpty()) {
         d->erase = false;
-        ::SendMessage(hwnd, WM_ERASEBKGND, 0, 0);
+        HDC dc = BackingDC(d, d->update);
+        ::SendMessage(hwnd, WM_ERASEBKGND, WPARAM(dc), 0);
+        if (dc) DeleteDC(dc);
     }
     d = Find(hwnd);
     return d && !d->update.isEmpty() ? TRUE : FALSE;
@@ -960,29 +1163,114 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
     return TRUE;
 }
 
+namespace {
+
+// A region handle with the shape of a QRegion.
+HRGN RegionHandle(const QRegion& region) {
+    HRGN result = CreateRectRgn(0, 0, 0, 0);
+    for (const QRect& r : region) {
+        HRGN part = CreateRectRgn(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+        CombineRgn(result, result, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return result;
+}
+
+// A device context on the backing image, clipped to `clip` when it is not empty.
+HDC BackingDC(WindowData* d, const QRegion& clip) {
+    EnsureBacking(d);
+    HDC dc = kovanta::CreateImageDC(&d->backing);
+    if (dc && !clip.isEmpty()) {
+        HRGN region = RegionHandle(clip);
+        SelectClipRgn(dc, region);
+        DeleteObject(region);
+    }
+    return dc;
+}
+
+}  // namespace
+
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     WindowData* d = Find(hwnd);
     if (!d || !ps) return nullptr;
-    EnsureBacking(d);
     const QRegion region = d->update;
     const bool erase = d->erase;
     d->update = QRegion();
     d->erase = false;
     d->painting = region;
-    ps->hdc = nullptr;
+    if (d->paintDC) DeleteDC(d->paintDC);  // a paint that never ended
+    d->paintDC = BackingDC(d, region);
+    // An empty region paints nothing.
+    if (region.isEmpty() && d->paintDC) IntersectClipRect(d->paintDC, 0, 0, 0, 0);
+    ps->hdc = d->paintDC;
     ps->rcPaint = region.isEmpty() ? RECT{0, 0, 0, 0} : ToRect(region.boundingRect());
     ps->fErase = FALSE;
-    if (erase) ps->fErase = ::SendMessage(hwnd, WM_ERASEBKGND, 0, 0) ? FALSE : TRUE;
+    if (erase) ps->fErase = ::SendMessage(hwnd, WM_ERASEBKGND, WPARAM(ps->hdc), 0) ? FALSE : TRUE;
     return ps->hdc;
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT*) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
+    if (d->paintDC) {
+        DeleteDC(d->paintDC);
+        d->paintDC = nullptr;
+    }
     // The paint event copies what was painted to the screen.
     if (!d->widget->inPaintEvent && !d->painting.isEmpty()) d->widget->update(d->painting);
     d->painting = QRegion();
     return TRUE;
+}
+
+HDC GetDC(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    return d ? BackingDC(d, QRegion()) : nullptr;
+}
+
+HDC GetWindowDC(HWND hwnd) {
+    return GetDC(hwnd);
+}
+
+int ReleaseDC(HWND hwnd, HDC dc) {
+    WindowData* d = Find(hwnd);
+    if (!d || !dc) return 0;
+    DeleteDC(dc);
+    d->widget->update();
+    return 1;
+}
+
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL) {
+    WindowData* d = Find(hwnd);
+    if (!d) {
+        if (region) DeleteObject(region);
+        return 0;
+    }
+    if (!region) {
+        d->widget->clearMask();
+        return 1;
+    }
+    // The shape is drawn into a mask of the window's size at one pixel per unit.
+    QImage mask(d->widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    HDC dc = kovanta::CreateImageDC(&mask);
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRgn(dc, region, white);
+    DeleteObject(white);
+    DeleteDC(dc);
+    DeleteObject(region);
+    QRegion shape;
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        int x = 0;
+        while (x < mask.width()) {
+            while (x < mask.width() && qRed(row[x]) == 0) ++x;
+            const int start = x;
+            while (x < mask.width() && qRed(row[x]) != 0) ++x;
+            if (x > start) shape += QRect(start, y, x - start, 1);
+        }
+    }
+    d->widget->setMask(shape);
+    return 1;
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
@@ -1094,10 +1382,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
             d->widget->raise();
             if (!d->parent) {
-                std::lock_guard lock(g_tableMutex);
-                g_topLevel.erase(std::remove(g_topLevel.begin(), g_topLevel.end(), hwnd),
-                                 g_topLevel.end());
-                g_topLevel.insert(g_topLevel.begin(), hwnd);
+                std::lock_guard lock(TableMutex());
+                TopLevel().erase(std::remove(TopLevel().begin(), TopLevel().end(), hwnd),
+                                 TopLevel().end());
+                TopLevel().insert(TopLevel().begin(), hwnd);
             }
             if (after == HWND_TOPMOST) d->exStyle |= WS_EX_TOPMOST;
             if (after == HWND_NOTOPMOST) d->exStyle &= ~WS_EX_TOPMOST;
@@ -1307,6 +1595,223 @@ BOOL GetCursorPos(POINT* point) {
     return TRUE;
 }
 
+namespace {
+
+DWORD BarStyle(int bar) {
+    return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+}
+
+// The highest position of a bar: the last one at which the page still fits the range.
+int MaxPosition(const SCROLLINFO& i) {
+    return std::max(i.nMin, i.nMax - std::max(int(i.nPage) - 1, 0));
+}
+
+void SyncBar(WindowData* d, int bar) {
+    QScrollBar* w = d->bars[bar].widget;
+    if (!w) return;
+    const SCROLLINFO& i = d->bars[bar].info;
+    const QSignalBlocker block(w);
+    w->setRange(i.nMin, MaxPosition(i));
+    w->setPageStep(std::max(1, int(i.nPage)));
+    w->setSingleStep(1);
+    w->setValue(i.nPos);
+}
+
+// WM_SIZE for a client area that changed with a scroll bar, and the uncovered part repainted.
+void ClientChanged(HWND hwnd, const QRect& before) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    LayoutBars(d);
+    const QRect after = ClientQRect(d);
+    if (after.size() == before.size()) return;
+    Invalidate(d, QRegion(after) - QRegion(before), true);
+    d->reportedSize = after.size();
+    ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                  MAKELPARAM(WORD(after.width()), WORD(after.height())));
+}
+
+void SendScroll(HWND hwnd, int bar, UINT code, int pos) {
+    AtQtBoundary([=] {
+        ::SendMessage(hwnd, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                      MAKEWPARAM(WORD(code), WORD(SHORT(pos))), 0);
+    });
+}
+
+QScrollBar* BarWidget(WindowData* d, int bar) {
+    ScrollBarState& state = d->bars[bar];
+    if (state.widget) return state.widget;
+    auto* w = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, d->widget);
+    state.widget = w;
+    const HWND hwnd = d->handle;
+    // The bar only reports what the user did; the window moves it by setting the position.
+    QObject::connect(w, &QAbstractSlider::actionTriggered, w, [hwnd, bar, w](int action) {
+        UINT code = SB_ENDSCROLL;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = SB_LINEDOWN;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = SB_LINEUP;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = SB_PAGEDOWN;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = SB_PAGEUP;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = SB_TOP;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = SB_BOTTOM;
+                break;
+            case QAbstractSlider::SliderMove:
+                code = SB_THUMBTRACK;
+                break;
+            default:
+                return;
+        }
+        const int track = w->sliderPosition();
+        if (WindowData* wd = Find(hwnd)) wd->bars[bar].info.nTrackPos = track;
+        SendScroll(hwnd, bar, code, track);
+        if (code != SB_THUMBTRACK) {
+            if (WindowData* wd = Find(hwnd)) w->setSliderPosition(wd->bars[bar].info.nPos);
+        }
+    });
+    QObject::connect(w, &QAbstractSlider::sliderReleased, w, [hwnd, bar, w] {
+        const int track = w->sliderPosition();
+        SendScroll(hwnd, bar, SB_THUMBPOSITION, track);
+        SendScroll(hwnd, bar, SB_ENDSCROLL, 0);
+        if (WindowData* wd = Find(hwnd)) SyncBar(wd, bar);
+    });
+    SyncBar(d, bar);
+    return w;
+}
+
+void ShowBar(HWND hwnd, int bar, bool show) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    const QRect before = ClientQRect(d);
+    if (show) {
+        d->style |= BarStyle(bar);
+        BarWidget(d, bar);
+    } else {
+        d->style &= ~BarStyle(bar);
+    }
+    ClientChanged(hwnd, before);
+}
+
+}  // namespace
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
+    WindowData* d = Find(hwnd);
+    if (!d || !info || (bar != SB_HORZ && bar != SB_VERT)) return 0;
+    SCROLLINFO& i = d->bars[bar].info;
+    if (info->fMask & SIF_RANGE) {
+        i.nMin = info->nMin;
+        i.nMax = std::max(info->nMin, info->nMax);
+    }
+    if (info->fMask & SIF_PAGE) {
+        i.nPage = UINT(std::min<long long>(info->nPage, (long long)i.nMax - i.nMin + 1));
+    }
+    if (info->fMask & SIF_POS) i.nPos = info->nPos;
+    i.nPos = std::clamp(i.nPos, i.nMin, MaxPosition(i));
+    if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
+        // A bar is needed while the page does not cover the whole range.
+        const bool needed = i.nMax > i.nMin && (i.nPage == 0 || int(i.nPage) <= i.nMax - i.nMin);
+        if (info->fMask & SIF_DISABLENOSCROLL) {
+            ShowBar(hwnd, bar, true);
+            if ((d = Find(hwnd))) d->bars[bar].widget->setEnabled(needed);
+        } else if (needed != bool(d->style & BarStyle(bar))) {
+            ShowBar(hwnd, bar, needed);
+        }
+    }
+    if (!(d = Find(hwnd))) return 0;
+    SyncBar(d, bar);
+    return d->bars[bar].info.nPos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
+    WindowData* d = Find(hwnd);
+    if (!d || !info || (bar != SB_HORZ && bar != SB_VERT)) return FALSE;
+    const SCROLLINFO& i = d->bars[bar].info;
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = i.nMin;
+        info->nMax = i.nMax;
+    }
+    if (info->fMask & SIF_PAGE) info->nPage = i.nPage;
+    if (info->fMask & SIF_POS) info->nPos = i.nPos;
+    if (info->fMask & SIF_TRACKPOS) info->nTrackPos = i.nTrackPos;
+    return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+    const int old = GetScrollPos(hwnd, bar);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, pos, 0};
+    SetScrollInfo(hwnd, bar, &info, redraw);
+    return old;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    return GetScrollInfo(hwnd, bar, &info) ? info.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, min, max, 0, 0, 0};
+    return SetScrollInfo(hwnd, bar, &info, redraw) >= 0 && IsWindow(hwnd);
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
+    if (!GetScrollInfo(hwnd, bar, &info)) return FALSE;
+    if (min) *min = info.nMin;
+    if (max) *max = info.nMax;
+    return TRUE;
+}
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+    if (!Find(hwnd)) return FALSE;
+    if (bar == SB_HORZ || bar == SB_BOTH) ShowBar(hwnd, SB_HORZ, show != FALSE);
+    if (bar == SB_VERT || bar == SB_BOTH) ShowBar(hwnd, SB_VERT, show != FALSE);
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect) {
+    WindowData* d = Find(hwnd);
+    if (!d) return FALSE;
+    const QRect client = ClientQRect(d);
+    const QRect area = scrollRect ? ToQRect(*scrollRect) & client : client;
+    const QRect clip = clipRect ? ToQRect(*clipRect) & client : client;
+    const QPoint delta(dx, dy);
+    if (!area.isEmpty() && (dx || dy)) {
+        EnsureBacking(d);
+        const qreal dpr = d->backing.devicePixelRatio();
+        const QRect pixels(area.topLeft() * dpr, area.size() * dpr);
+        QImage moved = d->backing.copy(pixels);
+        moved.setDevicePixelRatio(dpr);
+        QPainter p(&d->backing);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setClipRect(area & clip);
+        p.drawImage(area.topLeft() + delta, moved);
+        p.end();
+        // Pending repaints move with the picture; what it uncovered needs painting.
+        const QRegion pending = d->update & QRegion(area);
+        d->update = (d->update - QRegion(area)) + pending.translated(delta).intersected(area);
+        Invalidate(d, (QRegion(area) - QRegion(area.translated(delta))) & QRegion(clip), true);
+        d->widget->update(area);
+    }
+    if (!scrollRect && (dx || dy)) {
+        for (HWND child : ChildrenOf(hwnd)) {
+            if (WindowData* c = Find(child)) {
+                c->widget->move(c->widget->pos() + delta);
+                NotifyGeometry(child);
+            }
+        }
+    }
+    return TRUE;
+}
+
 namespace kovanta::ui {
 
 QWidget* WindowWidget(HWND hwnd) {
@@ -1326,24 +1831,9 @@ QImage* BackingImage(HWND hwnd) {
     return &d->backing;
 }
 
-QRegion PaintRegion(HWND hwnd) {
-    WindowData* d = Find(hwnd);
-    return d ? d->painting : QRegion();
-}
-
-void SetWindowMask(HWND hwnd, const QRegion& region) {
-    WindowData* d = Find(hwnd);
-    if (!d) return;
-    if (region.isEmpty()) {
-        d->widget->clearMask();
-    } else {
-        d->widget->setMask(region);
-    }
-}
-
 std::vector<HWND> TopLevelWindows() {
-    std::lock_guard lock(g_tableMutex);
-    return g_topLevel;
+    std::lock_guard lock(TableMutex());
+    return TopLevel();
 }
 
 }  // namespace kovanta::ui

@@ -1,5 +1,9 @@
 #include "platform/ui/wnd.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -416,6 +420,35 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
 void CWnd::BringWindowToTop() {
     ::BringWindowToTop(m_hWnd);
 }
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+    RECT area;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const RECT workArea{work.left(), work.top(), work.left() + work.width(),
+                        work.top() + work.height()};
+    const bool child = GetStyle() & WS_CHILD;
+    HWND center = alternateOwner ? alternateOwner->m_hWnd
+                                 : (child ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER));
+    if (child && center) {
+        ::GetClientRect(center, &area);
+    } else if (center && ::IsWindowVisible(center) && !::IsIconic(center)) {
+        ::GetWindowRect(center, &area);
+    } else {
+        area = workArea;
+    }
+    RECT self;
+    GetWindowRect(&self);
+    const int width = self.right - self.left, height = self.bottom - self.top;
+    int x = (area.left + area.right) / 2 - width / 2;
+    int y = (area.top + area.bottom) / 2 - height / 2;
+    if (!child) {
+        // A top-level window is kept on the work area, its top-left corner first.
+        x = std::max<int>(workArea.left, std::min<int>(x, workArea.right - width));
+        y = std::max<int>(workArea.top, std::min<int>(y, workArea.bottom - height));
+    }
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 void CWnd::GetWindowRect(RECT* rect) const {
     ::GetWindowRect(m_hWnd, rect);
 }
@@ -437,6 +470,31 @@ void CWnd::ScreenToClient(RECT* rect) const {
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(rect), 2);
 }
 
+BOOL CWnd::GetScrollInfo(int bar, SCROLLINFO* info, UINT mask) const {
+    if (!info) return FALSE;
+    info->cbSize = sizeof(SCROLLINFO);
+    info->fMask = mask;
+    return ::GetScrollInfo(m_hWnd, bar, info);
+}
+
+BOOL CWnd::SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw) {
+    if (!info) return FALSE;
+    ::SetScrollInfo(m_hWnd, bar, info, redraw);
+    return TRUE;
+}
+
+CDC* CWnd::GetDC() {
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
+
+int CWnd::ReleaseDC(CDC* dc) {
+    return dc ? ::ReleaseDC(m_hWnd, dc->GetSafeHdc()) : 0;
+}
+
+int CWnd::SetWindowRgn(HRGN region, BOOL redraw) {
+    return ::SetWindowRgn(m_hWnd, region, redraw);
+}
+
 void CWnd::Invalidate(BOOL erase) {
     ::InvalidateRect(m_hWnd, nullptr, erase);
 }
@@ -452,6 +510,35 @@ void CWnd::UpdateWindow() {
 
 BOOL CWnd::RedrawWindow(const RECT* rect, HRGN region, UINT flags) {
     return ::RedrawWindow(m_hWnd, rect, region, flags);
+}
+
+int CWnd::RunModalLoop(DWORD) {
+    if (!m_hWnd || m_bInModalLoop) return -1;
+    kovanta::ui::MessageLoopScope loop;
+    m_bInModalLoop = true;
+    m_nModalResult = -1;
+    const HWND hwnd = m_hWnd;
+    // While the window is bound, `this` is alive; once it is gone the loop stops touching it.
+    auto alive = [hwnd, this] { return ::IsWindow(hwnd) && FromHandlePermanent(hwnd) == this; };
+    MSG msg;
+    while (alive() && m_bInModalLoop) {
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            // The application is ending: the loop outside must see the quit too.
+            ::PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        kovanta::ui::PumpOne(&msg);
+    }
+    if (!alive()) return -1;
+    m_bInModalLoop = false;
+    return m_nModalResult;
+}
+
+void CWnd::EndModalLoop(int result) {
+    m_nModalResult = result;
+    m_bInModalLoop = false;
+    // Wake the loop in case nothing else is queued.
+    if (m_hWnd) ::PostMessage(m_hWnd, WM_NULL);
 }
 
 CWnd* CWnd::SetFocus() {

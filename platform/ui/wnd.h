@@ -7,10 +7,12 @@
 #include <string>
 
 #include "platform/core/cstring.h"
+#include "platform/gdi/dc.h"
 #include "platform/ui/cmdtarget.h"
 #include "platform/ui/winapi.h"
 
 class CWnd;
+class CScrollBar;  // the scroll-bar control; null for a window's own bars
 
 // The thread's record of the message being handled (window, message, wParam, lParam, time,
 // point) and of the last message its loop took.
@@ -118,6 +120,9 @@ public:
     void MoveWindow(const RECT* rect, BOOL repaint = TRUE);
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
     void BringWindowToTop();
+    // Centres the window over its owner (or `alternateOwner`), over its parent for a child
+    // window, or on the screen's work area without either; it stays on the work area.
+    void CenterWindow(CWnd* alternateOwner = nullptr);
     void GetWindowRect(RECT* rect) const;
     void GetClientRect(RECT* rect) const;
     void ClientToScreen(POINT* point) const;
@@ -125,12 +130,44 @@ public:
     void ScreenToClient(POINT* point) const;
     void ScreenToClient(RECT* rect) const;
 
+    // A context on the backing image for drawing outside WM_PAINT; give it back with ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC() { return GetDC(); }
+    int ReleaseDC(CDC* dc);
+    int SetWindowRgn(HRGN region, BOOL redraw);
+
+    // The window's own scroll bars (SB_HORZ, SB_VERT).
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL) const;
+    BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE) {
+        return ::SetScrollPos(m_hWnd, bar, pos, redraw);
+    }
+    void GetScrollRange(int bar, int* min, int* max) const {
+        ::GetScrollRange(m_hWnd, bar, min, max);
+    }
+    void SetScrollRange(int bar, int min, int max, BOOL redraw = TRUE) {
+        ::SetScrollRange(m_hWnd, bar, min, max, redraw);
+    }
+    void ShowScrollBar(UINT bar, BOOL show = TRUE) { ::ShowScrollBar(m_hWnd, int(bar), show); }
+    void ScrollWindow(int dx, int dy, const RECT* scrollRect = nullptr,
+                      const RECT* clipRect = nullptr) {
+        ::ScrollWindow(m_hWnd, dx, dy, scrollRect, clipRect);
+    }
+
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     void ValidateRect(const RECT* rect);
     void UpdateWindow();
     BOOL RedrawWindow(const RECT* rect = nullptr, HRGN region = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+
+    // Runs messages until EndModalLoop (or the window goes); a WM_QUIT that arrives meanwhile
+    // ends the loop and is posted again for the loop outside. Answers EndModalLoop's result,
+    // -1 when the window went away.
+    virtual int RunModalLoop(DWORD flags = 0);
+    virtual void EndModalLoop(int result);
+    BOOL ContinueModal() const { return m_bInModalLoop && m_hWnd; }
 
     CWnd* SetFocus();
     static CWnd* GetFocus();
@@ -179,12 +216,18 @@ public:
     LRESULT OnNcHitTest(POINT) { return Default(); }
     int OnMouseActivate(CWnd*, UINT, UINT) { return int(Default()); }
     int OnCreate(LPCREATESTRUCT) { return int(Default()); }
+    BOOL OnEraseBkgnd(CDC*) { return BOOL(Default()); }
+    void OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+    void OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+    HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 
 protected:
     struct PlaceTag {};
     CWnd(PlaceTag, HWND place);
 
     WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before it was bound
+    bool m_bInModalLoop = false;
+    int m_nModalResult = -1;
     CWnd* m_pOwner = nullptr;
 
     DECLARE_MESSAGE_MAP()
@@ -377,3 +420,45 @@ protected:
                           return true;)                                              \
     }                                                                                \
     ,
+#define ON_WM_ERASEBKGND()                                                          \
+    {                                                                               \
+        WM_ERASEBKGND, 0, 0, 0, nullptr,                                            \
+            KOVANTA_THUNK(call.result = self->OnEraseBkgnd(                         \
+                              CDC::FromHandle(reinterpret_cast<HDC>(call.wParam))); \
+                          return true;)                                             \
+    }                                                                               \
+    ,
+// Every WM_CTLCOLOR... message: HBRUSH OnCtlColor(CDC*, CWnd* control, UINT kind), the kind
+// being CTLCOLOR_EDIT, CTLCOLOR_LISTBOX, CTLCOLOR_BTN, CTLCOLOR_DLG, CTLCOLOR_SCROLLBAR or
+// CTLCOLOR_STATIC.
+#define KOVANTA_ON_CTLCOLOR(message, kind)                                                   \
+    {                                                                                        \
+        message, 0, 0, 0, nullptr,                                                           \
+            KOVANTA_THUNK(call.result = reinterpret_cast<LRESULT>(self->OnCtlColor(          \
+                              CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)),           \
+                              CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), kind)); \
+                          return true;)                                                      \
+    }                                                                                        \
+    ,
+#define ON_WM_CTLCOLOR()                                          \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLOREDIT, CTLCOLOR_EDIT)           \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX)     \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORBTN, CTLCOLOR_BTN)             \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORDLG, CTLCOLOR_DLG)             \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORSCROLLBAR, CTLCOLOR_SCROLLBAR) \
+    KOVANTA_ON_CTLCOLOR(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
+// void OnHScroll / OnVScroll(UINT code, UINT pos, CScrollBar* control); the position is the
+// signed 16-bit value of the message, the control null for the window's own bars.
+#define KOVANTA_ON_SCROLL(message, memberFxn)                                           \
+    {                                                                                   \
+        message, 0, 0, 0, nullptr,                                                      \
+            KOVANTA_THUNK(self->memberFxn(                                              \
+                UINT(LOWORD(call.wParam)), UINT(int(SHORT(HIWORD(call.wParam)))),       \
+                reinterpret_cast<CScrollBar*>(                                          \
+                    call.lParam ? CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)) \
+                                : nullptr));                                            \
+                          return true;)                                                 \
+    }                                                                                   \
+    ,
+#define ON_WM_HSCROLL() KOVANTA_ON_SCROLL(WM_HSCROLL, OnHScroll)
+#define ON_WM_VSCROLL() KOVANTA_ON_SCROLL(WM_VSCROLL, OnVScroll)

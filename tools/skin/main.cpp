@@ -105,7 +105,8 @@ std::vector<Placed> DrawAll(const SkinDescription& skin) {
 void WriteFile(const std::string& path, const std::string& bytes) {
     // A temporary file beside the target, then a rename, so that a build never sees half a file.
     const std::string temporary = path + ".tmp";
-    if (!kovanta::WriteWholeFile(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0)
+    if (!kovanta::WriteWholeFile(temporary, bytes) ||
+        std::rename(temporary.c_str(), path.c_str()) != 0)
         throw std::runtime_error("cannot write " + path);
 }
 
@@ -187,7 +188,8 @@ void MakePreview(const SkinDescription& skin, const std::string& path) {
         p.drawImage(target, e.image);
     }
     p.end();
-    if (!sheet.save(QString::fromStdString(path), "PNG")) throw std::runtime_error("cannot write " + path);
+    if (!sheet.save(QString::fromStdString(path), "PNG"))
+        throw std::runtime_error("cannot write " + path);
 }
 
 int Usage() {
@@ -205,13 +207,15 @@ int main(int argc, char** argv) {
     if (mode != "atlas" && mode != "preview") return Usage();
     try {
         std::string text;
-        if (!kovanta::ReadWholeFile(argv[2], text)) throw std::runtime_error(std::string("cannot read ") + argv[2]);
+        if (!kovanta::ReadWholeFile(argv[2], text))
+            throw std::runtime_error(std::string("cannot read ") + argv[2]);
         const SkinDescription skin = kovanta::skin::ParseSkinDescription(text);
         if (mode == "atlas") {
             MakeAtlas(skin, argv[4]);
         } else {
             // Names need fonts, and fonts need an application; no window is shown.
-            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
             QGuiApplication app(argc, argv);
             MakePreview(skin, argv[4]);
         }

@@ -66,7 +66,8 @@ SkinDescription ParseSkinDescription(const std::string& text) {
             if (w.size() != 2) Fail(line, "atlas takes one file name");
             d.atlasName = w[1];
         } else if (w[0] == "bitmap") {
-            if (w.size() != 2 || w[1] == d.atlasName) Fail(line, "bitmap takes a file name other than the atlas");
+            if (w.size() != 2 || w[1] == d.atlasName)
+                Fail(line, "bitmap takes a file name other than the atlas");
             bitmap = w[1];
         } else if (w[0] == "colour") {
             if (w.size() != 3) Fail(line, "colour takes a name and a value");

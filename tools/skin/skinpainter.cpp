@@ -1,13 +1,14 @@
 #include "tools/skin/skinpainter.h"
 
-#include <QLinearGradient>
 #include <QConicalGradient>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -51,10 +52,18 @@ void Triangle(QPainter& p, const QRectF& b, const QColor& c, int dir) {
     // dir: 0 up, 1 down, 2 left, 3 right
     QPolygonF t;
     switch (dir) {
-        case 0: t << At(b, 0.5, 0.22) << At(b, 0.92, 0.72) << At(b, 0.08, 0.72); break;
-        case 1: t << At(b, 0.5, 0.78) << At(b, 0.92, 0.28) << At(b, 0.08, 0.28); break;
-        case 2: t << At(b, 0.22, 0.5) << At(b, 0.72, 0.08) << At(b, 0.72, 0.92); break;
-        default: t << At(b, 0.78, 0.5) << At(b, 0.28, 0.08) << At(b, 0.28, 0.92); break;
+        case 0:
+            t << At(b, 0.5, 0.22) << At(b, 0.92, 0.72) << At(b, 0.08, 0.72);
+            break;
+        case 1:
+            t << At(b, 0.5, 0.78) << At(b, 0.92, 0.28) << At(b, 0.08, 0.28);
+            break;
+        case 2:
+            t << At(b, 0.22, 0.5) << At(b, 0.72, 0.08) << At(b, 0.72, 0.92);
+            break;
+        default:
+            t << At(b, 0.78, 0.5) << At(b, 0.28, 0.08) << At(b, 0.28, 0.92);
+            break;
     }
     p.setPen(Qt::NoPen);
     p.setBrush(c);
@@ -72,7 +81,8 @@ void Page(QPainter& p, const QRectF& b, const QColor& c, bool fold = true) {
     p.setPen(GlyphPen(b, c));
     p.setBrush(QColor(255, 255, 255, 220));
     p.drawPath(path);
-    if (fold) p.drawPolyline(QPolygonF() << At(b, 0.62, 0.05) << At(b, 0.62, 0.27) << At(b, 0.82, 0.27));
+    if (fold)
+        p.drawPolyline(QPolygonF() << At(b, 0.62, 0.05) << At(b, 0.62, 0.27) << At(b, 0.82, 0.27));
 }
 
 void CurvedArrow(QPainter& p, const QRectF& b, const QColor& c, bool clockwise) {
@@ -114,27 +124,32 @@ void Magnifier(QPainter& p, const QRectF& b, const QColor& c, bool plus) {
 
 const std::map<std::string, Glyph>& Glyphs() {
     static const std::map<std::string, Glyph> glyphs = {
-        {"close", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"close",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c, 1.3));
              p.drawLine(At(b, 0.18, 0.18), At(b, 0.82, 0.82));
              p.drawLine(At(b, 0.82, 0.18), At(b, 0.18, 0.82));
          }},
-        {"minimize", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"minimize",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c, 1.4));
              p.drawLine(At(b, 0.2, 0.78), At(b, 0.8, 0.78));
          }},
-        {"maximize", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"maximize",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c));
              p.setBrush(Qt::NoBrush);
              p.drawRect(QRectF(At(b, 0.15, 0.2), At(b, 0.85, 0.85)));
              p.setPen(GlyphPen(b, c, 1.8));
              p.drawLine(At(b, 0.15, 0.22), At(b, 0.85, 0.22));
          }},
-        {"restore", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"restore",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c));
              p.setBrush(Qt::NoBrush);
-             p.drawPolyline(QPolygonF() << At(b, 0.35, 0.3) << At(b, 0.35, 0.12)
-                                        << At(b, 0.88, 0.12) << At(b, 0.88, 0.6) << At(b, 0.7, 0.6));
+             p.drawPolyline(QPolygonF()
+                            << At(b, 0.35, 0.3) << At(b, 0.35, 0.12) << At(b, 0.88, 0.12)
+                            << At(b, 0.88, 0.6) << At(b, 0.7, 0.6));
              p.drawRect(QRectF(At(b, 0.12, 0.35), At(b, 0.68, 0.88)));
          }},
         {"up", [](QPainter& p, const QRectF& b, const QColor& c) { Triangle(p, b, c, 0); }},
@@ -142,13 +157,15 @@ const std::map<std::string, Glyph>& Glyphs() {
         {"left", [](QPainter& p, const QRectF& b, const QColor& c) { Triangle(p, b, c, 2); }},
         {"right", [](QPainter& p, const QRectF& b, const QColor& c) { Triangle(p, b, c, 3); }},
         {"new", [](QPainter& p, const QRectF& b, const QColor& c) { Page(p, b, c); }},
-        {"addpage", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"addpage",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              Page(p, b, c);
              p.setPen(GlyphPen(b, c, 1.1));
              p.drawLine(At(b, 0.51, 0.45), At(b, 0.51, 0.8));
              p.drawLine(At(b, 0.34, 0.625), At(b, 0.68, 0.625));
          }},
-        {"open", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"open",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c));
              p.setBrush(QColor(255, 236, 170));
              QPainterPath back;
@@ -160,11 +177,13 @@ const std::map<std::string, Glyph>& Glyphs() {
              back.lineTo(At(b, 0.85, 0.45));
              p.drawPath(back);
              QPolygonF front;
-             front << At(b, 0.05, 0.85) << At(b, 0.22, 0.45) << At(b, 0.98, 0.45) << At(b, 0.8, 0.85);
+             front << At(b, 0.05, 0.85) << At(b, 0.22, 0.45) << At(b, 0.98, 0.45)
+                   << At(b, 0.8, 0.85);
              p.setBrush(QColor(255, 214, 110));
              p.drawPolygon(front);
          }},
-        {"save", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"save",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c));
              p.setBrush(Mix(c, Qt::white, 0.55));
              QPainterPath body;
@@ -180,7 +199,8 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.setBrush(c);
              p.drawRect(QRectF(At(b, 0.26, 0.58), At(b, 0.74, 0.9)));
          }},
-        {"print", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"print",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(At(b, 0.28, 0.06), At(b, 0.72, 0.4)));
@@ -189,30 +209,37 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.setBrush(Qt::white);
              p.drawRect(QRectF(At(b, 0.28, 0.6), At(b, 0.72, 0.94)));
          }},
-        {"undo", [](QPainter& p, const QRectF& b, const QColor& c) { CurvedArrow(p, b, c, false); }},
+        {"undo",
+         [](QPainter& p, const QRectF& b, const QColor& c) { CurvedArrow(p, b, c, false); }},
         {"redo", [](QPainter& p, const QRectF& b, const QColor& c) { CurvedArrow(p, b, c, true); }},
-        {"refresh", [](QPainter& p, const QRectF& b, const QColor& c) {
-             CurvedArrow(p, b, c, true);
-         }},
-        {"rotate", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"refresh",
+         [](QPainter& p, const QRectF& b, const QColor& c) { CurvedArrow(p, b, c, true); }},
+        {"rotate",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c));
              p.setBrush(Mix(c, Qt::white, 0.7));
              p.drawRect(QRectF(At(b, 0.12, 0.5), At(b, 0.55, 0.92)));
              CurvedArrow(p, QRectF(At(b, 0.3, 0.0), At(b, 1.0, 0.7)), c, true);
          }},
-        {"prev", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"prev",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c, 1.3));
              p.drawLine(At(b, 0.2, 0.5), At(b, 0.85, 0.5));
-             p.drawPolyline(QPolygonF() << At(b, 0.45, 0.22) << At(b, 0.17, 0.5) << At(b, 0.45, 0.78));
+             p.drawPolyline(QPolygonF()
+                            << At(b, 0.45, 0.22) << At(b, 0.17, 0.5) << At(b, 0.45, 0.78));
          }},
-        {"next", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"next",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c, 1.3));
              p.drawLine(At(b, 0.15, 0.5), At(b, 0.8, 0.5));
-             p.drawPolyline(QPolygonF() << At(b, 0.55, 0.22) << At(b, 0.83, 0.5) << At(b, 0.55, 0.78));
+             p.drawPolyline(QPolygonF()
+                            << At(b, 0.55, 0.22) << At(b, 0.83, 0.5) << At(b, 0.55, 0.78));
          }},
         {"zoomin", [](QPainter& p, const QRectF& b, const QColor& c) { Magnifier(p, b, c, true); }},
-        {"zoomout", [](QPainter& p, const QRectF& b, const QColor& c) { Magnifier(p, b, c, false); }},
-        {"edit", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"zoomout",
+         [](QPainter& p, const QRectF& b, const QColor& c) { Magnifier(p, b, c, false); }},
+        {"edit",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c));
              p.setBrush(QColor(255, 205, 90));
              QPolygonF pencil;
@@ -221,12 +248,16 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.drawPolygon(pencil);
              p.drawLine(At(b, 0.6, 0.24), At(b, 0.76, 0.4));
          }},
-        {"crop", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"crop",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c, 1.3));
-             p.drawPolyline(QPolygonF() << At(b, 0.28, 0.06) << At(b, 0.28, 0.72) << At(b, 0.94, 0.72));
-             p.drawPolyline(QPolygonF() << At(b, 0.06, 0.28) << At(b, 0.72, 0.28) << At(b, 0.72, 0.94));
+             p.drawPolyline(QPolygonF()
+                            << At(b, 0.28, 0.06) << At(b, 0.28, 0.72) << At(b, 0.94, 0.72));
+             p.drawPolyline(QPolygonF()
+                            << At(b, 0.06, 0.28) << At(b, 0.72, 0.28) << At(b, 0.72, 0.94));
          }},
-        {"redeye", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"redeye",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c));
              p.setBrush(Qt::white);
              QPainterPath eye;
@@ -240,15 +271,18 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.setBrush(Qt::black);
              p.drawEllipse(At(b, 0.5, 0.5), b.width() * 0.08, b.width() * 0.08);
          }},
-        {"mosaic", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"mosaic",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(Qt::NoPen);
              for (int i = 0; i < 3; ++i)
                  for (int j = 0; j < 3; ++j) {
                      p.setBrush((i + j) % 2 ? Mix(c, Qt::white, 0.55) : c);
-                     p.drawRect(QRectF(At(b, 0.08 + i * 0.29, 0.08 + j * 0.29), QSizeF(b.width() * 0.27, b.height() * 0.27)));
+                     p.drawRect(QRectF(At(b, 0.08 + i * 0.29, 0.08 + j * 0.29),
+                                       QSizeF(b.width() * 0.27, b.height() * 0.27)));
                  }
          }},
-        {"makeup", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"makeup",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c));
              p.setBrush(QColor(226, 70, 120));
              QPainterPath drop;
@@ -257,7 +291,8 @@ const std::map<std::string, Glyph>& Glyphs() {
              drop.cubicTo(At(b, 0.08, 0.62), At(b, 0.22, 0.4), At(b, 0.5, 0.06));
              p.drawPath(drop);
          }},
-        {"text", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"text",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(Qt::NoPen);
              p.setBrush(c);
              QPolygonF t;
@@ -267,11 +302,14 @@ const std::map<std::string, Glyph>& Glyphs() {
                << At(b, 0.42, 0.22) << At(b, 0.24, 0.22) << At(b, 0.2, 0.3) << At(b, 0.12, 0.3);
              p.drawPolygon(t);
          }},
-        {"apply", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"apply",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, Mix(QColor(30, 140, 60), c, 0.2), 1.8));
-             p.drawPolyline(QPolygonF() << At(b, 0.14, 0.52) << At(b, 0.4, 0.78) << At(b, 0.88, 0.2));
+             p.drawPolyline(QPolygonF()
+                            << At(b, 0.14, 0.52) << At(b, 0.4, 0.78) << At(b, 0.88, 0.2));
          }},
-        {"help", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"help",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c, 1.3));
              p.setBrush(Qt::NoBrush);
              QPainterPath q;
@@ -283,14 +321,17 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.setBrush(c);
              p.drawEllipse(At(b, 0.5, 0.86), b.width() * 0.07, b.width() * 0.07);
          }},
-        {"grid", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"grid",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c, 0.8));
              p.setBrush(Mix(c, Qt::white, 0.6));
              for (int i = 0; i < 2; ++i)
                  for (int j = 0; j < 2; ++j)
-                     p.drawRect(QRectF(At(b, 0.1 + i * 0.45, 0.1 + j * 0.45), QSizeF(b.width() * 0.35, b.height() * 0.35)));
+                     p.drawRect(QRectF(At(b, 0.1 + i * 0.45, 0.1 + j * 0.45),
+                                       QSizeF(b.width() * 0.35, b.height() * 0.35)));
          }},
-        {"album", [](QPainter& p, const QRectF& b, const QColor& c) {
+        {"album",
+         [](QPainter& p, const QRectF& b, const QColor& c) {
              p.setPen(GlyphPen(b, c, 0.8));
              p.setBrush(Qt::white);
              p.drawRect(QRectF(At(b, 0.04, 0.14), At(b, 0.48, 0.86)));
@@ -346,7 +387,8 @@ struct Painter {
         const std::string style = e.Option("style", "push");
         const QColor bg = Opt("bg", "body");
         p.fillRect(face, bg);
-        const double radius = e.IntOption("radius", std::min(face.width(), face.height()) >= 14 ? 3 : 2);
+        const double radius =
+            e.IntOption("radius", std::min(face.width(), face.height()) >= 14 ? 3 : 2);
         QColor glyph = Opt("glyphColour", "glyph");
         const QRectF r(face);
         if (style == "push" || style == "strong") {
@@ -354,13 +396,16 @@ struct Painter {
             const std::string base = strong ? "strong" : "face";
             switch (state) {
                 case State::Normal:
-                    RoundFace(p, r, C(base + "Top"), C(base + "Bottom"), C(base + "Border"), radius);
+                    RoundFace(p, r, C(base + "Top"), C(base + "Bottom"), C(base + "Border"),
+                              radius);
                     break;
                 case State::Hover:
-                    RoundFace(p, r, C(base + "HoverTop"), C(base + "HoverBottom"), C("accentLight"), radius);
+                    RoundFace(p, r, C(base + "HoverTop"), C(base + "HoverBottom"), C("accentLight"),
+                              radius);
                     break;
                 case State::Pressed:
-                    RoundFace(p, r, C(base + "PressedTop"), C(base + "PressedBottom"), C("accent"), radius);
+                    RoundFace(p, r, C(base + "PressedTop"), C(base + "PressedBottom"), C("accent"),
+                              radius);
                     break;
                 case State::Focused:
                     RoundFace(p, r, C(base + "Top"), C(base + "Bottom"), C("accent"), radius);
@@ -369,32 +414,40 @@ struct Painter {
                     p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1, radius - 1);
                     break;
                 case State::Disabled:
-                    RoundFace(p, r, C("disabledTop"), C("disabledBottom"), C("disabledBorder"), radius);
+                    RoundFace(p, r, C("disabledTop"), C("disabledBottom"), C("disabledBorder"),
+                              radius);
                     break;
             }
         } else if (style == "flat" || style == "caption") {
             const bool caption = style == "caption";
             const QColor hot = caption ? Opt("hot", "accentLight") : QColor();
             switch (state) {
-                case State::Normal: break;
+                case State::Normal:
+                    break;
                 case State::Hover:
                     if (caption)
-                        RoundFace(p, r, Mix(hot, Qt::white, 0.25), hot, Mix(hot, Qt::white, 0.4), radius);
+                        RoundFace(p, r, Mix(hot, Qt::white, 0.25), hot, Mix(hot, Qt::white, 0.4),
+                                  radius);
                     else
-                        RoundFace(p, r, C("faceHoverTop"), C("faceHoverBottom"), C("accentLight"), radius);
+                        RoundFace(p, r, C("faceHoverTop"), C("faceHoverBottom"), C("accentLight"),
+                                  radius);
                     break;
                 case State::Pressed:
                     if (caption)
-                        RoundFace(p, r, Mix(hot, Qt::black, 0.3), Mix(hot, Qt::black, 0.15), Mix(hot, Qt::black, 0.4), radius);
+                        RoundFace(p, r, Mix(hot, Qt::black, 0.3), Mix(hot, Qt::black, 0.15),
+                                  Mix(hot, Qt::black, 0.4), radius);
                     else
-                        RoundFace(p, r, C("facePressedTop"), C("facePressedBottom"), C("accent"), radius);
+                        RoundFace(p, r, C("facePressedTop"), C("facePressedBottom"), C("accent"),
+                                  radius);
                     break;
                 case State::Focused:
                     p.setBrush(Qt::NoBrush);
-                    p.setPen(QPen(caption ? Mix(bg, Qt::white, 0.5) : C("accentLight"), 1, Qt::DotLine));
+                    p.setPen(
+                        QPen(caption ? Mix(bg, Qt::white, 0.5) : C("accentLight"), 1, Qt::DotLine));
                     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
                     break;
-                case State::Disabled: break;
+                case State::Disabled:
+                    break;
             }
         } else {
             Fail(e, "unknown face style " + style);
@@ -444,7 +497,8 @@ struct Painter {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         for (std::size_t i = 0; i < states.size(); ++i) {
-            const QPoint at = down ? QPoint(0, int(i) * e.size.height()) : QPoint(int(i) * e.size.width(), 0);
+            const QPoint at =
+                down ? QPoint(0, int(i) * e.size.height()) : QPoint(int(i) * e.size.width(), 0);
             p.save();
             p.setClipRect(QRect(at, e.size));
             try {
@@ -484,10 +538,14 @@ struct Painter {
                     for (int sx = 0; sx < n; ++sx) {
                         const double px = x + (sx + 0.5) / n, py = y + (sy + 0.5) / n;
                         double depth;
-                        if (part == "top") depth = py;
-                        else if (part == "bottom") depth = h - py;
-                        else if (part == "left") depth = px;
-                        else if (part == "right") depth = w - px;
+                        if (part == "top")
+                            depth = py;
+                        else if (part == "bottom")
+                            depth = h - py;
+                        else if (part == "left")
+                            depth = px;
+                        else if (part == "right")
+                            depth = w - px;
                         else {
                             const double radius = std::min(w, h);
                             const double cx = part == "tl" || part == "bl" ? w : 0;
@@ -501,7 +559,9 @@ struct Painter {
                         g += c.greenF();
                         b += c.blueF();
                     }
-                image.setPixelColor(x, y, QColor::fromRgbF(float(r / (n * n)), float(g / (n * n)), float(b / (n * n))));
+                image.setPixelColor(
+                    x, y,
+                    QColor::fromRgbF(float(r / (n * n)), float(g / (n * n)), float(b / (n * n))));
             }
         return image;
     }
@@ -512,7 +572,8 @@ struct Painter {
         const bool vertical = e.Option("orient", "v") == "v";
         const std::string part = e.Option("part");
         const QColor track = Opt("track", "track"), edge = Opt("trackEdge", "trackEdge");
-        const QColor thumbTop = Opt("thumb", "thumb"), thumbBorder = Opt("thumbBorder", "thumbBorder");
+        const QColor thumbTop = Opt("thumb", "thumb"),
+                     thumbBorder = Opt("thumbBorder", "thumbBorder");
         // Work in vertical coordinates and turn the picture for a horizontal bar.
         const QSize size = vertical ? e.size : e.size.transposed();
         QImage image(size, QImage::Format_RGB32);
@@ -539,9 +600,11 @@ struct Painter {
             p.setPen(QPen(thumbBorder, 1));
             const double left = 2.5, right = w - 2.5, radius = (right - left) / 2;
             if (part == "capstart") {
-                p.drawRoundedRect(QRectF(left, 0.5, right - left, h * 3.0), radius, std::min(radius, h - 0.5));
+                p.drawRoundedRect(QRectF(left, 0.5, right - left, h * 3.0), radius,
+                                  std::min(radius, h - 0.5));
             } else if (part == "capend") {
-                p.drawRoundedRect(QRectF(left, -h * 2.0, right - left, h * 3.0 - 0.5 + 0.0), radius, std::min(radius, h - 0.5));
+                p.drawRoundedRect(QRectF(left, -h * 2.0, right - left, h * 3.0 - 0.5 + 0.0), radius,
+                                  std::min(radius, h - 0.5));
             } else if (part == "middle") {
                 p.drawRect(QRectF(left, -1, right - left, h + 2));
             } else if (part != "track") {
@@ -659,7 +722,8 @@ struct Painter {
         QRectF wheel(0, 0, side, side);
         wheel.moveCenter(QRectF(image.rect()).center());
         QConicalGradient g(wheel.center(), 90);
-        for (int i = 0; i <= 6; ++i) g.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 220, 240));
+        for (int i = 0; i <= 6; ++i)
+            g.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 220, 240));
         p.setBrush(g);
         p.setPen(QPen(C("faceBorder"), 1));
         p.drawEllipse(wheel);
@@ -699,24 +763,24 @@ struct Painter {
 
 QSize ElementSize(const ElementSpec& e) {
     if (e.kind != "faces") return e.size;
-    const int n = int(SplitList(e.Option("states", "normal,pressed,focused,disabled,hover")).size());
+    const int n =
+        int(SplitList(e.Option("states", "normal,pressed,focused,disabled,hover")).size());
     return e.Option("dir", "across") == "down" ? QSize(e.size.width(), e.size.height() * n)
                                                : QSize(e.size.width() * n, e.size.height());
 }
 
 QImage PaintElement(const SkinDescription& skin, const ElementSpec& e) {
+    static const std::map<std::string, QImage (Painter::*)() const> kinds = {
+        {"faces", &Painter::Faces},       {"border", &Painter::Border},
+        {"scroll", &Painter::Scroll},     {"tabs", &Painter::Tabs},
+        {"bandtabs", &Painter::BandTabs}, {"dot", &Painter::Dot},
+        {"swatch", &Painter::Swatch},     {"fill", &Painter::Fill},
+        {"gradient", &Painter::Fill},     {"separator", &Painter::Separator},
+    };
+    const auto kind = kinds.find(e.kind);
+    if (kind == kinds.end()) Fail(e, "unknown kind " + e.kind);
     const Painter painter{skin, e};
-    QImage image;
-    if (e.kind == "faces") image = painter.Faces();
-    else if (e.kind == "border") image = painter.Border();
-    else if (e.kind == "scroll") image = painter.Scroll();
-    else if (e.kind == "tabs") image = painter.Tabs();
-    else if (e.kind == "bandtabs") image = painter.BandTabs();
-    else if (e.kind == "dot") image = painter.Dot();
-    else if (e.kind == "swatch") image = painter.Swatch();
-    else if (e.kind == "fill" || e.kind == "gradient") image = painter.Fill();
-    else if (e.kind == "separator") image = painter.Separator();
-    else Fail(e, "unknown kind " + e.kind);
+    const QImage image = (painter.*(kind->second))();
     if (image.size() != ElementSize(e)) Fail(e, "drawn at the wrong size");
     return image.convertToFormat(QImage::Format_RGB32);
 }

@@ -19,7 +19,9 @@ CFont* CCaptionFont::Get() {
     return &font;
 }
 
-BOOL CCaptionFont::Create() { return CreateFromMetrics(*this, &NONCLIENTMETRICS::lfCaptionFont); }
+BOOL CCaptionFont::Create() {
+    return CreateFromMetrics(*this, &NONCLIENTMETRICS::lfCaptionFont);
+}
 
 CFont* CMenuFont::Get() {
     static CMenuFont font;
@@ -27,4 +29,6 @@ CFont* CMenuFont::Get() {
     return &font;
 }
 
-BOOL CMenuFont::Create() { return CreateFromMetrics(*this, &NONCLIENTMETRICS::lfMenuFont); }
+BOOL CMenuFont::Create() {
+    return CreateFromMetrics(*this, &NONCLIENTMETRICS::lfMenuFont);
+}

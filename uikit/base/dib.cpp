@@ -5,7 +5,16 @@
 
 #include "imaging/bmpheader.h"
 #include "imaging/error.h"
+#include "platform/core/cstring.h"
+#include "platform/core/trace.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/res/resourceloader.h"
+
+// The window layer's constants before the id header, whose macros would rename them; after the
+// resource loader, whose MAKEINTRESOURCE the window layer's macro would rename.
+#include "platform/ui/messagebox.h"
+
+#include "data/ids/toolkit.h"
 
 namespace {
 
@@ -20,7 +29,9 @@ bool PlainMasks(const kovanta::imaging::BmpLayout& h) {
 
 }  // namespace
 
-CDib::~CDib() { Free(); }
+CDib::~CDib() {
+    Free();
+}
 
 void CDib::Free() {
     m_pBits.reset();
@@ -29,21 +40,31 @@ void CDib::Free() {
     m_nBitsSize = 0;
 }
 
-int CDib::GetWidth() const { return m_pInfo ? Header()->biWidth : 0; }
-int CDib::GetHeight() const { return m_pInfo ? Header()->biHeight : 0; }
+int CDib::GetWidth() const {
+    return m_pInfo ? Header()->biWidth : 0;
+}
+int CDib::GetHeight() const {
+    return m_pInfo ? Header()->biHeight : 0;
+}
 
 WORD CDib::GetNumColors(const BITMAPINFOHEADER* header) {
     if (!header) return 0;
     if (header->biClrUsed) return WORD(header->biClrUsed);
     switch (header->biBitCount) {
-        case 1: return 2;
-        case 4: return 16;
-        case 8: return 256;
-        default: return 0;
+        case 1:
+            return 2;
+        case 4:
+            return 16;
+        case 8:
+            return 256;
+        default:
+            return 0;
     }
 }
 
-int CDib::GetPaletteSize() const { return m_pInfo ? GetNumColors(Header()) * 4 : 0; }
+int CDib::GetPaletteSize() const {
+    return m_pInfo ? GetNumColors(Header()) * 4 : 0;
+}
 
 std::size_t CDib::RowSize() const {
     const BITMAPINFOHEADER* h = Header();
@@ -102,8 +123,8 @@ DWORD CDib::Read(std::string_view file, BOOL bNoFileHeader) {
             continue;
         }
         for (int x = 0; x < h.width; ++x) {
-            const std::uint32_t v = h.bits == 16 ? kovanta::LoadLE16(in + 2 * x)
-                                                 : kovanta::LoadLE32(in + 4 * x);
+            const std::uint32_t v =
+                h.bits == 16 ? kovanta::LoadLE16(in + 2 * x) : kovanta::LoadLE32(in + 4 * x);
             out[4 * x] = blue.Get(v);
             out[4 * x + 1] = green.Get(v);
             out[4 * x + 2] = red.Get(v);
@@ -162,9 +183,8 @@ int CDib::Draw(CDC* pDC, const CRect* dst, const CRect* src) {
     if (dst->Width() == src->Width() && dst->Height() == src->Height()) {
         result = ::SetDIBitsToDevice(pDC->m_hDC, dst->left, dst->top, DWORD(dst->Width()),
                                      DWORD(dst->Height()), src->left,
-                                     GetHeight() - src->top - src->Height(), 0,
-                                     WORD(GetHeight()), m_pBits.get(), GetInfo(),
-                                     DIB_RGB_COLORS, m_nBitsSize);
+                                     GetHeight() - src->top - src->Height(), 0, WORD(GetHeight()),
+                                     m_pBits.get(), GetInfo(), DIB_RGB_COLORS, m_nBitsSize);
     } else {
         result = ::StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->Width(), dst->Height(),
                                  src->left, src->top, src->Width(), src->Height(), m_pBits.get(),
@@ -184,7 +204,8 @@ BOOL CDib::CreatePalette() {
     palette->palNumEntries = WORD(entries);
     const auto* table = reinterpret_cast<const RGBQUAD*>(m_pInfo.get() + kHeaderSize);
     for (int i = 0; i < entries; ++i)
-        palette->palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+        palette->palPalEntry[i] =
+            PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
     m_pPalette = std::make_unique<CPalette>();
     return m_pPalette->CreatePalette(palette);
 }
@@ -195,10 +216,62 @@ HBITMAP CDib::MakeBitmap(HDC dc) const {
                             m_nBitsSize);
 }
 
+BOOL CDib::Compress(CDC* pDC, BOOL bCompress) {
+    if (!m_pBits || !pDC) return FALSE;
+    const WORD bits = Header()->biBitCount;
+    if (bits != 4 && bits != 8) return FALSE;
+    kovanta::Trace("Compress: original palette size = %d\n", GetNumColors(Header()));
+    if (!bCompress) {
+        kovanta::Trace("Compress: new palette size = %d\n", GetNumColors(Header()));
+        return TRUE;
+    }
+    CPalette* oldPalette = m_pPalette ? pDC->SelectPalette(m_pPalette.get(), FALSE) : nullptr;
+    HBITMAP bitmap = MakeBitmap(pDC->m_hDC);
+    BOOL result = FALSE;
+    if (bitmap) {
+        // Room for a whole table: the size query may fill one in.
+        std::vector<BYTE> info(kHeaderSize + 256 * sizeof(RGBQUAD));
+        std::memcpy(info.data(), m_pInfo.get(), kHeaderSize + std::size_t(GetPaletteSize()));
+        auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+        header->biCompression = bits == 4 ? BI_RLE4 : BI_RLE8;
+        header->biSizeImage = 0;
+        auto* asked = reinterpret_cast<BITMAPINFO*>(info.data());
+        if (!::GetDIBits(pDC->m_hDC, bitmap, 0, UINT(GetHeight()), nullptr, asked,
+                         DIB_RGB_COLORS)) {
+            CString text;
+            text.LoadString(IDS_DIB_COMPRESS_FAILED);
+            AfxMessageBox(text);
+        } else if (header->biSizeImage == 0) {
+            CString text;
+            text.LoadString(IDS_DIB_NO_COMPRESSION);
+            AfxMessageBox(text);
+        } else {
+            std::unique_ptr<BYTE[]> packed(new (std::nothrow) BYTE[header->biSizeImage]);
+            if (packed && ::GetDIBits(pDC->m_hDC, bitmap, 0, UINT(GetHeight()), packed.get(), asked,
+                                      DIB_RGB_COLORS)) {
+                kovanta::Trace("dib successfully created - height = %d\n", int(header->biHeight));
+                const std::size_t infoSize = kHeaderSize + std::size_t(GetNumColors(header)) * 4;
+                m_pInfo.reset(new BYTE[infoSize]);
+                std::memcpy(m_pInfo.get(), info.data(), infoSize);
+                m_nBitsSize = header->biSizeImage;
+                m_pBits = std::move(packed);
+                CreatePalette();
+                kovanta::Trace("Compress: new palette size = %d\n", GetNumColors(Header()));
+                result = TRUE;
+            }
+        }
+        ::DeleteObject(bitmap);
+    }
+    if (oldPalette) pDC->SelectPalette(oldPalette, FALSE);
+    return result;
+}
+
 BYTE* CDib::PixelRow(int x, int y) const {
     const int row = GetHeight() - 1 - y;
     if (!m_pBits || x < 0 || x >= GetWidth() || row < 0 || row >= GetHeight())
         throw CDibException(CDibException::kOutOfBounds);
+    // Run-length rows (after Compress) have no fixed place for a pixel.
+    if (Header()->biCompression != BI_RGB) throw CDibException(CDibException::kUnsupportedDepth);
     return m_pBits.get() + RowSize() * std::size_t(row);
 }
 
@@ -213,16 +286,22 @@ DWORD CDib::GetPixel(int x, int y) const {
                DWORD(q.rgbReserved) << 24;
     };
     switch (h->biBitCount) {
-        case 1: return entry((row[x / 8] >> (7 - x % 8)) & 1);
-        case 4: return entry(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
-        case 8: return entry(row[x]);
+        case 1:
+            return entry((row[x / 8] >> (7 - x % 8)) & 1);
+        case 4:
+            return entry(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
+        case 8:
+            return entry(row[x]);
         case 16: {
             const DWORD v = kovanta::LoadLE16(row + 2 * x);
             return (v & 0x1F) | ((v >> 5) & 0x1F) << 8 | ((v >> 10) & 0x1F) << 16;
         }
-        case 24: return DWORD(row[3 * x]) | DWORD(row[3 * x + 1]) << 8 | DWORD(row[3 * x + 2]) << 16;
-        case 32: return kovanta::LoadLE32(row + 4 * x);
-        default: throw CDibException(CDibException::kUnsupportedDepth);
+        case 24:
+            return DWORD(row[3 * x]) | DWORD(row[3 * x + 1]) << 8 | DWORD(row[3 * x + 2]) << 16;
+        case 32:
+            return kovanta::LoadLE32(row + 4 * x);
+        default:
+            throw CDibException(CDibException::kUnsupportedDepth);
     }
 }
 
@@ -239,8 +318,11 @@ void CDib::SetPixel(int x, int y, const RGBQUAD* value) {
             row[3 * x + 1] = value->rgbGreen;
             row[3 * x + 2] = value->rgbRed;
             break;
-        case 32: std::memcpy(row + 4 * x, value, 4); break;
-        default: throw CDibException(CDibException::kUnsupportedDepth);
+        case 32:
+            std::memcpy(row + 4 * x, value, 4);
+            break;
+        default:
+            throw CDibException(CDibException::kUnsupportedDepth);
     }
 }
 
@@ -268,12 +350,21 @@ CZipTransBitmap::~CZipTransBitmap() {
     if (m_hMask) ::DeleteObject(m_hMask);
 }
 
-BOOL CZipTransBitmap::Load(UINT nBitmapID, COLORREF transparent) {
-    const auto bytes = kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, nBitmapID);
+namespace {
+
+// A colour bitmap of the current bundle's bitmap resource `id`; null when it is missing or bad.
+// (A bitmap compatible with a fresh memory DC would be monochrome.)
+HBITMAP LoadResourceBitmap(UINT id) {
+    const auto bytes = kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, id);
     CDib dib;
-    if (!bytes || !dib.Read(*bytes, TRUE)) return FALSE;
-    // A colour bitmap (a bitmap compatible with a fresh memory DC would be monochrome).
-    HBITMAP image = dib.MakeBitmap(nullptr);
+    if (!bytes || !dib.Read(*bytes, TRUE)) return nullptr;
+    return dib.MakeBitmap(nullptr);
+}
+
+}  // namespace
+
+BOOL CZipTransBitmap::Load(UINT nBitmapID, COLORREF transparent) {
+    HBITMAP image = LoadResourceBitmap(nBitmapID);
     if (!image) return FALSE;
     HDC screen = ::CreateCompatibleDC(nullptr);
     DeleteObject();
@@ -308,4 +399,73 @@ void CZipTransBitmap::Draw(HDC hdc, int x, int y, int cx, int cy) {
     ::BitBlt(hdc, x, y, cx, cy, memDC, 0, 0, SRCINVERT);
     ::SelectObject(memDC, old);
     ::DeleteDC(memDC);
+}
+
+// ---- CZipMemBitmap ----
+
+CZipMemBitmap::~CZipMemBitmap() {
+    if (m_hMemDC) {
+        ::SelectObject(m_hMemDC, m_hOldBitmap);
+        ::DeleteDC(m_hMemDC);
+    }
+}
+
+BOOL CZipMemBitmap::Render(const CRect* rc, UINT nBitmapID, UINT flags, int cx, int cy) {
+    if (!rc || rc->IsRectEmpty()) return FALSE;
+    if (m_hMemDC) {
+        ::SelectObject(m_hMemDC, m_hOldBitmap);
+        ::DeleteDC(m_hMemDC);
+        m_hMemDC = nullptr;
+    }
+    DeleteObject();
+    HDC screen = kovanta::CreateScreenDC();
+    HBITMAP canvas = ::CreateCompatibleBitmap(screen, rc->Width(), rc->Height());
+    ::DeleteDC(screen);
+    if (!canvas) return FALSE;
+    Attach(canvas);
+    m_nWidth = m_nHeight = 0;
+    m_hMemDC = ::CreateCompatibleDC(nullptr);
+    m_hOldBitmap = ::SelectObject(m_hMemDC, canvas);
+    HBRUSH face = ::CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    ::FillRect(m_hMemDC, rc, face);
+    ::DeleteObject(face);
+    if (nBitmapID == 0) return TRUE;
+
+    CZipBitmap picture;
+    if (!picture.Attach(LoadResourceBitmap(nBitmapID))) return FALSE;
+    const int W = picture.GetWidth(), H = picture.GetHeight();
+    const int w = GetWidth(), h = GetHeight();
+    int ox = 0, oy = 0;
+    if (flags & kCenter) {
+        ox = (w - W) / 2;
+        oy = (h - H) / 2;
+    } else if (flags & kCenterInCy) {
+        ox = (w - W) / 2;
+        oy = (cy - H) / 2;
+    } else if (flags & kCenterInCx) {
+        ox = (cx - W) / 2;
+        oy = (h - H) / 2;
+    }
+    if (flags & kOffsetByCx) ox = 13 - cx / 2;
+    if (flags & kOffsetByCy) oy = 13 - cy / 2;
+    HDC source = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(source, picture.m_hObject);
+    if (flags & kStretchAcross) {
+        const int width = rc->Width() - ((flags & kOffsetByCx) ? 2 * ox : 0);
+        ::StretchBlt(m_hMemDC, ox, oy, width, H, source, 0, 0, W, H, SRCCOPY);
+    } else if (flags & kStretchDown) {
+        const int height = rc->Height() - ((flags & kOffsetByCy) ? 2 * oy : 0);
+        ::StretchBlt(m_hMemDC, ox, oy, W, height, source, 0, 0, W, H, SRCCOPY);
+    } else {
+        ::BitBlt(m_hMemDC, ox, oy, W, H, source, 0, 0, SRCCOPY);
+    }
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
+    return TRUE;
+}
+
+void CZipMemBitmap::Draw(HDC hdc, const CRect* rc) {
+    if (!m_hMemDC || !rc) return;
+    ::BitBlt(hdc, rc->left, rc->top, rc->Width(), rc->Height(), m_hMemDC, rc->left, rc->top,
+             SRCCOPY);
 }

@@ -55,6 +55,10 @@ public:
     int Draw(CDC* pDC, const CRect* dst, const CRect* src);
     BOOL CreatePalette();
     HBITMAP MakeBitmap(HDC dc) const;
+    // Only for 4 and 8 bits. Compressing asks the drawing layer for the run-length form through
+    // a device bitmap and shows the toolkit's message when it cannot give it; decompressing
+    // answers TRUE at once, since the rows are always held uncompressed.
+    BOOL Compress(CDC* pDC, BOOL bCompress);
 
     // The pixel at (x, y), y counted from the top, as an RGBQUAD (blue in the low byte); throws
     // CDibException 2 outside the picture.
@@ -106,4 +110,29 @@ public:
 
 private:
     HBITMAP m_hMask = nullptr;
+};
+
+// A bitmap rendered once into a memory device context: a button-face canvas with a resource
+// bitmap placed, centred or stretched on it, copied out in parts.
+class CZipMemBitmap : public CZipBitmap {
+public:
+    enum : UINT {
+        kCenter = 0x1,         // centred in the canvas both ways
+        kCenterInCy = 0x2,     // across centred in the canvas, down centred in cy
+        kStretchAcross = 0x4,  // as wide as rc (less both x margins with kOffsetByCx)
+        kOffsetByCx = 0x8,     // x := 13 - cx / 2
+        kCenterInCx = 0x40,    // across centred in cx, down centred in the canvas
+        kStretchDown = 0x80,   // as tall as rc (less both y margins with kOffsetByCy)
+        kOffsetByCy = 0x100,   // y := 13 - cy / 2
+    };
+    ~CZipMemBitmap() override;
+    // Makes a canvas of rc's size filled with the button face; unless nBitmapID is 0, places
+    // the bitmap resource of the current bundle on it as `flags` say. FALSE when the canvas or
+    // the bitmap cannot be had.
+    BOOL Render(const CRect* rc, UINT nBitmapID, UINT flags, int cx, int cy);
+    void Draw(HDC hdc, const CRect* rc);
+
+private:
+    HDC m_hMemDC = nullptr;
+    HGDIOBJ m_hOldBitmap = nullptr;
 };

@@ -45,9 +45,13 @@ LOGFONT DefaultLogFont(const char* face) {
 
 }  // namespace
 
-CFontCustom::CFontCustom() : m_logFont(DefaultLogFont(GetTextDefaults().face)) { Recreate(); }
+CFontCustom::CFontCustom() : m_logFont(DefaultLogFont(GetTextDefaults().face)) {
+    Recreate();
+}
 
-CFontCustom::CFontCustom(LPCSTR face) : m_logFont(DefaultLogFont(face)) { Recreate(); }
+CFontCustom::CFontCustom(LPCSTR face) : m_logFont(DefaultLogFont(face)) {
+    Recreate();
+}
 
 CFontCustom::CFontCustom(const LOGFONT* font) {
     if (font) m_logFont = *font;
@@ -61,29 +65,57 @@ CFontCustom::CFontCustom(CFont* font) {
     Recreate();
 }
 
-CFontCustom::~CFontCustom() { DeleteObject(); }
+CFontCustom::~CFontCustom() {
+    DeleteObject();
+}
 
 void CFontCustom::Recreate() {
     DeleteObject();
     CreateFontIndirect(&m_logFont);
 }
 
-LONG CFontCustom::SetHeight(LONG height) { return Change(m_logFont.lfHeight, height); }
+LONG CFontCustom::SetHeight(LONG height) {
+    return Change(m_logFont.lfHeight, height);
+}
 LONG CFontCustom::SetCharHeight(LONG height) {
     return Change(m_logFont.lfHeight, height > 0 ? -height : height);
 }
-LONG CFontCustom::SetWidth(LONG width) { return Change(m_logFont.lfWidth, width); }
-LONG CFontCustom::SetEscapement(LONG value) { return Change(m_logFont.lfEscapement, value); }
-LONG CFontCustom::SetOrientation(LONG value) { return Change(m_logFont.lfOrientation, value); }
-LONG CFontCustom::SetWeight(LONG weight) { return Change(m_logFont.lfWeight, weight); }
-BYTE CFontCustom::SetCharSet(BYTE value) { return Change(m_logFont.lfCharSet, value); }
-BYTE CFontCustom::SetOutPrecision(BYTE value) { return Change(m_logFont.lfOutPrecision, value); }
-BYTE CFontCustom::SetClipPrecision(BYTE value) { return Change(m_logFont.lfClipPrecision, value); }
-BYTE CFontCustom::SetQuality(BYTE value) { return Change(m_logFont.lfQuality, value); }
-BYTE CFontCustom::SetPitchAndFamily(BYTE value) { return Change(m_logFont.lfPitchAndFamily, value); }
-BYTE CFontCustom::SetItalic(BYTE value) { return Change(m_logFont.lfItalic, value); }
-BYTE CFontCustom::SetUnderline(BYTE value) { return Change(m_logFont.lfUnderline, value); }
-BYTE CFontCustom::SetStrikeOut(BYTE value) { return Change(m_logFont.lfStrikeOut, value); }
+LONG CFontCustom::SetWidth(LONG width) {
+    return Change(m_logFont.lfWidth, width);
+}
+LONG CFontCustom::SetEscapement(LONG value) {
+    return Change(m_logFont.lfEscapement, value);
+}
+LONG CFontCustom::SetOrientation(LONG value) {
+    return Change(m_logFont.lfOrientation, value);
+}
+LONG CFontCustom::SetWeight(LONG weight) {
+    return Change(m_logFont.lfWeight, weight);
+}
+BYTE CFontCustom::SetCharSet(BYTE value) {
+    return Change(m_logFont.lfCharSet, value);
+}
+BYTE CFontCustom::SetOutPrecision(BYTE value) {
+    return Change(m_logFont.lfOutPrecision, value);
+}
+BYTE CFontCustom::SetClipPrecision(BYTE value) {
+    return Change(m_logFont.lfClipPrecision, value);
+}
+BYTE CFontCustom::SetQuality(BYTE value) {
+    return Change(m_logFont.lfQuality, value);
+}
+BYTE CFontCustom::SetPitchAndFamily(BYTE value) {
+    return Change(m_logFont.lfPitchAndFamily, value);
+}
+BYTE CFontCustom::SetItalic(BYTE value) {
+    return Change(m_logFont.lfItalic, value);
+}
+BYTE CFontCustom::SetUnderline(BYTE value) {
+    return Change(m_logFont.lfUnderline, value);
+}
+BYTE CFontCustom::SetStrikeOut(BYTE value) {
+    return Change(m_logFont.lfStrikeOut, value);
+}
 
 void CFontCustom::SetFaceName(LPCSTR face) {
     kovanta::CopyFaceName(m_logFont.lfFaceName, face);

@@ -8,7 +8,7 @@
 
 // Text defaults, filled once at start-up by LoadTextDefaults from the current language bundle.
 struct TextDefaults {
-    CString face;                  // empty until loaded: the system's default face
+    CString face;  // empty until loaded: the system's default face
     int size = 8;
     COLORREF background = 0xFFFFFF;
     COLORREF text = 0;
@@ -19,10 +19,10 @@ void LoadTextDefaults();
 
 class CFontCustom : public CFont {
 public:
-    CFontCustom();                           // the default LOGFONT with the default face
-    explicit CFontCustom(LPCSTR face);       // the default LOGFONT with that face
+    CFontCustom();                      // the default LOGFONT with the default face
+    explicit CFontCustom(LPCSTR face);  // the default LOGFONT with that face
     explicit CFontCustom(const LOGFONT* font);
-    explicit CFontCustom(CFont* font);       // the other font's LOGFONT
+    explicit CFontCustom(CFont* font);  // the other font's LOGFONT
     ~CFontCustom() override;
 
     LONG SetHeight(LONG height);
@@ -68,7 +68,8 @@ public:
     COLORREF GetFontColor() const { return m_color; }
     void SetDC(HDC dc) { m_hDC = dc; }
 
-    // "height,width,...,pitch and family,face,colour", e.g. -12,0,0,0,400,0,0,0,1,0,0,2,18,Arial,255
+    // "height,width,...,pitch and family,face,colour", e.g.
+    // -12,0,0,0,400,0,0,0,1,0,0,2,18,Arial,255
     CString FormatFont() const;
     // Reads that form back; missing numbers read as 0, the face is cut as SetFaceName cuts it.
     void ParseFont(const CString& text);

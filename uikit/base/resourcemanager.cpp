@@ -33,6 +33,8 @@ CString ReadText(UINT keyText, const CString& valueName, DWORD size) {
 
 DWORD ResourceManager::ReadRegValue(LPCTSTR keyPath, LPCTSTR valueName, DWORD type,
                                     const void* defaultValue, BYTE* data, DWORD size) {
+    // No room reads nothing (the registry call would answer the size it needs instead).
+    if (!data || size == 0) return 0;
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS &&
         RegOpenKeyEx(HKEY_CURRENT_USER, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)

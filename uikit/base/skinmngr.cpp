@@ -73,7 +73,9 @@ std::string WriteSkinIndex(const SkinIndex& index) {
 
 }  // namespace kovanta
 
-CSkinMngr::~CSkinMngr() { Release(); }
+CSkinMngr::~CSkinMngr() {
+    Release();
+}
 
 BOOL CSkinMngr::Load() {
     CProgramSettings program;
@@ -90,7 +92,9 @@ BOOL CSkinMngr::LoadFrom(const CString& folder) {
     return m_atlas.Read(bytes, FALSE) != 0;
 }
 
-void CSkinMngr::Release() { m_elements.clear(); }
+void CSkinMngr::Release() {
+    m_elements.clear();
+}
 
 BOOL CSkinMngr::ReadIndex() {
     std::string bytes;

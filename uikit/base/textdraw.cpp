@@ -13,9 +13,12 @@ CDC* g_textDC = nullptr;
 
 UINT AlignFormat(int align) {
     switch (align) {
-        case kTextAlignCenter: return DT_CENTER;
-        case kTextAlignRight: return DT_RIGHT;
-        default: return DT_LEFT;
+        case kTextAlignCenter:
+            return DT_CENTER;
+        case kTextAlignRight:
+            return DT_RIGHT;
+        default:
+            return DT_LEFT;
     }
 }
 
@@ -46,8 +49,12 @@ private:
 
 }  // namespace
 
-void SetTextDrawDC(CDC* pDC) { g_textDC = pDC; }
-CDC* GetTextDrawDC() { return g_textDC; }
+void SetTextDrawDC(CDC* pDC) {
+    g_textDC = pDC;
+}
+CDC* GetTextDrawDC() {
+    return g_textDC;
+}
 
 void MeasureTextBlock(LPCSTR text, RECT* rc, int align) {
     if (!g_textDC || !rc || !text) return;

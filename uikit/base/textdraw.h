@@ -8,7 +8,12 @@
 
 #include "platform/gdi/dc.h"
 
-enum TextAlign { kTextAlignLeft = 0, kTextAlignCenter = 1, kTextAlignRight = 2, kTextAlignJustify = 3 };
+enum TextAlign {
+    kTextAlignLeft = 0,
+    kTextAlignCenter = 1,
+    kTextAlignRight = 2,
+    kTextAlignJustify = 3
+};
 
 // The device context the functions below draw into, until the next call.
 void SetTextDrawDC(CDC* pDC);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
 
 #include <optional>
 
@@ -67,6 +69,13 @@ class TestView : public CView {
 
 public:
     std::vector<std::pair<CView*, LPARAM>> updates;
+    int draws = 0;
+    void OnDraw(CDC* dc) override {
+        ++draws;
+        RECT client;
+        GetClientRect(&client);
+        dc->FillSolidRect(&client, RGB(10, 200, 30));
+    }
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override {
         updates.emplace_back(sender, hint);
         CView::OnUpdate(sender, hint, hintObject);
@@ -105,6 +114,8 @@ END_MESSAGE_MAP()
 class TestApp : public CWinApp {
 public:
     TestApp() : CWinApp("Test") {
+        SetRegistryKey("Kovanta Tests");
+        LoadStdProfileSettings();
         auto* docTemplate = new CSingleDocTemplate(
             128, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(TestView));
         docTemplate->SetDocString(
@@ -187,6 +198,11 @@ TEST(Framework, NewDocumentMakesFrameViewAndTitle) {
     app.OnIdle(0);
     EXPECT_EQ(app.Frame()->GetWindowText(), "Renamed - Test");
     EXPECT_EQ(doc->idleCount, 1);
+    // The view paints through OnDraw into its window.
+    PumpPending();
+    EXPECT_GE(static_cast<TestView*>(view)->draws, 1);
+    const QImage shown = kovanta::ui::WindowWidget(view->m_hWnd)->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(10, 200, 30));
 }
 
 TEST(Framework, CommandsRouteViewDocumentFrameApplication) {
@@ -352,13 +368,32 @@ TEST(RuntimeClasses, KindsAndCreationByName) {
     EXPECT_EQ(RUNTIME_CLASS(CView)->CreateObject(), nullptr);  // not creatable by name
 }
 
-TEST(Framework, RecentFilesKeepTheNewestUpToTheLimit) {
-    TestApp app;
-    app.LoadStdProfileSettings(3);
-    for (const char* p : {"/a", "/b", "/c", "/b", "/d"}) app.AddToRecentFileList(p);
-    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/d", "/b", "/c"}));
-    app.LoadStdProfileSettings(0);
-    EXPECT_TRUE(app.RecentFiles().empty());
+TEST(Framework, RecentFilesKeepTheNewestAndLastAcrossRuns) {
+    {
+        TestApp app;
+        app.LoadStdProfileSettings(3);
+        for (const char* p : {"/a.abm", "/b.abm", "/c.abm", "/b.abm", "/d.abm"})
+            app.AddToRecentFileList(p);
+        EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/d.abm", "/b.abm", "/c.abm"}));
+        app.WriteProfileInt("Settings", "Zoom", 7);
+        app.ExitInstance();  // writes the list
+    }
+    TestApp next;
+    next.LoadStdProfileSettings(3);
+    EXPECT_EQ(next.RecentFiles(), (std::vector<std::string>{"/d.abm", "/b.abm", "/c.abm"}));
+    EXPECT_EQ(next.GetProfileInt("Settings", "Zoom", 0), 7u);
+    EXPECT_EQ(next.GetProfileInt("Settings", "Missing", 5), 5u);
+
+    // The recent-file commands open their entry; one that fails leaves the list.
+    ASSERT_NE(next.Template()->OpenDocumentFile(nullptr), nullptr);
+    next.AddToRecentFileList("/tmp/bad.abm");
+    next.Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 1);  // "/d.abm"
+    EXPECT_EQ(next.Doc()->GetPathName(), "/d.abm");
+    next.Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 1);  // now "/tmp/bad.abm"
+    EXPECT_EQ(next.RecentFiles(), (std::vector<std::string>{"/d.abm", "/b.abm"}));
+
+    next.LoadStdProfileSettings(0);
+    EXPECT_TRUE(next.RecentFiles().empty());
 }
 
 }  // namespace

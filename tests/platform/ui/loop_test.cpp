@@ -5,7 +5,9 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/ui/winthread.h"
 #include "tests/platform/ui/uitest.h"
@@ -82,6 +84,70 @@ TEST(Loop, IdleRunsWhenTheQueueEmptiesAndThenWaits) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0], "main:IDLEUPDATECMDUI");
     EXPECT_EQ(log[1], "child:IDLEUPDATECMDUI");
+}
+
+// Ends the thread's loop (U+30) or its own modal loop (U+40) with the code a message carries.
+class EndingWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    LRESULT OnQuit(WPARAM w, LPARAM) {
+        ::PostQuitMessage(int(w));
+        return 0;
+    }
+    LRESULT OnEnd(WPARAM w, LPARAM) {
+        EndModalLoop(int(w));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(EndingWnd, LogWnd)
+ON_MESSAGE(U + 30, OnQuit)
+ON_MESSAGE(U + 40, OnEnd)
+END_MESSAGE_MAP()
+
+TEST(Loop, APostFromAWorkerWakesTheWaitingLoop) {
+    Log log;
+    EndingWnd wnd(&log, "w", {U + 30});
+    ASSERT_TRUE(wnd.Make(nullptr));
+    PumpPending();
+    CountingThread thread;
+    thread.m_pMainWnd = &wnd;
+    const HWND hwnd = wnd.m_hWnd;
+    // No timer runs: only the worker's post can end the wait.
+    std::thread worker([hwnd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ::PostMessage(hwnd, U + 30, 3);
+    });
+    EXPECT_EQ(thread.Run(), 3);
+    worker.join();
+    EXPECT_EQ(log, (Log{"w:USER+30"}));
+}
+
+TEST(Loop, ModalLoopsEndWithTheirResultOrWithTheApplication) {
+    struct Case {
+        const char* name;
+        std::function<void(EndingWnd&)> setup;
+        int result;
+        bool quitAfter;
+    } cases[] = {
+        {"ended by the window", [](EndingWnd& w) { w.PostMessage(U + 40, 5); }, 5, false},
+        {"the application quits", [](EndingWnd&) { ::PostQuitMessage(9); }, -1, true},
+        {"the window goes", [](EndingWnd& w) { w.PostMessage(WM_CLOSE); }, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        EndingWnd wnd(&log, "modal", {0});
+        LogWnd other(&log, "other", {U + 1});
+        ASSERT_TRUE(wnd.Make(nullptr));
+        ASSERT_TRUE(other.Make(nullptr, 0, RECT{0, 0, 10, 10}, 0));
+        other.PostMessage(U + 1);  // other windows keep working meanwhile
+        c.setup(wnd);
+        EXPECT_EQ(wnd.RunModalLoop(), c.result);
+        EXPECT_EQ(log, (Log{"other:USER+1"}));
+        MSG msg;
+        EXPECT_EQ(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.quitAfter);
+    }
 }
 
 TEST(Loop, TimersTickOnTheRealLoopUntilKilled) {

@@ -4,6 +4,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -27,10 +28,21 @@ void LetQtRun(int milliseconds) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
+// Its timers are one-shot: the first tick kills the timer, so what the queue held before the
+// pump is all that can arrive.
+class OneShotWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER) KillTimer(UINT_PTR(wParam));
+        return LogWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 struct Pair {
     Log log;
-    LogWnd a{&log, "a", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
-    LogWnd b{&log, "b", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
+    OneShotWnd a{&log, "a", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
+    OneShotWnd b{&log, "b", {U + 1, U + 2, U + 3, U + 5, U + 6, U + 7, WM_PAINT, WM_TIMER}};
     Pair() {
         EXPECT_TRUE(a.Make(nullptr));
         EXPECT_TRUE(b.Make(nullptr, 0, RECT{200, 0, 300, 80}));
@@ -103,8 +115,6 @@ TEST(MessageOrder, QueueHandsOutMessagesAsTheWindowSystemDoes) {
         Pair p;
         c.setup(p);
         PumpPending();
-        p.a.KillTimer(3);
-        p.b.KillTimer(1);
         EXPECT_EQ(p.log, c.expected);
     }
 }
@@ -223,6 +233,22 @@ TEST(Workers, BlockingSendGivesUpOnCancelShutdownOrAMissingWindow) {
     });
     third.join();
     EXPECT_EQ(outcome.load(), 0);
+}
+
+TEST(Broadcast, ReachesThisProcesssTopLevelWindowsOnly) {
+    Log log;
+    LogWnd a(&log, "a", {U + 20}), b(&log, "b", {U + 20}), child(&log, "child", {U + 20});
+    ASSERT_TRUE(a.Make(nullptr));
+    ASSERT_TRUE(b.Make(nullptr, 0, RECT{0, 0, 10, 10}, 0));  // hidden windows count too
+    ASSERT_TRUE(child.Make(&a, 1));
+    ::SendMessage(HWND_BROADCAST, U + 20);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"a:USER+20", "b:USER+20"}));
+    log.clear();
+    ::PostMessage(HWND_BROADCAST, U + 20);
+    PumpPending();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"a:USER+20", "b:USER+20"}));
 }
 
 TEST(Input, MouseAndKeysBecomeQueuedMessages) {

@@ -49,6 +49,10 @@ public:
         return !declineCommand;
     }
     void OnClicked() { Note("derived:clicked", 0); }
+    HBRUSH OnCtlColor(CDC*, CWnd*, UINT kind) {
+        Note("derived:ctlcolor", 0);
+        return reinterpret_cast<HBRUSH>(std::uintptr_t(100 + kind));
+    }
     void OnNotifyItem(NMHDR* header, LRESULT* result) {
         Note("derived:notify" + std::to_string(header->idFrom), 0);
         *result = 77;
@@ -64,6 +68,7 @@ ON_COMMAND_EX(20, OnCommandEx)
 ON_BN_CLICKED(40, OnClicked)
 ON_CONTROL(EN_CHANGE, 40, OnClicked)
 ON_NOTIFY(UINT(-2), 41, OnNotifyItem)
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 TEST(MessageMaps, LookupWalksTheChainFromTheMostDerivedMap) {
@@ -98,6 +103,8 @@ TEST(MessageMaps, LookupWalksTheChainFromTheMostDerivedMap) {
         {"notification nobody handles", WM_COMMAND, MAKEWPARAM(40, 0x0400), 1, {}, 0},
         {"unknown command", WM_COMMAND, 22, 0, {}, 0},
         {"size with its arguments", WM_SIZE, 0, MAKELPARAM(64, 10), {"base:size64"}, 0},
+        {"control colours name the kind", WM_CTLCOLORSTATIC, 0, 0, {"derived:ctlcolor"}, 106},
+        {"control colours of an edit", WM_CTLCOLOREDIT, 0, 0, {"derived:ctlcolor"}, 101},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

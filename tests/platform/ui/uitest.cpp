@@ -39,6 +39,10 @@ std::string MessageName(UINT message) {
         {WM_ENABLE, "ENABLE"},
         {WM_WINDOWPOSCHANGED, "WINDOWPOSCHANGED"},
         {WM_IDLEUPDATECMDUI, "IDLEUPDATECMDUI"},
+        {WM_NCLBUTTONDOWN, "NCLBUTTONDOWN"},
+        {WM_NCMOUSEMOVE, "NCMOUSEMOVE"},
+        {WM_ENTERSIZEMOVE, "ENTERSIZEMOVE"},
+        {WM_EXITSIZEMOVE, "EXITSIZEMOVE"},
     };
     for (const Name& n : names) {
         if (n.message == message) return n.name;

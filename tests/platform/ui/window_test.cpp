@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
+#include "platform/ui/paintdc.h"
 #include "tests/platform/ui/uitest.h"
 
 namespace kovanta::test {
@@ -182,6 +190,29 @@ TEST(Window, GeometryAndCoordinateConversions) {
               (std::vector<LONG>{5, 6, 205, 106}));
 }
 
+TEST(Window, CenteringUsesOwnerParentOrWorkArea) {
+    Log log;
+    LogWnd owner(&log, "owner"), child(&log, "child"), popup(&log, "popup"), lone(&log, "lone");
+    ASSERT_TRUE(owner.Make(nullptr, 0, RECT{100, 100, 500, 400}));
+    ASSERT_TRUE(child.Make(&owner, 1, RECT{0, 0, 100, 50}));
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, "popup", WS_POPUP, RECT{0, 0, 200, 100}, &owner, 0));
+    ASSERT_TRUE(lone.Make(nullptr, 0, RECT{0, 0, 100, 100}));
+    child.CenterWindow();
+    popup.CenterWindow();
+    lone.CenterWindow();
+    RECT r;
+    child.GetWindowRect(&r);  // over the parent's client area (400 x 300)
+    EXPECT_EQ(r.left, 100 + 150);
+    EXPECT_EQ(r.top, 100 + 125);
+    popup.GetWindowRect(&r);  // over the owner's window
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 200);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    lone.GetWindowRect(&r);  // on the work area
+    EXPECT_EQ(r.left, (2 * work.left() + work.width()) / 2 - 50);
+    EXPECT_EQ(r.top, (2 * work.top() + work.height()) / 2 - 50);
+}
+
 TEST(Window, FocusAndCaptureTellBothWindows) {
     Log log;
     const std::vector<UINT> watched{WM_SETFOCUS, WM_KILLFOCUS, WM_CAPTURECHANGED};
@@ -231,17 +262,17 @@ public:
     std::vector<RECT> painted;
     std::vector<BOOL> erased;
     LRESULT erasing = 1;
-    QColor colour = Qt::red;
+    COLORREF colour = RGB(255, 0, 0);
 
     void OnPaint() {
-        PAINTSTRUCT ps;
-        ::BeginPaint(m_hWnd, &ps);
-        painted.push_back(ps.rcPaint);
-        erased.push_back(ps.fErase);
-        QPainter p(kovanta::ui::BackingImage(m_hWnd));
-        p.setClipRegion(kovanta::ui::PaintRegion(m_hWnd));
-        p.fillRect(QRect(0, 0, 1000, 1000), colour);
-        ::EndPaint(m_hWnd, &ps);
+        CPaintDC dc(this);
+        painted.push_back(dc.m_ps.rcPaint);
+        erased.push_back(dc.m_ps.fErase);
+        // Everything: only the update region may change.
+        const RECT all{0, 0, 1000, 1000};
+        HBRUSH brush = ::CreateSolidBrush(colour);
+        ::FillRect(dc, &all, brush);
+        ::DeleteObject(brush);
     }
     LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return erasing; }
     DECLARE_MESSAGE_MAP()
@@ -295,7 +326,7 @@ TEST(Painting, PaintGoesThroughTheBackingImageToTheScreen) {
     Log log;
     PaintWnd wnd(&log, "w");
     ASSERT_TRUE(wnd.Make(nullptr, 0, RECT{0, 0, 60, 40}));
-    wnd.colour = QColor(0, 128, 255);
+    wnd.colour = RGB(0, 128, 255);
     PumpPending();
     QImage* backing = kovanta::ui::BackingImage(wnd.m_hWnd);
     ASSERT_NE(backing, nullptr);
@@ -305,7 +336,7 @@ TEST(Painting, PaintGoesThroughTheBackingImageToTheScreen) {
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 128, 255));
 
     // A change painted outside WM_PAINT shows once its rectangle is invalidated and painted.
-    wnd.colour = QColor(255, 255, 0);
+    wnd.colour = RGB(255, 255, 0);
     RECT corner{0, 0, 10, 10};
     wnd.InvalidateRect(&corner, FALSE);
     PumpPending();
@@ -325,6 +356,212 @@ TEST(Painting, GrowingExposesOnlyTheNewArea) {
     ASSERT_EQ(wnd.painted.size(), 1u);
     EXPECT_EQ(wnd.painted[0].left, 50);
     EXPECT_EQ(wnd.painted[0].right, 80);
+}
+
+// Destroys itself while painting.
+class SelfDestroyingWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    bool destroyOnPaint = false;
+    void OnPaint() {
+        Default();
+        if (destroyOnPaint) DestroyWindow();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(SelfDestroyingWnd, LogWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(Window, AWindowMayGoAwayInsideAnyOfItsHandlers) {
+    struct Case {
+        const char* name;
+        std::function<void(SelfDestroyingWnd&)> trigger;
+    } cases[] = {
+        {"a queued close", [](SelfDestroyingWnd& w) { w.PostMessage(WM_CLOSE); }},
+        {"a close from the window system",
+         [](SelfDestroyingWnd& w) { kovanta::ui::WindowWidget(w.m_hWnd)->close(); }},
+        {"its paint inside a Qt paint event",
+         [](SelfDestroyingWnd& w) {
+             w.destroyOnPaint = true;
+             w.Invalidate();
+             kovanta::ui::WindowWidget(w.m_hWnd)->repaint();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        SelfDestroyingWnd wnd(&log, "w", {WM_DESTROY, WM_NCDESTROY});
+        ASSERT_TRUE(wnd.Make(nullptr));
+        LogWnd child(&log, "child", {WM_NCDESTROY});
+        ASSERT_TRUE(child.Make(&wnd, 1));
+        PumpPending();  // the first paint
+        const HWND hwnd = wnd.m_hWnd;
+        c.trigger(wnd);
+        PumpUntil([&] { return !::IsWindow(hwnd); });
+        EXPECT_FALSE(::IsWindow(hwnd));
+        EXPECT_EQ(log, (Log{"w:DESTROY", "child:NCDESTROY", "w:NCDESTROY"}));
+        PumpPending();  // widgets deleted later go now
+    }
+}
+
+// A frameless window that draws its own caption (the top 20 pixels) and sizing corner.
+class FramelessWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    LRESULT OnNcHitTest(POINT screen) {
+        RECT r;
+        GetWindowRect(&r);
+        const int x = screen.x - r.left, y = screen.y - r.top;
+        if (x >= r.right - r.left - 5 && y >= r.bottom - r.top - 5) return HTBOTTOMRIGHT;
+        return y < 20 ? HTCAPTION : HTCLIENT;
+    }
+    void OnGetMinMaxInfo(MINMAXINFO* mmi) { mmi->ptMinTrackSize = POINT{50, 40}; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(FramelessWnd, LogWnd)
+ON_WM_NCHITTEST()
+ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+void SendMouse(HWND hwnd, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+    QWidget* w = kovanta::ui::WindowWidget(hwnd);
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST(Frameless, CaptionAndBorderPressesMoveAndSizeTheWindow) {
+    struct Case {
+        const char* name;
+        QPoint press;
+        QPoint drag;
+        RECT expected;
+        Log messages;
+    } cases[] = {
+        {"caption moves",
+         {10, 5},
+         {30, 20},
+         {130, 120, 330, 270},
+         {"w:NCLBUTTONDOWN", "w:ENTERSIZEMOVE", "w:EXITSIZEMOVE"}},
+        {"corner sizes",
+         {198, 148},
+         {40, 10},
+         {100, 100, 340, 260},
+         {"w:NCLBUTTONDOWN", "w:ENTERSIZEMOVE", "w:EXITSIZEMOVE"}},
+        {"corner stops at the smallest size",
+         {198, 148},
+         {-400, -400},
+         {100, 100, 150, 140},
+         {"w:NCLBUTTONDOWN", "w:ENTERSIZEMOVE", "w:EXITSIZEMOVE"}},
+        {"client presses stay client presses",
+         {50, 50},
+         {30, 20},
+         {100, 100, 300, 250},
+         {"w:LBUTTONDOWN", "w:MOUSEMOVE", "w:LBUTTONUP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        FramelessWnd wnd(&log, "w",
+                         {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP,
+                          WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 250},
+                                 nullptr, 0));
+        PumpPending();
+        log.clear();
+        SendMouse(wnd.m_hWnd, QEvent::MouseButtonPress, c.press, Qt::LeftButton);
+        PumpPending();
+        SendMouse(wnd.m_hWnd, QEvent::MouseMove, c.press + c.drag, Qt::LeftButton);
+        SendMouse(wnd.m_hWnd, QEvent::MouseButtonRelease, c.press + c.drag, Qt::NoButton);
+        PumpPending();
+        RECT r;
+        wnd.GetWindowRect(&r);
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+                  (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right,
+                                     c.expected.bottom}));
+        EXPECT_EQ(log, c.messages);
+    }
+}
+
+// Shows the hand over its client area.
+class HandWnd : public LogWnd {
+public:
+    using LogWnd::LogWnd;
+    BOOL OnSetCursor(CWnd*, UINT hit, UINT) {
+        if (hit != HTCLIENT) return FALSE;
+        ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(HandWnd, LogWnd)
+ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+TEST(Window, TheCursorFollowsWmSetCursor) {
+    Log log;
+    LogWnd plain(&log, "plain");
+    HandWnd hand(&log, "hand");
+    ASSERT_TRUE(plain.Make(nullptr, 0, RECT{0, 0, 50, 50}));
+    ASSERT_TRUE(hand.Make(nullptr, 0, RECT{100, 0, 150, 50}));
+    SendMouse(hand.m_hWnd, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
+    EXPECT_EQ(kovanta::ui::WindowWidget(hand.m_hWnd)->cursor().shape(), Qt::PointingHandCursor);
+    SendMouse(plain.m_hWnd, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
+    // The default answer sets the class cursor, the arrow.
+    EXPECT_EQ(kovanta::ui::WindowWidget(plain.m_hWnd)->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(::LoadCursor(nullptr, MAKEINTRESOURCE(1)), nullptr);  // no such cursor
+}
+
+QColor Shown(HWND hwnd, int x, int y) {
+    return kovanta::ui::WindowWidget(hwnd)->grab().toImage().pixelColor(x, y);
+}
+
+TEST(Painting, TheClassBackgroundErasesWhatNobodyPaints) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ::DefWindowProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
+    wc.lpszClassName = "ErasedTestClass";
+    ASSERT_TRUE(::RegisterClass(&wc));
+    const HWND hwnd = ::CreateWindowEx(0, "ErasedTestClass", "", WS_VISIBLE, 0, 0, 30, 20, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    PumpPending();
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(Shown(hwnd, 10, 10), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    ::DestroyWindow(hwnd);
+}
+
+TEST(Painting, DrawingOutsidePaintShowsOnRelease) {
+    Log log;
+    PaintWnd wnd(&log, "w");
+    ASSERT_TRUE(wnd.Make(nullptr, 0, RECT{0, 0, 60, 40}));
+    PumpPending();
+    {
+        CClientDC dc(&wnd);
+        const RECT band{5, 5, 15, 15};
+        HBRUSH brush = ::CreateSolidBrush(RGB(0, 255, 0));
+        ::FillRect(dc, &band, brush);
+        ::DeleteObject(brush);
+    }
+    EXPECT_EQ(PumpPending(), 0);  // no paint message: the drawing is shown as it is
+    EXPECT_EQ(Shown(wnd.m_hWnd, 10, 10), QColor(0, 255, 0));
+    EXPECT_EQ(Shown(wnd.m_hWnd, 30, 30), QColor(255, 0, 0));
+}
+
+TEST(Painting, AWindowRegionShapesTheWindow) {
+    Log log;
+    LogWnd wnd(&log, "w");
+    ASSERT_TRUE(wnd.Make(nullptr, 0, RECT{0, 0, 40, 40}));
+    EXPECT_TRUE(wnd.SetWindowRgn(::CreateEllipticRgn(0, 0, 40, 40), TRUE));
+    const QRegion mask = kovanta::ui::WindowWidget(wnd.m_hWnd)->mask();
+    EXPECT_TRUE(mask.contains(QPoint(20, 20)));
+    EXPECT_TRUE(mask.contains(QPoint(1, 20)));
+    EXPECT_FALSE(mask.contains(QPoint(1, 1)));  // the corner lies outside the ellipse
+    EXPECT_FALSE(mask.contains(QPoint(38, 38)));
+    wnd.SetWindowRgn(nullptr, TRUE);
+    EXPECT_TRUE(kovanta::ui::WindowWidget(wnd.m_hWnd)->mask().isEmpty());
 }
 
 }  // namespace

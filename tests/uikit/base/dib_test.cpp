@@ -1,13 +1,14 @@
 // CDib: reading every depth and header form into one bottom-up form, refusing every defect,
 // drawing with y from the top, pixel access, writing back; the transparent resource bitmap.
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <string>
 
 #include "platform/core/bytes.h"
 #include "platform/res/resourcebundle.h"
 #include "platform/res/resourceloader.h"
+#include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
 #include "tests/support/testenv.h"
@@ -20,7 +21,9 @@ using kovanta::test::ImageFixture;
 using kovanta::test::MakeBmp;
 
 // A fixture colour (0x00BBGGRR) as the RGBQUAD GetPixel answers (blue in the low byte).
-DWORD Quad(std::uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+DWORD Quad(std::uint32_t c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 struct DepthCase {
     const char* name;
@@ -61,7 +64,8 @@ TEST_P(DibDepthTest, EveryPixelReadsWithYFromTheTop) {
             for (int x = 0; x < f.width; ++x) {
                 DWORD want = Quad(f.At(x, y));
                 if (c.storedBits == 16)  // unscaled 5-bit fields
-                    want = ((want & 0xFF) * 31 + 254) / 255 | (((want >> 8) & 0xFF) * 31 + 254) / 255 << 8 |
+                    want = ((want & 0xFF) * 31 + 254) / 255 |
+                           (((want >> 8) & 0xFF) * 31 + 254) / 255 << 8 |
                            (((want >> 16) & 0xFF) * 31 + 254) / 255 << 16;
                 EXPECT_EQ(dib.GetPixel(x, y) & 0xFFFFFF, want) << x << "," << y;
             }
@@ -92,8 +96,12 @@ struct Defect {
     void (*make)(std::string& bytes);
 };
 
-void Put16(std::string& b, std::size_t at, std::uint16_t v) { kovanta::StoreLE16(b.data() + at, v); }
-void Put32(std::string& b, std::size_t at, std::uint32_t v) { kovanta::StoreLE32(b.data() + at, v); }
+void Put16(std::string& b, std::size_t at, std::uint16_t v) {
+    kovanta::StoreLE16(b.data() + at, v);
+}
+void Put32(std::string& b, std::size_t at, std::uint32_t v) {
+    kovanta::StoreLE32(b.data() + at, v);
+}
 
 class DibDefectTest : public ::testing::TestWithParam<Defect> {};
 
@@ -155,7 +163,9 @@ TEST(DibTest, PixelAccessBoundsAndDepths) {
     CDib dib;
     ASSERT_TRUE(dib.Read(MakeBmp(BmpSpec{5, 3, 8}).bytes, FALSE));
     const RGBQUAD q{1, 2, 3, 0};
-    struct Case { int x, y; };
+    struct Case {
+        int x, y;
+    };
     for (const Case c : {Case{0, 3}, Case{-1, 0}, Case{5, 0}, Case{0, -1}}) {
         try {
             dib.GetPixel(c.x, c.y);
@@ -192,7 +202,8 @@ protected:
     }
     std::uint32_t At(int x, int y) const {
         const QRgb v = image_.pixel(x, y);
-        return std::uint32_t(qRed(v)) | std::uint32_t(qGreen(v)) << 8 | std::uint32_t(qBlue(v)) << 16;
+        return std::uint32_t(qRed(v)) | std::uint32_t(qGreen(v)) << 8 |
+               std::uint32_t(qBlue(v)) << 16;
     }
     QImage image_;
     CDC dc_;
@@ -204,7 +215,8 @@ TEST_F(DibDrawTest, EqualSizesCopyOneToOneWithTheSourceTopFromTheTop) {
     const CRect src(1, 1, 4, 3), dst(6, 4, 9, 6);
     EXPECT_NE(dib_.Draw(&dc_, &dst, &src), 0);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(At(6 + x, 4 + y), fixture_.At(1 + x, 1 + y)) << x << y;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(At(6 + x, 4 + y), fixture_.At(1 + x, 1 + y)) << x << y;
     EXPECT_EQ(At(5, 4), 0x030201u);
     EXPECT_EQ(At(9, 4), 0x030201u);
     EXPECT_EQ(At(6, 6), 0x030201u);
@@ -215,6 +227,28 @@ TEST_F(DibDrawTest, OtherSizesStretch) {
     EXPECT_NE(dib_.Draw(&dc_, &dst, &src), 0);
     EXPECT_EQ(At(9, 5), fixture_.At(4, 2));
     EXPECT_EQ(At(0, 0), fixture_.At(0, 0));
+}
+
+TEST_F(DibDrawTest, CompressOnlyPaletteDepthsAndSaysWhenItCannot) {
+    std::vector<std::string> messages;
+    kovanta::ui::SetMessageBoxHandler([&](HWND, const std::string& text, const std::string&, UINT) {
+        messages.push_back(text);
+        return IDOK;
+    });
+    EXPECT_FALSE(dib_.Compress(&dc_, TRUE));  // 24 bits: nothing to do, nothing said
+    EXPECT_FALSE(dib_.Compress(&dc_, FALSE));
+    for (int bits : {4, 8}) {
+        CDib dib;
+        ASSERT_TRUE(dib.Read(MakeBmp(BmpSpec{5, 3, bits}).bytes, FALSE));
+        const DWORD before = dib.GetPixel(4, 2);
+        EXPECT_TRUE(dib.Compress(&dc_, FALSE));  // rows are held uncompressed already
+        // The drawing layer gives no run-length form: the toolkit's message, and no change.
+        EXPECT_FALSE(dib.Compress(&dc_, TRUE));
+        EXPECT_EQ(dib.GetInfo()->bmiHeader.biCompression, BI_RGB);
+        EXPECT_EQ(dib.GetPixel(4, 2), before);
+    }
+    EXPECT_EQ(messages.size(), 2u);
+    kovanta::ui::SetMessageBoxHandler(nullptr);
 }
 
 TEST(DibResourceTest, TransparentBitmapKeysOutItsColour) {
@@ -240,12 +274,34 @@ TEST(DibResourceTest, TransparentBitmapKeysOutItsColour) {
     bitmap.Draw(dc, 1, 1);
     auto at = [&](int x, int y) {
         const QRgb v = image.pixel(x, y);
-        return std::uint32_t(qRed(v)) | std::uint32_t(qGreen(v)) << 8 | std::uint32_t(qBlue(v)) << 16;
+        return std::uint32_t(qRed(v)) | std::uint32_t(qGreen(v)) << 8 |
+               std::uint32_t(qBlue(v)) << 16;
     };
     EXPECT_EQ(at(1, 1), 200u);  // the key colour lets the target through
     EXPECT_EQ(at(2, 1), f.At(1, 0));
     EXPECT_EQ(at(3, 2), f.At(2, 1));
     EXPECT_EQ(at(0, 0), 200u);
+}
+
+TEST(DibResourceTest, ReadsTheProgramsOwnBitmapsOnly) {
+    // The program's own bundle holds bitmap 90; a language bundle made current holds 91.
+    const ImageFixture f = MakeBmp(BmpSpec{4, 2, 8});
+    static const std::string own =
+        kovanta::WriteBundle({kovanta::BundleResource{2, 90, f.bytes.substr(14)}});
+    kovanta::EmbeddedResourceBundle registered(reinterpret_cast<const unsigned char*>(own.data()),
+                                               own.size());
+    const std::string path = kovanta::test::ScratchPath("language.bundle");
+    kovanta::test::WriteFileBytes(
+        path, kovanta::WriteBundle({kovanta::BundleResource{2, 91, f.bytes.substr(14)}}));
+    HINSTANCE language = kovanta::LoadResourceBundle(path);
+    ASSERT_NE(language, nullptr);
+    AfxSetResourceHandle(language);
+
+    CDib dib;
+    EXPECT_EQ(dib.ReadFromResource(90), f.bytes.size() - 14);
+    EXPECT_EQ(dib.GetPixel(3, 1) & 0xFFFFFF, Quad(f.At(3, 1)));
+    EXPECT_EQ(dib.ReadFromResource(91), 0u);
+    EXPECT_FALSE(dib.IsValid());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // CFontCustom's LOGFONT setters and its text form; the text functions: line splitting,
 // justification (on a device with fixed metrics), measuring and clipped drawing.
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <cstring>
 #include <string>
@@ -67,7 +67,8 @@ TEST(FontCustomTest, TextFormRoundTrips) {
         source.SetFontColor(color);
         CFontCustom copy("Arial");
         copy.ParseFont(source.FormatFont());
-        EXPECT_EQ(std::memcmp(&copy.GetLogFontRecord(), &source.GetLogFontRecord(), sizeof(LOGFONT)), 0);
+        EXPECT_EQ(
+            std::memcmp(&copy.GetLogFontRecord(), &source.GetLogFontRecord(), sizeof(LOGFONT)), 0);
         EXPECT_EQ(copy.GetFontColor(), color);
     }
 }
@@ -78,8 +79,9 @@ TEST(FontCustomTest, FaceNamesAreCutAt31BytesOnACharacterBoundary) {
         std::string face, stored;
     };
     // "é" is two bytes: the 31st and 32nd would split it, so it goes whole.
-    for (const Case& c : {Case{thirty + "\xC3\xA9", thirty}, Case{thirty + "b\xC3\xA9", thirty + "b"},
-                          Case{std::string(40, 'x'), std::string(31, 'x')}, Case{"Arial", "Arial"}}) {
+    for (const Case& c :
+         {Case{thirty + "\xC3\xA9", thirty}, Case{thirty + "b\xC3\xA9", thirty + "b"},
+          Case{std::string(40, 'x'), std::string(31, 'x')}, Case{"Arial", "Arial"}}) {
         CFontCustom set("Arial");
         set.SetFaceName(c.face.c_str());
         EXPECT_EQ(std::string(set.GetFaceName()), c.stored);
@@ -164,9 +166,9 @@ TEST(TextJustifyTest, BlanksTakeTheExtraRoomAndTheLastLineStaysLeft) {
     FixedTarget target(' ');
     kovanta::DrawTextJustified(target, 5, 7, "one two\r\n\r\nthree four five\nsix seven");
     const std::vector<FixedTarget::Output> want = {
-        {5, 7, "one two", 150 - 70, 1},      // the widest line is 15 characters
+        {5, 7, "one two", 150 - 70, 1},  // the widest line is 15 characters
         {5, 23, "three four five", 0, 2},
-        {5, 39, "six seven", 0, 0},          // last line: not stretched
+        {5, 39, "six seven", 0, 0},  // last line: not stretched
     };
     EXPECT_EQ(target.outs, want);
 }
@@ -182,12 +184,19 @@ TEST(TextJustifyTest, OtherBreakCharactersSpreadEveryLineTheLastToo) {
     FixedTarget target('_');
     kovanta::DrawTextJustified(target, 100, 0, "abcdef\n\nxyz\n\xC3\xA9t");
     const std::vector<FixedTarget::Output> want = {
-        {100, 0, "a", 0, 0}, {110, 0, "b", 0, 0}, {120, 0, "c", 0, 0},
-        {130, 0, "d", 0, 0}, {140, 0, "e", 0, 0}, {150, 0, "f", 0, 0},
+        {100, 0, "a", 0, 0},
+        {110, 0, "b", 0, 0},
+        {120, 0, "c", 0, 0},
+        {130, 0, "d", 0, 0},
+        {140, 0, "e", 0, 0},
+        {150, 0, "f", 0, 0},
         // "xyz" gets 30 more units over two gaps; the last line too.
-        {100, 16, "x", 0, 0}, {125, 16, "y", 0, 0}, {150, 16, "z", 0, 0},
+        {100, 16, "x", 0, 0},
+        {125, 16, "y", 0, 0},
+        {150, 16, "z", 0, 0},
         // Characters, not bytes: "é" and "t" take 40 extra units in their one gap.
-        {100, 32, "\xC3\xA9", 0, 0}, {150, 32, "t", 0, 0},
+        {100, 32, "\xC3\xA9", 0, 0},
+        {150, 32, "t", 0, 0},
     };
     EXPECT_EQ(target.outs, want);
 }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int x : {0, w - 1}) (void)dib.GetPixel(x, y);
         kovanta::ByteWriter out;
         CDib again;
-        if (!dib.Write(out) || !again.Read(out.Bytes(), FALSE) || again.GetBitsSize() != dib.GetBitsSize())
+        if (!dib.Write(out) || !again.Read(out.Bytes(), FALSE) ||
+            again.GetBitsSize() != dib.GetBitsSize())
             std::abort();
     }
     return 0;

@@ -291,6 +291,10 @@ TEST(ResourceManagerRegistry, ReadsOneScopeAndAppliesDefaultsByType) {
         {"number missing", key, false, REG_DWORD, &fortyTwo, 4, 4, std::string("\x2A\0\0\0", 4)},
         {"bytes missing", key, false, REG_BINARY, nullptr, 4, 0, std::string(4, '\0')},
         {"no key in either scope", "", false, REG_SZ, "Fallback", 8, 0, untouched},
+        {"no room for a number", key + "\"CurLanguage\"=dword:00000007\n", false, REG_DWORD,
+         &fortyTwo, 0, 0, untouched},
+        {"no room for a text", key + "\"CurLanguage\"=\"English\"\n", false, REG_SZ, "x", 0, 0,
+         untouched},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,6 +309,11 @@ TEST(ResourceManagerRegistry, ReadsOneScopeAndAppliesDefaultsByType) {
         const std::string bytes(reinterpret_cast<const char*>(data.data()), c.data.size());
         EXPECT_EQ(bytes, c.data);
     }
+    // No buffer at all reads nothing, rather than answering the size the value needs.
+    WriteMachineSettings(key + "\"CurLanguage\"=dword:00000007\n");
+    EXPECT_EQ(ResourceManager::ReadRegValue(kLocale.c_str(), "CurLanguage", REG_DWORD, &fortyTwo,
+                                            nullptr, 0),
+              0u);
 }
 
 }  // namespace

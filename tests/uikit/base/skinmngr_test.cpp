@@ -1,8 +1,8 @@
 // The skin index and the skin manager: reading "skin.dat" and its atlas, finding elements
 // without regard to case, drawing faces of strips with y from the top, clipping to the atlas;
 // and the skin the build draws, which must hold every element the controls use.
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <cstring>
 #include <string>
@@ -64,20 +64,34 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SkinIndexCaseTest,
     ::testing::Values(
         IndexCase{"asWritten", [](std::string&) {}, true, 2},
-        IndexCase{"countZero", [](std::string& b) { b.resize(104); kovanta::StoreLE32(b.data() + 100, 0); }, true, 0},
+        IndexCase{"countZero",
+                  [](std::string& b) {
+                      b.resize(104);
+                      kovanta::StoreLE32(b.data() + 100, 0);
+                  },
+                  true, 0},
         IndexCase{"bytesAfterTheRecordsIgnored", [](std::string& b) { b += "tail"; }, true, 2},
-        IndexCase{"countLargerThanTheRecords", [](std::string& b) { kovanta::StoreLE32(b.data() + 100, 3); }, false, 2},
+        IndexCase{"countLargerThanTheRecords",
+                  [](std::string& b) { kovanta::StoreLE32(b.data() + 100, 3); }, false, 2},
         IndexCase{"recordCutShort", [](std::string& b) { b.pop_back(); }, false, 1},
         IndexCase{"countCutShort", [](std::string& b) { b.resize(102); }, false, 0},
         IndexCase{"atlasNameCutShort", [](std::string& b) { b.resize(50); }, false, 0},
-        IndexCase{"atlasNameWithoutZero", [](std::string& b) { std::memset(b.data(), 'a', 100); }, false, 0},
-        IndexCase{"elementNameWithoutZero", [](std::string& b) { std::memset(b.data() + 220, 'b', 100); }, false, 1},
-        IndexCase{"negativeSize", [](std::string& b) { kovanta::StoreLE32(b.data() + 216, 0xFFFFFFFFu); }, false, 0},
-        IndexCase{"negativePosition", [](std::string& b) { kovanta::StoreLE32(b.data() + 208, 0xFFFFFFFFu); }, false, 0},
-        IndexCase{"rightEdgeOverflows", [](std::string& b) {
-            kovanta::StoreLE32(b.data() + 204, 0x7FFFFFF0u);
-            kovanta::StoreLE32(b.data() + 212, 0x20);
-        }, false, 0}),
+        IndexCase{"atlasNameWithoutZero", [](std::string& b) { std::memset(b.data(), 'a', 100); },
+                  false, 0},
+        IndexCase{"elementNameWithoutZero",
+                  [](std::string& b) { std::memset(b.data() + 220, 'b', 100); }, false, 1},
+        IndexCase{"negativeSize",
+                  [](std::string& b) { kovanta::StoreLE32(b.data() + 216, 0xFFFFFFFFu); }, false,
+                  0},
+        IndexCase{"negativePosition",
+                  [](std::string& b) { kovanta::StoreLE32(b.data() + 208, 0xFFFFFFFFu); }, false,
+                  0},
+        IndexCase{"rightEdgeOverflows",
+                  [](std::string& b) {
+                      kovanta::StoreLE32(b.data() + 204, 0x7FFFFFF0u);
+                      kovanta::StoreLE32(b.data() + 212, 0x20);
+                  },
+                  false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(SkinIndexCaseTest, ReadsOrFailsKeepingWhatCameBefore) {
@@ -105,13 +119,15 @@ protected:
     // The standard index: a strip of three 2 x 2 faces at the top, a second element of the same
     // name, and a 3 x 2 element at the bottom rows.
     BOOL LoadStandard(CSkinMngr& skin) {
-        WriteIndex(Index({Element("IDB_Combo_Button", 2, 0, 6, 2), Element("IDB_COMBO_BUTTON", 0, 0, 1, 1),
-                          Element("IDB_BOTTOM", 5, 4, 3, 2)}));
+        WriteIndex(
+            Index({Element("IDB_Combo_Button", 2, 0, 6, 2), Element("IDB_COMBO_BUTTON", 0, 0, 1, 1),
+                   Element("IDB_BOTTOM", 5, 4, 3, 2)}));
         return skin.LoadFrom(folder_.c_str());
     }
     std::uint32_t At(int x, int y) const {
         const QRgb v = image_.pixel(x, y);
-        return std::uint32_t(qRed(v)) | std::uint32_t(qGreen(v)) << 8 | std::uint32_t(qBlue(v)) << 16;
+        return std::uint32_t(qRed(v)) | std::uint32_t(qGreen(v)) << 8 |
+               std::uint32_t(qBlue(v)) << 16;
     }
     static constexpr std::uint32_t kUntouched = 0x030201;
 
@@ -234,21 +250,34 @@ TEST(BuiltSkinTest, HoldsEveryElementAtItsSize) {
     CSkinMngr skin;
     ASSERT_TRUE(skin.LoadFrom(KOVANTA_SKIN_DIR)) << KOVANTA_SKIN_DIR;
     std::vector<Expected> expected = {
-        {"IDB_DIALOG_BACKGROUND", 8, 8}, {"IDB_DIALOG_BACKGROUND_TOP", 8, 8},
-        {"IDB_DIALOG_CAPTION", 8, 20}, {"IDB_DIALOG_CAPTION_LINE", 8, 1},
+        {"IDB_DIALOG_BACKGROUND", 8, 8},
+        {"IDB_DIALOG_BACKGROUND_TOP", 8, 8},
+        {"IDB_DIALOG_CAPTION", 8, 20},
+        {"IDB_DIALOG_CAPTION_LINE", 8, 1},
         {"IDB_DIALOG_BUTTON_CLOSE", 5 * 18, 18},  // five 18 x 18 faces
         {"IDB_COMBO_BUTTON", 2 * 15, 15},         // normal and pressed, 15 x 15
-        {"IDB_SPIN_UP_BUTTON", 5 * 15, 7}, {"IDB_SPIN_DOWN_BUTTON", 5 * 15, 7},
-        {"IDB_MESSAGE_BOX_BUTTON", 5 * 67, 20}, {"IDB_MESSAGE_BOX_BUTTON_WIDE", 5 * 87, 20},
+        {"IDB_SPIN_UP_BUTTON", 5 * 15, 7},
+        {"IDB_SPIN_DOWN_BUTTON", 5 * 15, 7},
+        {"IDB_MESSAGE_BOX_BUTTON", 5 * 67, 20},
+        {"IDB_MESSAGE_BOX_BUTTON_WIDE", 5 * 87, 20},
         {"IDB_ADD_PAGE_DLG_BUTTON", 5 * 78, 21},
-        {"IDB_BIG_BUTTON", 5 * 24, 24}, {"IDB_BIG_BUTTON2", 5 * 24, 24},
-        {"IDB_SMALL_BUTTON", 5 * 13, 24}, {"IDB_SMALL_BUTTON2", 5 * 13, 24},
-        {"IDB_TAB_HEADER_1", 200, 21}, {"IDB_TAB_HEADER_2", 200, 21},
-        {"IDB_TAB_2_HEADER_1", 338, 21}, {"IDB_TAB_2_HEADER_2", 338, 21},
-        {"IDB_MAKEUP_FINGER1", 5, 5}, {"IDB_MAKEUP_FINGER2", 7, 7}, {"IDB_MAKEUP_FINGER3", 11, 11},
-        {"IDB_MAKEUP_FINGER4", 15, 15}, {"IDB_MAKEUP_COLOR", 24, 22},
-        {"IDB_MAKEUP_FINGER1_CLICK", 5, 5}, {"IDB_MAKEUP_FINGER2_CLICK", 7, 7},
-        {"IDB_MAKEUP_FINGER3_CLICK", 11, 11}, {"IDB_MAKEUP_FINGER4_CLICK", 15, 15},
+        {"IDB_BIG_BUTTON", 5 * 24, 24},
+        {"IDB_BIG_BUTTON2", 5 * 24, 24},
+        {"IDB_SMALL_BUTTON", 5 * 13, 24},
+        {"IDB_SMALL_BUTTON2", 5 * 13, 24},
+        {"IDB_TAB_HEADER_1", 200, 21},
+        {"IDB_TAB_HEADER_2", 200, 21},
+        {"IDB_TAB_2_HEADER_1", 338, 21},
+        {"IDB_TAB_2_HEADER_2", 338, 21},
+        {"IDB_MAKEUP_FINGER1", 5, 5},
+        {"IDB_MAKEUP_FINGER2", 7, 7},
+        {"IDB_MAKEUP_FINGER3", 11, 11},
+        {"IDB_MAKEUP_FINGER4", 15, 15},
+        {"IDB_MAKEUP_COLOR", 24, 22},
+        {"IDB_MAKEUP_FINGER1_CLICK", 5, 5},
+        {"IDB_MAKEUP_FINGER2_CLICK", 7, 7},
+        {"IDB_MAKEUP_FINGER3_CLICK", 11, 11},
+        {"IDB_MAKEUP_FINGER4_CLICK", 15, 15},
         {"IDB_MAKEUP_COLOR_CLICK", 24, 22},
     };
     for (const char* arrow : {"UP", "DOWN", "LEFT", "RIGHT"})
@@ -259,8 +288,9 @@ TEST(BuiltSkinTest, HoldsEveryElementAtItsSize) {
             expected.push_back({std::string("IDB_SKIN_") + button + "_BUTTON" + state, 18, 16});
     for (const char* tool : {"NEW", "OPEN", "SAVE", "PRINT", "UNDO", "REDO", "ADDPAGE"})
         expected.push_back({std::string("IDB_TOOLBAR_") + tool + "_ALBUM_BUTTON", 5 * 24, 24});
-    for (const char* tool : {"OPEN", "SAVE", "UNDO", "REDO", "PREV", "NEXT", "ZOOMIN", "ZOOMOUT",
-                             "ROTATE", "CUT", "REDEYE", "MOSAIC", "MAKEUP", "TEXT", "APPLY", "HELP"})
+    for (const char* tool :
+         {"OPEN", "SAVE", "UNDO", "REDO", "PREV", "NEXT", "ZOOMIN", "ZOOMOUT", "ROTATE", "CUT",
+          "REDEYE", "MOSAIC", "MAKEUP", "TEXT", "APPLY", "HELP"})
         expected.push_back({std::string("IDB_") + tool + "_BTN", 5 * 24, 24});
     expected.push_back({"IDB_MAIN_FRAME_TOP_BUTTON", 5 * 24, 24});
     expected.push_back({"IDB_EDIT_IMAGE", 5 * 24, 24});
@@ -269,20 +299,34 @@ TEST(BuiltSkinTest, HoldsEveryElementAtItsSize) {
         EXPECT_EQ(skin.GetElementHeight(e.name.c_str()), e.height) << e.name;
     }
     // Elements whose sizes the controls leave open must be there and fit the atlas.
-    std::vector<std::string> present = {
-        "IDB_MAIN_FRAME_TOP", "IDB_MAIN_FRAME_TOP_LEFT", "IDB_MAIN_FRAME_TOP_RIGHT",
-        "IDB_MAIN_FRAME_LEFT", "IDB_MAIN_FRAME_RIGHT", "IDB_MAIN_FRAME_BOTTOM",
-        "IDB_MAIN_FRAME_BOTTOM_LEFT", "IDB_MAIN_FRAME_BOTTOM_RIGHT", "IDB_TAB_BACKGROUND",
-        "IDB_TAB_LEFT", "IDB_TAB_RIGHT", "IDB_TAB_TOP_RIGHT", "IDB_TAB_BOTTOM_LEFT",
-        "IDB_TAB_BOTTOM_RIGHT", "IDB_TOOLBAR_COLOR_SEPARATOR", "IDB_TAB_EDITOR_1",
-        "IDB_TAB_EDITOR_2", "IDB_TAB_EDITOR_3", "IDB_SCROLL_VERT_BACKGROUND",
-        "IDB_SCROLL_HORZ_BACKGROUND"};
-    for (const char* side : {"TOP", "TOP_LEFT", "TOP_RIGHT", "LEFT", "RIGHT", "BOTTOM", "BOTTOM_LEFT", "BOTTOM_RIGHT"})
+    std::vector<std::string> present = {"IDB_MAIN_FRAME_TOP",
+                                        "IDB_MAIN_FRAME_TOP_LEFT",
+                                        "IDB_MAIN_FRAME_TOP_RIGHT",
+                                        "IDB_MAIN_FRAME_LEFT",
+                                        "IDB_MAIN_FRAME_RIGHT",
+                                        "IDB_MAIN_FRAME_BOTTOM",
+                                        "IDB_MAIN_FRAME_BOTTOM_LEFT",
+                                        "IDB_MAIN_FRAME_BOTTOM_RIGHT",
+                                        "IDB_TAB_BACKGROUND",
+                                        "IDB_TAB_LEFT",
+                                        "IDB_TAB_RIGHT",
+                                        "IDB_TAB_TOP_RIGHT",
+                                        "IDB_TAB_BOTTOM_LEFT",
+                                        "IDB_TAB_BOTTOM_RIGHT",
+                                        "IDB_TOOLBAR_COLOR_SEPARATOR",
+                                        "IDB_TAB_EDITOR_1",
+                                        "IDB_TAB_EDITOR_2",
+                                        "IDB_TAB_EDITOR_3",
+                                        "IDB_SCROLL_VERT_BACKGROUND",
+                                        "IDB_SCROLL_HORZ_BACKGROUND"};
+    for (const char* side :
+         {"TOP", "TOP_LEFT", "TOP_RIGHT", "LEFT", "RIGHT", "BOTTOM", "BOTTOM_LEFT", "BOTTOM_RIGHT"})
         present.push_back(std::string("IDB_DIALOG_FRAME_") + side);
     for (const char* part : {"VERT_SCROLLER_UP", "VERT_SCROLLER_CENTER", "VERT_SCROLLER_DOWN",
                              "VERT_SCROLLER_THUMB", "HORZ_SCROLLER_LEFT", "HORZ_SCROLLER_CENTER",
                              "HORZ_SCROLLER_RIGHT", "HORZ_SCROLLER_THUMB"})
-        for (const char* set : {"", "_2"}) present.push_back(std::string("IDB_SCROLL_") + part + set);
+        for (const char* set : {"", "_2"})
+            present.push_back(std::string("IDB_SCROLL_") + part + set);
     for (const std::string& name : present) {
         RECT r;
         ASSERT_TRUE(skin.GetElementRect(name.c_str(), &r)) << name;

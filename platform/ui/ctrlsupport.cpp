@@ -1,0 +1,149 @@
+#include "platform/ui/ctrlsupport.h"
+
+#include <QtGui/QPainter>
+
+#include <map>
+
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
+
+namespace kovanta::ui {
+
+void RegisterControlClasses() {
+    static const bool registered = [] {
+        struct Class {
+            const char* name;
+            WNDPROC proc;
+            UINT style;
+            LPCSTR cursor;
+        };
+        const Class classes[] = {
+            {"Button", detail::ButtonProc, CS_DBLCLKS, IDC_ARROW},
+            {"Static", detail::StaticProc, 0, IDC_ARROW},
+            {"Edit", detail::EditProc, CS_DBLCLKS, IDC_IBEAM},
+            {"msctls_statusbar32", detail::StatusBarProc, CS_DBLCLKS | CS_HREDRAW, IDC_ARROW},
+        };
+        for (const Class& c : classes) {
+            WNDCLASS wc{};
+            wc.style = c.style;
+            wc.lpfnWndProc = c.proc;
+            wc.hCursor = ::LoadCursor(nullptr, c.cursor);
+            wc.lpszClassName = c.name;
+            ::RegisterClass(&wc);
+        }
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace detail {
+namespace {
+thread_local std::map<HWND, std::unique_ptr<ControlState>> t_states;
+
+HFONT FontOf(const ControlState* state) {
+    return state && state->font ? state->font
+                                : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+}  // namespace
+
+ControlState* StateOf(HWND hwnd, const std::function<std::unique_ptr<ControlState>()>& make) {
+    if (!::IsWindow(hwnd)) return nullptr;
+    std::unique_ptr<ControlState>& s = t_states[hwnd];
+    if (!s) s = make();
+    return s.get();
+}
+
+void DropState(HWND hwnd) {
+    t_states.erase(hwnd);
+}
+
+bool CommonMessage(HWND hwnd, ControlState* state, UINT message, WPARAM wParam, LPARAM lParam,
+                   LRESULT* result) {
+    switch (message) {
+        case WM_SETFONT:
+            state->font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) ::InvalidateRect(hwnd, nullptr, TRUE);
+            *result = 0;
+            return true;
+        case WM_GETFONT:
+            *result = reinterpret_cast<LRESULT>(state->font);
+            return true;
+        case WM_ERASEBKGND:
+            *result = 1;  // the paint fills everything
+            return true;
+        case WM_ENABLE:
+            ::InvalidateRect(hwnd, nullptr, TRUE);
+            *result = 0;
+            return true;
+        case WM_NCDESTROY:
+            DropState(hwnd);
+            *result = ::DefWindowProc(hwnd, message, wParam, lParam);
+            return true;
+        default:
+            return false;
+    }
+}
+
+ControlPaint::ControlPaint(HWND hwnd, const ControlState* state) : hwnd_(hwnd) {
+    ::BeginPaint(hwnd, &ps_);
+    ::GetClientRect(hwnd, &client_);
+    image_ = BackingImage(hwnd);
+    if (!image_) return;
+    dc_ = CreateImageDC(image_);
+    if (!dc_) return;
+    ::SelectObject(dc_, FontOf(state));
+}
+
+ControlPaint::~ControlPaint() {
+    if (dc_) ::DeleteDC(dc_);
+    ::EndPaint(hwnd_, &ps_);
+}
+
+TextMeasure::TextMeasure(const ControlState* state) : dc_(CreateScreenDC()) {
+    ::SelectObject(dc_, FontOf(state));
+}
+
+TextMeasure::~TextMeasure() {
+    ::DeleteDC(dc_);
+}
+
+int TextMeasure::Width(const std::string& text) const {
+    SIZE size{0, 0};
+    ::GetTextExtentPoint32(dc_, text.c_str(), int(text.size()), &size);
+    return size.cx;
+}
+
+int TextMeasure::Height() const {
+    TEXTMETRIC tm{};
+    ::GetTextMetrics(dc_, &tm);
+    return tm.tmHeight;
+}
+
+void NotifyParent(HWND control, UINT code) {
+    const HWND parent = ::GetParent(control);
+    if (!parent) return;
+    ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(WORD(::GetDlgCtrlID(control)), WORD(code)),
+                  reinterpret_cast<LPARAM>(control));
+}
+
+HBRUSH ControlColor(HWND control, HDC dc, UINT message, int background) {
+    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    ::SetBkColor(dc, ::GetSysColor(background));
+    const HWND parent = ::GetParent(control);
+    LRESULT brush = 0;
+    if (parent) {
+        brush = ::SendMessage(parent, message, reinterpret_cast<WPARAM>(dc),
+                              reinterpret_cast<LPARAM>(control));
+    }
+    return brush ? reinterpret_cast<HBRUSH>(brush) : ::GetSysColorBrush(background);
+}
+
+void DrawImage(QImage* target, int x, int y, const QImage& image) {
+    if (!target || image.isNull()) return;
+    QPainter p(target);
+    const qreal dpr = image.devicePixelRatio();
+    p.drawImage(QRectF(x, y, image.width() / dpr, image.height() / dpr), image);
+}
+
+}  // namespace detail
+}  // namespace kovanta::ui

@@ -1,0 +1,484 @@
+#include "platform/ui/edit.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
+#include "platform/ui/ctrlsupport.h"
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    kovanta::ui::RegisterControlClasses();
+    return CWnd::Create("Edit", "", style, rect, parent, id);
+}
+
+namespace kovanta::ui::detail {
+namespace {
+
+constexpr std::size_t kNoLimit = 0x7FFFFFFE;
+constexpr int kMargin = 2;
+
+struct EditState : ControlState {
+    std::size_t anchor = 0;  // the fixed end of the selection
+    std::size_t caret = 0;   // the moving end
+    std::size_t limit = 30000;
+    bool modified = false;
+    bool focus = false;
+    bool tracking = false;
+    int scroll = 0;  // pixels of text scrolled out at the left
+    bool canUndo = false;
+    std::string undoText;
+    std::size_t undoCaret = 0;
+};
+
+bool Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::size_t Snap(const std::string& text, std::size_t pos) {
+    pos = std::min(pos, text.size());
+    while (pos > 0 && pos < text.size() && Continuation(text[pos])) --pos;
+    return pos;
+}
+std::size_t NextChar(const std::string& text, std::size_t pos) {
+    if (pos >= text.size()) return text.size();
+    ++pos;
+    while (pos < text.size() && Continuation(text[pos])) ++pos;
+    return pos;
+}
+std::size_t PrevChar(const std::string& text, std::size_t pos) {
+    if (pos == 0) return 0;
+    --pos;
+    while (pos > 0 && Continuation(text[pos])) --pos;
+    return pos;
+}
+// The longest prefix of `text` of at most `bytes` bytes that ends on a character boundary.
+std::string CutAt(const std::string& text, std::size_t bytes) {
+    if (bytes >= text.size()) return text;
+    return text.substr(0, Snap(text, bytes));
+}
+
+std::string Text(HWND hwnd) {
+    return CWnd::FromHandle(hwnd)->GetWindowText();
+}
+DWORD Style(HWND hwnd) {
+    return DWORD(::GetWindowLongPtr(hwnd, GWL_STYLE));
+}
+
+std::string Shown(HWND hwnd, const std::string& text) {
+    if (!(Style(hwnd) & ES_PASSWORD)) return text;
+    std::string stars;
+    for (std::size_t i = 0; i < text.size(); i = NextChar(text, i)) stars += '*';
+    return stars;
+}
+
+using Measure = TextMeasure;
+
+// The x of the text's start in client coordinates, by the alignment style.
+int TextOrigin(HWND hwnd, const EditState* s, const Measure& m, const std::string& shown) {
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    const DWORD align = Style(hwnd) & (ES_CENTER | ES_RIGHT);
+    const int width = m.Width(shown);
+    const int room = r.right - r.left - 2 * kMargin;
+    if (align == ES_RIGHT && width < room) return r.right - kMargin - width;
+    if (align == ES_CENTER && width < room) return kMargin + (room - width) / 2;
+    return kMargin - s->scroll;
+}
+
+// Offset of the character boundary nearest to client x.
+std::size_t PositionAt(HWND hwnd, const EditState* s, int x) {
+    const std::string text = Text(hwnd);
+    const std::string shown = Shown(hwnd, text);
+    const Measure m(s);
+    const int origin = TextOrigin(hwnd, s, m, shown);
+    std::size_t best = 0;
+    int bestDistance = std::abs(x - origin);
+    std::size_t shownPos = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        pos = NextChar(text, pos);
+        shownPos = (Style(hwnd) & ES_PASSWORD) ? shownPos + 1 : pos;
+        const int distance = std::abs(x - (origin + m.Width(shown.substr(0, shownPos))));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = pos;
+        }
+    }
+    return best;
+}
+
+std::size_t ShownOffset(HWND hwnd, const std::string& text, std::size_t pos) {
+    if (!(Style(hwnd) & ES_PASSWORD)) return pos;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < pos; i = NextChar(text, i)) ++count;
+    return count;
+}
+
+// Scrolls so that the caret is inside the client area.
+void ShowCaret(HWND hwnd, EditState* s) {
+    const std::string text = Text(hwnd);
+    const std::string shown = Shown(hwnd, text);
+    const Measure m(s);
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    const int room = std::max(1, int(r.right - r.left) - 2 * kMargin);
+    const int caretX = m.Width(shown.substr(0, ShownOffset(hwnd, text, s->caret)));
+    if (caretX - s->scroll > room) s->scroll = caretX - room;
+    if (caretX < s->scroll) s->scroll = caretX;
+    s->scroll = std::max(0, std::min(s->scroll, std::max(0, m.Width(shown) - room)));
+}
+
+void Select(HWND hwnd, EditState* s, std::size_t anchor, std::size_t caret) {
+    const std::string text = Text(hwnd);
+    s->anchor = Snap(text, anchor);
+    s->caret = Snap(text, caret);
+    ShowCaret(hwnd, s);
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void Changed(HWND hwnd) {
+    NotifyParent(hwnd, EN_UPDATE);
+    if (::IsWindow(hwnd)) NotifyParent(hwnd, EN_CHANGE);
+}
+
+// Replaces the selection with `insert`, kept within the limit when `limited`; false (and
+// EN_MAXTEXT) when the limit cut some of it away.
+bool Replace(HWND hwnd, EditState* s, std::string insert, bool limited, bool canUndo) {
+    const std::string text = Text(hwnd);
+    const std::size_t from = std::min(s->anchor, s->caret);
+    const std::size_t to = std::max(s->anchor, s->caret);
+    bool fits = true;
+    const std::size_t kept = text.size() - (to - from);
+    if (limited && kept + insert.size() > s->limit) {
+        insert = CutAt(insert, s->limit > kept ? s->limit - kept : 0);
+        fits = false;
+    }
+    if (from == to && insert.empty()) {
+        if (!fits) NotifyParent(hwnd, EN_MAXTEXT);
+        return fits;
+    }
+    if (canUndo) {
+        s->undoText = text;
+        s->undoCaret = s->caret;
+        s->canUndo = true;
+    }
+    const std::string changed = text.substr(0, from) + insert + text.substr(to);
+    ::DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(changed.c_str()));
+    s->anchor = s->caret = from + insert.size();
+    s->modified = true;
+    ShowCaret(hwnd, s);
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    Changed(hwnd);
+    if (!fits && ::IsWindow(hwnd)) NotifyParent(hwnd, EN_MAXTEXT);
+    return fits;
+}
+
+void Type(HWND hwnd, EditState* s, UINT ch) {
+    const DWORD style = Style(hwnd);
+    if (style & ES_READONLY) return;
+    if (style & ES_NUMBER && (ch < '0' || ch > '9')) return;
+    if (ch < 0x80) {
+        if (style & ES_UPPERCASE) ch = UINT(std::toupper(int(ch)));
+        if (style & ES_LOWERCASE) ch = UINT(std::tolower(int(ch)));
+    }
+    std::string utf8;
+    if (ch < 0x80) {
+        utf8 += char(ch);
+    } else if (ch < 0x800) {
+        utf8 += char(0xC0 | (ch >> 6));
+        utf8 += char(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        if (ch >= 0xD800 && ch < 0xE000) return;
+        utf8 += char(0xE0 | (ch >> 12));
+        utf8 += char(0x80 | ((ch >> 6) & 0x3F));
+        utf8 += char(0x80 | (ch & 0x3F));
+    } else if (ch < 0x110000) {
+        utf8 += char(0xF0 | (ch >> 18));
+        utf8 += char(0x80 | ((ch >> 12) & 0x3F));
+        utf8 += char(0x80 | ((ch >> 6) & 0x3F));
+        utf8 += char(0x80 | (ch & 0x3F));
+    } else {
+        return;
+    }
+    Replace(hwnd, s, utf8, true, true);
+}
+
+std::string Selected(HWND hwnd, const EditState* s) {
+    const std::string text = Text(hwnd);
+    const std::size_t from = std::min(s->anchor, s->caret);
+    const std::size_t to = std::max(s->anchor, s->caret);
+    return text.substr(from, to - from);
+}
+
+void Copy(HWND hwnd, const EditState* s) {
+    if (Style(hwnd) & ES_PASSWORD) return;
+    const std::string selected = Selected(hwnd, s);
+    if (!selected.empty()) QGuiApplication::clipboard()->setText(QString::fromStdString(selected));
+}
+
+void Paste(HWND hwnd, EditState* s) {
+    if (Style(hwnd) & ES_READONLY) return;
+    std::string text = QGuiApplication::clipboard()->text().toStdString();
+    // One line: the text up to the first line break.
+    text = text.substr(0, text.find_first_of("\r\n"));
+    if (Style(hwnd) & ES_NUMBER &&
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return;
+    Replace(hwnd, s, text, true, true);
+}
+
+void Key(HWND hwnd, EditState* s, UINT vk) {
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    const std::string text = Text(hwnd);
+    std::size_t caret = s->caret;
+    switch (vk) {
+        case VK_LEFT:
+            if (!shift && s->anchor != s->caret) {
+                caret = std::min(s->anchor, s->caret);
+            } else {
+                caret = PrevChar(text, caret);
+            }
+            break;
+        case VK_RIGHT:
+            if (!shift && s->anchor != s->caret) {
+                caret = std::max(s->anchor, s->caret);
+            } else {
+                caret = NextChar(text, caret);
+            }
+            break;
+        case VK_HOME:
+            caret = 0;
+            break;
+        case VK_END:
+            caret = text.size();
+            break;
+        case VK_DELETE:
+            if (Style(hwnd) & ES_READONLY) return;
+            if (shift) {
+                Copy(hwnd, s);
+            }
+            if (s->anchor == s->caret) s->caret = NextChar(text, s->caret);
+            Replace(hwnd, s, "", false, true);
+            return;
+        case VK_INSERT:
+            if (control) Copy(hwnd, s);
+            if (shift) Paste(hwnd, s);
+            return;
+        default:
+            return;
+    }
+    Select(hwnd, s, shift ? s->anchor : caret, caret);
+}
+
+void Paint(HWND hwnd, EditState* s) {
+    ControlPaint paint(hwnd, s);
+    HDC dc = paint.dc();
+    if (!dc) return;
+    RECT r = paint.client();
+    const DWORD style = Style(hwnd);
+    const bool enabled = ::IsWindowEnabled(hwnd);
+    const bool plain = !enabled || (style & ES_READONLY);
+    HBRUSH background = ControlColor(hwnd, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                     plain ? COLOR_BTNFACE : COLOR_WINDOW);
+    ::FillRect(dc, &r, background);
+    if ((style & WS_BORDER) || (::GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) {
+        CDC::FromHandle(dc)->Draw3dRect(&r, ::GetSysColor(COLOR_BTNSHADOW),
+                                        ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    }
+    ::IntersectClipRect(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    const std::string text = Text(hwnd);
+    const std::string shown = Shown(hwnd, text);
+    const Measure m(s);
+    const int x = TextOrigin(hwnd, s, m, shown);
+    const int y = (r.bottom - r.top - m.Height()) / 2;
+    if (!enabled) ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::TextOut(dc, x, y, shown.c_str(), int(shown.size()));
+    const std::size_t from = ShownOffset(hwnd, text, std::min(s->anchor, s->caret));
+    const std::size_t to = ShownOffset(hwnd, text, std::max(s->anchor, s->caret));
+    if (from != to && (s->focus || (style & ES_NOHIDESEL))) {
+        const int left = x + m.Width(shown.substr(0, from));
+        const int right = x + m.Width(shown.substr(0, to));
+        RECT sel{left, y, right, y + m.Height()};
+        ::FillRect(dc, &sel, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+        ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+        const std::string part = shown.substr(from, to - from);
+        ::TextOut(dc, left, y, part.c_str(), int(part.size()));
+    }
+    if (s->focus) {
+        const int cx = x + m.Width(shown.substr(0, ShownOffset(hwnd, text, s->caret)));
+        RECT caret{cx, y, cx + 1, y + m.Height()};
+        ::FillRect(dc, &caret, ::GetSysColorBrush(COLOR_WINDOWTEXT));
+    }
+}
+
+}  // namespace
+
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* s = State<EditState>(hwnd);
+    if (!s) return ::DefWindowProc(hwnd, message, wParam, lParam);
+    LRESULT result = 0;
+    if (CommonMessage(hwnd, s, message, wParam, lParam, &result)) return result;
+    switch (message) {
+        case WM_PAINT:
+            Paint(hwnd, s);
+            return 0;
+        case WM_SETTEXT:
+            ::DefWindowProc(hwnd, message, wParam, lParam);
+            s->anchor = s->caret = 0;
+            s->scroll = 0;
+            s->modified = false;
+            s->canUndo = false;
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+            Changed(hwnd);
+            return TRUE;
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_CHAR: {
+            const UINT ch = UINT(wParam);
+            if (ch == VK_BACK) {
+                if (Style(hwnd) & ES_READONLY) return 0;
+                if (s->anchor == s->caret) s->anchor = PrevChar(Text(hwnd), s->caret);
+                Replace(hwnd, s, "", false, true);
+            } else if (ch == 0x03) {
+                Copy(hwnd, s);
+            } else if (ch == 0x16) {
+                Paste(hwnd, s);
+            } else if (ch == 0x18) {
+                ::SendMessage(hwnd, WM_CUT, 0, 0);
+            } else if (ch == 0x1A) {
+                ::SendMessage(hwnd, EM_UNDO, 0, 0);
+            } else if (ch == 0x01) {
+                Select(hwnd, s, 0, Text(hwnd).size());
+            } else if (ch >= 0x20 && ch != 0x7F) {
+                Type(hwnd, s, ch);
+            }
+            return 0;
+        }
+        case WM_KEYDOWN:
+            Key(hwnd, s, UINT(wParam));
+            return 0;
+        case WM_LBUTTONDOWN: {
+            if (::GetFocus() != hwnd) ::SetFocus(hwnd);
+            const std::size_t pos = PositionAt(hwnd, s, SHORT(LOWORD(lParam)));
+            Select(hwnd, s, (wParam & MK_SHIFT) ? s->anchor : pos, pos);
+            s->tracking = true;
+            ::SetCapture(hwnd);
+            return 0;
+        }
+        case WM_LBUTTONDBLCLK: {
+            // The word under the pointer.
+            const std::string text = Text(hwnd);
+            std::size_t from = PositionAt(hwnd, s, SHORT(LOWORD(lParam)));
+            std::size_t to = from;
+            auto word = [&](std::size_t i) { return i < text.size() && text[i] != ' '; };
+            while (from > 0 && word(from - 1)) --from;
+            while (word(to)) ++to;
+            Select(hwnd, s, from, to);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (s->tracking) Select(hwnd, s, s->anchor, PositionAt(hwnd, s, SHORT(LOWORD(lParam))));
+            return 0;
+        case WM_LBUTTONUP:
+            if (s->tracking) {
+                s->tracking = false;
+                ::ReleaseCapture();
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            s->tracking = false;
+            return 0;
+        case WM_SETFOCUS:
+            s->focus = true;
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+            NotifyParent(hwnd, EN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            s->focus = false;
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+            NotifyParent(hwnd, EN_KILLFOCUS);
+            return 0;
+        case EM_GETSEL: {
+            const auto from = DWORD(std::min(s->anchor, s->caret));
+            const auto to = DWORD(std::max(s->anchor, s->caret));
+            if (wParam) *reinterpret_cast<DWORD*>(wParam) = from;
+            if (lParam) *reinterpret_cast<DWORD*>(lParam) = to;
+            return MAKELONG(WORD(std::min<DWORD>(from, 0xFFFF)), WORD(std::min<DWORD>(to, 0xFFFF)));
+        }
+        case EM_SETSEL: {
+            const std::size_t size = Text(hwnd).size();
+            const auto start = int(wParam);
+            const auto end = int(lParam);
+            if (start == -1) {
+                Select(hwnd, s, s->caret, s->caret);
+            } else {
+                const std::size_t to = end < 0 ? size : std::size_t(end);
+                Select(hwnd, s, std::size_t(std::max(0, start)), to);
+            }
+            return 0;
+        }
+        case EM_REPLACESEL: {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            Replace(hwnd, s, text ? text : "", true, wParam != 0);
+            return 0;
+        }
+        case EM_LIMITTEXT:
+            s->limit = wParam ? std::size_t(wParam) : kNoLimit;
+            return 0;
+        case EM_GETLIMITTEXT:
+            return LRESULT(s->limit);
+        case EM_SETREADONLY:
+            CWnd::FromHandle(hwnd)->ModifyStyle(wParam ? 0 : ES_READONLY,
+                                                wParam ? ES_READONLY : 0);
+            ::InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        case EM_GETMODIFY:
+            return s->modified ? TRUE : FALSE;
+        case EM_SETMODIFY:
+            s->modified = wParam != 0;
+            return 0;
+        case EM_CANUNDO:
+            return s->canUndo ? TRUE : FALSE;
+        case EM_UNDO:
+        case WM_UNDO: {
+            if (!s->canUndo || (Style(hwnd) & ES_READONLY)) return FALSE;
+            const std::string current = Text(hwnd);
+            const std::size_t caret = s->caret;
+            ::DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s->undoText.c_str()));
+            s->anchor = s->caret = Snap(s->undoText, s->undoCaret);
+            s->undoText = current;
+            s->undoCaret = caret;
+            s->modified = true;
+            ShowCaret(hwnd, s);
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+            Changed(hwnd);
+            return TRUE;
+        }
+        case WM_COPY:
+            Copy(hwnd, s);
+            return 0;
+        case WM_CUT:
+            if (Style(hwnd) & (ES_READONLY | ES_PASSWORD)) return 0;
+            Copy(hwnd, s);
+            Replace(hwnd, s, "", false, true);
+            return 0;
+        case WM_PASTE:
+            Paste(hwnd, s);
+            return 0;
+        case WM_CLEAR:
+            if (!(Style(hwnd) & ES_READONLY)) Replace(hwnd, s, "", false, true);
+            return 0;
+        default:
+            return ::DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace kovanta::ui::detail

@@ -1,0 +1,148 @@
+// The resource loader first: its MAKEINTRESOURCE is a function, the window layer's a macro.
+#include "platform/res/resourceloader.h"
+//
+#include "platform/ui/icon.h"
+
+#include <QtGui/QImage>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/core/bytes.h"
+#include "platform/ui/dibimage.h"
+
+namespace {
+std::mutex g_mutex;
+std::map<HICON, QImage> g_icons;
+std::uintptr_t g_next = 0x30000;
+std::map<std::pair<HINSTANCE, UINT>, HICON> g_loaded;
+
+// A bitmap image of an icon: colour rows of the full height, then the 1-bit mask.
+QImage ReadIconBitmap(std::string_view bytes) {
+    if (bytes.size() < 40) return {};
+    const auto width = LONG(kovanta::LoadLE32(bytes.data() + 4));
+    const auto doubled = LONG(kovanta::LoadLE32(bytes.data() + 8));
+    const int bits = kovanta::LoadLE16(bytes.data() + 14);
+    if (width <= 0 || width > 1024 || doubled <= 0 || doubled > 2048 || doubled % 2) return {};
+    const LONG height = doubled / 2;
+    std::string colour(bytes);
+    kovanta::StoreLE32(colour.data() + 8, std::uint32_t(height));
+    QImage image = kovanta::ui::ReadPackedDib(colour);
+    if (image.isNull()) return {};
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const std::size_t header = kovanta::LoadLE32(bytes.data());
+    const std::size_t stride = ((std::size_t(width) * std::size_t(bits) + 31) / 32) * 4;
+    std::size_t entries = kovanta::LoadLE32(bytes.data() + 32);
+    if (entries == 0 && bits <= 8) entries = std::size_t(1) << bits;
+    const std::size_t maskAt = header + entries * 4 + stride * std::size_t(height);
+    const std::size_t maskStride = ((std::size_t(width) + 31) / 32) * 4;
+    const bool hasMask = maskAt + maskStride * std::size_t(height) <= bytes.size();
+    // A 32-bit image carries its own transparency, unless its alpha is all zero (older icons):
+    // then the mask decides, as for the other depths.
+    bool ownAlpha = false;
+    if (bits == 32) {
+        for (int y = 0; y < int(height) && !ownAlpha; ++y) {
+            const auto* colourRow = reinterpret_cast<const std::uint8_t*>(bytes.data()) + header +
+                                    entries * 4 + std::size_t(y) * stride;
+            for (int x = 0; x < int(width) && !ownAlpha; ++x) ownAlpha = colourRow[x * 4 + 3] != 0;
+        }
+    }
+    for (int y = 0; y < int(height); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        // Rows are stored bottom-up.
+        const std::size_t rowAt = std::size_t(height - 1 - y);
+        const auto* colourRow = reinterpret_cast<const std::uint8_t*>(bytes.data()) + header +
+                                entries * 4 + rowAt * stride;
+        const auto* maskRow = reinterpret_cast<const std::uint8_t*>(bytes.data()) + maskAt +
+                              rowAt * maskStride;
+        for (int x = 0; x < int(width); ++x) {
+            int alpha = 255;
+            if (ownAlpha) {
+                alpha = colourRow[std::size_t(x) * 4 + 3];
+            } else if (hasMask && (maskRow[x / 8] & (0x80 >> (x % 8)))) {
+                alpha = 0;
+            }
+            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), alpha);
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+namespace kovanta::ui {
+
+HICON CreateIconFromImage(const QImage& image) {
+    if (image.isNull()) return nullptr;
+    std::lock_guard lock(g_mutex);
+    const auto icon = reinterpret_cast<HICON>(g_next);
+    g_next += 8;
+    g_icons.emplace(icon, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    return icon;
+}
+
+const QImage* IconImage(HICON icon) {
+    std::lock_guard lock(g_mutex);
+    auto it = g_icons.find(icon);
+    return it == g_icons.end() ? nullptr : &it->second;
+}
+
+QImage ReadIconFile(std::string_view bytes, int size) {
+    if (bytes.size() < 6) return {};
+    const auto* p = bytes.data();
+    const unsigned type = LoadLE16(p + 2), count = LoadLE16(p + 4);
+    if (LoadLE16(p) != 0 || (type != 1 && type != 2) || count == 0) return {};
+    if (6 + std::size_t(count) * 16 > bytes.size()) return {};
+    int best = -1, bestDistance = 0, bestBits = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const char* e = p + 6 + std::size_t(i) * 16;
+        const int side = static_cast<unsigned char>(e[0]) ? static_cast<unsigned char>(e[0]) : 256;
+        const int bits = LoadLE16(e + 6);
+        const int distance = size ? std::abs(side - size) : int(i);
+        if (best < 0 || distance < bestDistance || (distance == bestDistance && bits > bestBits)) {
+            best = int(i);
+            bestDistance = distance;
+            bestBits = bits;
+        }
+        if (!size) break;
+    }
+    const char* e = p + 6 + std::size_t(best) * 16;
+    const std::size_t length = LoadLE32(e + 8), offset = LoadLE32(e + 12);
+    if (offset > bytes.size() || length > bytes.size() - offset || length < 8) return {};
+    const std::string_view image = bytes.substr(offset, length);
+    if (image.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+        return QImage::fromData(reinterpret_cast<const uchar*>(image.data()), int(image.size()),
+                                "PNG");
+    }
+    return ReadIconBitmap(image);
+}
+
+}  // namespace kovanta::ui
+
+BOOL DestroyIcon(HICON icon) {
+    std::lock_guard lock(g_mutex);
+    for (const auto& [key, loaded] : g_loaded) {
+        if (loaded == icon) return TRUE;  // shared: stays
+    }
+    return g_icons.erase(icon) ? TRUE : FALSE;
+}
+
+HICON LoadIcon(HINSTANCE module, LPCSTR name) {
+    if (!IS_INTRESOURCE(name)) return nullptr;
+    const auto id = UINT(reinterpret_cast<std::uintptr_t>(name));
+    if (!module) module = AfxGetResourceHandle();
+    {
+        std::lock_guard lock(g_mutex);
+        if (auto it = g_loaded.find({module, id}); it != g_loaded.end()) return it->second;
+    }
+    const auto bytes = kovanta::FindResourceBytes(module, kovanta::ResourceType::Icon, id);
+    if (!bytes) return nullptr;
+    const QImage image = kovanta::ui::ReadIconFile(*bytes, 32);
+    if (image.isNull()) return nullptr;
+    const HICON icon = kovanta::ui::CreateIconFromImage(image);
+    std::lock_guard lock(g_mutex);
+    g_loaded.emplace(std::make_pair(module, id), icon);
+    return icon;
+}

@@ -1,0 +1,30 @@
+// Icons: images with transparency behind an HICON handle. Icons made here live until
+// DestroyIcon; the controls draw them scaled to their backing image's pixel ratio.
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/wintypes.h"
+
+class QImage;
+
+namespace kovanta::ui {
+
+// An icon holding a copy of `image` (its device-pixel ratio kept); null for an empty image.
+HICON CreateIconFromImage(const QImage& image);
+// The image of an icon made here, or null.
+const QImage* IconImage(HICON icon);
+
+// The image of an icon file (an icon directory and its images: PNG, or a device-independent
+// bitmap of twice the height with its transparency mask). Picks the image whose size is nearest
+// to `size` (the first image for 0), the deeper one of equal sizes. A null image when the bytes
+// hold no readable icon: a short directory, an image outside the bytes, an unreadable bitmap.
+QImage ReadIconFile(std::string_view bytes, int size = 0);
+
+}  // namespace kovanta::ui
+
+BOOL DestroyIcon(HICON icon);
+// An icon of the module's bundle (null: the current one) by id, its image nearest to 32 pixels;
+// null when it is missing or unreadable. Such icons live as long as the process (the system
+// shares them), so DestroyIcon is not needed.
+HICON LoadIcon(HINSTANCE module, LPCSTR name);

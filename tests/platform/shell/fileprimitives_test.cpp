@@ -1,0 +1,368 @@
+#include "platform/shell/fileprimitives.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <regex>
+
+#include "platform/core/fileuri.h"
+#include "platform/core/paths.h"
+#include "tests/platform/shell/shelltest.h"
+
+namespace kovanta {
+namespace {
+
+using test::ModeOf;
+using test::PathExists;
+using test::ReadFileBytes;
+using test::ScratchPath;
+using test::WriteFileBytes;
+
+// Injected failures of the rename call.
+std::string g_exdevSource;  // renames of exactly this path fail with EXDEV
+int RefuseNoReplaceFlag(const char* from, const char* to, unsigned flags) {
+    if (flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return SystemRenameCall(from, to, 0);
+}
+int CrossDeviceForSource(const char* from, const char* to, unsigned flags) {
+    if (g_exdevSource == from) {
+        errno = EXDEV;
+        return -1;
+    }
+    return SystemRenameCall(from, to, flags);
+}
+
+class RenameHook {
+public:
+    explicit RenameHook(RenameCall call) : previous_(SetRenameCallForTesting(call)) {}
+    ~RenameHook() { SetRenameCallForTesting(previous_); }
+
+private:
+    RenameCall previous_;
+};
+
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- rename without replacing --------------------------------------------------------------
+
+TEST(RenameNoReplaceTest, NeverReplacesWithOrWithoutTheFlagOfTheFileSystem) {
+    struct Case {
+        const char* name;
+        RenameCall call;
+        bool folder;
+        bool targetExists;
+        int expected;
+    };
+    const Case cases[] = {
+        {"flag, free name", nullptr, false, false, 0},
+        {"flag, taken name", nullptr, false, true, EEXIST},
+        {"flag, folder onto taken name", nullptr, true, true, EEXIST},
+        {"no flag, free name", &RefuseNoReplaceFlag, false, false, 0},
+        {"no flag, taken name", &RefuseNoReplaceFlag, false, true, EEXIST},
+        {"no flag, folder, free name", &RefuseNoReplaceFlag, true, false, 0},
+        {"no flag, folder onto taken name", &RefuseNoReplaceFlag, true, true, EEXIST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenameHook hook(c.call);
+        const std::string root = ScratchPath(std::string("rename/") + c.name);
+        const std::string from = root + "/a";
+        const std::string to = root + "/b";
+        if (c.folder) {
+            WriteFileBytes(from + "/inner", "moved");
+        } else {
+            WriteFileBytes(from, "moved");
+        }
+        if (c.targetExists) WriteFileBytes(to, "kept");
+        EXPECT_EQ(RenameNoReplace(from, to), c.expected);
+        if (c.expected == 0) {
+            EXPECT_FALSE(PathExists(from));
+            EXPECT_EQ(ReadFileBytes(c.folder ? to + "/inner" : to), "moved");
+        } else {
+            EXPECT_TRUE(PathExists(from));
+            EXPECT_EQ(ReadFileBytes(to), "kept");
+        }
+    }
+}
+
+// ---- copy one file ---------------------------------------------------------------------------
+
+TEST(CopyOneFileTest, CopiesBytesModeAndTimesAndLeavesNoTemporaryFile) {
+    const std::string src = ScratchPath("copy/src/photo.jpg");
+    const std::string bytes(700 * 1024 + 13, 'x');
+    WriteFileBytes(src, bytes);
+    ::chmod(src.c_str(), 0444);
+    const timeval times[2] = {{1000000, 0}, {1200000000, 0}};
+    ASSERT_EQ(::utimes(src.c_str(), times), 0);
+    const std::string dst = ScratchPath("copy/dst/photo.jpg");
+    std::vector<std::uint64_t> reports;
+    TransferProgress progress(
+        [&](std::uint64_t done, std::uint64_t) {
+            reports.push_back(done);
+            return true;
+        },
+        bytes.size());
+    ASSERT_EQ(CopyOneFile(src, dst, &progress), 0);
+    EXPECT_EQ(ReadFileBytes(dst), bytes);
+    EXPECT_EQ(ModeOf(dst), 0444u);
+    struct stat st;
+    ASSERT_EQ(::stat(dst.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1200000000);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), bytes.size());
+    EXPECT_GT(reports.size(), 1u);
+    EXPECT_EQ(Listing(std::string(PathFolder(dst))), std::vector<std::string>{"photo.jpg"});
+}
+
+TEST(CopyOneFileTest, RefusalsAndCancelLeaveTheTargetAsItWas) {
+    const std::string root = ScratchPath("copyfail");
+    WriteFileBytes(root + "/big", std::string(600 * 1024, 'b'));
+    WriteFileBytes(root + "/taken", "old");
+    ::mkdir((root + "/folder").c_str(), 0755);
+    ::mkdir((root + "/out").c_str(), 0755);
+    TransferProgress cancelAfterFirst([](std::uint64_t, std::uint64_t) { return false; });
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        TransferProgress* progress;
+        int expected;
+    };
+    const Case cases[] = {
+        {"existing target", root + "/big", root + "/taken", nullptr, EEXIST},
+        {"missing source", root + "/none", root + "/out/none", nullptr, ENOENT},
+        {"folder source", root + "/folder", root + "/out/folder", nullptr, EISDIR},
+        {"cancel half-way", root + "/big", root + "/out/big", &cancelAfterFirst, ECANCELED},
+        {"missing target folder", root + "/big", root + "/nowhere/big", nullptr, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CopyOneFile(c.from, c.to, c.progress), c.expected);
+    }
+    EXPECT_EQ(ReadFileBytes(root + "/taken"), "old");
+    EXPECT_TRUE(Listing(root + "/out").empty());
+    EXPECT_TRUE(cancelAfterFirst.Cancelled());
+}
+
+TEST(CopyTreeTest, CopiesLinksAsLinksAndKeepsNothingOfAFailedCopy) {
+    const std::string root = ScratchPath("tree");
+    WriteFileBytes(root + "/src/a.jpg", "a");
+    WriteFileBytes(root + "/src/sub/b.jpg", "b");
+    WriteFileBytes(root + "/outside/secret", "s");
+    ASSERT_EQ(::symlink((root + "/outside").c_str(), (root + "/src/link").c_str()), 0);
+    ASSERT_EQ(CopyTree(root + "/src", root + "/dst", nullptr), 0);
+    EXPECT_EQ(ReadFileBytes(root + "/dst/sub/b.jpg"), "b");
+    char target[512] = {};
+    ASSERT_GT(::readlink((root + "/dst/link").c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(std::string(target), root + "/outside");
+
+    TransferProgress cancel([](std::uint64_t, std::uint64_t) { return false; });
+    EXPECT_EQ(CopyTree(root + "/src", root + "/dst2", &cancel), ECANCELED);
+    EXPECT_FALSE(PathExists(root + "/dst2"));
+    EXPECT_EQ(CopyTree(root + "/src", root + "/dst", nullptr), EEXIST);
+}
+
+// ---- move ----------------------------------------------------------------------------------
+
+void MakeAlbumTree(const std::string& folder) {
+    WriteFileBytes(folder + "/one.jpg", std::string(300 * 1024, '1'));
+    WriteFileBytes(folder + "/sub/two.jpg", "2");
+    ::symlink("one.jpg", (folder + "/alias").c_str());
+}
+
+void ExpectAlbumTree(const std::string& folder) {
+    EXPECT_EQ(ReadFileBytes(folder + "/one.jpg"), std::string(300 * 1024, '1'));
+    EXPECT_EQ(ReadFileBytes(folder + "/sub/two.jpg"), "2");
+    char target[64] = {};
+    EXPECT_GT(::readlink((folder + "/alias").c_str(), target, sizeof target - 1), 0);
+    EXPECT_STREQ(target, "one.jpg");
+}
+
+TEST(MovePathTest, MovesTreesWithinAndAcrossDevices) {
+    const std::string root = ScratchPath("move");
+    const std::string other = test::OtherDeviceFolder("move");
+    struct Case {
+        const char* name;
+        std::string target;
+        bool injectExdev;
+    };
+    std::vector<Case> cases = {
+        {"same device", root + "/renamed", false},
+        {"injected EXDEV", root + "/copied", true},
+    };
+    if (!other.empty()) cases.push_back({"/dev/shm", other + "/moved", false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = root + "/album-" + c.name[0];
+        MakeAlbumTree(source);
+        g_exdevSource = c.injectExdev ? source : "";
+        RenameHook hook(&CrossDeviceForSource);
+        TransferProgress progress;
+        ASSERT_EQ(MovePath(source, c.target, &progress), 0);
+        EXPECT_FALSE(PathExists(source));
+        ExpectAlbumTree(c.target);
+        if (c.injectExdev) {
+            EXPECT_EQ(progress.Done(), 300u * 1024 + 1);
+        }
+    }
+    if (!other.empty()) DeletePath(other);
+}
+
+TEST(MovePathTest, ACancelledMoveAcrossDevicesKeepsTheSourceWhole) {
+    const std::string root = ScratchPath("movecancel");
+    MakeAlbumTree(root + "/album");
+    g_exdevSource = root + "/album";
+    RenameHook hook(&CrossDeviceForSource);
+    int reports = 0;
+    TransferProgress progress([&](std::uint64_t, std::uint64_t) { return ++reports < 2; });
+    EXPECT_EQ(MovePath(root + "/album", root + "/target", &progress), ECANCELED);
+    ExpectAlbumTree(root + "/album");
+    EXPECT_FALSE(PathExists(root + "/target"));
+    EXPECT_EQ(MovePath(root + "/album", root + "/album", nullptr), EEXIST);
+}
+
+// ---- delete and refusals -------------------------------------------------------------------
+
+TEST(DeletePathTest, NeverFollowsALinkAndDeletesReadOnlyFiles) {
+    const std::string root = ScratchPath("delete");
+    WriteFileBytes(root + "/keep/precious.jpg", "p");
+    WriteFileBytes(root + "/victim/readonly.jpg", "r");
+    ::chmod((root + "/victim/readonly.jpg").c_str(), 0444);
+    ::symlink((root + "/keep").c_str(), (root + "/victim/link-to-keep").c_str());
+    ::symlink((root + "/keep/precious.jpg").c_str(), (root + "/filelink").c_str());
+    EXPECT_EQ(DeletePath(root + "/victim"), 0);
+    EXPECT_EQ(DeletePath(root + "/filelink"), 0);
+    EXPECT_FALSE(PathExists(root + "/victim"));
+    EXPECT_FALSE(PathExists(root + "/filelink"));
+    EXPECT_EQ(ReadFileBytes(root + "/keep/precious.jpg"), "p");
+    EXPECT_EQ(DeletePath(root + "/missing"), ENOENT);
+}
+
+TEST(DeletePathTest, AFileInAReadOnlyFolderStays) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any folder";
+    const std::string root = ScratchPath("deleteprotected");
+    WriteFileBytes(root + "/locked/a.jpg", "a");
+    ::chmod((root + "/locked").c_str(), 0555);
+    EXPECT_EQ(DeletePath(root + "/locked"), EACCES);
+    EXPECT_EQ(ReadFileBytes(root + "/locked/a.jpg"), "a");
+    ::chmod((root + "/locked").c_str(), 0755);
+}
+
+TEST(ProtectedPathTest, RootVolumesAndHomeAreRefusedEverywhere) {
+    const std::string home = std::getenv("HOME");
+    const std::string link = ScratchPath("links/home-link");
+    ASSERT_EQ(::symlink(home.c_str(), link.c_str()), 0);
+    struct Case {
+        std::string path;
+        bool protectedPath;
+    };
+    const Case cases[] = {
+        {"/", true},         {"/proc", true},     {home, true},
+        {home + "/", true},  {home + "/.", true}, {home + "/Pictures", false},
+        {link, false},       {"/proc/..", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsProtectedPath(c.path), c.protectedPath);
+    }
+    EXPECT_EQ(DeletePath("/"), EPERM);
+    EXPECT_EQ(DeletePath(home), EPERM);
+    EXPECT_EQ(MovePath(home, ScratchPath("elsewhere"), nullptr), EPERM);
+    EXPECT_EQ(MoveToTrash(home), EPERM);
+    EXPECT_EQ(MoveToTrash("/proc"), EPERM);
+    EXPECT_TRUE(PathExists(home));
+    // The link to the home folder is only a name: deleting it leaves the home folder.
+    EXPECT_EQ(DeletePath(link), 0);
+    EXPECT_TRUE(PathExists(home));
+}
+
+// ---- trash ---------------------------------------------------------------------------------
+
+struct TrashInfo {
+    std::string path;
+    std::string date;
+};
+
+TrashInfo ReadInfo(const std::string& infoFile) {
+    const std::string text = ReadFileBytes(infoFile);
+    std::smatch m;
+    TrashInfo info;
+    const std::regex form("^\\[Trash Info\\]\nPath=([^\n]*)\nDeletionDate=([^\n]*)\n$");
+    if (std::regex_match(text, m, form)) {
+        PercentDecode(m[1].str(), info.path);
+        info.date = m[2].str();
+    }
+    return info;
+}
+
+TEST(TrashTest, HomeTrashRoundTripWithItsInfoFile) {
+    const std::string folder = ScratchPath("totrash");
+    const std::string name = "holiday photo \xE9t\xE9.jpg";  // not UTF-8
+    const std::string path = folder + "/" + name;
+    WriteFileBytes(path, "first");
+    std::string trashed, info;
+    ASSERT_EQ(MoveToTrash(path, &trashed, &info), 0);
+    const std::string trash = test::Folders().dataHome + "/Trash";
+    EXPECT_EQ(trashed, trash + "/files/" + name);
+    EXPECT_EQ(info, trash + "/info/" + name + ".trashinfo");
+    EXPECT_FALSE(PathExists(path));
+    const TrashInfo record = ReadInfo(info);
+    EXPECT_EQ(record.path, path);
+    EXPECT_TRUE(std::regex_match(record.date, std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d")))
+        << record.date;
+
+    // A second file of the same name gets a name of its own in the trash.
+    WriteFileBytes(path, "second");
+    std::string trashed2, info2;
+    ASSERT_EQ(MoveToTrash(path, &trashed2, &info2), 0);
+    EXPECT_EQ(trashed2, trash + "/files/holiday photo \xE9t\xE9.2.jpg");
+    EXPECT_EQ(ReadInfo(info2).path, path);
+
+    // Restoring: the recorded path takes the file back.
+    ASSERT_EQ(RenameNoReplace(trashed, ReadInfo(info).path), 0);
+    ::unlink(info.c_str());
+    EXPECT_EQ(ReadFileBytes(path), "first");
+    EXPECT_EQ(RenameNoReplace(trashed2, ReadInfo(info2).path), EEXIST);
+}
+
+TEST(TrashTest, AnotherVolumeUsesItsOwnTrashWithARelativePath) {
+    const std::string other = test::OtherDeviceFolder("trash");
+    if (other.empty()) GTEST_SKIP() << "no second file system";
+    const std::string top = MountPointOf(other);
+    WriteFileBytes(other + "/cell.jpg", "c");
+    std::string trashed, info;
+    ASSERT_EQ(MoveToTrash(other + "/cell.jpg", &trashed, &info), 0);
+    const std::string volumeTrash = top + "/.Trash-" + std::to_string(::geteuid());
+    EXPECT_EQ(PathFolder(PathFolder(trashed)), volumeTrash);
+    EXPECT_EQ(ModeOf(volumeTrash), 0700u);
+    EXPECT_EQ(ReadFileBytes(trashed), "c");
+    EXPECT_EQ(ReadInfo(info).path, other.substr(top.size() + 1) + "/cell.jpg");
+    ::unlink(trashed.c_str());
+    ::unlink(info.c_str());
+    ::rmdir((volumeTrash + "/files").c_str());
+    ::rmdir((volumeTrash + "/info").c_str());
+    ::rmdir(volumeTrash.c_str());
+    ::rmdir(other.c_str());
+}
+
+}  // namespace
+}  // namespace kovanta

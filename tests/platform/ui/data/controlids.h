@@ -1,0 +1,18 @@
+// Ids of the controls test bundle.
+#pragma once
+
+#define IDS_PANE_WIDE 61217
+#define IDS_PANE_NARROW 61218
+#define IDR_TEST_MENU 128
+#define IDR_TEST_CONTEXT 139
+#define IDR_TEST_TOOLBAR 451
+#define ID_TEST_NEW 57600
+#define ID_TEST_OPEN 57601
+#define ID_TEST_SAVE 57603
+#define ID_TEST_EXIT 57665
+#define ID_TEST_SMALL 32771
+#define ID_TEST_LARGE 32772
+#define ID_TEST_GRID 32773
+#define ID_TEST_DELETE 32774
+#define IDI_TEST_DOWN 433
+#define IDI_TEST_NORMAL 434

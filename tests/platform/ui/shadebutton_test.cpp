@@ -1,0 +1,145 @@
+// Icons of the bundle and the shaded buttons that show them.
+#include "platform/res/resourceloader.h"
+//
+#include <gtest/gtest.h>
+#include <QtGui/QImage>
+
+#include <functional>
+#include <string>
+
+#include "platform/core/bytes.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/xshadebutton.h"
+#include "tests/platform/ui/controlstest.h"
+
+namespace kovanta::test {
+namespace {
+
+std::string IconBytes(UINT id) {
+    return std::string(*FindCurrentResource(ResourceType::Icon, id));
+}
+
+TEST(Icon, FilesOfTheBundleAndTheirTransparency) {
+    const QImage normal = ui::ReadIconFile(IconBytes(IDI_TEST_NORMAL));
+    ASSERT_EQ(normal.size(), QSize(16, 16));
+    EXPECT_EQ(normal.pixelColor(8, 8), QColor(255, 0, 0));
+    EXPECT_EQ(normal.pixelColor(0, 8).alpha(), 0);  // its own alpha
+    const QImage down = ui::ReadIconFile(IconBytes(IDI_TEST_DOWN), 32);
+    ASSERT_EQ(down.size(), QSize(16, 16));
+    EXPECT_EQ(down.pixelColor(8, 8), QColor(0, 0, 255));
+    EXPECT_EQ(down.pixelColor(0, 8).alpha(), 0);  // its mask
+    EXPECT_EQ(down.pixelColor(1, 8).alpha(), 255);
+
+    const HICON loaded = ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_TEST_NORMAL));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_TEST_NORMAL)), loaded);  // shared
+    EXPECT_TRUE(::DestroyIcon(loaded));
+    EXPECT_NE(ui::IconImage(loaded), nullptr);
+    EXPECT_EQ(::LoadIcon(nullptr, MAKEINTRESOURCE(4321)), nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> spoil;
+    } cases[] = {
+        {"short directory", [](std::string& b) { b.resize(5); }},
+        {"not an icon", [](std::string& b) { StoreLE16(b.data() + 2, 3); }},
+        {"no images", [](std::string& b) { StoreLE16(b.data() + 4, 0); }},
+        {"more entries than bytes", [](std::string& b) { StoreLE16(b.data() + 4, 900); }},
+        {"image past the end", [](std::string& b) { StoreLE32(b.data() + 6 + 12, 5000); }},
+        {"length past the end", [](std::string& b) { StoreLE32(b.data() + 6 + 8, 5000); }},
+        {"rows cut", [](std::string& b) { b.resize(22 + 40 + 100); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = IconBytes(IDI_TEST_NORMAL);
+        c.spoil(bytes);
+        EXPECT_TRUE(ui::ReadIconFile(bytes).isNull());
+    }
+}
+
+// The colour at the middle of the icon's place (left-aligned, vertically centred).
+QColor IconPixel(const QImage& image) {
+    return image.pixelColor(3 + 8, image.height() / 2);
+}
+
+TEST(ShadeButton, RadiosKeepTheirBehaviourAndShowTheirIcons) {
+    NotifyParent parent;
+    CxShadeButton first, second;
+    const DWORD style = WS_VISIBLE | BS_AUTORADIOBUTTON;
+    ASSERT_TRUE(first.Create("First", style | WS_GROUP, RECT{0, 0, 200, 24}, &parent, 2002));
+    ASSERT_TRUE(second.Create("Second", style, RECT{0, 30, 200, 54}, &parent, 2003));
+    for (CxShadeButton* b : {&first, &second}) {
+        b->SetBkColor(RGB(255, 255, 255));
+        b->SetTextAlign(BS_LEFT);
+        b->SetShade(SHS_NOISE, 8, 10);
+        b->SetIcon(IDI_TEST_NORMAL, BS_LEFT, IDI_TEST_DOWN);
+        b->SetTextColor(RGB(0, 0, 255));
+    }
+    first.SetCheck(1);
+    EXPECT_EQ(IconPixel(Render(first)), QColor(0, 0, 255));   // checked: the down icon
+    EXPECT_EQ(IconPixel(Render(second)), QColor(255, 0, 0));  // the normal icon
+
+    second.SendMessage(BM_CLICK);
+    EXPECT_EQ(first.GetCheck(), 0);
+    EXPECT_EQ(second.GetCheck(), 1);
+    EXPECT_EQ(parent.notes, std::vector<std::string>{"2003:BN_CLICKED"});
+    EXPECT_EQ(IconPixel(Render(first)), QColor(255, 0, 0));
+    EXPECT_EQ(IconPixel(Render(second)), QColor(0, 0, 255));
+}
+
+TEST(ShadeButton, NoiseShadeStaysNearItsColourAndLightensWhenPressed) {
+    NotifyParent parent;
+    CxShadeButton button;
+    ASSERT_TRUE(button.Create("", WS_VISIBLE, RECT{0, 0, 60, 30}, &parent, 1));
+    button.SetBkColor(RGB(100, 100, 100));
+    button.SetShade(SHS_NOISE, 8, 10);
+    const auto range = [](const QImage& image, int* low, int* high) {
+        *low = 255;
+        *high = 0;
+        // Inside the frame.
+        for (int y = 3; y < 27; ++y) {
+            for (int x = 3; x < 57; ++x) {
+                *low = std::min(*low, image.pixelColor(x, y).red());
+                *high = std::max(*high, image.pixelColor(x, y).red());
+            }
+        }
+    };
+    int low = 0, high = 0;
+    range(Render(button), &low, &high);
+    EXPECT_GE(low, 96);
+    EXPECT_LE(high, 104);
+    EXPECT_GT(high, low);  // roughened, not flat
+    button.SetState(TRUE);
+    range(Render(button), &low, &high);
+    EXPECT_GE(low, 106);
+    EXPECT_LE(high, 114);
+
+    // Without granularity the face is flat.
+    button.SetState(FALSE);
+    button.SetShade(SHS_NOISE, 0, 10);
+    range(Render(button), &low, &high);
+    EXPECT_EQ(low, 100);
+    EXPECT_EQ(high, 100);
+}
+
+TEST(ShadeButton, TextInItsColourAndAlignment) {
+    NotifyParent parent;
+    CxShadeButton button;
+    ASSERT_TRUE(button.Create("Print to File", WS_VISIBLE | BS_AUTOCHECKBOX, RECT{0, 0, 300, 24},
+                              &parent, 2316));
+    button.SetBkColor(RGB(255, 255, 255));
+    button.SetShade(SHS_NOISE, 0, 0);
+    button.SetTextColor(RGB(0, 0, 0));
+    button.SetTextAlign(BS_LEFT);
+    QRect ink = InkBounds(Render(button));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LT(ink.left(), 10);
+    button.SetTextAlign(BS_RIGHT);
+    ink = InkBounds(Render(button));
+    EXPECT_GT(ink.right(), 280);
+    button.SendMessage(BM_CLICK);
+    EXPECT_EQ(button.GetCheck(), 1);
+}
+
+}  // namespace
+}  // namespace kovanta::test
