@@ -22,9 +22,14 @@ constexpr char kRaise[] = "raise";
 constexpr char kOpen[] = "open";
 // How long a later instance tries to reach a first one that holds the lock but may not listen
 // yet (it takes the lock before it binds its socket).
-constexpr auto kConnectPatience = std::chrono::seconds(3);
+constexpr auto kConnectPatience = std::chrono::seconds(1);
 constexpr auto kConnectRetry = std::chrono::milliseconds(20);
 constexpr auto kSendTimeout = std::chrono::milliseconds(1000);
+// How long a later instance waits for the first to answer: the first answers from its message
+// loop, which may still be starting.
+constexpr auto kAnswerTimeout = std::chrono::seconds(10);
+// The first instance's answer: it read the request.
+constexpr char kHeard = 'k';
 
 bool FillAddress(const std::string& path, sockaddr_un* address) {
     std::memset(address, 0, sizeof *address);
@@ -148,9 +153,12 @@ bool CInstanceLock::Send(const std::string& socketPath, const InstanceRequest& r
         int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            char answer = 0;
             bool ok = PeerIsUs(fd) &&
                       WriteAll(fd, EncodeRequest(request),
-                               std::chrono::steady_clock::now() + kSendTimeout);
+                               std::chrono::steady_clock::now() + kSendTimeout) &&
+                      ReadExactly(fd, &answer, 1, std::chrono::steady_clock::now() + kAnswerTimeout) &&
+                      answer == kHeard;
             close(fd);
             return ok;
         }
@@ -176,6 +184,7 @@ std::optional<InstanceRequest> CInstanceLock::Accept(std::chrono::milliseconds t
         if (n <= kMaxRequestPayload) {
             std::string payload(n, '\0');
             if (ReadExactly(fd, payload.data(), n, deadline)) result = DecodeRequest(payload);
+            if (result) WriteAll(fd, std::string(1, kHeard), deadline);
         }
     }
     close(fd);

@@ -35,16 +35,16 @@ public:
     CInstanceLock& operator=(const CInstanceLock&) = delete;
 
     bool IsFirstInstance() const { return first_; }
-    // Whether a later instance's request reached the first.
+    // Whether the first instance answered that it read the later instance's request.
     bool Delivered() const { return delivered_; }
     // The first instance's listening socket (non-blocking), or -1.
     int ListenSocket() const { return listen_; }
-    // Takes one pending connection and reads its request; nullopt when none is pending, the peer
-    // is another user or sent nothing valid within `timeout`.
+    // Takes one pending connection, reads its request and answers that it was read; nullopt when
+    // none is pending, the peer is another user or sent nothing valid within `timeout`.
     std::optional<InstanceRequest> Accept(std::chrono::milliseconds timeout);
 
-    // Sends `request` to the first instance listening at `socketPath`; false when nobody
-    // listening there (as this user) took it.
+    // Sends `request` to the first instance listening at `socketPath` and waits for its answer;
+    // false when nobody listening there as this user answered that it read it.
     static bool Send(const std::string& socketPath, const InstanceRequest& request);
 
 private:

@@ -184,7 +184,11 @@ BOOL CKovantaApp::OnIdle(LONG count) { return CSingleInstanceApp::OnIdle(count);
 int CKovantaApp::ExitInstance() {
     g_skinMngr.Release();
     g_settings.Save();
-    return CSingleInstanceApp::ExitInstance();
+    int code = CSingleInstanceApp::ExitInstance();
+    // A later instance ends with 0 when the first one heard it, else 1; any other refusal is 1.
+    if (m_refusal == StartupRefusal::kSecondInstance) return HandedOver() ? 0 : 1;
+    if (m_refusal != StartupRefusal::kNone) return 1;
+    return code;
 }
 
 CDocument* CKovantaApp::OpenDocumentFile(LPCSTR path) {

@@ -24,6 +24,8 @@ public:
     // Elects; a later instance hands `request` to the first.
     void Elect(const kovanta::viewer::InstanceRequest& request);
     bool IsFirstInstance() const { return !m_lock || m_lock->IsFirstInstance(); }
+    // A later instance: whether the first one heard it.
+    bool HandedOver() const { return m_lock && m_lock->Delivered(); }
     // Starts hearing later instances (the loop must exist).
     void ListenForLaterInstances();
     // A later instance was started: brings the program to the user. TRUE when it was handled.

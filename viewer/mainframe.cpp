@@ -1,6 +1,7 @@
 #include "viewer/mainframe.h"
 
 #include "platform/gdi/dc.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
@@ -180,12 +181,8 @@ void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
 }
 
 void CMainFrame::OnPaint() {
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(m_hWnd, &ps);
-    if (CDC* dc = CDC::FromHandle(hdc)) {
-        RECT client;
-        GetClientRect(&client);
-        dc->FillSolidRect(&client, kBodyColour);
-    }
-    ::EndPaint(m_hWnd, &ps);
+    CPaintDC dc(this);
+    RECT client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, kBodyColour);
 }

@@ -1,6 +1,7 @@
 #include "viewer/panes.h"
 
 #include "platform/gdi/dc.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 
 IMPLEMENT_DYNAMIC(CPaneView, CView)
@@ -19,10 +20,8 @@ constexpr COLORREF kPaneBody = RGB(0xFF, 0xFF, 0xFF);
 }
 
 void CPaneView::OnPaint() {
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(m_hWnd, &ps);
-    if (CDC* dc = CDC::FromHandle(hdc)) OnDraw(dc);
-    ::EndPaint(m_hWnd, &ps);
+    CPaintDC dc(this);
+    OnDraw(&dc);
 }
 
 void CPaneView::OnDraw(CDC* dc) {
