@@ -9,6 +9,10 @@
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_NCHITTEST()
+ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
+ON_MESSAGE(WM_NCLBUTTONUP, OnNcLButtonUp)
 ON_WM_SIZE()
 ON_WM_MOVE()
 ON_WM_GETMINMAXINFO()
@@ -45,11 +49,53 @@ bool Contains(const RECT& r, POINT p) {
 
 CMainFrame::CMainFrame() = default;
 
-void CMainFrame::ClientSize(int* w, int* h) const {
+RECT CMainFrame::PaneArea() const {
     RECT client;
     GetClientRect(&client);
-    *w = client.right - client.left;
-    *h = client.bottom - client.top;
+    return CSkinFrameWnd::ClientInset(client.right, client.bottom, CSkinFrameWnd::GetMetrics());
+}
+
+void CMainFrame::ClientSize(int* w, int* h) const {
+    RECT area = PaneArea();
+    *w = area.right - area.left;
+    *h = area.bottom - area.top;
+}
+
+POINT CMainFrame::ToPaneArea(POINT client) const {
+    RECT area = PaneArea();
+    return POINT{client.x - area.left, client.y - area.top};
+}
+
+void CMainFrame::MoveChild(CWnd* child, const RECT& rect) {
+    if (!child) return;
+    RECT area = PaneArea();
+    RECT moved{rect.left + area.left, rect.top + area.top, rect.right + area.left,
+               rect.bottom + area.top};
+    child->MoveWindow(&moved);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    // The frame draws its own caption, menu bar and border.
+    cs.style &= ~WS_CAPTION;
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+    if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    m_skin.Attach(this);
+    return 0;
+}
+
+LRESULT CMainFrame::OnNcHitTest(POINT point) { return m_skin.OnNcHitTest(point.x, point.y); }
+
+LRESULT CMainFrame::OnNcLButtonDown(WPARAM hit, LPARAM) {
+    if (m_skin.OnNcLButtonDown(int(hit))) return 0;
+    return Default();
+}
+
+LRESULT CMainFrame::OnNcLButtonUp(WPARAM hit, LPARAM) {
+    m_skin.OnNcLButtonUp(int(hit));
+    return Default();
 }
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
@@ -57,6 +103,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     ClientSize(&w, &h);
     ComputeDefaultLayout(w, PaneAreaHeight(h));
     m_layout.UpdateMinTrack();
+    // The panes are placed by the first size message.
     m_tree = CreatePane<CTreeShellCustom>(this, IDC_FOLDER_TREE, m_layout.tree, context);
     if (!m_tree) return FALSE;
     m_thumbs = CreatePane<CThumbContainer>(this, IDC_THUMB_PANE, m_layout.thumbnails, context);
@@ -79,10 +126,11 @@ void CMainFrame::ComputeDefaultLayout(int cx, int cy) {
 void CMainFrame::LayoutTopButtons(int w, int h) { m_layout.LayoutTopButtons(w, h, ToolBarSize()); }
 
 void CMainFrame::MoveChildren() {
-    if (m_tree) m_tree->MoveWindow(&m_layout.tree);
-    if (m_thumbs) m_thumbs->MoveWindow(&m_layout.thumbnails);
-    if (m_info) m_info->MoveWindow(&m_layout.info);
-    if (m_container) m_container->MoveWindow(&m_layout.albumContainer);
+    MoveChild(m_tree, m_layout.tree);
+    MoveChild(m_thumbs, m_layout.thumbnails);
+    MoveChild(m_info, m_layout.info);
+    MoveChild(m_container, m_layout.albumContainer);
+    // The album view lies in the container's coordinates.
     if (m_albumView) m_albumView->MoveWindow(&m_layout.albumView);
 }
 
@@ -113,8 +161,9 @@ void CMainFrame::LayoutPanes(const std::optional<std::array<float, 3>>& percents
 }
 
 void CMainFrame::CapturePanePercents() {
-    RECT client;
-    GetClientRect(&client);
+    int w, h;
+    ClientSize(&w, &h);
+    RECT client{0, 0, w, h};
     CWindowLayout& layout = g_settings.m_layout;
     layout.SetPanePercent(client, m_layout.bar1, 1);
     layout.SetPanePercent(client, m_layout.bar2, 2);
@@ -122,8 +171,11 @@ void CMainFrame::CapturePanePercents() {
 }
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
-    info->ptMinTrackSize.x = m_layout.minTrack.cx;
-    info->ptMinTrackSize.y = m_layout.minTrack.cy;
+    // The panes' least size, and the caption, menu bar and frame around them.
+    RECT client, area = PaneArea();
+    GetClientRect(&client);
+    info->ptMinTrackSize.x = m_layout.minTrack.cx + (client.right - (area.right - area.left));
+    info->ptMinTrackSize.y = m_layout.minTrack.cy + (client.bottom - (area.bottom - area.top));
     CFrameWnd::OnGetMinMaxInfo(info);
 }
 
@@ -138,6 +190,7 @@ BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     POINT point;
     ::GetCursorPos(&point);
     ::ScreenToClient(m_hWnd, &point);
+    point = ToPaneArea(point);
     int bar = m_dragBar ? m_dragBar : BarAt(point);
     if (bar) {
         ::SetCursor(::LoadCursor(nullptr, bar == 3 ? IDC_SIZENS : IDC_SIZEWE));
@@ -146,7 +199,8 @@ BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     return CFrameWnd::OnSetCursor(wnd, hitTest, message);
 }
 
-void CMainFrame::OnLButtonDown(UINT flags, POINT point) {
+void CMainFrame::OnLButtonDown(UINT flags, POINT client) {
+    POINT point = ToPaneArea(client);
     m_dragBar = BarAt(point);
     if (m_dragBar) {
         const RECT& bar = m_dragBar == 1 ? m_layout.bar1 : m_dragBar == 2 ? m_layout.bar2
@@ -154,10 +208,11 @@ void CMainFrame::OnLButtonDown(UINT flags, POINT point) {
         m_dragOffset = m_dragBar == 3 ? point.y - bar.top : point.x - bar.left;
         SetCapture();
     }
-    CFrameWnd::OnLButtonDown(flags, point);
+    CFrameWnd::OnLButtonDown(flags, client);
 }
 
-void CMainFrame::OnMouseMove(UINT flags, POINT point) {
+void CMainFrame::OnMouseMove(UINT flags, POINT client) {
+    POINT point = ToPaneArea(client);
     if (m_dragBar) {
         int w, h;
         ClientSize(&w, &h);
@@ -167,7 +222,7 @@ void CMainFrame::OnMouseMove(UINT flags, POINT point) {
         MoveChildren();
         Invalidate(FALSE);
     }
-    CFrameWnd::OnMouseMove(flags, point);
+    CFrameWnd::OnMouseMove(flags, client);
 }
 
 void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
@@ -182,7 +237,7 @@ void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
 
 void CMainFrame::OnPaint() {
     CPaintDC dc(this);
-    RECT client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, kBodyColour);
+    RECT area = PaneArea();
+    dc.FillSolidRect(&area, kBodyColour);
+    m_skin.Paint(&dc, TRUE);
 }

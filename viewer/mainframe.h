@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/ui/framewnd.h"
+#include "uikit/skinframewnd.h"
 #include "viewer/panelayout.h"
 
 class CTreeShellCustom;
@@ -30,6 +31,8 @@ class CMainFrame : public CFrameWnd {
 public:
     CMainFrame();
 
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT cs);
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
     // The panes are placed by OnSize, never by the base class's single-pane layout.
     void RecalcLayout(BOOL) override {}
@@ -60,14 +63,24 @@ public:
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     void OnPaint();
+    LRESULT OnNcHitTest(POINT point);
+    LRESULT OnNcLButtonDown(WPARAM hit, LPARAM);
+    LRESULT OnNcLButtonUp(WPARAM hit, LPARAM);
 
-    // The bar under `point` (client coordinates): 1 to 3, or 0.
+    // The part of the window the panes share: below the caption and the menu bar, inside the
+    // frame; pane rectangles count from its corner.
+    RECT PaneArea() const;
+
+    // The bar under `point` (pane-area coordinates): 1 to 3, or 0.
     int BarAt(POINT point) const;
 
 private:
     void MoveChildren();
     void ClientSize(int* w, int* h) const;
+    POINT ToPaneArea(POINT client) const;
+    void MoveChild(CWnd* child, const RECT& rect);
 
+    CSkinFrameWnd m_skin;
     kovanta::viewer::PaneLayout m_layout;
     CTreeShellCustom* m_tree = nullptr;
     CThumbContainer* m_thumbs = nullptr;
