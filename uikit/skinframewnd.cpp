@@ -138,7 +138,40 @@ int CSkinFrameWnd::OnNcHitTest(int x, int y) {
     return hit;
 }
 
-BOOL CSkinFrameWnd::OnNcLButtonDown(int hit) {
+int CSkinFrameWnd::HitTestMenuBar(POINT p) const {
+    for (size_t i = 0; i < m_menuItems.size(); ++i) {
+        const RECT& r = m_menuItems[i];
+        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return int(i);
+    }
+    return -1;
+}
+
+void CSkinFrameWnd::TrackMenuBar(int item) {
+    if (!m_frame || item < 0 || item >= int(m_menuItems.size())) return;
+    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    HMENU popup = menu ? ::GetSubMenu(menu, item) : nullptr;
+    if (!popup) return;
+    RECT window;
+    m_frame->GetWindowRect(&window);
+    Metrics m = GetMetrics();
+    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, window.left + m_menuItems[size_t(item)].left,
+                     window.top + m.captionHeight + m.menuHeight, 0, m_frame->m_hWnd, nullptr);
+}
+
+BOOL CSkinFrameWnd::OnNcLButtonDown(int hit, int x, int y) {
+    if (m_frame && hit == HTCAPTION) {
+        RECT window;
+        m_frame->GetWindowRect(&window);
+        Metrics m = GetMetrics();
+        POINT p{x - window.left, y - window.top};
+        if (p.y >= m.captionHeight && p.y < m.captionHeight + m.menuHeight) {
+            // The menu bar: an item opens its pop-up; the rest of the bar moves the window.
+            int item = HitTestMenuBar(p);
+            if (item < 0) return FALSE;
+            TrackMenuBar(item);
+            return TRUE;
+        }
+    }
     const char* click = "_CLICK";
     ResetFaces();
     switch (hit) {
@@ -240,6 +273,7 @@ void CSkinFrameWnd::PaintMenuBar(CDC* dc, int w) {
     }
     HMENU menu = ::GetMenu(m_frame->m_hWnd);
     int count = menu ? ::GetMenuItemCount(menu) : 0;
+    m_menuItems.clear();
     if (count <= 0) return;
     if (!m_menuStyle) m_menuStyle = std::make_unique<CMenuStyle>();
     CFont* old = dc->SelectObject(m_menuStyle->GetActiveFont());
@@ -256,6 +290,7 @@ void CSkinFrameWnd::PaintMenuBar(CDC* dc, int w) {
         dc->DrawText(measured.c_str(), int(measured.size()), &calc, DT_CALCRECT | DT_NOCLIP);
         RECT item{x, top + 1, x + (calc.right - calc.left) + kMenuItemPadding, bottom - 2};
         dc->DrawText(shown.c_str(), int(shown.size()), &item, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        m_menuItems.push_back(item);
         x = item.right;
     }
     dc->SelectObject(old);

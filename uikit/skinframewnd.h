@@ -62,9 +62,13 @@ public:
     // Hit test of a point in screen coordinates; sets the hover face of the button under it and
     // the normal faces of the others.
     int OnNcHitTest(int x, int y);
-    // A press on a caption button: its pressed face; TRUE when the press was one of the buttons
-    // (the system sees nothing of it).
-    BOOL OnNcLButtonDown(int hit);
+    // A press at (x, y) in screen coordinates: on a caption button its pressed face, on a menu-bar
+    // item that item's pop-up. TRUE when the press was taken here (the system sees nothing of it).
+    BOOL OnNcLButtonDown(int hit, int x, int y);
+    // The menu-bar item under a window-relative point, -1 for none (as last painted).
+    int HitTestMenuBar(POINT windowPoint) const;
+    // Opens the pop-up of menu-bar item `item` under it; commands reach the frame.
+    void TrackMenuBar(int item);
     // The release: minimise, maximise or restore, or close when it ends over the pressed button.
     void OnNcLButtonUp(int hit);
     // Paints caption, menu bar and frame into the window's drawing surface.
@@ -85,6 +89,7 @@ private:
     BOOL m_active = TRUE;
     CString m_minFace, m_maxFace, m_closeFace;
     BOOL m_closePressed = FALSE, m_maxPressed = FALSE, m_minPressed = FALSE;
+    std::vector<RECT> m_menuItems;  // window coordinates, one per menu-bar item
     std::unique_ptr<CCaptionStyle> m_captionStyle;
     std::unique_ptr<CMenuStyle> m_menuStyle;
 };

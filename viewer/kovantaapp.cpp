@@ -7,6 +7,7 @@
 #include "album/exchangedata.h"
 #include "platform/core/paths.h"
 #include "platform/ui/commandids.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "sync/isyncmgr.h"
 #include "uikit/base/fontcustom.h"
@@ -130,6 +131,9 @@ BOOL CKovantaApp::InitInstance() {
         m_refusal = StartupRefusal::kShellCommand;
         return FALSE;
     }
+    // The frame's menu bar draws the main menu itself.
+    CMenu mainMenu;
+    if (mainMenu.LoadMenu(kMainFrameResource)) ::SetMenu(frame->m_hWnd, mainMenu.Detach());
     frame->SetForegroundWindow();
 
     // The first-run defaults are written now, after the first load: read them again so that

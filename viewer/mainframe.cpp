@@ -1,15 +1,41 @@
 #include "viewer/mainframe.h"
 
+#include <iterator>
+#include <vector>
+
 #include "platform/gdi/dc.h"
+#include "platform/ui/accelerator.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
+#include "viewer/viewertexts.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
+ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kPrompt, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSize, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSpace, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kDimension, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFilePrint, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kLayoutDeleteAll, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditText, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditImage, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditPaste, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI_RANGE(kovanta::viewer::cmd::kZoomFirst, kovanta::viewer::cmd::kZoomLast,
+                           OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFileSave, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFileSaveAs, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFileInsertAlbum, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kLayoutSelectAll, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditDelete, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditCut, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditCopy, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kSelectAllThumbnails, OnUpdateByPanes)
 ON_WM_NCHITTEST()
 ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
 ON_MESSAGE(WM_NCLBUTTONUP, OnNcLButtonUp)
@@ -24,6 +50,17 @@ ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace {
+
+constexpr UINT kMainFrameResource = 128;
+// The status bar's panes, in order.
+constexpr UINT kIndicators[] = {kovanta::viewer::indicator::kPrompt,
+                                kovanta::viewer::indicator::kSize,
+                                kovanta::viewer::indicator::kSpace,
+                                kovanta::viewer::indicator::kDimension,
+                                ID_SEPARATOR,
+                                ID_INDICATOR_CAPS,
+                                ID_INDICATOR_NUM,
+                                ID_INDICATOR_SCRL};
 
 // The frame's body between the panes.
 constexpr COLORREF kBodyColour = RGB(0xE8, 0xE8, 0xE8);
@@ -82,14 +119,103 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    if (!m_statusBar.Create(this) ||
+        !m_statusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
+        return -1;
+    // The prompt pane takes the room the others leave; the free-space pane is twice as wide.
+    UINT id, style;
+    int width;
+    m_statusBar.GetPaneInfo(0, id, style, width);
+    m_statusBar.SetPaneInfo(0, id, style | SBPS_STRETCH, width);
+    int space = FindIndicator(kovanta::viewer::indicator::kSpace);
+    m_statusBar.GetPaneInfo(space, id, style, width);
+    m_statusBar.SetPaneInfo(space, id, style, width * 2);
+    m_hAccelTable = LoadMainAccelerators();
     m_skin.Attach(this);
+    return 0;
+}
+
+HACCEL CMainFrame::LoadMainAccelerators() {
+    std::vector<ACCEL> entries;
+    for (const auto& a : kovanta::viewer::LoadAccelerators(kMainFrameResource))
+        entries.push_back(ACCEL{a.flags, a.key, a.command});
+    if (entries.empty()) return nullptr;
+    return CreateAcceleratorTable(entries.data(), int(entries.size()));
+}
+
+int CMainFrame::FindIndicator(UINT id) {
+    for (size_t i = 0; i < std::size(kIndicators); ++i)
+        if (kIndicators[i] == id) return int(i);
+    return -1;
+}
+
+void CMainFrame::SetPaneTextById(UINT id, const CString& text) {
+    int index = FindIndicator(id);
+    if (index >= 0) m_statusTexts[size_t(index)] = text;
+}
+
+void CMainFrame::ResetPaneTexts() {
+    for (int i = 0; i < 3; ++i) m_statusBar.SetPaneText(i, m_statusTexts[size_t(i)], FALSE);
+    m_statusBar.Invalidate(TRUE);
+}
+
+void CMainFrame::OnUpdateStatusPane(CCmdUI* ui) {
+    int index = FindIndicator(ui->m_nID);
+    if (index < 0) return;
+    ui->Enable(TRUE);
+    ui->SetText(m_statusTexts[size_t(index)]);
+}
+
+kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
+    // The panes' contents come with their own parts; until then each answers that it has
+    // nothing, so every command that needs one of them stays disabled.
+    return kovanta::viewer::PaneAnswers{};
+}
+
+void CMainFrame::OnUpdateByPanes(CCmdUI* ui) {
+    std::optional<bool> enabled = kovanta::viewer::FrameEnables(ui->m_nID, AskPanes());
+    if (enabled) ui->Enable(*enabled);
+}
+
+namespace {
+
+// The update request of one item of a pop-up menu.
+class MenuItemUI : public CCmdUI {
+public:
+    MenuItemUI(HMENU menu, UINT position) : menu_(menu) {
+        m_nIndex = position;
+        m_nID = ::GetMenuItemID(menu, int(position));
+    }
+    void Enable(BOOL on) override {
+        CCmdUI::Enable(on);
+        ::EnableMenuItem(menu_, m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
+    }
+    void SetCheck(int check) override {
+        ::CheckMenuItem(menu_, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+    }
+
+private:
+    HMENU menu_;
+};
+
+}  // namespace
+
+LRESULT CMainFrame::OnInitMenuPopup(WPARAM popup, LPARAM) {
+    HMENU menu = reinterpret_cast<HMENU>(popup);
+    int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MenuItemUI ui(menu, UINT(i));
+        // Separators and sub-menus have no command.
+        if (ui.m_nID == 0 || ui.m_nID == 0xFFFFFFFF) continue;
+        ui.DoUpdate(this, TRUE);
+    }
     return 0;
 }
 
 LRESULT CMainFrame::OnNcHitTest(POINT point) { return m_skin.OnNcHitTest(point.x, point.y); }
 
-LRESULT CMainFrame::OnNcLButtonDown(WPARAM hit, LPARAM) {
-    if (m_skin.OnNcLButtonDown(int(hit))) return 0;
+LRESULT CMainFrame::OnNcLButtonDown(WPARAM hit, LPARAM where) {
+    if (m_skin.OnNcLButtonDown(int(hit), GET_X_LPARAM(where), GET_Y_LPARAM(where))) return 0;
     return Default();
 }
 
@@ -125,7 +251,22 @@ void CMainFrame::ComputeDefaultLayout(int cx, int cy) {
 
 void CMainFrame::LayoutTopButtons(int w, int h) { m_layout.LayoutTopButtons(w, h, ToolBarSize()); }
 
+int CMainFrame::PaneAreaHeight(int height) const {
+    if (!m_statusBar.m_hWnd) return height;
+    RECT bar;
+    m_statusBar.GetWindowRect(&bar);
+    return std::max(0, height - (bar.bottom - bar.top));
+}
+
 void CMainFrame::MoveChildren() {
+    if (m_statusBar.m_hWnd) {
+        RECT area = PaneArea();
+        RECT bar;
+        m_statusBar.GetWindowRect(&bar);
+        int h = bar.bottom - bar.top;
+        RECT place{area.left, area.bottom - h, area.right, area.bottom};
+        m_statusBar.MoveWindow(&place);
+    }
     MoveChild(m_tree, m_layout.tree);
     MoveChild(m_thumbs, m_layout.thumbnails);
     MoveChild(m_info, m_layout.info);

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "platform/ui/framewnd.h"
+#include "platform/ui/statusbar.h"
+#include "viewer/commands.h"
 #include "uikit/skinframewnd.h"
 #include "viewer/panelayout.h"
 
@@ -52,8 +54,17 @@ public:
     CAlbumView* GetAlbumView() const { return m_albumView; }
     // The size of the album tool bar.
     SIZE ToolBarSize() const { return kovanta::viewer::kDefaultToolBarSize; }
-    // The client height the panes share (the status bar's is taken off).
-    int PaneAreaHeight(int clientHeight) const { return clientHeight; }
+    // The height the panes share of a pane area `height` pixels high: the status bar's is
+    // taken off.
+    int PaneAreaHeight(int height) const;
+
+    // Status-bar texts by indicator id; an id that is not a pane of the bar changes nothing.
+    static int FindIndicator(UINT id);
+    void SetPaneTextById(UINT id, const CString& text);
+    void ResetPaneTexts();
+    CStatusBar& StatusBar() { return m_statusBar; }
+    // What the panes answer for the commands the frame decides.
+    kovanta::viewer::PaneAnswers AskPanes() const;
 
     void OnSize(UINT type, int cx, int cy);
     void OnMove(int x, int y);
@@ -63,6 +74,9 @@ public:
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     void OnPaint();
+    void OnUpdateStatusPane(CCmdUI* ui);
+    void OnUpdateByPanes(CCmdUI* ui);
+    LRESULT OnInitMenuPopup(WPARAM popup, LPARAM);
     LRESULT OnNcHitTest(POINT point);
     LRESULT OnNcLButtonDown(WPARAM hit, LPARAM);
     LRESULT OnNcLButtonUp(WPARAM hit, LPARAM);
@@ -80,7 +94,11 @@ private:
     POINT ToPaneArea(POINT client) const;
     void MoveChild(CWnd* child, const RECT& rect);
 
+    static HACCEL LoadMainAccelerators();
+
     CSkinFrameWnd m_skin;
+    CStatusBar m_statusBar;
+    CString m_statusTexts[10];
     kovanta::viewer::PaneLayout m_layout;
     CTreeShellCustom* m_tree = nullptr;
     CThumbContainer* m_thumbs = nullptr;

@@ -1,6 +1,7 @@
 #include "viewer/viewertexts.h"
 
 #include "data/ids/kovanta.h"
+#include "platform/res/resourceloader.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/resourcemanager.h"
 
@@ -13,6 +14,14 @@ ResourceManager g_resourceManager;
 }  // namespace
 
 void LoadLanguageBundle() { g_resourceManager.Init(); }
+
+std::vector<AcceleratorEntry> LoadAccelerators(UINT id) {
+    std::vector<AcceleratorEntry> entries;
+    if (std::optional<AcceleratorTable> table = LoadAcceleratorTable(id)) {
+        for (const Accelerator& a : *table) entries.push_back({a.flags, a.key, a.command});
+    }
+    return entries;
+}
 
 std::string SkinFailureText() { return LoadStr(IDS_SKIN_INIT_FAILED).GetString(); }
 

@@ -5,11 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/wintypes.h"
+
 namespace kovanta::viewer {
 
 // Loads the program's language bundle and makes it the resources in force; it stays loaded
 // until the process ends.
 void LoadLanguageBundle();
+
+// One entry of an accelerator table of the resources in force.
+struct AcceleratorEntry {
+    BYTE flags;
+    WORD key;
+    WORD command;
+};
+// The accelerator table `id`; empty when there is none.
+std::vector<AcceleratorEntry> LoadAccelerators(UINT id);
 
 std::string SkinFailureText();
 // "Invalid Album File!" and the argument in quotes.

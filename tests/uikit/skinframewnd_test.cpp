@@ -96,7 +96,7 @@ TEST_F(SkinFrameWindow, HoverPressAndReleaseOfTheButtons) {
     EXPECT_STREQ(skin_.CloseFace().GetString(), "IDB_SKIN_CLOSE_BUTTON_OVER");
     EXPECT_STREQ(skin_.MinFace().GetString(), "IDB_SKIN_MIN_BUTTON");
     // Pressed on close, released elsewhere: nothing happens and the faces are plain again.
-    EXPECT_TRUE(skin_.OnNcLButtonDown(HTSKIN_CLOSE));
+    EXPECT_TRUE(skin_.OnNcLButtonDown(HTSKIN_CLOSE, 0, 0));
     EXPECT_STREQ(skin_.CloseFace().GetString(), "IDB_SKIN_CLOSE_BUTTON_CLICK");
     skin_.OnNcLButtonUp(HTCAPTION);
     EXPECT_STREQ(skin_.CloseFace().GetString(), "IDB_SKIN_CLOSE_BUTTON");
@@ -105,14 +105,18 @@ TEST_F(SkinFrameWindow, HoverPressAndReleaseOfTheButtons) {
     // Maximise swaps the face to restore; restore swaps it back.
     EXPECT_EQ(HitAt(HTSKIN_MAXIMIZE), HTSKIN_MAXIMIZE);
     EXPECT_STREQ(skin_.MaxFace().GetString(), "IDB_SKIN_MAX_BUTTON_OVER");
-    EXPECT_TRUE(skin_.OnNcLButtonDown(HTSKIN_MAXIMIZE));
+    EXPECT_TRUE(skin_.OnNcLButtonDown(HTSKIN_MAXIMIZE, 0, 0));
     skin_.OnNcLButtonUp(HTSKIN_MAXIMIZE);
     EXPECT_TRUE(frame_->IsZoomed());
     EXPECT_STREQ(skin_.MaxFace().GetString(), "IDB_SKIN_RESTORE_BUTTON");
     EXPECT_EQ(HitAt(HTSKIN_MAXIMIZE), HTSKIN_MAXIMIZE);
     EXPECT_STREQ(skin_.MaxFace().GetString(), "IDB_SKIN_RESTORE_BUTTON_OVER");
-    // A press outside the buttons is left to the system.
-    EXPECT_FALSE(skin_.OnNcLButtonDown(HTCAPTION));
+    // A press on the caption outside the buttons, or on the menu bar outside its items, is left
+    // to the system (it moves the window).
+    RECT w;
+    frame_->GetWindowRect(&w);
+    EXPECT_FALSE(skin_.OnNcLButtonDown(HTCAPTION, w.left + 200, w.top + 5));
+    EXPECT_FALSE(skin_.OnNcLButtonDown(HTCAPTION, w.left + 5, w.top + m_.captionHeight + 2));
 }
 
 }  // namespace
