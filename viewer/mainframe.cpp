@@ -122,14 +122,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (!m_statusBar.Create(this) ||
         !m_statusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
         return -1;
-    // The prompt pane takes the room the others leave; the free-space pane is twice as wide.
+    // The free-space pane is twice as wide; the first pane takes the room the others leave.
     UINT id, style;
     int width;
-    m_statusBar.GetPaneInfo(0, id, style, width);
-    m_statusBar.SetPaneInfo(0, id, style | SBPS_STRETCH, width);
     int space = FindIndicator(kovanta::viewer::indicator::kSpace);
     m_statusBar.GetPaneInfo(space, id, style, width);
     m_statusBar.SetPaneInfo(space, id, style, width * 2);
+    m_statusBar.StretchFirstPane();
     m_hAccelTable = LoadMainAccelerators();
     m_skin.Attach(this);
     return 0;

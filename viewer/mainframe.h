@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/ui/framewnd.h"
-#include "platform/ui/statusbar.h"
+#include "uikit/statusbarcustom.h"
 #include "viewer/commands.h"
 #include "uikit/skinframewnd.h"
 #include "viewer/panelayout.h"
@@ -62,7 +62,7 @@ public:
     static int FindIndicator(UINT id);
     void SetPaneTextById(UINT id, const CString& text);
     void ResetPaneTexts();
-    CStatusBar& StatusBar() { return m_statusBar; }
+    CStatusBarCustom& StatusBar() { return m_statusBar; }
     // What the panes answer for the commands the frame decides.
     kovanta::viewer::PaneAnswers AskPanes() const;
 
@@ -97,7 +97,7 @@ private:
     static HACCEL LoadMainAccelerators();
 
     CSkinFrameWnd m_skin;
-    CStatusBar m_statusBar;
+    CStatusBarCustom m_statusBar;
     CString m_statusTexts[10];
     kovanta::viewer::PaneLayout m_layout;
     CTreeShellCustom* m_tree = nullptr;
