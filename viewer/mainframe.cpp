@@ -16,6 +16,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
+ON_WM_ACTIVATE()
 ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kPrompt, OnUpdateStatusPane)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSize, OnUpdateStatusPane)
@@ -308,6 +309,18 @@ void CMainFrame::CapturePanePercents() {
     layout.SetPanePercent(client, m_layout.bar1, 1);
     layout.SetPanePercent(client, m_layout.bar2, 2);
     layout.SetPanePercent(client, m_layout.bar3, 3);
+}
+
+void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    CFrameWnd::OnActivate(state, other, minimized);
+    // Focus returns to the album view, the pane whose contents exist so far.
+    if (state != WA_INACTIVE && m_albumView) {
+        SetActiveView(m_albumView, FALSE);
+        m_albumView->PostMessage(WM_SETFOCUS);
+    }
+    // A minimised frame has no pane area: the percentages stay as they were.
+    CapturePanePercents();
+    g_settings.m_layout.CaptureFrom(this);
 }
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {

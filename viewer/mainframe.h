@@ -68,6 +68,7 @@ public:
 
     void OnSize(UINT type, int cx, int cy);
     void OnMove(int x, int y);
+    void OnActivate(UINT state, CWnd* other, BOOL minimized);
     void OnGetMinMaxInfo(MINMAXINFO* info);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnLButtonDown(UINT flags, POINT point);
