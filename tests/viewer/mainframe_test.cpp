@@ -1,0 +1,188 @@
+// Kovanta's main frame made through its document template, as start-up makes it.
+#include "viewer/mainframe.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/ui/commandids.h"
+#include "platform/ui/winapp.h"
+#include "uikit/base/skinmngr.h"
+#include "viewer/albumdoc.h"
+#include "viewer/panes.h"
+
+namespace kovanta::viewer {
+namespace {
+
+class FrameApp : public CWinApp {
+public:
+    FrameApp() : CWinApp("Kovanta") {
+        auto* t = new CSingleDocTemplate(128, RUNTIME_CLASS(CAlbumDoc), RUNTIME_CLASS(CMainFrame),
+                                         RUNTIME_CLASS(CAlbumView));
+        t->SetDocString("Kovanta\n\nAlbum\nAlbum Files (*.abm)\n.abm\nKovantaAlbum.Document");
+        AddDocTemplate(t);
+    }
+    ~FrameApp() override { CloseAllDocuments(TRUE); }
+    CMainFrame* Frame() { return static_cast<CMainFrame*>(m_pMainWnd); }
+};
+
+class MainFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR));
+        app_.OnFileNew();
+        frame_ = app_.Frame();
+        ASSERT_NE(frame_, nullptr);
+    }
+    void TearDown() override { g_skinMngr.Release(); }
+
+    // Sizes the window so that the panes share exactly w x h pixels.
+    void SizePanes(int w, int h) {
+        RECT window, client;
+        frame_->GetWindowRect(&window);
+        frame_->GetClientRect(&client);
+        RECT area = frame_->PaneArea();
+        int extraW = client.right - (area.right - area.left);
+        int extraH = client.bottom - frame_->PaneAreaHeight(area.bottom - area.top);
+        frame_->MoveWindow(window.left, window.top, w + extraW, h + extraH);
+    }
+    // A child's rectangle relative to the corner of the pane area.
+    RECT ChildRect(CWnd* child) {
+        RECT r;
+        child->GetWindowRect(&r);
+        frame_->ScreenToClient(&r);
+        RECT area = frame_->PaneArea();
+        return RECT{r.left - area.left, r.top - area.top, r.right - area.left, r.bottom - area.top};
+    }
+    std::optional<bool> Enabled(UINT id) {
+        struct UI : CCmdUI {
+            std::optional<bool> enabled;
+            void Enable(BOOL on) override {
+                CCmdUI::Enable(on);
+                enabled = on != FALSE;
+            }
+        } ui;
+        ui.m_nID = id;
+        ui.DoUpdate(frame_, TRUE);
+        return ui.enabled;
+    }
+
+    FrameApp app_;
+    CMainFrame* frame_ = nullptr;
+};
+
+void ExpectRect(const RECT& r, const RECT& e, const char* what) {
+    EXPECT_EQ(r.left, e.left) << what;
+    EXPECT_EQ(r.top, e.top) << what;
+    EXPECT_EQ(r.right, e.right) << what;
+    EXPECT_EQ(r.bottom, e.bottom) << what;
+}
+
+TEST_F(MainFrame, PanesAreViewsOfTheAlbumPlacedFromTheLayout) {
+    // As on a display change: the default layout for the new size, then the window is sized.
+    frame_->ComputeDefaultLayout(800, 600);
+    SizePanes(800, 600);
+    const PaneLayout& l = frame_->Layout();
+    ExpectRect(l.tree, RECT{18, 53, 263, 203}, "tree");
+    ExpectRect(l.thumbnails, RECT{270, 53, 782, 203}, "thumbnails");
+    ExpectRect(l.albumName, RECT{5, 226, 240, 246}, "album name");
+    ExpectRect(l.toolBar, RECT{18, 269, 200, 347}, "tool bar");
+    ExpectRect(l.info, RECT{18, 383, 238, 577}, "information");
+    ExpectRect(l.albumContainer, RECT{269, 239, 782, 577}, "album container");
+    ExpectRect(ChildRect(frame_->GetFolderTree()), l.tree, "tree window");
+    ExpectRect(ChildRect(frame_->GetThumbContainer()), l.thumbnails, "thumbnail window");
+    ExpectRect(ChildRect(frame_->GetInfoView()), l.info, "information window");
+    ExpectRect(ChildRect(frame_->GetAlbumContainer()), l.albumContainer, "container window");
+    CDocument* doc = frame_->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsKindOf(RUNTIME_CLASS(CAlbumDoc)));
+    for (CView* view : {static_cast<CView*>(frame_->GetFolderTree()),
+                        static_cast<CView*>(frame_->GetThumbContainer()),
+                        static_cast<CView*>(frame_->GetInfoView()),
+                        static_cast<CView*>(frame_->GetAlbumView())})
+        EXPECT_EQ(view->GetDocument(), doc);
+    EXPECT_EQ(frame_->GetActiveView(), frame_->GetAlbumView());
+    EXPECT_EQ(frame_->GetAlbumView()->GetParent(), frame_->GetAlbumContainer());
+    // The status bar lies under the panes.
+    RECT bar = ChildRect(&frame_->StatusBar());
+    EXPECT_EQ(bar.top, 600);
+}
+
+TEST_F(MainFrame, StoredPercentagesPlaceTheBarsAndResizingKeepsThem) {
+    frame_->ComputeDefaultLayout(1000, 700);
+    SizePanes(1000, 700);
+    frame_->LayoutPanes(std::array<float, 3>{10.0f, 30.0f, 40.0f});
+    EXPECT_EQ(frame_->Layout().tree.right, 268);
+    EXPECT_EQ(ChildRect(frame_->GetFolderTree()).right, 268);
+    EXPECT_EQ(frame_->Layout().info.right, 287);
+    frame_->LayoutPanes(std::nullopt);  // none: nothing changes
+    EXPECT_EQ(frame_->Layout().tree.right, 268);
+    SizePanes(1200, 800);
+    EXPECT_EQ(ChildRect(frame_->GetFolderTree()).right, 268);
+    EXPECT_EQ(ChildRect(frame_->GetThumbContainer()).right, 1182);
+}
+
+TEST_F(MainFrame, CommandsThatNeedLaterPanesAreDisabled) {
+    struct Case {
+        UINT id;
+        std::optional<bool> enabled;
+    } cases[] = {
+        {cmd::kEditImage, false},       // the frame's rule: no pane can edit an image
+        {cmd::kFileSave, false},        // the album is empty
+        {cmd::kEditPaste, false},
+        {cmd::kZoomFirst + 3, false},
+        {cmd::kViewRefresh, false},     // nobody handles it yet
+        {cmd::kSelectAllInPane, false},
+        {ID_FILE_NEW, std::nullopt},    // the application's: no update handler, left enabled
+    };
+    for (const Case& c : cases) EXPECT_EQ(Enabled(c.id), c.enabled) << c.id;
+}
+
+TEST_F(MainFrame, StatusTextsByIndicator) {
+    EXPECT_EQ(CMainFrame::FindIndicator(indicator::kPrompt), 0);
+    EXPECT_EQ(CMainFrame::FindIndicator(indicator::kDimension), 3);
+    EXPECT_EQ(CMainFrame::FindIndicator(12345), -1);
+    frame_->SetPaneTextById(indicator::kSize, "12 KB");
+    frame_->SetPaneTextById(12345, "nowhere");
+    frame_->ResetPaneTexts();
+    EXPECT_STREQ(frame_->StatusBar().GetPaneText(1).GetString(), "12 KB");
+    EXPECT_STREQ(frame_->StatusBar().GetPaneText(0).GetString(), "");
+}
+
+TEST(FrameRules, CommandsFollowTheirPanes) {
+    using P = PaneAnswers;
+    auto with = [](auto set) {
+        P p;
+        set(p);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        UINT id;
+        P panes;
+        std::optional<bool> expected;
+    } cases[] = {
+        {"print needs pages", cmd::kFilePrint, with([](P& p) { p.albumNotEmpty = true; }), false},
+        {"print with pages", cmd::kFilePrint, with([](P& p) { p.albumHasPages = true; }), true},
+        {"save needs an album", cmd::kFileSave, P{}, false},
+        {"save", cmd::kFileSave, with([](P& p) { p.albumNotEmpty = true; }), true},
+        {"insert album", cmd::kFileInsertAlbum, with([](P& p) { p.albumNotEmpty = true; }), true},
+        {"edit text by rename", cmd::kEditText, with([](P& p) { p.thumbCanRename = true; }), true},
+        {"edit image from thumbnails", cmd::kEditImage,
+         with([](P& p) { p.thumbCanEditImage = true; }), true},
+        {"paste into the tree", cmd::kEditPaste, with([](P& p) { p.treeCanPaste = true; }), true},
+        {"copy a folder", cmd::kEditCopy, with([](P& p) { p.treeCanCopy = true; }), true},
+        {"cut a selection", cmd::kEditCut, with([](P& p) { p.albumHasSelection = true; }), true},
+        {"delete thumbnails", cmd::kEditDelete, with([](P& p) { p.thumbCanDelete = true; }), true},
+        {"delete: the tree cannot paste", cmd::kEditDelete,
+         with([](P& p) { p.treeCanPaste = true; }), false},
+        {"select all thumbnails", cmd::kSelectAllThumbnails,
+         with([](P& p) { p.thumbHasItems = true; }), true},
+        {"zoom", cmd::kZoomLast, with([](P& p) { p.albumCanZoom = true; }), true},
+        {"not the frame's", ID_FILE_NEW, with([](P& p) { p.albumNotEmpty = true; }), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FrameEnables(c.id, c.panes), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace kovanta::viewer

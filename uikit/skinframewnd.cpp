@@ -1,0 +1,311 @@
+#include "uikit/skinframewnd.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/gdi/syscolor.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/paintdc.h"
+#include "platform/ui/winapi.h"
+#include "uikit/base/captionstyle.h"
+#include "uikit/base/skinmngr.h"
+
+const char* const kSkinMinButton = "IDB_SKIN_MIN_BUTTON";
+const char* const kSkinMaxButton = "IDB_SKIN_MAX_BUTTON";
+const char* const kSkinRestoreButton = "IDB_SKIN_RESTORE_BUTTON";
+const char* const kSkinCloseButton = "IDB_SKIN_CLOSE_BUTTON";
+
+namespace {
+
+constexpr COLORREF kCaptionFill = 0x9A6735;
+constexpr COLORREF kOuterBorder = 0xE35400;
+constexpr COLORREF kMenuBarFill = 0xCD9A68;
+constexpr COLORREF kFrameFill = 0xDAB299;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+constexpr int kIconLeft = 20;
+constexpr int kIconSize = 16;
+constexpr int kTitleLeft = kIconLeft + kIconSize + 4;
+constexpr int kButtonGap = 3;
+constexpr int kEdge = 2;
+constexpr int kCorner = 15;
+constexpr int kMenuItemPadding = 20;
+
+CString Face(const char* base, const char* state) { return CString((std::string(base) + state).c_str()); }
+
+void Fill(CDC* dc, int l, int t, int r, int b, COLORREF c) {
+    RECT rect{l, t, r, b};
+    if (r > l && b > t) dc->FillSolidRect(&rect, c);
+}
+
+}  // namespace
+
+CSkinFrameWnd::CSkinFrameWnd() { ResetFaces(); }
+
+CSkinFrameWnd::~CSkinFrameWnd() = default;
+
+BOOL CSkinFrameWnd::Attach(CWnd* frame) {
+    if (!frame || !frame->m_hWnd) return FALSE;
+    m_frame = frame;
+    ResetFaces();
+    return TRUE;
+}
+
+void CSkinFrameWnd::Detach() { m_frame = nullptr; }
+
+CSkinFrameWnd::Metrics CSkinFrameWnd::GetMetrics() {
+    Metrics m;
+    int bw = std::max(0, g_skinMngr.GetElementWidth(kSkinMinButton));
+    int bh = std::max(0, g_skinMngr.GetElementHeight(kSkinMinButton));
+    m.button = SIZE{bw, bh};
+    m.captionHeight = std::max(GetSystemMetrics(SM_CYCAPTION) + 2, bh + 6);
+    m.menuHeight = GetSystemMetrics(SM_CYMENU);
+    m.frame = std::max(kEdge, GetSystemMetrics(SM_CXFRAME));
+    return m;
+}
+
+RECT CSkinFrameWnd::ClientInset(int w, int h, const Metrics& m) {
+    return RECT{m.frame, m.captionHeight + m.menuHeight, std::max(m.frame, w - m.frame),
+                std::max(m.captionHeight + m.menuHeight, h - m.frame)};
+}
+
+RECT CSkinFrameWnd::ButtonRect(int hit, int w, const Metrics& m) {
+    int index = hit == HTSKIN_CLOSE ? 0 : hit == HTSKIN_MAXIMIZE ? 1 : 2;
+    int left = w - m.button.cx - kButtonGap - index * (m.button.cx + kButtonGap);
+    int top = m.captionHeight > m.button.cy ? (m.captionHeight - m.button.cy) / 2 : 0;
+    return RECT{left, top, left + m.button.cx, top + m.button.cy};
+}
+
+int CSkinFrameWnd::Classify(int px, int py, int w, int h, const Metrics& m) {
+    const bool l = px <= kEdge, l15 = px <= kCorner;
+    const bool r = w - kEdge <= px && px <= w, r15 = w - kCorner <= px && px <= w;
+    const bool t = py <= kEdge, t15 = py <= kCorner;
+    const bool b = h - kEdge <= py && py <= h, b15 = h - kCorner <= py && py <= h;
+    const bool inCaption = py >= 0 && py < m.captionHeight;
+    const bool inMenu = py >= m.captionHeight && py < m.captionHeight + m.menuHeight;
+    if (!inCaption && !inMenu && !l && !r && !t && !b) return HTCLIENT;
+    if (l && !t15 && !b15) return HTLEFT;
+    if (r && !t15 && !b15) return HTRIGHT;
+    if (t && !l15 && !r15) return HTTOP;
+    if (b && !l15 && !r15) return HTBOTTOM;
+    if ((l && t15) || (l15 && t)) return HTTOPLEFT;
+    if ((r && t15) || (r15 && t)) return HTTOPRIGHT;
+    if ((l && b15) || (l15 && b)) return HTBOTTOMLEFT;
+    if ((r && b15) || (r15 && b)) return HTBOTTOMRIGHT;
+    if (inCaption) {
+        if (px >= kIconLeft && px <= kIconLeft + kIconSize) return HTSYSMENU;
+        // The button columns span the caption's whole height.
+        for (int hit : {HTSKIN_CLOSE, HTSKIN_MAXIMIZE, HTSKIN_MINIMIZE}) {
+            RECT button = ButtonRect(hit, w, m);
+            if (px >= button.left && px <= button.right) return hit;
+        }
+    }
+    return HTCAPTION;
+}
+
+void CSkinFrameWnd::ResetFaces() {
+    m_minFace = kSkinMinButton;
+    m_maxFace = m_frame && m_frame->IsZoomed() ? kSkinRestoreButton : kSkinMaxButton;
+    m_closeFace = kSkinCloseButton;
+}
+
+void CSkinFrameWnd::RepaintCaption() {
+    if (m_frame) {
+        RECT window;
+        m_frame->GetWindowRect(&window);
+        RECT caption{0, 0, window.right - window.left, GetMetrics().captionHeight};
+        m_frame->InvalidateRect(&caption, FALSE);
+    }
+}
+
+int CSkinFrameWnd::OnNcHitTest(int x, int y) {
+    CString oldMin = m_minFace, oldMax = m_maxFace, oldClose = m_closeFace;
+    ResetFaces();
+    int hit = HTNOWHERE;
+    if (m_frame) {
+        RECT window;
+        m_frame->GetWindowRect(&window);
+        if (x >= window.left && x < window.right && y >= window.top && y < window.bottom) {
+            hit = Classify(x - window.left, y - window.top, window.right - window.left,
+                           window.bottom - window.top, GetMetrics());
+        }
+    }
+    const char* over = "_OVER";
+    if (hit == HTSKIN_CLOSE) m_closeFace = Face(kSkinCloseButton, over);
+    if (hit == HTSKIN_MAXIMIZE) m_maxFace = Face(m_maxFace.GetString(), over);
+    if (hit == HTSKIN_MINIMIZE) m_minFace = Face(kSkinMinButton, over);
+    if (m_minFace != oldMin || m_maxFace != oldMax || m_closeFace != oldClose) RepaintCaption();
+    return hit;
+}
+
+int CSkinFrameWnd::HitTestMenuBar(POINT p) const {
+    for (size_t i = 0; i < m_menuItems.size(); ++i) {
+        const RECT& r = m_menuItems[i];
+        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return int(i);
+    }
+    return -1;
+}
+
+void CSkinFrameWnd::TrackMenuBar(int item) {
+    if (!m_frame || item < 0 || item >= int(m_menuItems.size())) return;
+    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    HMENU popup = menu ? ::GetSubMenu(menu, item) : nullptr;
+    if (!popup) return;
+    RECT window;
+    m_frame->GetWindowRect(&window);
+    Metrics m = GetMetrics();
+    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, window.left + m_menuItems[size_t(item)].left,
+                     window.top + m.captionHeight + m.menuHeight, 0, m_frame->m_hWnd, nullptr);
+}
+
+BOOL CSkinFrameWnd::OnNcLButtonDown(int hit, int x, int y) {
+    if (m_frame && hit == HTCAPTION) {
+        RECT window;
+        m_frame->GetWindowRect(&window);
+        Metrics m = GetMetrics();
+        POINT p{x - window.left, y - window.top};
+        if (p.y >= m.captionHeight && p.y < m.captionHeight + m.menuHeight) {
+            // The menu bar: an item opens its pop-up; the rest of the bar moves the window.
+            int item = HitTestMenuBar(p);
+            if (item < 0) return FALSE;
+            TrackMenuBar(item);
+            return TRUE;
+        }
+    }
+    const char* click = "_CLICK";
+    ResetFaces();
+    switch (hit) {
+        case HTSKIN_MINIMIZE:
+            m_minFace = Face(kSkinMinButton, click);
+            m_minPressed = TRUE;
+            break;
+        case HTSKIN_MAXIMIZE:
+            m_maxFace = Face(m_maxFace.GetString(), click);
+            m_maxPressed = TRUE;
+            break;
+        case HTSKIN_CLOSE:
+            m_closeFace = Face(kSkinCloseButton, click);
+            m_closePressed = TRUE;
+            break;
+        default:
+            return FALSE;
+    }
+    RepaintCaption();
+    return TRUE;
+}
+
+void CSkinFrameWnd::OnNcLButtonUp(int hit) {
+    if (m_frame) {
+        if (m_minPressed && hit == HTSKIN_MINIMIZE) {
+            m_frame->ShowWindow(SW_MINIMIZE);
+        } else if (m_maxPressed && hit == HTSKIN_MAXIMIZE) {
+            if (!m_frame->IsZoomed()) {
+                m_maxFace = kSkinRestoreButton;
+                m_frame->ShowWindow(SW_MAXIMIZE);
+            } else {
+                m_maxFace = kSkinMaxButton;
+                m_frame->PostMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+            }
+        } else if (m_closePressed && hit == HTSKIN_CLOSE) {
+            m_frame->PostMessage(WM_CLOSE, 0, 0);
+        }
+    }
+    m_minPressed = m_maxPressed = m_closePressed = FALSE;
+    ResetFaces();
+    RepaintCaption();
+}
+
+void CSkinFrameWnd::Paint(CDC* dc, BOOL active) {
+    if (!m_frame) return;
+    m_active = active;
+    RECT window;
+    m_frame->GetWindowRect(&window);
+    int w = window.right - window.left, h = window.bottom - window.top;
+    PaintCaption(dc, w, active);
+    PaintMenuBar(dc, w);
+    PaintFrame(dc, w, h);
+}
+
+void CSkinFrameWnd::PaintCaption(CDC* dc, int w, BOOL active) {
+    Metrics m = GetMetrics();
+    const int hc = m.captionHeight;
+    const bool zoomed = m_frame->IsZoomed();
+    if (zoomed) {
+        Fill(dc, 0, 0, w, hc, kCaptionFill);
+    } else {
+        Fill(dc, 0, 0, w, hc, kOuterBorder);
+        Fill(dc, kEdge, kEdge, w - kEdge, hc - kEdge, kCaptionFill);
+    }
+    for (auto [hit, face] : {std::pair{HTSKIN_CLOSE, &m_closeFace},
+                             std::pair{HTSKIN_MAXIMIZE, &m_maxFace},
+                             std::pair{HTSKIN_MINIMIZE, &m_minFace}}) {
+        RECT r = ButtonRect(hit, w, m);
+        g_skinMngr.DrawElement(dc, *face, r.left, r.top);
+    }
+    if (!m_captionStyle) m_captionStyle = std::make_unique<CCaptionStyle>();
+    CFont* font = active ? m_captionStyle->GetActiveFont() : m_captionStyle->GetInactiveFont();
+    CFont* old = dc->SelectObject(font);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kWhite);
+    RECT minButton = ButtonRect(HTSKIN_MINIMIZE, w, m);
+    RECT title{kTitleLeft, 0, minButton.left - 2 - 4, hc};
+    std::string text = m_frame->GetWindowText();
+    dc->DrawText(text.c_str(), int(text.size()), &title,
+                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    dc->SelectObject(old);
+    if (zoomed)
+        Fill(dc, 0, hc - 2, w, hc, kWhite);
+    else
+        Fill(dc, kEdge, hc - 2, w - kEdge, hc, kWhite);
+}
+
+void CSkinFrameWnd::PaintMenuBar(CDC* dc, int w) {
+    Metrics m = GetMetrics();
+    const int top = m.captionHeight, bottom = top + m.menuHeight;
+    const bool zoomed = m_frame->IsZoomed();
+    if (zoomed) {
+        Fill(dc, 0, top, w, bottom, kMenuBarFill);
+        Fill(dc, 0, bottom - 1, w, bottom, kWhite);
+    } else {
+        Fill(dc, 0, top, w, bottom, kOuterBorder);
+        Fill(dc, kEdge, top, w - kEdge, bottom, kMenuBarFill);
+        Fill(dc, kEdge, bottom - 1, w - kEdge, bottom, kWhite);
+    }
+    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    int count = menu ? ::GetMenuItemCount(menu) : 0;
+    m_menuItems.clear();
+    if (count <= 0) return;
+    if (!m_menuStyle) m_menuStyle = std::make_unique<CMenuStyle>();
+    CFont* old = dc->SelectObject(m_menuStyle->GetActiveFont());
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kWhite);
+    int x = kIconLeft;
+    for (int i = 0; i < count; ++i) {
+        char buffer[256] = {};
+        ::GetMenuString(menu, UINT(i), buffer, int(sizeof buffer), MF_BYPOSITION);
+        std::string shown = buffer;
+        std::string measured = shown;
+        if (size_t amp = measured.find('&'); amp != std::string::npos) measured.erase(amp, 1);
+        RECT calc{0, 0, 0, 0};
+        dc->DrawText(measured.c_str(), int(measured.size()), &calc, DT_CALCRECT | DT_NOCLIP);
+        RECT item{x, top + 1, x + (calc.right - calc.left) + kMenuItemPadding, bottom - 2};
+        dc->DrawText(shown.c_str(), int(shown.size()), &item, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        m_menuItems.push_back(item);
+        x = item.right;
+    }
+    dc->SelectObject(old);
+}
+
+void CSkinFrameWnd::PaintFrame(CDC* dc, int w, int h) {
+    Metrics m = GetMetrics();
+    RECT inner = ClientInset(w, h, m);
+    const int top = m.captionHeight + m.menuHeight;
+    Fill(dc, 0, top, inner.left, h, kFrameFill);
+    Fill(dc, inner.right, top, w, h, kFrameFill);
+    Fill(dc, inner.left, inner.bottom, inner.right, h, kFrameFill);
+    if (!m_frame->IsZoomed()) {
+        Fill(dc, 0, top, kEdge, h, kOuterBorder);
+        Fill(dc, w - kEdge, top, w, h, kOuterBorder);
+        Fill(dc, 0, h - kEdge, w, h, kOuterBorder);
+    }
+}

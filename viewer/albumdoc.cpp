@@ -1,0 +1,3 @@
+#include "viewer/albumdoc.h"
+
+IMPLEMENT_DYNCREATE(CAlbumDoc, CDocument)

@@ -1,0 +1,194 @@
+#include "viewer/instancelock.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "platform/core/paths.h"
+#include "platform/core/runtimefolder.h"
+
+namespace kovanta::viewer {
+namespace {
+
+constexpr char kRaise[] = "raise";
+constexpr char kOpen[] = "open";
+// How long a later instance tries to reach a first one that holds the lock but may not listen
+// yet (it takes the lock before it binds its socket).
+constexpr auto kConnectPatience = std::chrono::seconds(1);
+constexpr auto kConnectRetry = std::chrono::milliseconds(20);
+constexpr auto kSendTimeout = std::chrono::milliseconds(1000);
+// How long a later instance waits for the first to answer: the first answers from its message
+// loop, which may still be starting.
+constexpr auto kAnswerTimeout = std::chrono::seconds(10);
+// The first instance's answer: it read the request.
+constexpr char kHeard = 'k';
+
+bool FillAddress(const std::string& path, sockaddr_un* address) {
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address->sun_path) return false;
+    std::memcpy(address->sun_path, path.data(), path.size());
+    return true;
+}
+
+bool PeerIsUs(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
+           cred.uid == geteuid();
+}
+
+// Waits until `fd` is ready for `events`, at most until `deadline`.
+bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() < 0) return false;
+        pollfd p{fd, events, 0};
+        int n = poll(&p, 1, int(left.count()));
+        if (n > 0) return (p.revents & (events | POLLHUP)) != 0;
+        if (n < 0 && errno != EINTR) return false;
+        if (n == 0) return false;
+    }
+}
+
+bool ReadExactly(int fd, char* data, size_t size, std::chrono::steady_clock::time_point deadline) {
+    size_t done = 0;
+    while (done < size) {
+        if (!WaitFor(fd, POLLIN, deadline)) return false;
+        ssize_t n = read(fd, data + done, size - done);
+        if (n == 0) return false;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_point deadline) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        if (!WaitFor(fd, POLLOUT, deadline)) return false;
+        ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string EncodeRequest(const InstanceRequest& request) {
+    std::string payload = request.kind == InstanceRequest::kOpenAlbum
+                              ? std::string(kOpen) + '\0' + request.path
+                              : std::string(kRaise);
+    uint32_t n = uint32_t(payload.size());
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes += char((n >> (8 * i)) & 0xFF);
+    return bytes + payload;
+}
+
+std::optional<InstanceRequest> DecodeRequest(const std::string& payload) {
+    if (payload == kRaise) return InstanceRequest{};
+    const size_t head = sizeof kOpen;  // "open" and its zero byte
+    if (payload.size() > head && payload.compare(0, head, std::string(kOpen, head)) == 0) {
+        std::string path = payload.substr(head);
+        if (path.find('\0') != std::string::npos) return std::nullopt;
+        return InstanceRequest{InstanceRequest::kOpenAlbum, path};
+    }
+    return std::nullopt;
+}
+
+CInstanceLock::CInstanceLock(const std::string& name, const InstanceRequest& request) {
+    std::string folder = RuntimeFolder();
+    if (folder.empty()) return;  // no safe place: run alone
+    std::string lockPath = JoinPath(folder, name + ".lock");
+    socketPath_ = JoinPath(folder, name + ".socket");
+    lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd_ < 0) return;
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        first_ = false;
+        delivered_ = Send(socketPath_, request);
+        return;
+    }
+    // We hold the lock: a socket file left by an instance that died is stale.
+    unlink(socketPath_.c_str());
+    sockaddr_un address;
+    if (!FillAddress(socketPath_, &address)) return;
+    listen_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listen_ < 0) return;
+    if (bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(socketPath_.c_str(), 0600) != 0 || listen(listen_, 8) != 0) {
+        close(listen_);
+        listen_ = -1;
+    }
+}
+
+CInstanceLock::~CInstanceLock() {
+    if (listen_ >= 0) {
+        close(listen_);
+        unlink(socketPath_.c_str());
+    }
+    if (lockFd_ >= 0) close(lockFd_);  // releases the lock
+}
+
+bool CInstanceLock::Send(const std::string& socketPath, const InstanceRequest& request) {
+    sockaddr_un address;
+    if (!FillAddress(socketPath, &address)) return false;
+    auto giveUp = std::chrono::steady_clock::now() + kConnectPatience;
+    for (;;) {
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            char answer = 0;
+            bool ok = PeerIsUs(fd) &&
+                      WriteAll(fd, EncodeRequest(request),
+                               std::chrono::steady_clock::now() + kSendTimeout) &&
+                      ReadExactly(fd, &answer, 1, std::chrono::steady_clock::now() + kAnswerTimeout) &&
+                      answer == kHeard;
+            close(fd);
+            return ok;
+        }
+        int error = errno;
+        close(fd);
+        if ((error != ENOENT && error != ECONNREFUSED) ||
+            std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        std::this_thread::sleep_for(kConnectRetry);
+    }
+}
+
+std::optional<InstanceRequest> CInstanceLock::Accept(std::chrono::milliseconds timeout) {
+    if (listen_ < 0) return std::nullopt;
+    int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::optional<InstanceRequest> result;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    unsigned char head[4];
+    if (PeerIsUs(fd) && ReadExactly(fd, reinterpret_cast<char*>(head), 4, deadline)) {
+        uint32_t n = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
+                     uint32_t(head[3]) << 24;
+        if (n <= kMaxRequestPayload) {
+            std::string payload(n, '\0');
+            if (ReadExactly(fd, payload.data(), n, deadline)) result = DecodeRequest(payload);
+            if (result) WriteAll(fd, std::string(1, kHeard), deadline);
+        }
+    }
+    close(fd);
+    return result;
+}
+
+}  // namespace kovanta::viewer

@@ -1,0 +1,58 @@
+// One Kovanta per user: the first process takes a lock file in the per-user runtime folder (the
+// kernel drops the lock when the process ends, however it ends) and listens on a socket beside
+// it; a later process finds the lock taken, tells the first over the socket what it was started
+// for, and ends. The listener accepts only peers of the same user.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace kovanta::viewer {
+
+// What a later instance asks of the first.
+struct InstanceRequest {
+    enum Kind { kRaise, kOpenAlbum } kind = kRaise;
+    std::string path;  // the album to open (kOpenAlbum)
+};
+
+// The bytes of a request on the socket: a 32-bit little-endian length, then "raise", or "open",
+// a zero byte and the path.
+std::string EncodeRequest(const InstanceRequest& request);
+// nullopt for anything malformed: unknown kind, a path with a zero byte, an empty path.
+std::optional<InstanceRequest> DecodeRequest(const std::string& payload);
+// Longest payload accepted.
+constexpr size_t kMaxRequestPayload = 8192;
+
+class CInstanceLock {
+public:
+    // Elects: the first instance when the lock file's lock can be had. A later instance sends
+    // `request` to the first. Without a usable runtime folder the process runs as the first
+    // instance, alone, with nobody to hand over to.
+    CInstanceLock(const std::string& name, const InstanceRequest& request);
+    ~CInstanceLock();
+    CInstanceLock(const CInstanceLock&) = delete;
+    CInstanceLock& operator=(const CInstanceLock&) = delete;
+
+    bool IsFirstInstance() const { return first_; }
+    // Whether the first instance answered that it read the later instance's request.
+    bool Delivered() const { return delivered_; }
+    // The first instance's listening socket (non-blocking), or -1.
+    int ListenSocket() const { return listen_; }
+    // Takes one pending connection, reads its request and answers that it was read; nullopt when
+    // none is pending, the peer is another user or sent nothing valid within `timeout`.
+    std::optional<InstanceRequest> Accept(std::chrono::milliseconds timeout);
+
+    // Sends `request` to the first instance listening at `socketPath` and waits for its answer;
+    // false when nobody listening there as this user answered that it read it.
+    static bool Send(const std::string& socketPath, const InstanceRequest& request);
+
+private:
+    bool first_ = true;
+    bool delivered_ = false;
+    int lockFd_ = -1;
+    int listen_ = -1;
+    std::string socketPath_;
+};
+
+}  // namespace kovanta::viewer

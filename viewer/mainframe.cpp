@@ -1,0 +1,396 @@
+#include "viewer/mainframe.h"
+
+#include <iterator>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+#include "platform/ui/accelerator.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/paintdc.h"
+#include "platform/ui/winapi.h"
+#include "viewer/panes.h"
+#include "viewer/viewersettings.h"
+#include "viewer/viewertexts.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_ACTIVATE()
+ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kPrompt, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSize, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSpace, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kDimension, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFilePrint, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kLayoutDeleteAll, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditText, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditImage, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditPaste, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI_RANGE(kovanta::viewer::cmd::kZoomFirst, kovanta::viewer::cmd::kZoomLast,
+                           OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFileSave, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFileSaveAs, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFileInsertAlbum, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kLayoutSelectAll, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditDelete, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditCut, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditCopy, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kSelectAllThumbnails, OnUpdateByPanes)
+ON_WM_NCHITTEST()
+ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
+ON_MESSAGE(WM_NCLBUTTONUP, OnNcLButtonUp)
+ON_WM_SIZE()
+ON_WM_MOVE()
+ON_WM_GETMINMAXINFO()
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kMainFrameResource = 128;
+// The status bar's panes, in order.
+constexpr UINT kIndicators[] = {kovanta::viewer::indicator::kPrompt,
+                                kovanta::viewer::indicator::kSize,
+                                kovanta::viewer::indicator::kSpace,
+                                kovanta::viewer::indicator::kDimension,
+                                ID_SEPARATOR,
+                                ID_INDICATOR_CAPS,
+                                ID_INDICATOR_NUM,
+                                ID_INDICATOR_SCRL};
+
+// The frame's body between the panes.
+constexpr COLORREF kBodyColour = RGB(0xE8, 0xE8, 0xE8);
+// The width a dragged vertical bar gets: twice a tracker's handle size.
+constexpr int kTrackerMinSize = 8;
+
+template <class T>
+T* CreatePane(CWnd* parent, UINT id, const RECT& rect, CCreateContext* context) {
+    CObject* object = RUNTIME_CLASS(T)->CreateObject();
+    if (!object) return nullptr;
+    auto* pane = static_cast<T*>(object);
+    // A view whose window fails deletes itself.
+    if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id, context))
+        return nullptr;
+    return pane;
+}
+
+bool Contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() = default;
+
+RECT CMainFrame::PaneArea() const {
+    RECT client;
+    GetClientRect(&client);
+    return CSkinFrameWnd::ClientInset(client.right, client.bottom, CSkinFrameWnd::GetMetrics());
+}
+
+void CMainFrame::ClientSize(int* w, int* h) const {
+    RECT area = PaneArea();
+    *w = area.right - area.left;
+    *h = area.bottom - area.top;
+}
+
+POINT CMainFrame::ToPaneArea(POINT client) const {
+    RECT area = PaneArea();
+    return POINT{client.x - area.left, client.y - area.top};
+}
+
+void CMainFrame::MoveChild(CWnd* child, const RECT& rect) {
+    if (!child) return;
+    RECT area = PaneArea();
+    RECT moved{rect.left + area.left, rect.top + area.top, rect.right + area.left,
+               rect.bottom + area.top};
+    child->MoveWindow(&moved);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    // The frame draws its own caption, menu bar and border.
+    cs.style &= ~WS_CAPTION;
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+    if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    if (!m_statusBar.Create(this) ||
+        !m_statusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
+        return -1;
+    // The free-space pane is twice as wide; the first pane takes the room the others leave.
+    UINT id, style;
+    int width;
+    int space = FindIndicator(kovanta::viewer::indicator::kSpace);
+    m_statusBar.GetPaneInfo(space, id, style, width);
+    m_statusBar.SetPaneInfo(space, id, style, width * 2);
+    m_statusBar.StretchFirstPane();
+    m_hAccelTable = LoadMainAccelerators();
+    m_skin.Attach(this);
+    return 0;
+}
+
+HACCEL CMainFrame::LoadMainAccelerators() {
+    std::vector<ACCEL> entries;
+    for (const auto& a : kovanta::viewer::LoadAccelerators(kMainFrameResource))
+        entries.push_back(ACCEL{a.flags, a.key, a.command});
+    if (entries.empty()) return nullptr;
+    return CreateAcceleratorTable(entries.data(), int(entries.size()));
+}
+
+int CMainFrame::FindIndicator(UINT id) {
+    for (size_t i = 0; i < std::size(kIndicators); ++i)
+        if (kIndicators[i] == id) return int(i);
+    return -1;
+}
+
+void CMainFrame::SetPaneTextById(UINT id, const CString& text) {
+    int index = FindIndicator(id);
+    if (index >= 0) m_statusTexts[size_t(index)] = text;
+}
+
+void CMainFrame::ResetPaneTexts() {
+    for (int i = 0; i < 3; ++i) m_statusBar.SetPaneText(i, m_statusTexts[size_t(i)], FALSE);
+    m_statusBar.Invalidate(TRUE);
+}
+
+void CMainFrame::OnUpdateStatusPane(CCmdUI* ui) {
+    int index = FindIndicator(ui->m_nID);
+    if (index < 0) return;
+    ui->Enable(TRUE);
+    ui->SetText(m_statusTexts[size_t(index)]);
+}
+
+kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
+    // The panes' contents come with their own parts; until then each answers that it has
+    // nothing, so every command that needs one of them stays disabled.
+    return kovanta::viewer::PaneAnswers{};
+}
+
+void CMainFrame::OnUpdateByPanes(CCmdUI* ui) {
+    std::optional<bool> enabled = kovanta::viewer::FrameEnables(ui->m_nID, AskPanes());
+    if (enabled) ui->Enable(*enabled);
+}
+
+namespace {
+
+// The update request of one item of a pop-up menu.
+class MenuItemUI : public CCmdUI {
+public:
+    MenuItemUI(HMENU menu, UINT position) : menu_(menu) {
+        m_nIndex = position;
+        m_nID = ::GetMenuItemID(menu, int(position));
+    }
+    void Enable(BOOL on) override {
+        CCmdUI::Enable(on);
+        ::EnableMenuItem(menu_, m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
+    }
+    void SetCheck(int check) override {
+        ::CheckMenuItem(menu_, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+    }
+
+private:
+    HMENU menu_;
+};
+
+}  // namespace
+
+LRESULT CMainFrame::OnInitMenuPopup(WPARAM popup, LPARAM) {
+    HMENU menu = reinterpret_cast<HMENU>(popup);
+    int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MenuItemUI ui(menu, UINT(i));
+        // Separators and sub-menus have no command.
+        if (ui.m_nID == 0 || ui.m_nID == 0xFFFFFFFF) continue;
+        ui.DoUpdate(this, TRUE);
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnNcHitTest(POINT point) { return m_skin.OnNcHitTest(point.x, point.y); }
+
+LRESULT CMainFrame::OnNcLButtonDown(WPARAM hit, LPARAM where) {
+    if (m_skin.OnNcLButtonDown(int(hit), GET_X_LPARAM(where), GET_Y_LPARAM(where))) return 0;
+    return Default();
+}
+
+LRESULT CMainFrame::OnNcLButtonUp(WPARAM hit, LPARAM) {
+    m_skin.OnNcLButtonUp(int(hit));
+    return Default();
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+    int w, h;
+    ClientSize(&w, &h);
+    ComputeDefaultLayout(w, PaneAreaHeight(h));
+    m_layout.UpdateMinTrack();
+    // The panes are placed by the first size message.
+    m_tree = CreatePane<CTreeShellCustom>(this, IDC_FOLDER_TREE, m_layout.tree, context);
+    if (!m_tree) return FALSE;
+    m_thumbs = CreatePane<CThumbContainer>(this, IDC_THUMB_PANE, m_layout.thumbnails, context);
+    if (!m_thumbs) return FALSE;
+    m_info = CreatePane<CInfoViewEx>(this, IDC_INFO_PANE, m_layout.info, context);
+    if (!m_info) return FALSE;
+    m_container =
+        CreatePane<CAlbumContainer>(this, IDC_ALBUM_CONTAINER, m_layout.albumContainer, context);
+    if (!m_container) return FALSE;
+    m_albumView = CreatePane<CAlbumView>(m_container, IDC_ALBUM_VIEW, m_layout.albumView, context);
+    if (!m_albumView) return FALSE;
+    SetActiveView(m_albumView, FALSE);
+    return TRUE;
+}
+
+void CMainFrame::ComputeDefaultLayout(int cx, int cy) {
+    m_layout.ComputeDefault(cx, cy, ToolBarSize());
+}
+
+void CMainFrame::LayoutTopButtons(int w, int h) { m_layout.LayoutTopButtons(w, h, ToolBarSize()); }
+
+int CMainFrame::PaneAreaHeight(int height) const {
+    if (!m_statusBar.m_hWnd) return height;
+    RECT bar;
+    m_statusBar.GetWindowRect(&bar);
+    return std::max(0, height - (bar.bottom - bar.top));
+}
+
+void CMainFrame::MoveChildren() {
+    if (m_statusBar.m_hWnd) {
+        RECT area = PaneArea();
+        RECT bar;
+        m_statusBar.GetWindowRect(&bar);
+        int h = bar.bottom - bar.top;
+        RECT place{area.left, area.bottom - h, area.right, area.bottom};
+        m_statusBar.MoveWindow(&place);
+    }
+    MoveChild(m_tree, m_layout.tree);
+    MoveChild(m_thumbs, m_layout.thumbnails);
+    MoveChild(m_info, m_layout.info);
+    MoveChild(m_container, m_layout.albumContainer);
+    // The album view lies in the container's coordinates.
+    if (m_albumView) m_albumView->MoveWindow(&m_layout.albumView);
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+    CFrameWnd::OnSize(type, cx, cy);
+    g_settings.m_layout.CaptureFrom(this);
+    int w, h;
+    ClientSize(&w, &h);
+    if (w <= 0 || h <= 0) return;  // minimised: the panes keep their places
+    LayoutTopButtons(w, PaneAreaHeight(h));
+    MoveChildren();
+    m_layout.PlaceBars();
+    Invalidate(FALSE);
+}
+
+void CMainFrame::OnMove(int x, int y) {
+    CFrameWnd::OnMove(x, y);
+    g_settings.m_layout.CaptureFrom(this);
+}
+
+void CMainFrame::LayoutPanes(const std::optional<std::array<float, 3>>& percents) {
+    if (!percents) return;
+    int w, h;
+    ClientSize(&w, &h);
+    m_layout.PlaceFromPercents(percents->data(), w, PaneAreaHeight(h), ToolBarSize());
+    MoveChildren();
+    Invalidate(FALSE);
+}
+
+void CMainFrame::CapturePanePercents() {
+    int w, h;
+    ClientSize(&w, &h);
+    RECT client{0, 0, w, h};
+    CWindowLayout& layout = g_settings.m_layout;
+    layout.SetPanePercent(client, m_layout.bar1, 1);
+    layout.SetPanePercent(client, m_layout.bar2, 2);
+    layout.SetPanePercent(client, m_layout.bar3, 3);
+}
+
+void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    CFrameWnd::OnActivate(state, other, minimized);
+    // Focus returns to the album view, the pane whose contents exist so far.
+    if (state != WA_INACTIVE && m_albumView) {
+        SetActiveView(m_albumView, FALSE);
+        m_albumView->PostMessage(WM_SETFOCUS);
+    }
+    // A minimised frame has no pane area: the percentages stay as they were.
+    CapturePanePercents();
+    g_settings.m_layout.CaptureFrom(this);
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+    // The panes' least size, and the caption, menu bar and frame around them.
+    RECT client, area = PaneArea();
+    GetClientRect(&client);
+    info->ptMinTrackSize.x = m_layout.minTrack.cx + (client.right - (area.right - area.left));
+    info->ptMinTrackSize.y = m_layout.minTrack.cy + (client.bottom - (area.bottom - area.top));
+    CFrameWnd::OnGetMinMaxInfo(info);
+}
+
+int CMainFrame::BarAt(POINT point) const {
+    if (Contains(m_layout.bar1, point)) return 1;
+    if (Contains(m_layout.bar2, point)) return 2;
+    if (Contains(m_layout.bar3, point)) return 3;
+    return 0;
+}
+
+BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    POINT point;
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+    point = ToPaneArea(point);
+    int bar = m_dragBar ? m_dragBar : BarAt(point);
+    if (bar) {
+        ::SetCursor(::LoadCursor(nullptr, bar == 3 ? IDC_SIZENS : IDC_SIZEWE));
+        return TRUE;
+    }
+    return CFrameWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+void CMainFrame::OnLButtonDown(UINT flags, POINT client) {
+    POINT point = ToPaneArea(client);
+    m_dragBar = BarAt(point);
+    if (m_dragBar) {
+        const RECT& bar = m_dragBar == 1 ? m_layout.bar1 : m_dragBar == 2 ? m_layout.bar2
+                                                                          : m_layout.bar3;
+        m_dragOffset = m_dragBar == 3 ? point.y - bar.top : point.x - bar.left;
+        SetCapture();
+    }
+    CFrameWnd::OnLButtonDown(flags, client);
+}
+
+void CMainFrame::OnMouseMove(UINT flags, POINT client) {
+    POINT point = ToPaneArea(client);
+    if (m_dragBar) {
+        int w, h;
+        ClientSize(&w, &h);
+        int edge = (m_dragBar == 3 ? point.y : point.x) - m_dragOffset;
+        m_layout.ApplyDrag(m_dragBar, edge, m_dragBar == 1 ? kTrackerMinSize : 0, w,
+                           PaneAreaHeight(h), ToolBarSize());
+        MoveChildren();
+        Invalidate(FALSE);
+    }
+    CFrameWnd::OnMouseMove(flags, client);
+}
+
+void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
+    if (m_dragBar) {
+        m_dragBar = 0;
+        ::ReleaseCapture();
+        m_layout.UpdateMinTrack();
+        CapturePanePercents();
+    }
+    CFrameWnd::OnLButtonUp(flags, point);
+}
+
+void CMainFrame::OnPaint() {
+    CPaintDC dc(this);
+    RECT area = PaneArea();
+    dc.FillSolidRect(&area, kBodyColour);
+    m_skin.Paint(&dc, TRUE);
+}

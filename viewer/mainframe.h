@@ -1,0 +1,114 @@
+// Kovanta's main frame: it creates the panes once, each a view of the album document, and lays
+// them out by hand from the pane rectangles, with three splitter bars between them whose
+// positions are kept as percentages in the window layout of the settings.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "platform/ui/framewnd.h"
+#include "uikit/statusbarcustom.h"
+#include "viewer/commands.h"
+#include "uikit/skinframewnd.h"
+#include "viewer/panelayout.h"
+
+class CTreeShellCustom;
+class CThumbContainer;
+class CInfoViewEx;
+class CAlbumContainer;
+class CAlbumView;
+
+// Control ids of the frame's children.
+enum : UINT {
+    IDC_FOLDER_TREE = 1003,
+    IDC_INFO_PANE = 1005,
+    IDC_ALBUM_VIEW = 1006,
+    IDC_THUMB_PANE = 1024,
+    IDC_ALBUM_CONTAINER = 1026,
+};
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+
+public:
+    CMainFrame();
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT cs);
+    BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+    // The panes are placed by OnSize, never by the base class's single-pane layout.
+    void RecalcLayout(BOOL) override {}
+
+    void ComputeDefaultLayout(int cx, int cy);
+    void LayoutTopButtons(int w, int h);
+    // Places the bars from the percentages; none leaves the layout as it is.
+    void LayoutPanes(const std::optional<std::array<float, 3>>& percents);
+    // Stores the bar positions as percentages into the settings' window layout.
+    void CapturePanePercents();
+
+    const kovanta::viewer::PaneLayout& Layout() const { return m_layout; }
+    CTreeShellCustom* GetFolderTree() const { return m_tree; }
+    CThumbContainer* GetThumbContainer() const { return m_thumbs; }
+    CInfoViewEx* GetInfoView() const { return m_info; }
+    CAlbumContainer* GetAlbumContainer() const { return m_container; }
+    CAlbumView* GetAlbumView() const { return m_albumView; }
+    // The size of the album tool bar.
+    SIZE ToolBarSize() const { return kovanta::viewer::kDefaultToolBarSize; }
+    // The height the panes share of a pane area `height` pixels high: the status bar's is
+    // taken off.
+    int PaneAreaHeight(int height) const;
+
+    // Status-bar texts by indicator id; an id that is not a pane of the bar changes nothing.
+    static int FindIndicator(UINT id);
+    void SetPaneTextById(UINT id, const CString& text);
+    void ResetPaneTexts();
+    CStatusBarCustom& StatusBar() { return m_statusBar; }
+    // What the panes answer for the commands the frame decides.
+    kovanta::viewer::PaneAnswers AskPanes() const;
+
+    void OnSize(UINT type, int cx, int cy);
+    void OnMove(int x, int y);
+    void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnMouseMove(UINT flags, POINT point);
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnPaint();
+    void OnUpdateStatusPane(CCmdUI* ui);
+    void OnUpdateByPanes(CCmdUI* ui);
+    LRESULT OnInitMenuPopup(WPARAM popup, LPARAM);
+    LRESULT OnNcHitTest(POINT point);
+    LRESULT OnNcLButtonDown(WPARAM hit, LPARAM);
+    LRESULT OnNcLButtonUp(WPARAM hit, LPARAM);
+
+    // The part of the window the panes share: below the caption and the menu bar, inside the
+    // frame; pane rectangles count from its corner.
+    RECT PaneArea() const;
+
+    // The bar under `point` (pane-area coordinates): 1 to 3, or 0.
+    int BarAt(POINT point) const;
+
+private:
+    void MoveChildren();
+    void ClientSize(int* w, int* h) const;
+    POINT ToPaneArea(POINT client) const;
+    void MoveChild(CWnd* child, const RECT& rect);
+
+    static HACCEL LoadMainAccelerators();
+
+    CSkinFrameWnd m_skin;
+    CStatusBarCustom m_statusBar;
+    CString m_statusTexts[10];
+    kovanta::viewer::PaneLayout m_layout;
+    CTreeShellCustom* m_tree = nullptr;
+    CThumbContainer* m_thumbs = nullptr;
+    CInfoViewEx* m_info = nullptr;
+    CAlbumContainer* m_container = nullptr;
+    CAlbumView* m_albumView = nullptr;
+    int m_dragBar = 0;     // the bar being dragged, 0 for none
+    int m_dragOffset = 0;  // pointer position less the bar's edge when the drag began
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,37 @@
+// The main frame's panes: views of the album document, each created by its run-time class. Until
+// their contents come they draw an empty area in the body colour.
+#pragma once
+
+#include "platform/ui/view.h"
+
+class CPaneView : public CView {
+    DECLARE_DYNAMIC(CPaneView)
+
+public:
+    void OnDraw(CDC* dc) override;
+    void OnPaint();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+// The folder tree.
+class CTreeShellCustom : public CPaneView {
+    DECLARE_DYNCREATE(CTreeShellCustom)
+};
+// The thumbnail pane.
+class CThumbContainer : public CPaneView {
+    DECLARE_DYNCREATE(CThumbContainer)
+};
+// The image information pane.
+class CInfoViewEx : public CPaneView {
+    DECLARE_DYNCREATE(CInfoViewEx)
+};
+// The album view, inside the album container.
+class CAlbumView : public CPaneView {
+    DECLARE_DYNCREATE(CAlbumView)
+};
+// The album container: the album view's frame with its scroll bars.
+class CAlbumContainer : public CPaneView {
+    DECLARE_DYNCREATE(CAlbumContainer)
+};

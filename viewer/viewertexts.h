@@ -1,0 +1,33 @@
+// Kovanta's language bundle and the texts its sources compose from the resources in force. Kept
+// apart from the framework's headers, whose window constants share names with the resource ids.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+
+namespace kovanta::viewer {
+
+// Loads the program's language bundle and makes it the resources in force; it stays loaded
+// until the process ends.
+void LoadLanguageBundle();
+
+// One entry of an accelerator table of the resources in force.
+struct AcceleratorEntry {
+    BYTE flags;
+    WORD key;
+    WORD command;
+};
+// The accelerator table `id`; empty when there is none.
+std::vector<AcceleratorEntry> LoadAccelerators(UINT id);
+
+std::string SkinFailureText();
+// "Invalid Album File!" and the argument in quotes.
+std::string InvalidAlbumText(const std::string& argument);
+// "The <name> is not Found!"
+std::string ProgramNotFoundText(const std::string& name);
+// "Failed to open file " and the arguments.
+std::string FailedToOpenText(const std::vector<std::string>& args);
+
+}  // namespace kovanta::viewer

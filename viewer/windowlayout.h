@@ -1,0 +1,37 @@
+// The main window's placement and the three pane proportions, kept in the settings table
+// (rows 20 to 27).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/core/wintypes.h"
+
+class CWnd;
+
+class CWindowLayout {
+public:
+    // The frame's rectangle in screen coordinates; empty until one was captured or loaded.
+    RECT m_rect{};
+    // 3 maximised, 5 normal, 0 otherwise.
+    DWORD m_showState = 0;
+    // Bar positions in percent of the client width (panes 1, 2) or height (pane 3).
+    float m_percents[3] = {50.0f, 50.0f, 50.0f};
+    SIZE m_defaultSize{600, 450};
+
+    // Reads the rows; a missing value counts as 0. Always succeeds.
+    BOOL Load();
+    // Writes the rows; FALSE, writing nothing, while the rectangle is empty.
+    BOOL Save() const;
+    // The rectangle ApplyTo uses: the stored one, or the default size at a tenth of it from the
+    // origin; one lying off every screen in `screens` moves onto the nearest.
+    RECT PlacementRect(const std::vector<RECT>& screens) const;
+    void ApplyTo(CWnd* frame) const;
+    void CaptureFrom(CWnd* frame);
+    // Stores pane `pane`'s percentage from the bar's left (1, 2) or top (3) edge; an empty client
+    // area leaves the percentage as it was.
+    void SetPanePercent(const RECT& client, const RECT& bar, int pane);
+    BOOL PercentsValid() const;
+    std::optional<std::array<float, 3>> GetPercents() const;
+};
