@@ -24,7 +24,7 @@ TEST(CExchangeData, FlagsAndInitialState) {
     CExchangeData data;
     EXPECT_EQ(data.GetCount(), 0);
     EXPECT_EQ(data.GetCursor(), 0);
-    EXPECT_EQ(data.GetFormat(), CExchangeData::kFormatHDrop);
+    EXPECT_EQ(data.GetFormat(), CF_HDROP);
     EXPECT_EQ(data.GetDropEffect(), 1u);
     EXPECT_TRUE(data.IsAtEnd());
     EXPECT_EQ(data.MoveFirst().GetName(), "<<Invalid Item>>");
@@ -260,7 +260,7 @@ TEST(CExchangeData, SaveAndLoadFiles) {
     struct Name {
         WORD cf;
         const char* name;
-    } names[] = {{CExchangeData::kFormatHDrop, "CF_HDROP"},         {0xC001, "CF_CEXCHNAGEDATA"},
+    } names[] = {{CF_HDROP, "CF_HDROP"},         {0xC001, "CF_CEXCHNAGEDATA"},
                  {0xC002, "CF_NORVALE_PAGE"},    {0xC003, "CF_NORVALE_IMAGE"},
                  {1, ""}};
     for (const Name& n : names) EXPECT_EQ(CExchangeData::FormatTraceName(n.cf), n.name);
