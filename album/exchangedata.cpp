@@ -157,6 +157,12 @@ CExchangeItem* CExchangeData::FindByPath(std::string_view path) {
     return last;
 }
 
+void CExchangeData::RemoveAt(int index) {
+    if (index < 0 || index >= GetCount()) return;
+    items_.erase(items_.begin() + index);
+    cursor_ = std::min(cursor_, GetCount());
+}
+
 void CExchangeData::Clear() {
     items_.clear();
     cursor_ = 0;

@@ -75,6 +75,9 @@ public:
     // last of them, or nullptr.
     CExchangeItem* FindByPath(std::string_view path);
     BOOL IsInvalid(const CExchangeItem& item) const { return &item == &invalid_; }
+    // Removes the item at `index` (nothing outside the list); the cursor stays within -1 and the
+    // count.
+    void RemoveAt(int index);
     void Clear();
 
     void SetFormat(WORD cf) { format_ = cf; }
@@ -82,6 +85,9 @@ public:
     DWORD GetDropEffect() const { return dropEffect_; }
     void SetDropEffect(DWORD effect) { dropEffect_ = effect; }
     void SetReverseOrder(BOOL reverse) { reverse_ = reverse; }
+    // Whether the last shell transfer of the list was cut short.
+    BOOL GetAborted() const { return aborted_; }
+    void SetAborted(BOOL aborted) { aborted_ = aborted; }
     // An existing folder becomes the target folder; returns the target folder.
     const std::string& SetTargetFolder(std::string_view path);
     const std::string& GetTargetFolder() const { return targetFolder_; }
