@@ -1,25 +1,22 @@
 #include "browser/exif/filestatus.h"
 
-#include <fcntl.h>
+#include "platform/core/files.h"
+
 #include <langinfo.h>
-#include <sys/stat.h>
 
 #include <cstring>
 
 namespace kovanta::exif {
 
 bool ReadFileStatus(const std::string& path, FileStatus& status) {
-    struct statx sx;
-    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
-    status.size = std::int64_t(sx.stx_size);
-    status.modified = std::time_t(sx.stx_mtime.tv_sec);
-    status.accessed = std::time_t(sx.stx_atime.tv_sec);
-    status.created =
-        (sx.stx_mask & STATX_BTIME) ? std::time_t(sx.stx_btime.tv_sec) : status.modified;
-    status.readOnly = (sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    status.hidden = !name.empty() && name[0] == '.';
+    FileInfo info;
+    if (!GetFileInfo(path, info)) return false;
+    status.size = std::int64_t(info.size);
+    status.created = std::time_t(info.creationTime.tv_sec);
+    status.modified = std::time_t(info.writeTime.tv_sec);
+    status.accessed = std::time_t(info.accessTime.tv_sec);
+    status.readOnly = (info.attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    status.hidden = (info.attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     status.system = false;
     return true;
 }

@@ -14,7 +14,7 @@ struct FileStatus {
         0;  // birth time where the file system keeps one, else the modification time
     std::time_t modified = 0;
     std::time_t accessed = 0;
-    bool readOnly = false;  // nobody may write it
+    bool readOnly = false;  // this user may not write it
     bool hidden = false;    // its name begins with a dot
     bool system = false;    // no file here is a system file
 };
