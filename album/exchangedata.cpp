@@ -160,6 +160,7 @@ CExchangeItem* CExchangeData::FindByPath(std::string_view path) {
 void CExchangeData::RemoveAt(int index) {
     if (index < 0 || index >= GetCount()) return;
     items_.erase(items_.begin() + index);
+    if (index < cursor_) --cursor_;
     cursor_ = std::min(cursor_, GetCount());
 }
 

@@ -75,8 +75,8 @@ public:
     // last of them, or nullptr.
     CExchangeItem* FindByPath(std::string_view path);
     BOOL IsInvalid(const CExchangeItem& item) const { return &item == &invalid_; }
-    // Removes the item at `index` (nothing outside the list); the cursor stays within -1 and the
-    // count.
+    // Removes the item at `index` (nothing outside the list); the cursor stays on its item, or
+    // within -1 and the count.
     void RemoveAt(int index);
     void Clear();
 
