@@ -100,7 +100,8 @@ void CExchangeData::CacheFormat(COleDataSource* source, WORD cf) {
 void CExchangeData::CopyToClipboard(DWORD effect) {
     EnsureFormats();
     auto source = std::make_unique<CExchangeDataSource>();
-    source->CacheGlobalData(NamedFormat(kovanta::ui::kPreferredDropEffectName), EffectBlock(effect));
+    source->CacheGlobalData(NamedFormat(kovanta::ui::kPreferredDropEffectName),
+                            EffectBlock(effect));
     dropEffect_ = effect;
     CacheFormats(*source);
     // A paste target that performs the paste sets these.
@@ -115,8 +116,8 @@ DROPEFFECT CExchangeData::DragItems(POINT point) {
     if (GetCount() > 0) CacheFormats(source);
     RECT startRect{point.x - 10, point.y - 10, point.x + 10, point.y + 10};
     const bool hasStart = point.x != 0 || point.y != 0;
-    const DROPEFFECT effect =
-        source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, hasStart ? &startRect : nullptr);
+    const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,
+                                                hasStart ? &startRect : nullptr);
     source.Empty();
     return effect;
 }

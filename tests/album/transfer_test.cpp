@@ -13,6 +13,7 @@
 #include "platform/ui/winapi.h"
 #include "platform/ui/wnd.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QChildEvent>
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
@@ -21,11 +22,10 @@
 #include <QtGui/QDropEvent>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QWidget>
-#include <gtest/gtest.h>
 
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -101,7 +101,8 @@ TEST_F(TransferTest, PagesAndCellsComeBackInTheFirstFormatThePasteAccepts) {
         int count;
     };
     const Case cases[] = {
-        {XCHG_FMT_IMAGE | XCHG_FMT_PAGE | XCHG_FMT_HDROP, CExchangeData::ImageFormat(), 3},  // cells win
+        {XCHG_FMT_IMAGE | XCHG_FMT_PAGE | XCHG_FMT_HDROP, CExchangeData::ImageFormat(),
+         3},  // cells win
         {XCHG_FMT_PAGE | XCHG_FMT_HDROP, CExchangeData::PageFormat(), 3},
         {XCHG_FMT_HDROP, CF_HDROP, 2},
         {XCHG_FMT_EXCHANGE, 0, 0},  // the marker alone never yields items
@@ -135,12 +136,29 @@ TEST_F(TransferTest, PagesAndCellsComeBackInTheFirstFormatThePasteAccepts) {
     EXPECT_FALSE(clipboard.IsDataAvailable(CF_HDROP));
 }
 
+TEST_F(TransferTest, OneFormatGoesToTheGivenSourceOrTheContainersOwn) {
+    CExchangeData data(XCHG_FMT_PAGE);
+    AddPageOfCells(data, {Touch("own.jpg")});
+    COleDataSource given;
+    data.SetFormat(CExchangeData::PageFormat());
+    data.CacheFormat(&given);  // the current format
+    data.CacheFormat(nullptr, CExchangeData::ExchangeFormat());
+    data.CacheFormat(nullptr, CF_HDROP);
+    EXPECT_EQ(given.OfferedData(CExchangeData::PageFormat()), data.WriteRecords());
+    EXPECT_FALSE(given.IsOffered(CExchangeData::ExchangeFormat()));
+    EXPECT_EQ(data.GetDataSource().OfferedData(CExchangeData::ExchangeFormat()), std::string());
+    EXPECT_EQ(data.GetDataSource().OfferedData(CF_HDROP),
+              kovanta::ui::MakeFileListBlock({data.GetAt(1).GetPath()}));
+    EXPECT_FALSE(data.GetDataSource().IsOffered(CExchangeData::PageFormat()));
+}
+
 TEST_F(TransferTest, AFileListKeepsSupportedFilesAndAFolderSetsTheTarget) {
     const std::string folder = ScratchPath("target");
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     const std::string jpeg = Touch("photo.JPG");
     const std::string text = Touch("notes.txt");
-    const std::string cyrillic = Touch("\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE.jpeg");  // outside windows-1252
+    const std::string cyrillic =
+        Touch("\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE.jpeg");  // outside windows-1252
     const std::string han = Touch("\xE6\x97\xA5\xE6\x9C\xAC.png");
     const std::string gone = ScratchPath("gone.jpg");  // never created: not written
 
@@ -205,7 +223,8 @@ TEST_F(TransferTest, WritingAListOfVanishedFilesGivesTheHeaderAndTwoZeros) {
     data.AddItem(XPID_PAGE);  // not a file
     const char* list = data.MakeHDropBlock();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(std::string(list, first.size() + second.size() + 3), first + '\0' + second + '\0' + '\0');
+    EXPECT_EQ(std::string(list, first.size() + second.size() + 3),
+              first + '\0' + second + '\0' + '\0');
 
     ::unlink(first.c_str());
     ::unlink(second.c_str());
@@ -230,7 +249,8 @@ TEST_F(TransferTest, ACutIsPastedOnceACopyAsOftenAsWanted) {
         const std::string marks =
             kovanta::ui::MakeGnomeCopiedFiles(effect == DROPEFFECT_MOVE, {file});
         mime->setData(kovanta::ui::kGnomeCopiedFilesMime, QByteArray::fromStdString(marks));
-        mime->setData(kovanta::ui::kUriListMime, QByteArray::fromStdString(kovanta::ui::MakeUriList({file})));
+        mime->setData(kovanta::ui::kUriListMime,
+                      QByteArray::fromStdString(kovanta::ui::MakeUriList({file})));
         QGuiApplication::clipboard()->setMimeData(mime);
     };
     struct Case {
@@ -283,7 +303,8 @@ TEST_F(TransferTest, OnlyAReportedMoveTakesOurListOffTheClipboard) {
         EXPECT_FALSE(clipboard.SetData(performed, report));
         EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
     }
-    EXPECT_FALSE(clipboard.SetData(CLIPFORMAT(RegisterClipboardFormat("Paste Succeeded")), Effect(2)));
+    EXPECT_FALSE(
+        clipboard.SetData(CLIPFORMAT(RegisterClipboardFormat("Paste Succeeded")), Effect(2)));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
     EXPECT_FALSE(clipboard.SetData(performed, Effect(DROPEFFECT_MOVE)));
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
@@ -293,7 +314,8 @@ TEST_F(TransferTest, OnlyAReportedMoveTakesOurListOffTheClipboard) {
 class PasteTarget : public COleDropTarget {
 public:
     DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD, CPoint) override {
-        return data->IsDataAvailable(CExchangeData::ImageFormat()) ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
+        return data->IsDataAvailable(CExchangeData::ImageFormat()) ? DROPEFFECT_MOVE
+                                                                   : DROPEFFECT_NONE;
     }
     DROPEFFECT OnDragOver(CWnd* wnd, COleDataObject* data, DWORD keys, CPoint point) override {
         return OnDragEnter(wnd, data, keys, point);
@@ -313,7 +335,8 @@ public:
 class DragCatcher : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded) children_.push_back(static_cast<QChildEvent*>(event)->child());
+        if (event->type() == QEvent::ChildAdded)
+            children_.push_back(static_cast<QChildEvent*>(event)->child());
         return false;
     }
     std::vector<QDrag*> Drags() const {
@@ -356,7 +379,8 @@ TEST_F(TransferTest, CellsDraggedWithinTheProgramArePastedWhereTheyAreDropped) {
     QWidget* widget = kovanta::ui::WindowWidget(window.GetSafeHwnd());
     ASSERT_NE(widget, nullptr);
     kovanta::ui::detail::BeginDragSession(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
-    QDragEnterEvent enter(QPoint(5, 5), drag.supportedActions(), mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(5, 5), drag.supportedActions(), mime, Qt::LeftButton,
+                          Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &enter);
     QDropEvent drop(QPointF(6, 6), drag.supportedActions(), mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &drop);

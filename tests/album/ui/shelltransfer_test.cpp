@@ -56,7 +56,8 @@ TEST_F(ShellTransferTest, ACopyThatMeetsOlderCopiesPointsAtTheCopyItMade) {
 
     EXPECT_TRUE(TransferFiles(data, target_, FO_COPY));
     EXPECT_FALSE(data.GetAborted());
-    EXPECT_EQ(Paths(data), (std::vector<std::string>{target_ + "/Copy (2) of photo.jpg", target_ + "/other.jpg"}));
+    EXPECT_EQ(Paths(data), (std::vector<std::string>{target_ + "/Copy (2) of photo.jpg",
+                                                     target_ + "/other.jpg"}));
     EXPECT_EQ(ReadFileBytes(data.GetAt(0).GetPath()), "photo.jpg");
     EXPECT_EQ(data.GetAt(0).GetName(), "Copy (2) of photo.jpg");
     EXPECT_EQ(ReadFileBytes(target_ + "/photo.jpg"), "older");
@@ -74,7 +75,8 @@ TEST_F(ShellTransferTest, AMoveLeavesOutVanishedFilesAndNamesThem) {
     ASSERT_EQ(::unlink(gone.c_str()), 0);
 
     EXPECT_TRUE(TransferFiles(data, target_, FO_MOVE));
-    EXPECT_EQ(Paths(data), (std::vector<std::string>{target_ + "/first.jpg", target_ + "/last.png"}));
+    EXPECT_EQ(Paths(data),
+              (std::vector<std::string>{target_ + "/first.jpg", target_ + "/last.png"}));
     EXPECT_EQ(ReadFileBytes(target_ + "/first.jpg"), "first.jpg");
     EXPECT_FALSE(kovanta::FileExists(first));
     EXPECT_FALSE(kovanta::FileExists(last));
