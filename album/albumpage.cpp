@@ -176,7 +176,7 @@ BOOL CAlbumPage::PutItemIntoCell(CExchangeItem* item, int i) {
     if (!item || i < 0 || i >= placeCount_) return FALSE;
     // A file from the file system goes into the i-th image place, anything else into slot i.
     CImageItem* target =
-        item->GetFormat() == CExchangeData::kFormatHDrop ? GetNthImagePlace(i) : GetCell(i);
+        item->GetFormat() == CF_HDROP ? GetNthImagePlace(i) : GetCell(i);
     if (!target) return FALSE;
     int slot = 0;
     while (GetCell(slot) != target) ++slot;

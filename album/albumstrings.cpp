@@ -27,6 +27,8 @@ const EnglishText kEnglish[] = {
     {IDS_PAGE_NAME, "Page %d"},
     {IDS_ATTR_HIDDEN, "hidden"},
     {IDS_ATTR_READONLY, "readonly"},
+    {IDS_FILES_NOT_MOVED, "A number of files could not be moved:"},
+    {IDS_COPY_FILES, "Copy files"},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/strformat.h"
 #include "platform/core/trace.h"
 #include "platform/core/utf8.h"
+#include "platform/ui/oledatasource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,7 +84,7 @@ WORD CExchangeData::ImageFormat() { return g_cfImage; }
 WORD CExchangeData::ExchangeFormat() { return g_cfExchange; }
 
 std::string CExchangeData::FormatTraceName(WORD cf) {
-    if (cf == kFormatHDrop) return "CF_HDROP";
+    if (cf == CF_HDROP) return "CF_HDROP";
     if (cf == 0) return std::string();
     if (cf == g_cfPage) return "CF_NORVALE_PAGE";
     if (cf == g_cfImage) return "CF_NORVALE_IMAGE";
@@ -154,6 +155,13 @@ CExchangeItem* CExchangeData::FindByPath(std::string_view path) {
         }
     }
     return last;
+}
+
+void CExchangeData::RemoveAt(int index) {
+    if (index < 0 || index >= GetCount()) return;
+    items_.erase(items_.begin() + index);
+    if (index < cursor_) --cursor_;
+    cursor_ = std::min(cursor_, GetCount());
 }
 
 void CExchangeData::Clear() {

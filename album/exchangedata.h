@@ -4,6 +4,7 @@
 #pragma once
 
 #include "album/exchangeitem.h"
+#include "platform/ui/clipformat.h"
 
 #include <memory>
 #include <string>
@@ -20,13 +21,14 @@ enum ExchangeFormatFlag : UINT {
     XCHG_FMT_ANY_EXT = 0x20    // file lists keep files of any extension
 };
 
+class COleDataObject;
+class COleDataSource;
+
 class CExchangeData {
 public:
     // A read ends, keeping what it gathered, when it would make more items than this: far more
     // than any album holds, and a bound on what a hostile file or record can make us allocate.
     static constexpr int kMaxReadItems = 100000;
-    // The clipboard format number of the shell file list.
-    static constexpr WORD kFormatHDrop = 15;
 
     // 0 stands for file list and page format (0x5).
     explicit CExchangeData(UINT flags = 0);
@@ -36,6 +38,9 @@ public:
 
     // The numbers the system's own clipboard formats were registered under (0 until then).
     static void SetRegisteredFormats(WORD exchange, WORD page, WORD image);
+    // Registers the system's own clipboard formats by name (and "Performed DropEffect" and
+    // "Paste Succeeded"), so that every running copy of the programs uses the same numbers.
+    static void RegisterFormats();
     static WORD PageFormat();
     static WORD ImageFormat();
     static WORD ExchangeFormat();
@@ -70,6 +75,9 @@ public:
     // last of them, or nullptr.
     CExchangeItem* FindByPath(std::string_view path);
     BOOL IsInvalid(const CExchangeItem& item) const { return &item == &invalid_; }
+    // Removes the item at `index` (nothing outside the list); the cursor stays on its item, or
+    // within -1 and the count.
+    void RemoveAt(int index);
     void Clear();
 
     void SetFormat(WORD cf) { format_ = cf; }
@@ -77,6 +85,9 @@ public:
     DWORD GetDropEffect() const { return dropEffect_; }
     void SetDropEffect(DWORD effect) { dropEffect_ = effect; }
     void SetReverseOrder(BOOL reverse) { reverse_ = reverse; }
+    // Whether the last shell transfer of the list was cut short.
+    BOOL GetAborted() const { return aborted_; }
+    void SetAborted(BOOL aborted) { aborted_ = aborted; }
     // An existing folder becomes the target folder; returns the target folder.
     const std::string& SetTargetFolder(std::string_view path);
     const std::string& GetTargetFolder() const { return targetFolder_; }
@@ -101,6 +112,48 @@ public:
     // Reads the binary record form from a block that stays the caller's.
     void LoadFromGlobal(std::string_view block);
 
+    // ---- Clipboard and drag and drop ------------------------------------------------------
+    // Offers on `source` every format whose flag is set: cells, pages, files, marker.
+    void CacheFormats(COleDataSource& source);
+    // Offers the list in format `cf` (0: the current format) on `source` (null: the container's
+    // own data source): cells and pages as records, files as a file list, the marker without
+    // data.
+    void CacheFormat(COleDataSource* source, WORD cf = 0);
+    // Puts the list on the clipboard with `effect` as its preferred drop effect (which becomes
+    // the container's). Passes on what the clipboard throws.
+    void CopyToClipboard(DWORD effect);
+    // Drags the list (copy, move and link allowed); a `point` other than (0, 0) is the screen
+    // point the drag must leave by more than 10 pixels before it begins. Answers the effect the
+    // drop target chose.
+    DROPEFFECT DragItems(POINT point);
+    // Reads the list from `dataObject` (null: the clipboard), trying cells, pages, marker and
+    // files as the flags allow; answers the format that yielded items, 0 when none did. A cut
+    // taken from the clipboard is completed here (see the source).
+    WORD Paste(COleDataObject* dataObject);
+    // Clears the list and reads the current format from `dataObject` (null: the clipboard).
+    void ReadFormat(COleDataObject* dataObject);
+    // The clipboard's preferred drop effect becomes the container's, when there is one;
+    // answers the container's drop effect.
+    DWORD GetPreferredEffect();
+    // The clipboard's preferred drop effect, copy when it holds none.
+    static DWORD GetClipboardEffect();
+    // The file-list block: a 20-byte header, the path of every Image item whose file exists,
+    // each ended by a zero byte, and a closing zero byte. The read count becomes the number of
+    // paths and the target folder is cleared.
+    std::string WriteHDrop();
+    // Clears the list and reads a file-list block (8- or 16-bit names): an existing folder among
+    // the names becomes the target folder; names with a supported extension (any name with flag
+    // 0x20) become Image items.
+    void ReadHDrop(std::string_view block);
+    // The file list kept by the container until the next transfer: its paths each ended by a
+    // zero byte and the whole by one more, as the shell's file operation takes them; null when
+    // the list holds no existing file.
+    const char* MakeHDropBlock();
+    // The 20-byte header of the last file list read or written.
+    const std::string& GetHDropHeader() const { return hdropHeader_; }
+    // The container's own data source (made at first use).
+    COleDataSource& GetDataSource();
+
     // Diagnostic listing, one line per item.
     std::string trace(std::string_view label) const;
 
@@ -121,8 +174,11 @@ private:
     CExchangeItem invalid_;
     UINT flags_;
     int cursor_ = 0;
+    std::string hdropBlock_;
     std::vector<std::unique_ptr<CExchangeItem>> items_;
-    WORD format_ = kFormatHDrop;
+    std::unique_ptr<COleDataSource> dataSource_;
+    WORD format_ = CF_HDROP;
+    std::string hdropHeader_;
     DWORD dropEffect_ = 1;
     int readCount_ = 0;
     BOOL aborted_ = FALSE;

@@ -586,7 +586,7 @@ void CImageItem::LoadProps(CExchangeItem* item) {
     ResetTextLocked();
     if (!item->IsTextPlace()) SetFilePathLocked(item->GetPath());
     // A file from the file system brings only its path.
-    if (item->GetProps().GetCount() == 0 || item->GetFormat() == CExchangeData::kFormatHDrop)
+    if (item->GetProps().GetCount() == 0 || item->GetFormat() == CF_HDROP)
         return;
     try {
         if (item->HasTextBit()) {

@@ -201,7 +201,7 @@ TEST(CAlbumPage, PutItemIntoCellFillsImagePlacesFromFileLists) {
     page.GetCell(2)->SetState(CItem::ST_SEL, 1);
 
     CExchangeItem file(std::string_view("/pics/a.jpg"));
-    file.SetFormat(CExchangeData::kFormatHDrop);
+    file.SetFormat(CF_HDROP);
     EXPECT_TRUE(page.PutItemIntoCell(&file, 0));
     EXPECT_EQ(page.GetCell(2)->GetFilePath(), "/pics/a.jpg");
     EXPECT_FALSE(page.GetCell(2)->TestState(CItem::ST_SEL));

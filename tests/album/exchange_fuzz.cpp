@@ -1,5 +1,6 @@
 // The exchange-data loader on any bytes, as a memory block and as a file in both forms, with the
-// item fix-up; then the operations that walk the items.
+// item fix-up, and as a file list from the clipboard or a drop; then the operations that walk
+// the items.
 #include "album/exchangedata.h"
 
 #include <unistd.h>
@@ -31,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CExchangeData block;
     block.LoadFromGlobal(bytes);
     Walk(block);
+    for (UINT flags : {UINT(XCHG_FMT_HDROP), UINT(XCHG_FMT_HDROP | XCHG_FMT_ANY_EXT)}) {
+        CExchangeData files(flags);
+        files.ReadHDrop(bytes);
+        Walk(files);
+        files.MakeHDropBlock();
+    }
 
     static const std::string path = [] {
         char name[] = "/tmp/album_exchange_fuzz_XXXXXX.abm";

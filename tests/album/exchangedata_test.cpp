@@ -24,7 +24,7 @@ TEST(CExchangeData, FlagsAndInitialState) {
     CExchangeData data;
     EXPECT_EQ(data.GetCount(), 0);
     EXPECT_EQ(data.GetCursor(), 0);
-    EXPECT_EQ(data.GetFormat(), CExchangeData::kFormatHDrop);
+    EXPECT_EQ(data.GetFormat(), CF_HDROP);
     EXPECT_EQ(data.GetDropEffect(), 1u);
     EXPECT_TRUE(data.IsAtEnd());
     EXPECT_EQ(data.MoveFirst().GetName(), "<<Invalid Item>>");
@@ -60,6 +60,21 @@ TEST(CExchangeData, CursorStaysWithinTheList) {
     EXPECT_TRUE(data.IsInvalid(data.MoveBy(2147483647)));
     EXPECT_EQ(data.GetCursor(), 3);
     EXPECT_EQ(&data.MoveBy(-1), &data.GetAt(2));
+    // Removing keeps the others in order and the cursor on its item.
+    data.GetAt(0).SetPath("/a.jpg");
+    data.GetAt(2).SetPath("/c.jpg");
+    data.RemoveAt(1);
+    data.RemoveAt(2);
+    data.RemoveAt(-1);
+    EXPECT_EQ(data.GetCount(), 2);
+    EXPECT_EQ(data.GetAt(1).GetPath(), "/c.jpg");
+    EXPECT_EQ(data.GetCursor(), 1);
+    data.RemoveAt(0);
+    EXPECT_EQ(data.GetCursor(), 0);
+    EXPECT_EQ(data.MoveBy(0).GetPath(), "/c.jpg");
+    data.RemoveAt(0);
+    EXPECT_EQ(data.GetCursor(), 0);
+    EXPECT_TRUE(data.IsAtEnd());
     data.Clear();
     EXPECT_EQ(data.GetCount(), 0);
     EXPECT_EQ(data.GetCursor(), 0);
@@ -260,7 +275,7 @@ TEST(CExchangeData, SaveAndLoadFiles) {
     struct Name {
         WORD cf;
         const char* name;
-    } names[] = {{CExchangeData::kFormatHDrop, "CF_HDROP"},         {0xC001, "CF_CEXCHNAGEDATA"},
+    } names[] = {{CF_HDROP, "CF_HDROP"},         {0xC001, "CF_CEXCHNAGEDATA"},
                  {0xC002, "CF_NORVALE_PAGE"},    {0xC003, "CF_NORVALE_IMAGE"},
                  {1, ""}};
     for (const Name& n : names) EXPECT_EQ(CExchangeData::FormatTraceName(n.cf), n.name);

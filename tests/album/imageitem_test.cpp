@@ -555,7 +555,7 @@ TEST(CImageItem, SaveAndLoadPropsPerSourceFormat) {
         {"album file", 0, true, true, true},
         {"page record", 0xC122, true, true, true},
         {"image record", kImageFormat, true, true, false},
-        {"file list", CExchangeData::kFormatHDrop, false, false, false},
+        {"file list", CF_HDROP, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

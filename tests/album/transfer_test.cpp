@@ -1,0 +1,403 @@
+#include "album/exchangedata.h"
+#include "album/exchangedatasource.h"
+#include "tests/album/albumrecords.h"
+#include "tests/support/files.h"
+#include "tests/support/testenv.h"
+
+#include "platform/core/bytes.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/filelist.h"
+#include "platform/ui/oledataobject.h"
+#include "platform/ui/oledatasource.h"
+#include "platform/ui/oledroptarget.h"
+#include "platform/ui/winapi.h"
+#include "platform/ui/wnd.h"
+
+#include <gtest/gtest.h>
+#include <QtCore/QChildEvent>
+#include <QtCore/QMimeData>
+#include <QtCore/QPointer>
+#include <QtGui/QClipboard>
+#include <QtGui/QDrag>
+#include <QtGui/QDropEvent>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kovanta::test;
+
+std::vector<std::string> Paths(CExchangeData& data) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < data.GetCount(); ++i) paths.push_back(data.GetAt(i).GetPath());
+    return paths;
+}
+
+// A page record with one cell per path, fixed up as a read leaves it.
+void AddPageOfCells(CExchangeData& data, const std::vector<std::string>& paths) {
+    AddPageItem(data, int(paths.size()));
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        AddImageItem(data, 100 + int(i), int(i), paths[i], "cell " + std::to_string(i));
+    for (int i = 0; i < data.GetCount(); ++i) data.GetAt(i).LoadFromProps();
+}
+
+// File items for every path.
+void AddFiles(CExchangeData& data, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) data.AddItem(XPID_IMAGE).SetPath(path);
+}
+
+std::string Touch(const std::string& name) {
+    const std::string path = ScratchPath(name);
+    WriteFileBytes(path, "x");
+    return path;
+}
+
+std::string Effect(DWORD effect) {
+    std::string block(4, '\0');
+    kovanta::StoreLE32(block.data(), effect);
+    return block;
+}
+
+std::string Utf16Block(const std::vector<std::u16string>& names) {
+    std::string block(20, '\0');
+    kovanta::StoreLE32(block.data(), 20);
+    kovanta::StoreLE32(block.data() + 16, 1);
+    auto put = [&block](char16_t unit) {
+        block += char(unit & 0xFF);
+        block += char(unit >> 8);
+    };
+    for (const std::u16string& name : names) {
+        for (char16_t unit : name) put(unit);
+        put(0);
+    }
+    put(0);
+    return block;
+}
+
+class TransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CExchangeData::RegisterFormats();
+        QGuiApplication::clipboard()->clear();
+    }
+};
+
+TEST_F(TransferTest, PagesAndCellsComeBackInTheFirstFormatThePasteAccepts) {
+    const std::vector<std::string> files = {Touch("a.jpg"), Touch("b.png")};
+    CExchangeData source(XCHG_FMT_IMAGE | XCHG_FMT_PAGE | XCHG_FMT_HDROP);
+    AddPageOfCells(source, files);
+    source.CopyToClipboard(DROPEFFECT_COPY);
+
+    struct Case {
+        UINT flags;
+        WORD format;
+        int count;
+    };
+    const Case cases[] = {
+        {XCHG_FMT_IMAGE | XCHG_FMT_PAGE | XCHG_FMT_HDROP, CExchangeData::ImageFormat(),
+         3},  // cells win
+        {XCHG_FMT_PAGE | XCHG_FMT_HDROP, CExchangeData::PageFormat(), 3},
+        {XCHG_FMT_HDROP, CF_HDROP, 2},
+        {XCHG_FMT_EXCHANGE, 0, 0},  // the marker alone never yields items
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        CExchangeData pasted(c.flags);
+        EXPECT_EQ(pasted.Paste(nullptr), c.format);
+        EXPECT_EQ(pasted.GetCount(), c.count);
+        EXPECT_EQ(pasted.GetReadCount(), c.count);
+        EXPECT_EQ(pasted.GetDropEffect(), DWORD(DROPEFFECT_COPY));
+        if (c.count == 0) continue;
+        // The cells keep their records and paths; the file list holds only the paths.
+        EXPECT_EQ(pasted.GetAt(c.count - 1).GetPath(), files[1]);
+        EXPECT_EQ(pasted.GetAt(c.count - 1).GetFormat(), c.format);
+        if (c.format != CF_HDROP) {
+            EXPECT_EQ(pasted.GetAt(0).GetKind(), UINT(XPID_PAGE));
+            EXPECT_EQ(pasted.GetAt(1).GetUniqueId(), 100u);
+            EXPECT_EQ(pasted.GetAt(1).GetProp(XPID_DESCRIPTION).GetStr(), "cell 0");
+        }
+    }
+    // Only the formats of the flags are offered; the marker carries no data.
+    COleDataObject clipboard;
+    ASSERT_TRUE(clipboard.AttachClipboard());
+    CExchangeData cellsOnly(XCHG_FMT_IMAGE | XCHG_FMT_EXCHANGE);
+    AddPageOfCells(cellsOnly, files);
+    cellsOnly.CopyToClipboard(DROPEFFECT_COPY);
+    EXPECT_TRUE(clipboard.IsDataAvailable(CExchangeData::ImageFormat()));
+    EXPECT_EQ(clipboard.GetGlobalData(CExchangeData::ExchangeFormat()), std::string());
+    EXPECT_FALSE(clipboard.IsDataAvailable(CExchangeData::PageFormat()));
+    EXPECT_FALSE(clipboard.IsDataAvailable(CF_HDROP));
+}
+
+TEST_F(TransferTest, OneFormatGoesToTheGivenSourceOrTheContainersOwn) {
+    CExchangeData data(XCHG_FMT_PAGE);
+    AddPageOfCells(data, {Touch("own.jpg")});
+    COleDataSource given;
+    data.SetFormat(CExchangeData::PageFormat());
+    data.CacheFormat(&given);  // the current format
+    data.CacheFormat(nullptr, CExchangeData::ExchangeFormat());
+    data.CacheFormat(nullptr, CF_HDROP);
+    EXPECT_EQ(given.OfferedData(CExchangeData::PageFormat()), data.WriteRecords());
+    EXPECT_FALSE(given.IsOffered(CExchangeData::ExchangeFormat()));
+    EXPECT_EQ(data.GetDataSource().OfferedData(CExchangeData::ExchangeFormat()), std::string());
+    EXPECT_EQ(data.GetDataSource().OfferedData(CF_HDROP),
+              kovanta::ui::MakeFileListBlock({data.GetAt(1).GetPath()}));
+    EXPECT_FALSE(data.GetDataSource().IsOffered(CExchangeData::PageFormat()));
+}
+
+TEST_F(TransferTest, AFileListKeepsSupportedFilesAndAFolderSetsTheTarget) {
+    const std::string folder = ScratchPath("target");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string jpeg = Touch("photo.JPG");
+    const std::string text = Touch("notes.txt");
+    const std::string cyrillic =
+        Touch("\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE.jpeg");  // outside windows-1252
+    const std::string han = Touch("\xE6\x97\xA5\xE6\x9C\xAC.png");
+    const std::string gone = ScratchPath("gone.jpg");  // never created: not written
+
+    CExchangeData source(XCHG_FMT_HDROP);
+    AddFiles(source, {jpeg, text, folder, gone, cyrillic, han});
+    source.CopyToClipboard(DROPEFFECT_COPY);
+    EXPECT_EQ(source.GetReadCount(), 5);
+
+    struct Case {
+        UINT flags;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {XCHG_FMT_HDROP, {jpeg, cyrillic, han}},
+        {XCHG_FMT_HDROP | XCHG_FMT_ANY_EXT, {jpeg, text, folder, cyrillic, han}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        CExchangeData pasted(c.flags);
+        EXPECT_EQ(pasted.Paste(nullptr), CF_HDROP);
+        EXPECT_EQ(Paths(pasted), c.kept);
+        EXPECT_EQ(pasted.GetTargetFolder(), folder);
+        EXPECT_EQ(pasted.GetAt(0).GetName(), "photo.JPG");
+        EXPECT_EQ(pasted.GetAt(0).GetFormat(), CF_HDROP);
+        EXPECT_TRUE(pasted.GetAt(0).IsKind(XPID_IMAGE));
+    }
+}
+
+TEST_F(TransferTest, FileListBlocksInBothCharacterWidthsReadAlike) {
+    const std::string jpeg = Touch("one.jpg");
+    const std::string accented = Touch("\xC3\xA9t\xC3\xA9.tif");
+    CExchangeData narrow;
+    narrow.ReadHDrop(kovanta::ui::MakeFileListBlock({jpeg, "/no/such/readme", accented}));
+    std::u16string wideJpeg(jpeg.begin(), jpeg.end());
+    const std::string scratch = accented.substr(0, accented.rfind('/') + 1);
+    std::u16string wideAccented(scratch.begin(), scratch.end());
+    wideAccented += u"\u00E9t\u00E9.tif";
+    CExchangeData wide;
+    wide.ReadHDrop(Utf16Block({wideJpeg, u"/no/such/readme", wideAccented}));
+    EXPECT_EQ(Paths(narrow), (std::vector<std::string>{jpeg, accented}));
+    EXPECT_EQ(Paths(wide), Paths(narrow));
+    EXPECT_EQ(wide.GetHDropHeader().size(), 20u);
+    EXPECT_EQ(wide.GetHDropHeader()[16], '\x01');
+
+    // Cut short: nothing is read, and an earlier target folder does not survive.
+    CExchangeData cut(XCHG_FMT_HDROP | XCHG_FMT_ANY_EXT);
+    cut.ReadHDrop(kovanta::ui::MakeFileListBlock({kovanta::test::Folders().scratch}));
+    EXPECT_EQ(cut.GetTargetFolder(), kovanta::test::Folders().scratch);
+    const std::string block = kovanta::ui::MakeFileListBlock({jpeg});
+    for (std::size_t size : {std::size_t(0), std::size_t(12), block.size() - 2}) {
+        cut.ReadHDrop(std::string_view(block).substr(0, size));
+        EXPECT_EQ(cut.GetCount(), 0) << size;
+        EXPECT_EQ(cut.GetTargetFolder(), "") << size;
+    }
+}
+
+TEST_F(TransferTest, WritingAListOfVanishedFilesGivesTheHeaderAndTwoZeros) {
+    const std::string first = Touch("first.jpg");
+    const std::string second = Touch("second.jpg");
+    CExchangeData data;
+    AddFiles(data, {first, second});
+    data.AddItem(XPID_PAGE);  // not a file
+    const char* list = data.MakeHDropBlock();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(std::string(list, first.size() + second.size() + 3),
+              first + '\0' + second + '\0' + '\0');
+
+    ::unlink(first.c_str());
+    ::unlink(second.c_str());
+    const std::string block = data.WriteHDrop();
+    EXPECT_EQ(block.size(), 22u);
+    EXPECT_EQ(block.substr(20), std::string(2, '\0'));
+    EXPECT_EQ(kovanta::LoadLE32(block.data()), 20u);
+    EXPECT_EQ(data.GetReadCount(), 0);
+    EXPECT_EQ(data.MakeHDropBlock(), nullptr);
+}
+
+TEST_F(TransferTest, ACutIsPastedOnceACopyAsOftenAsWanted) {
+    const std::string file = Touch("cut.jpg");
+    // Our own copy and cut, and a file manager's cut and copy of the same file.
+    auto ours = [&](DWORD effect) {
+        CExchangeData source(XCHG_FMT_HDROP);
+        AddFiles(source, {file});
+        source.CopyToClipboard(effect);
+    };
+    auto fileManager = [&](DWORD effect) {
+        auto* mime = new QMimeData;
+        const std::string marks =
+            kovanta::ui::MakeGnomeCopiedFiles(effect == DROPEFFECT_MOVE, {file});
+        mime->setData(kovanta::ui::kGnomeCopiedFilesMime, QByteArray::fromStdString(marks));
+        mime->setData(kovanta::ui::kUriListMime,
+                      QByteArray::fromStdString(kovanta::ui::MakeUriList({file})));
+        QGuiApplication::clipboard()->setMimeData(mime);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(DWORD)> put;
+        DWORD effect;
+        WORD secondPaste;
+    };
+    const Case cases[] = {
+        {"our cut", ours, DROPEFFECT_MOVE, 0},
+        {"our copy", ours, DROPEFFECT_COPY, CF_HDROP},
+        {"file manager's cut", fileManager, DROPEFFECT_MOVE, 0},
+        {"file manager's copy", fileManager, DROPEFFECT_COPY, CF_HDROP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.put(c.effect);
+        EXPECT_EQ(CExchangeData::GetClipboardEffect(), c.effect);
+        CExchangeData first(XCHG_FMT_HDROP);
+        EXPECT_EQ(first.Paste(nullptr), CF_HDROP);
+        EXPECT_EQ(Paths(first), std::vector<std::string>{file});
+        EXPECT_EQ(first.GetDropEffect(), c.effect);
+        CExchangeData second(XCHG_FMT_HDROP);
+        EXPECT_EQ(second.Paste(nullptr), c.secondPaste);
+    }
+    // An empty clipboard: copy, and the container's effect stays.
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(CExchangeData::GetClipboardEffect(), DWORD(DROPEFFECT_COPY));
+    CExchangeData data;
+    data.SetDropEffect(DROPEFFECT_MOVE);
+    EXPECT_EQ(data.GetPreferredEffect(), DWORD(DROPEFFECT_MOVE));
+    EXPECT_EQ(data.Paste(nullptr), 0);
+}
+
+TEST_F(TransferTest, OnlyAReportedMoveTakesOurListOffTheClipboard) {
+    const CLIPFORMAT performed = CLIPFORMAT(RegisterClipboardFormat("Performed DropEffect"));
+    const std::string file = Touch("reported.jpg");
+    CExchangeData source(XCHG_FMT_HDROP);
+    AddFiles(source, {file});
+    source.CopyToClipboard(DROPEFFECT_MOVE);
+    EXPECT_EQ(source.GetDropEffect(), DWORD(DROPEFFECT_MOVE));
+    ASSERT_NE(dynamic_cast<CExchangeDataSource*>(COleDataSource::GetClipboardOwner()), nullptr);
+
+    COleDataObject clipboard;
+    ASSERT_TRUE(clipboard.AttachClipboard());
+    EXPECT_TRUE(clipboard.IsDataAvailable(performed));
+    EXPECT_TRUE(clipboard.IsDataAvailable(RegisterClipboardFormat("Paste Succeeded")));
+    for (const std::string& report : {Effect(DROPEFFECT_COPY), std::string("\x02", 1),
+                                      Effect(DROPEFFECT_MOVE | DROPEFFECT_COPY)}) {
+        EXPECT_FALSE(clipboard.SetData(performed, report));
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    }
+    EXPECT_FALSE(
+        clipboard.SetData(CLIPFORMAT(RegisterClipboardFormat("Paste Succeeded")), Effect(2)));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_FALSE(clipboard.SetData(performed, Effect(DROPEFFECT_MOVE)));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+}
+
+// A window that pastes whatever is dropped on it.
+class PasteTarget : public COleDropTarget {
+public:
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD, CPoint) override {
+        return data->IsDataAvailable(CExchangeData::ImageFormat()) ? DROPEFFECT_MOVE
+                                                                   : DROPEFFECT_NONE;
+    }
+    DROPEFFECT OnDragOver(CWnd* wnd, COleDataObject* data, DWORD keys, CPoint point) override {
+        return OnDragEnter(wnd, data, keys, point);
+    }
+    BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effect, CPoint) override {
+        droppedFormat = pasted.Paste(data);
+        droppedEffect = effect;
+        return droppedFormat != 0;
+    }
+    CExchangeData pasted{XCHG_FMT_IMAGE | XCHG_FMT_PAGE};
+    WORD droppedFormat = 0;
+    DROPEFFECT droppedEffect = DROPEFFECT_NONE;
+};
+
+// Keeps the drags the program starts (children of the application; a child is told of while
+// its base is being made, so which of them are drags shows later).
+class DragCatcher : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded)
+            children_.push_back(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
+    std::vector<QDrag*> Drags() const {
+        std::vector<QDrag*> drags;
+        for (const QPointer<QObject>& child : children_) {
+            if (auto* drag = qobject_cast<QDrag*>(child.data())) drags.push_back(drag);
+        }
+        return drags;
+    }
+
+private:
+    std::vector<QPointer<QObject>> children_;
+};
+
+TEST_F(TransferTest, CellsDraggedWithinTheProgramArePastedWhereTheyAreDropped) {
+    const std::vector<std::string> files = {Touch("drag1.jpg"), Touch("drag2.jpg")};
+    CExchangeData source(XCHG_FMT_IMAGE | XCHG_FMT_HDROP);
+    AddPageOfCells(source, files);
+    DragCatcher catcher;
+    QCoreApplication::instance()->installEventFilter(&catcher);
+
+    // A start square that the pointer never leaves (no button is held): no drag at all.
+    EXPECT_EQ(source.DragItems(POINT{50, 60}), DROPEFFECT_NONE);
+    EXPECT_TRUE(catcher.Drags().empty());
+    // Offscreen, the platform's drag ends at once without a drop; what it carried is kept.
+    EXPECT_EQ(source.DragItems(POINT{0, 0}), DROPEFFECT_NONE);
+    QCoreApplication::instance()->removeEventFilter(&catcher);
+    ASSERT_EQ(catcher.Drags().size(), 1u);
+    QDrag& drag = *catcher.Drags()[0];
+    EXPECT_EQ(drag.supportedActions(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+    QMimeData* mime = drag.mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasFormat(kovanta::ui::kUriListMime));
+
+    // The drop onto a window of ours, as the platform delivers it during a drag.
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "drop", WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+    PasteTarget target;
+    ASSERT_TRUE(target.Register(&window));
+    QWidget* widget = kovanta::ui::WindowWidget(window.GetSafeHwnd());
+    ASSERT_NE(widget, nullptr);
+    kovanta::ui::detail::BeginDragSession(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+    QDragEnterEvent enter(QPoint(5, 5), drag.supportedActions(), mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &enter);
+    QDropEvent drop(QPointF(6, 6), drag.supportedActions(), mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &drop);
+    EXPECT_EQ(kovanta::ui::detail::EndDragSession(DROPEFFECT_NONE), DROPEFFECT_MOVE);
+    EXPECT_EQ(target.droppedFormat, CExchangeData::ImageFormat());
+    EXPECT_EQ(target.droppedEffect, DWORD(DROPEFFECT_MOVE));
+    EXPECT_EQ(Paths(target.pasted), (std::vector<std::string>{"Page", files[0], files[1]}));
+    target.Revoke();
+    window.DestroyWindow();
+
+    // An empty list drags no data.
+    CExchangeData empty(XCHG_FMT_IMAGE);
+    QCoreApplication::instance()->installEventFilter(&catcher);
+    EXPECT_EQ(empty.DragItems(POINT{0, 0}), DROPEFFECT_NONE);
+    QCoreApplication::instance()->removeEventFilter(&catcher);
+    ASSERT_EQ(catcher.Drags().size(), 2u);
+    EXPECT_TRUE(catcher.Drags()[1]->mimeData()->formats().isEmpty());
+}
+
+}  // namespace
