@@ -203,6 +203,32 @@ TEST(BtnCustom, TooltipIsMadeAtCreationOnly) {
     EXPECT_EQ(attached.GetTooltip().GetToolCount(), 0);
 }
 
+TEST(BtnCustom, TooltipShowsOnlyWhileTheButtonsWindowIsInFront) {
+    for (bool inFront : {true, false}) {
+        SCOPED_TRACE(inFront ? "in front" : "behind");
+        Host host;
+        RecorderWnd other({});
+        ASSERT_TRUE(other.Make());
+        CBtnCustom button;
+        ASSERT_TRUE(
+            button.Create("", kOwnerDrawChild | WS_VISIBLE, CRect(0, 0, 18, 18), &host.parent, 1));
+        button.SetTooltip("Close");
+        button.GetTooltip().SetDelayTime(TTDT_INITIAL, 10);
+        (inFront ? host.parent : other).SetForegroundWindow();
+        if (inFront) host.parent.SetActiveWindow();
+        // The loop offers the move to the button before dispatching it.
+        MSG move = Message(button.m_hWnd, WM_MOUSEMOVE, 0, At(5, 5));
+        EXPECT_FALSE(button.PreTranslateMessage(&move));
+        const bool shown =
+            kovanta::test::PumpUntil([&] { return button.GetTooltip().IsTipVisible() != FALSE; },
+                                     std::chrono::milliseconds(inFront ? 2000 : 150));
+        EXPECT_EQ(shown, inFront);
+        if (inFront) {
+            EXPECT_EQ(button.GetTooltip().GetShownText(), "Close");
+        }
+    }
+}
+
 int g_clicks = 0;
 void CountClick() {
     ++g_clicks;
