@@ -26,7 +26,7 @@ public:
     void EditImage(const std::string& path, const std::string& switchArg) override {
         edited.push_back(switchArg + " " + path);
     }
-    HWND GetMainWindow() override { return nullptr; }
+    HWND GetMainWindow() override { return mainWindow; }
     void StopThumbWatching() override { thumbCalls.push_back("stop"); }
     void WatchThumbFolder(const std::string& folder) override {
         thumbCalls.push_back("watch " + folder);
@@ -36,6 +36,7 @@ public:
     std::vector<bool> tracking;
     std::string currentFolder = "/browsed";
     ISyncMgr* sync = nullptr;
+    HWND mainWindow = nullptr;
     std::vector<std::string> edited;
     std::vector<std::string> thumbCalls;
     std::vector<std::string> recent;
