@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-CAlbumCursor::CAlbumCursor() { Reset(); }
+CAlbumCursor::CAlbumCursor() {
+    Reset();
+}
 
 CAlbumCursor::CAlbumCursor(IAlbumItemList* view, POINT point) {
     Reset();
@@ -24,8 +26,12 @@ CAlbumCursor::CAlbumCursor(IAlbumItemList* view, int page, int cell) {
 }
 
 CAlbumCursor::CAlbumCursor(const CAlbumCursor& other)
-    : CItem(), view_(other.view_), pageSnapshot_(other.pageSnapshot_),
-      cellSnapshot_(other.cellSnapshot_), selCount_(other.selCount_), mode_(other.mode_) {
+    : CItem(),
+      view_(other.view_),
+      pageSnapshot_(other.pageSnapshot_),
+      cellSnapshot_(other.cellSnapshot_),
+      selCount_(other.selCount_),
+      mode_(other.mode_) {
     imageIndex_ = other.imageIndex_;
     pageIndex_ = other.pageIndex_;
     anchor_ = other.anchor_;
@@ -42,7 +48,9 @@ void CAlbumCursor::Reset() {
     selCount_ = 0;
 }
 
-void CAlbumCursor::SetImageIndex(int index) { imageIndex_ = index < -1 ? 0 : index; }
+void CAlbumCursor::SetImageIndex(int index) {
+    imageIndex_ = index < -1 ? 0 : index;
+}
 
 void CAlbumCursor::SetPageIndex(int index) {
     if (index < -1) index = 0;
@@ -71,7 +79,9 @@ DWORD CAlbumCursor::TestState(DWORD mask, DWORD mode) const {
     return 0;
 }
 
-BOOL CAlbumCursor::IsPageMode() const { return GetPage() && (pageSnapshot_ & HT_PAGE); }
+BOOL CAlbumCursor::IsPageMode() const {
+    return GetPage() && (pageSnapshot_ & HT_PAGE);
+}
 
 BOOL CAlbumCursor::IsNearStart(POINT point) const {
     const int dx = std::abs(point.x - anchor_.x);
@@ -166,22 +176,22 @@ int CAlbumCursor::OnNavigate(UINT command, BOOL wrap) const {
     int wrapped = p;
     int clamped = p;
     switch (command) {
-    case ID_PAGE_NEXT:
-        wrapped = (p + n + 1) % n;
-        clamped = std::min(p + 1, n - 1);
-        break;
-    case ID_PAGE_PREV:
-        wrapped = (p + n - 1) % n;
-        clamped = std::max(p - 1, 0);
-        break;
-    case ID_PAGE_FIRST:
-        wrapped = clamped = 0;
-        break;
-    case ID_PAGE_LAST:
-        wrapped = clamped = n - 1;
-        break;
-    default:
-        break;
+        case ID_PAGE_NEXT:
+            wrapped = (p + n + 1) % n;
+            clamped = std::min(p + 1, n - 1);
+            break;
+        case ID_PAGE_PREV:
+            wrapped = (p + n - 1) % n;
+            clamped = std::max(p - 1, 0);
+            break;
+        case ID_PAGE_FIRST:
+            wrapped = clamped = 0;
+            break;
+        case ID_PAGE_LAST:
+            wrapped = clamped = n - 1;
+            break;
+        default:
+            break;
     }
     return wrap ? wrapped : clamped;
 }

@@ -15,10 +15,10 @@
 #include "platform/core/files.h"
 #include "platform/core/strformat.h"
 #include "platform/core/winreg.h"
-#include "sync/isyncmgr.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/view.h"
 #include "platform/ui/winapi.h"
+#include "sync/isyncmgr.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -42,15 +42,25 @@ constexpr DWORD kAlbumWatchFilter = FWF_FILE_NAME | FWF_DIR_NAME | FWF_SIZE | FW
 IAlbumAppServices* g_services = nullptr;
 IAlbumDialogs* g_dialogs = nullptr;
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
 
 }  // namespace
 
 namespace kovanta {
-void SetAlbumAppServices(IAlbumAppServices* services) { g_services = services; }
-IAlbumAppServices* AlbumAppServices() { return g_services; }
-void SetAlbumDialogs(IAlbumDialogs* dialogs) { g_dialogs = dialogs; }
-IAlbumDialogs* AlbumDialogs() { return g_dialogs; }
+void SetAlbumAppServices(IAlbumAppServices* services) {
+    g_services = services;
+}
+IAlbumAppServices* AlbumAppServices() {
+    return g_services;
+}
+void SetAlbumDialogs(IAlbumDialogs* dialogs) {
+    g_dialogs = dialogs;
+}
+IAlbumDialogs* AlbumDialogs() {
+    return g_dialogs;
+}
 }  // namespace kovanta
 
 // ---- CPageList ------------------------------------------------------------------------------
@@ -105,7 +115,8 @@ void CAlbumDoc::ReadRememberedPaper() {
         DWORD type = 0;
         if (RegQueryValueEx(key, kPaperValue, nullptr, &type, data, &size) == ERROR_SUCCESS &&
             type == REG_SZ) {
-            name.assign(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+            name.assign(reinterpret_cast<const char*>(data),
+                        strnlen(reinterpret_cast<const char*>(data), size));
         }
         RegCloseKey(key);
     }
@@ -124,10 +135,10 @@ void CAlbumDoc::ReadRememberedPaper() {
 
 void CAlbumDoc::WriteRememberedPaper() const {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kPaperKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-        return;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kPaperKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
     BYTE data[kPaperValueBytes] = {};
-    std::memcpy(data, paperName_.data(), std::min<std::size_t>(paperName_.size(), kPaperValueBytes - 1));
+    std::memcpy(data, paperName_.data(),
+                std::min<std::size_t>(paperName_.size(), kPaperValueBytes - 1));
     RegSetValueEx(key, kPaperValue, 0, REG_SZ, data, kPaperValueBytes);
     RegCloseKey(key);
 }
@@ -226,8 +237,7 @@ bool CAlbumDoc::IsHeldFileUnchanged(const std::string& path) const {
     struct stat now = {};
     if (::stat(path.c_str(), &now) != 0) return true;  // gone: nothing of anybody's is lost
     return now.st_dev == heldStat_.st_dev && now.st_ino == heldStat_.st_ino &&
-           now.st_size == heldStat_.st_size &&
-           now.st_mtim.tv_sec == heldStat_.st_mtim.tv_sec &&
+           now.st_size == heldStat_.st_size && now.st_mtim.tv_sec == heldStat_.st_mtim.tv_sec &&
            now.st_mtim.tv_nsec == heldStat_.st_mtim.tv_nsec;
 }
 
@@ -254,7 +264,8 @@ BOOL CAlbumDoc::OnNewDocument() {
 
 void CAlbumDoc::ReportSaveLoadException(const std::string& path, const std::string& cause,
                                         BOOL saving) {
-    const std::string what = kovanta::AlbumString(saving ? IDS_ALBUM_NOT_SAVED : IDS_ALBUM_NOT_OPENED);
+    const std::string what =
+        kovanta::AlbumString(saving ? IDS_ALBUM_NOT_SAVED : IDS_ALBUM_NOT_OPENED);
     const std::string text = kovanta::StrFormat("\"%s\" %s \n{%s}", path.c_str(), what.c_str(),
                                                 cause.substr(0, 256).c_str());
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -360,8 +371,8 @@ BOOL CAlbumDoc::OnSaveDocument(LPCSTR pathText) {
     if (g_services) g_services->StopThumbWatching();
     BOOL result = FALSE;
     if (!IsHeldFileUnchanged(path)) {
-        const std::string question =
-            kovanta::StrFormat("\"%s\" %s", path.c_str(), kovanta::AlbumString(IDS_ALBUM_REPLACED).c_str());
+        const std::string question = kovanta::StrFormat(
+            "\"%s\" %s", path.c_str(), kovanta::AlbumString(IDS_ALBUM_REPLACED).c_str());
         if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             if (g_services) g_services->WatchThumbFolder(g_services->GetCurrentFolderText());
             return FALSE;
@@ -592,7 +603,8 @@ void CAlbumDoc::StartAlbumWatching() {
         if (!page) continue;
         for (int c = 0; c < page->GetCellCount(); ++c) {
             CImageItem* cell = page->GetCell(c);
-            if (cell && cell->HasImage()) watcher_.AddWatch(cell->GetFolder(), FALSE, kAlbumWatchFilter);
+            if (cell && cell->HasImage())
+                watcher_.AddWatch(cell->GetFolder(), FALSE, kAlbumWatchFilter);
         }
     }
     const HWND mainWindow = g_services ? g_services->GetMainWindow() : nullptr;
@@ -617,7 +629,9 @@ void CAlbumDoc::EditImageInEditor(CImageItem* cell) {
     g_services->EditImage(path, "-a");
 }
 
-void CAlbumDoc::SetLayoutList(std::unique_ptr<CLayoutList> list) { layouts_ = std::move(list); }
+void CAlbumDoc::SetLayoutList(std::unique_ptr<CLayoutList> list) {
+    layouts_ = std::move(list);
+}
 
 BOOL CAlbumDoc::PostMessageToViews(UINT message, WPARAM wParam, LPARAM lParam) {
     for (CView* view : m_viewList) {

@@ -10,11 +10,12 @@ public:
         PAGE_INSERTED = 1,
         PAGE_DELETED = 2,
         CELL_CHANGED = 4,
-        ALBUM_REDRAW = 9,          // the page count is unchanged
-        ALBUM_REDRAW_COUNT = 10,   // the page count changed
+        ALBUM_REDRAW = 9,         // the page count is unchanged
+        ALBUM_REDRAW_COUNT = 10,  // the page count changed
     };
 
-    CAlbumHint(INT kind = 0, INT first = 0, INT second = 0) : kind(kind), first(first), second(second) {}
+    CAlbumHint(INT kind = 0, INT first = 0, INT second = 0)
+        : kind(kind), first(first), second(second) {}
 
     LPARAM AsLParam() const { return reinterpret_cast<LPARAM>(this); }
     static const CAlbumHint* FromLParam(LPARAM hint) {

@@ -12,18 +12,18 @@ DWORD FilterBitsOf(const kovanta::FolderChange& change) {
     using Kind = kovanta::FolderChange::Kind;
     const DWORD nameBit = change.isFolder ? FWF_DIR_NAME : FWF_FILE_NAME;
     switch (change.kind) {
-    case Kind::Created:
-    case Kind::Deleted:
-    case Kind::MovedFrom:
-    case Kind::MovedTo:
-        return nameBit;
-    case Kind::Modified:
-        return FWF_SIZE | FWF_LAST_WRITE;
-    case Kind::Attributes:
-        return FWF_ATTRIBUTES | FWF_LAST_WRITE;
-    case Kind::FolderGone:
-    case Kind::Rescan:
-        return ~DWORD(0);
+        case Kind::Created:
+        case Kind::Deleted:
+        case Kind::MovedFrom:
+        case Kind::MovedTo:
+            return nameBit;
+        case Kind::Modified:
+            return FWF_SIZE | FWF_LAST_WRITE;
+        case Kind::Attributes:
+            return FWF_ATTRIBUTES | FWF_LAST_WRITE;
+        case Kind::FolderGone:
+        case Kind::Rescan:
+            return ~DWORD(0);
     }
     return ~DWORD(0);
 }
@@ -35,9 +35,8 @@ DWORD FilterBitsOf(const kovanta::FolderChange& change) {
 CFolderWatch::CFolderWatch(CFolderWatcher* owner, std::string path, BOOL subtree, DWORD filter)
     : path_(std::move(path)), subtree_(subtree), filter_(filter) {
     id_ = kovanta::FolderWatchService::Instance().Watch(
-        path_, [owner, filter](const kovanta::FolderChange& change) {
-            owner->OnChange(filter, change);
-        });
+        path_,
+        [owner, filter](const kovanta::FolderChange& change) { owner->OnChange(filter, change); });
 }
 
 CFolderWatch::~CFolderWatch() {

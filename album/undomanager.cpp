@@ -15,7 +15,8 @@
 // ---- CUndoBuffer ----------------------------------------------------------------------------
 
 CUndoBuffer::CUndoBuffer(std::string description, std::string menuFormat)
-    : initialText_(description), description_(std::move(description)),
+    : initialText_(description),
+      description_(std::move(description)),
       menuFormat_(std::move(menuFormat)) {}
 
 std::string CUndoBuffer::EmptyText() const {
@@ -147,27 +148,27 @@ void CUndoBuffer::ApplyCellRecord(CExchangeItem& record) {
 
 void CUndoBuffer::ApplyPageRecord(CExchangeItem& record) {
     switch (record.GetChangeKind()) {
-    case XCHG_PAGE_DEL: {
-        auto page = std::make_unique<CAlbumPage>(doc_);
-        page->LoadFromItem(&record);
-        CAlbumPage* inserted = page.get();
-        doc_->InsertPageAt(record.GetPageIndex(), page.release());
-        if (partner_) partner_->AddPageRecord(inserted, XCHG_PAGE_INS);
-        inserted->SetState(CItem::ST_REFRESH, 1);
-        break;
-    }
-    case XCHG_PAGE_INS: {
-        CAlbumPage* page = doc_->GetPage(record.GetPageIndex());
-        if (!page) return;
-        if (partner_) partner_->AddPageRecord(page, XCHG_PAGE_DEL);
-        doc_->DeletePageAt(record.GetPageIndex());
-        // The pages after it take their new numbers at once: a later record of this step names
-        // a page by the number it has after this deletion.
-        doc_->RefreshPages(0, record.GetPageIndex());
-        break;
-    }
-    default:
-        break;
+        case XCHG_PAGE_DEL: {
+            auto page = std::make_unique<CAlbumPage>(doc_);
+            page->LoadFromItem(&record);
+            CAlbumPage* inserted = page.get();
+            doc_->InsertPageAt(record.GetPageIndex(), page.release());
+            if (partner_) partner_->AddPageRecord(inserted, XCHG_PAGE_INS);
+            inserted->SetState(CItem::ST_REFRESH, 1);
+            break;
+        }
+        case XCHG_PAGE_INS: {
+            CAlbumPage* page = doc_->GetPage(record.GetPageIndex());
+            if (!page) return;
+            if (partner_) partner_->AddPageRecord(page, XCHG_PAGE_DEL);
+            doc_->DeletePageAt(record.GetPageIndex());
+            // The pages after it take their new numbers at once: a later record of this step names
+            // a page by the number it has after this deletion.
+            doc_->RefreshPages(0, record.GetPageIndex());
+            break;
+        }
+        default:
+            break;
     }
 }
 

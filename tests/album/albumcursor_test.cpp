@@ -50,8 +50,8 @@ TEST(AlbumCursor, IndexesAreClampedBelowAndToThePlacePastTheLastPage) {
     struct Case {
         int asked, page, cell;
     };
-    for (const Case c : {Case{-5, 0, 0}, Case{-1, -1, -1}, Case{2, 2, 2}, Case{4, 4, 4},
-                         Case{7, 4, 7}}) {
+    for (const Case c :
+         {Case{-5, 0, 0}, Case{-1, -1, -1}, Case{2, 2, 2}, Case{4, 4, 4}, Case{7, 4, 7}}) {
         CAlbumCursor cursor(&view, POINT{0, 0});
         cursor.SetPageIndex(c.asked);
         cursor.SetImageIndex(c.asked);
@@ -72,11 +72,11 @@ TEST(AlbumCursor, PageNavigationWrapsOrClamps) {
         int expected;
     };
     const Case cases[] = {
-        {4, 3, ID_PAGE_NEXT, TRUE, 0},  {4, 3, ID_PAGE_NEXT, FALSE, 3},
-        {4, 1, ID_PAGE_NEXT, FALSE, 2}, {4, 0, ID_PAGE_PREV, FALSE, 0},
-        {4, 0, ID_PAGE_PREV, TRUE, 3},  {4, 2, ID_PAGE_PREV, TRUE, 1},
-        {4, 2, ID_PAGE_FIRST, FALSE, 0}, {4, 1, ID_PAGE_LAST, TRUE, 3},
-        {4, 2, ID_IMAGE_LEFT, TRUE, 2}, {0, -1, ID_PAGE_NEXT, TRUE, -1},
+        {4, 3, ID_PAGE_NEXT, TRUE, 0},     {4, 3, ID_PAGE_NEXT, FALSE, 3},
+        {4, 1, ID_PAGE_NEXT, FALSE, 2},    {4, 0, ID_PAGE_PREV, FALSE, 0},
+        {4, 0, ID_PAGE_PREV, TRUE, 3},     {4, 2, ID_PAGE_PREV, TRUE, 1},
+        {4, 2, ID_PAGE_FIRST, FALSE, 0},   {4, 1, ID_PAGE_LAST, TRUE, 3},
+        {4, 2, ID_IMAGE_LEFT, TRUE, 2},    {0, -1, ID_PAGE_NEXT, TRUE, -1},
         {0, -1, ID_PAGE_FIRST, FALSE, -1},
     };
     for (const Case& c : cases) {
@@ -141,7 +141,8 @@ TEST(AlbumCursor, CompareTargetTestsWhatTheMaskSelects) {
         {"far", at(1, 1, POINT{111, 100}, 0, 0), 0x800000, TRUE},
         {"nothing to test", at(2, 2, POINT{0, 0}, TAIL, TAIL), 0, TRUE},
     };
-    for (const Case& c : cases) EXPECT_EQ(base.CompareTarget(c.other, c.mask), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(base.CompareTarget(c.other, c.mask), c.expected) << c.what;
 }
 
 TEST(AlbumCursor, ADragStartsOnlyOutsideTheSquareAroundTheAnchor) {

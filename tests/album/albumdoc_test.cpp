@@ -1,5 +1,5 @@
-#include "album/albumcursor.h"
 #include "album/albumdoc.h"
+#include "album/albumcursor.h"
 #include "album/albumstrings.h"
 #include "album/imageitem.h"
 #include "platform/core/winreg.h"
@@ -83,16 +83,30 @@ TEST_F(AlbumDocTest, EditingHintsSpareTheSenderOrAreLeftOutAsTheOperationSays) {
         std::vector<Seen> a, b;
     };
     const std::vector<Case> cases = {
-        {"insert with sender", [&] { int i = 0; doc->InsertPage(&viewA, i, new CAlbumPage(doc.get())); },
-         {}, {}},
+        {"insert with sender",
+         [&] {
+             int i = 0;
+             doc->InsertPage(&viewA, i, new CAlbumPage(doc.get()));
+         },
+         {},
+         {}},
         {"insert without sender",
-         [&] { int i = 1; doc->InsertPage(nullptr, i, new CAlbumPage(doc.get())); },
-         {{1, 1, 0}}, {{1, 1, 0}}},
+         [&] {
+             int i = 1;
+             doc->InsertPage(nullptr, i, new CAlbumPage(doc.get()));
+         },
+         {{1, 1, 0}},
+         {{1, 1, 0}}},
         {"delete", [&] { doc->DeletePage(&viewA, 0); }, {}, {{2, 0, 0}}},
         {"delete out of range", [&] { doc->DeletePage(&viewA, 9); }, {}, {}},
-        {"change without sender", [&] { doc->ChangeCell(nullptr, 0, 0, "/p/a.jpg", TRUE); }, {}, {}},
-        {"change with sender", [&] { doc->ChangeCell(&viewB, 1, 1, "/p/b.jpg", TRUE); },
-         {{4, 1, 1}}, {}},
+        {"change without sender",
+         [&] { doc->ChangeCell(nullptr, 0, 0, "/p/a.jpg", TRUE); },
+         {},
+         {}},
+        {"change with sender",
+         [&] { doc->ChangeCell(&viewB, 1, 1, "/p/b.jpg", TRUE); },
+         {{4, 1, 1}},
+         {}},
         {"sizing", [&] { doc->SetCellSizing(&viewA, 1, 0, 8); }, {}, {{4, 1, 0}}},
         {"rotate", [&] { doc->RotateCellImage(nullptr, 1, 1); }, {{4, 1, 1}}, {{4, 1, 1}}},
         {"rotate missing cell", [&] { doc->RotateCellImage(nullptr, 1, 9); }, {}, {}},
@@ -419,8 +433,8 @@ TEST_F(AlbumDocTest, TheOpenAlbumIsHeldUnderASharedLockAndSavedOverAtomically) {
     ::close(again);
     ::close(other);
     EXPECT_TRUE(messages.texts.empty());
-    EXPECT_EQ(services.thumbCalls, (std::vector<std::string>{"stop", "watch /browsed", "stop",
-                                                             "watch /browsed"}));
+    EXPECT_EQ(services.thumbCalls,
+              (std::vector<std::string>{"stop", "watch /browsed", "stop", "watch /browsed"}));
 }
 
 TEST_F(AlbumDocTest, SavingOverAFileReplacedSinceItWasReadAsksFirst) {

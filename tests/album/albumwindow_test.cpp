@@ -6,9 +6,9 @@
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
 
-#include "platform/ui/wnd.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winmsg.h"
+#include "platform/ui/wnd.h"
 
 #include <gtest/gtest.h>
 
