@@ -5,6 +5,7 @@
 #include "album/pageowner.h"
 #include "platform/core/cstring.h"
 #include "sync/isyncmgr.h"
+#include "tests/album/fakesyncmgr.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
 
@@ -27,29 +28,6 @@ public:
     }
     double paperWidth = 8.5, paperHeight = 11;
     std::vector<std::tuple<int, int, std::string, bool>> changes;
-};
-
-class FakeSyncMgr : public ISyncMgr {
-public:
-    int Add(const char* name) override {
-        names.push_back(name);
-        return 1;
-    }
-    int GetFlag(const char*) override { return 0; }
-    BOOL Publish() override {
-        published.push_back(names.size());
-        return TRUE;
-    }
-    void Clear() override { names.clear(); }
-    const char* GetPrev(const char*) override { return nullptr; }
-    const char* GetNext(const char*) override { return nullptr; }
-    BOOL SetFlag(const char*) override { return TRUE; }
-    BOOL ResetFlag(const char*) override { return TRUE; }
-    BOOL Load() override { return TRUE; }
-    HANDLE GetListEvent() override { return nullptr; }
-
-    std::vector<std::string> names;
-    std::vector<std::size_t> published;
 };
 
 CLItem TextPlace(RECT r) {

@@ -1,0 +1,157 @@
+// CAlbumDoc: the one album document of the album composer. It owns the open album (the ordered
+// pages, the album's paper, the undo manager, the folder watcher and the page layouts), creates,
+// opens and saves album files, holds the open album's file with a shared advisory lock that our
+// programs honour, and carries every editing operation the views call, each recorded for undo
+// and announced to the views with a CAlbumHint.
+#pragma once
+
+#include "album/albumhint.h"
+#include "album/folderwatcher.h"
+#include "album/pageowner.h"
+#include "album/undomanager.h"
+#include "platform/core/wintypes.h"
+#include "platform/ui/document.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CAlbumPage;
+class CImageItem;
+class CLayoutList;
+class CView;
+class CAlbumCursor;
+
+#ifndef ID_FILE_PRINT
+#define ID_FILE_PRINT 57607
+#endif
+#ifndef ID_EDIT_UNDO
+#define ID_EDIT_UNDO 57643
+#endif
+#ifndef ID_EDIT_REDO
+#define ID_EDIT_REDO 57644
+#endif
+
+// The album's pages in order; owns them.
+class CPageList {
+public:
+    CPageList() = default;
+    virtual ~CPageList() = default;
+    CPageList(const CPageList&) = delete;
+    CPageList& operator=(const CPageList&) = delete;
+
+    int GetCount() const { return int(pages_.size()); }
+    // The page at `i`; nullptr out of range.
+    CAlbumPage* GetAt(int i) const;
+    void InsertAt(int i, CAlbumPage* page);
+    // Takes slot i out without deleting its page.
+    CAlbumPage* RemoveAt(int i);
+    void Swap(CPageList& other) { pages_.swap(other.pages_); }
+
+private:
+    std::vector<std::unique_ptr<CAlbumPage>> pages_;
+};
+
+class CAlbumDoc : public CDocument, public IPageOwner {
+    DECLARE_DYNCREATE(CAlbumDoc)
+public:
+    CAlbumDoc();
+    ~CAlbumDoc() override;
+
+    // ---- page list ----
+    int GetPageCount() const { return pages_.GetCount(); }
+    CAlbumPage* GetPage(int i) const { return pages_.GetAt(i); }
+    int InsertPageAt(int i, CAlbumPage* page);
+    void RemovePageAt(int i);
+    void DeletePageAt(int i);
+    void ClearAlbum();
+    void RefreshPages(UINT flags, int from);
+    int GetFirstSelectedPage() const;
+    BOOL HasSelectedPage() const { return GetFirstSelectedPage() != -1; }
+    std::string FormatPageList(DWORD mask) const;
+
+    // ---- paper ----
+    void GetPaperSize(double& width, double& height) const override;
+    void SetPaperSize(double width, double height);
+    const std::string& GetPaperName() const { return paperName_; }
+    void SetPaperName(const std::string& name) { paperName_ = name; }
+    WORD GetPrinterPaperCode() const { return printerPaperCode_; }
+    void SetPrinterPaperCode(WORD code) { printerPaperCode_ = code; }
+    const std::string& GetAlbumPath() const { return albumPath_; }
+
+    // ---- lifecycle ----
+    BOOL IsModified() override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCSTR path) override;
+    BOOL OnSaveDocument(LPCSTR path) override;
+    void OnCloseDocument() override;
+    // Tells the user that the album at `path` could not be saved or opened, and why.
+    void ReportSaveLoadException(const std::string& path, const std::string& cause, BOOL saving);
+    // The album file's bytes of the current album.
+    std::string StoreAlbum() const;
+    // Reads album bytes into `pages` and the paper fields; throws on a file that is no album.
+    void LoadAlbum(const std::string& bytes, CPageList& pages);
+    // Whether the file of the open album is held (and locked) now.
+    BOOL IsHoldingFile() const { return heldFd_ >= 0; }
+
+    // ---- editing ----
+    void InsertPage(CView* sender, int& index, CAlbumPage* page);
+    BOOL DoCreatePage(CView* sender, int& index);
+    void DeletePage(CView* sender, int index);
+    void ChangeCell(CView* sender, int page, int cell, const std::string& path, BOOL setFile);
+    void ChangeCell(int page, int cell, const std::string& path, BOOL setFile) override;
+    void EditCellText(CView* sender, int page, int cell);
+    void SetCellSizing(CView* sender, int page, int cell, int mode);
+    void RotateCellImage(CView* sender, int page, int cell);
+    BOOL Undo() { return UndoRedo(TRUE); }
+    BOOL Redo() { return UndoRedo(FALSE); }
+    BOOL UndoRedo(BOOL undo);
+    void SetUndoCursor(const CAlbumCursor& cursor);
+    void CommitUndo(UINT labelId, const CAlbumCursor* cursor = nullptr);
+    CUndoManager& GetUndoManager() { return undo_; }
+
+    // ---- services ----
+    void UpdateAlbumList();
+    void StartAlbumWatching();
+    void StopAlbumWatching();
+    CFolderWatcher& GetFolderWatcher() { return watcher_; }
+    void EditImageInEditor(CImageItem* cell);
+    BOOL PostMessageToViews(UINT message, WPARAM wParam, LPARAM lParam);
+    CLayoutList* GetLayoutList() const { return layouts_.get(); }
+    // Gives the document a layout list read elsewhere; otherwise the layout file is read when
+    // the first page is created.
+    void SetLayoutList(std::unique_ptr<CLayoutList> list);
+
+protected:
+    void OnEditUndo() { Undo(); }
+    void OnEditRedo() { Redo(); }
+    void OnUpdateEditUndo(CCmdUI* ui);
+    void OnUpdateEditRedo(CCmdUI* ui);
+    void OnFilePrint() {}
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CImageItem* FindCell(int page, int cell) const;
+    void SendHint(CView* sender, INT kind, INT first, INT second);
+    void CloseHeldFile();
+    void HoldFile(const std::string& path);
+    // Whether the file at `path` is still the one this document last read or wrote.
+    bool IsHeldFileUnchanged(const std::string& path) const;
+    void ReadRememberedPaper();
+    void WriteRememberedPaper() const;
+
+    int heldFd_ = -1;
+    struct stat heldStat_ = {};
+    std::string heldPath_;
+    CPageList pages_;
+    double paperWidth_ = 8.5;
+    double paperHeight_ = 11.0;
+    std::string paperName_ = "Letter";
+    WORD printerPaperCode_ = 1;
+    CFolderWatcher watcher_;
+    std::string albumPath_;
+    CUndoManager undo_;
+    std::unique_ptr<CLayoutList> layouts_;
+};
