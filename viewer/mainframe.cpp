@@ -304,6 +304,12 @@ BOOL CMainFrame::CreateAlbumToolBar() {
     return TRUE;
 }
 
+BOOL CMainFrame::OnIdleUpdate(LONG) {
+    if (!GetActiveDocument()) return FALSE;
+    UpdateAlbumToolbar();
+    return FALSE;
+}
+
 SIZE CMainFrame::ToolBarSize() const {
     if (!m_toolBar.m_hWnd) return kovanta::viewer::kDefaultToolBarSize;
     int cx, cy;

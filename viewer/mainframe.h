@@ -59,6 +59,9 @@ public:
     CToolBarCustom& AlbumToolBar() { return m_toolBar; }
     // Enables the album tool bar's buttons by what the album allows.
     void UpdateAlbumToolbar();
+    // The frame's idle pass: the tool bar follows the album. Answers whether it wants more idle
+    // time (never).
+    BOOL OnIdleUpdate(LONG count);
     // The height the panes share of a pane area `height` pixels high: the status bar's is
     // taken off.
     int PaneAreaHeight(int height) const;
