@@ -183,7 +183,11 @@ void CKovantaApp::ExitOnOutOfMemory() {
     frame->PostMessage(WM_CLOSE);
 }
 
-BOOL CKovantaApp::OnIdle(LONG count) { return CSingleInstanceApp::OnIdle(count); }
+BOOL CKovantaApp::OnIdle(LONG count) {
+    BOOL more = FALSE;
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) more = frame->OnIdleUpdate(count);
+    return CSingleInstanceApp::OnIdle(count) || more;
+}
 
 int CKovantaApp::ExitInstance() {
     g_skinMngr.Release();

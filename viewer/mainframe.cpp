@@ -8,6 +8,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
+#include "platform/ui/winapp.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
@@ -212,7 +213,9 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM popup, LPARAM) {
     return 0;
 }
 
-LRESULT CMainFrame::OnNcHitTest(POINT point) { return m_skin.OnNcHitTest(point.x, point.y); }
+LRESULT CMainFrame::OnNcHitTest(POINT point) {
+    return m_skin.OnNcHitTest(point.x, point.y);
+}
 
 LRESULT CMainFrame::OnNcLButtonDown(WPARAM hit, LPARAM where) {
     if (m_skin.OnNcLButtonDown(int(hit), GET_X_LPARAM(where), GET_Y_LPARAM(where))) return 0;
@@ -241,15 +244,97 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     if (!m_container) return FALSE;
     m_albumView = CreatePane<CAlbumView>(m_container, IDC_ALBUM_VIEW, m_layout.albumView, context);
     if (!m_albumView) return FALSE;
+    if (!CreateAlbumToolBar()) return FALSE;
     SetActiveView(m_albumView, FALSE);
     return TRUE;
+}
+
+namespace {
+
+void OnToolbarNew() {
+    if (CWinApp* app = AfxGetApp()) app->OnFileNew();
+}
+
+void OnToolbarOpen() {
+    if (CWinApp* app = AfxGetApp()) app->OnFileOpen();
+}
+
+void OnToolbarSave() {
+    CWinApp* app = AfxGetApp();
+    auto* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+    if (CDocument* doc = frame ? frame->GetActiveDocument() : nullptr)
+        doc->OnCmdMsg(ID_FILE_SAVE, int(CN_COMMAND), nullptr, nullptr);
+}
+
+// The album buttons, in the order they are added (their index). Add Page, Print, Undo and Redo
+// act on the album view and the album's undo lists, which come later: they have no action yet
+// and stay disabled.
+struct AlbumButton {
+    const char* element;
+    int column, row;
+    CButtonCustomExToolBar::ClickFunction click;
+};
+constexpr AlbumButton kAlbumButtons[] = {
+    {"IDB_TOOLBAR_NEW_ALBUM_BUTTON", 0, 0, OnToolbarNew},
+    {"IDB_TOOLBAR_OPEN_ALBUM_BUTTON", 1, 0, OnToolbarOpen},
+    {"IDB_TOOLBAR_SAVE_ALBUM_BUTTON", 2, 0, OnToolbarSave},
+    {"IDB_TOOLBAR_ADDPAGE_ALBUM_BUTTON", 3, 0, nullptr},
+    {"IDB_TOOLBAR_PRINT_ALBUM_BUTTON", 0, 1, nullptr},
+    {"IDB_TOOLBAR_UNDO_ALBUM_BUTTON", 1, 1, nullptr},
+    {"IDB_TOOLBAR_REDO_ALBUM_BUTTON", 2, 1, nullptr},
+};
+constexpr int kAlbumButtonSize = 24;
+
+}  // namespace
+
+BOOL CMainFrame::CreateAlbumToolBar() {
+    if (!m_toolBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, m_layout.toolBar, this,
+                          IDC_ALBUM_TOOLBAR))
+        return FALSE;
+    m_toolBar.SetButtonSize(kAlbumButtonSize, kAlbumButtonSize);
+    for (size_t i = 0; i < std::size(kAlbumButtons); ++i) {
+        const AlbumButton& b = kAlbumButtons[i];
+        std::string tip = kovanta::viewer::AlbumButtonTooltip(int(i));
+        if (m_toolBar.AddButton(FALSE, "", b.column, b.row, b.element, b.click, tip.c_str()) < 0)
+            return FALSE;
+    }
+    m_toolBar.UpdateRegion();
+    m_toolBar.CreateViewSwitch();
+    UpdateAlbumToolbar();
+    return TRUE;
+}
+
+BOOL CMainFrame::OnIdleUpdate(LONG) {
+    if (!GetActiveDocument()) return FALSE;
+    UpdateAlbumToolbar();
+    return FALSE;
+}
+
+SIZE CMainFrame::ToolBarSize() const {
+    if (!m_toolBar.m_hWnd) return kovanta::viewer::kDefaultToolBarSize;
+    int cx, cy;
+    m_toolBar.GetSize(&cx, &cy);
+    return SIZE{cx, cy};
+}
+
+void CMainFrame::UpdateAlbumToolbar() {
+    const kovanta::viewer::PaneAnswers panes = AskPanes();
+    const bool enabled[] = {true,  true, panes.albumNotEmpty, false, panes.albumHasPages,
+                            false, false};
+    for (int i = 0; i < m_toolBar.GetButtonCount(); ++i) {
+        CButtonCustomExToolBar* button = m_toolBar.GetButton(i);
+        if (button && i < int(std::size(enabled)) && bool(button->IsWindowEnabled()) != enabled[i])
+            button->EnableWindow(enabled[i]);
+    }
 }
 
 void CMainFrame::ComputeDefaultLayout(int cx, int cy) {
     m_layout.ComputeDefault(cx, cy, ToolBarSize());
 }
 
-void CMainFrame::LayoutTopButtons(int w, int h) { m_layout.LayoutTopButtons(w, h, ToolBarSize()); }
+void CMainFrame::LayoutTopButtons(int w, int h) {
+    m_layout.LayoutTopButtons(w, h, ToolBarSize());
+}
 
 int CMainFrame::PaneAreaHeight(int height) const {
     if (!m_statusBar.m_hWnd) return height;
@@ -271,6 +356,7 @@ void CMainFrame::MoveChildren() {
     MoveChild(m_thumbs, m_layout.thumbnails);
     MoveChild(m_info, m_layout.info);
     MoveChild(m_container, m_layout.albumContainer);
+    if (m_toolBar.m_hWnd) MoveChild(&m_toolBar, m_layout.toolBar);
     // The album view lies in the container's coordinates.
     if (m_albumView) m_albumView->MoveWindow(&m_layout.albumView);
 }
@@ -356,8 +442,9 @@ void CMainFrame::OnLButtonDown(UINT flags, POINT client) {
     POINT point = ToPaneArea(client);
     m_dragBar = BarAt(point);
     if (m_dragBar) {
-        const RECT& bar = m_dragBar == 1 ? m_layout.bar1 : m_dragBar == 2 ? m_layout.bar2
-                                                                          : m_layout.bar3;
+        const RECT& bar = m_dragBar == 1   ? m_layout.bar1
+                          : m_dragBar == 2 ? m_layout.bar2
+                                           : m_layout.bar3;
         m_dragOffset = m_dragBar == 3 ? point.y - bar.top : point.x - bar.left;
         SetCapture();
     }

@@ -8,6 +8,7 @@
 
 #include "platform/ui/framewnd.h"
 #include "uikit/statusbarcustom.h"
+#include "uikit/toolbarcustom.h"
 #include "viewer/commands.h"
 #include "uikit/skinframewnd.h"
 #include "viewer/panelayout.h"
@@ -25,6 +26,7 @@ enum : UINT {
     IDC_ALBUM_VIEW = 1006,
     IDC_THUMB_PANE = 1024,
     IDC_ALBUM_CONTAINER = 1026,
+    IDC_ALBUM_TOOLBAR = 1009,
 };
 
 class CMainFrame : public CFrameWnd {
@@ -52,8 +54,14 @@ public:
     CInfoViewEx* GetInfoView() const { return m_info; }
     CAlbumContainer* GetAlbumContainer() const { return m_container; }
     CAlbumView* GetAlbumView() const { return m_albumView; }
-    // The size of the album tool bar.
-    SIZE ToolBarSize() const { return kovanta::viewer::kDefaultToolBarSize; }
+    // The size of the album tool bar (its default before it exists).
+    SIZE ToolBarSize() const;
+    CToolBarCustom& AlbumToolBar() { return m_toolBar; }
+    // Enables the album tool bar's buttons by what the album allows.
+    void UpdateAlbumToolbar();
+    // The frame's idle pass: the tool bar follows the album. Answers whether it wants more idle
+    // time (never).
+    BOOL OnIdleUpdate(LONG count);
     // The height the panes share of a pane area `height` pixels high: the status bar's is
     // taken off.
     int PaneAreaHeight(int height) const;
@@ -96,9 +104,11 @@ private:
     void MoveChild(CWnd* child, const RECT& rect);
 
     static HACCEL LoadMainAccelerators();
+    BOOL CreateAlbumToolBar();
 
     CSkinFrameWnd m_skin;
     CStatusBarCustom m_statusBar;
+    CToolBarCustom m_toolBar;
     CString m_statusTexts[10];
     kovanta::viewer::PaneLayout m_layout;
     CTreeShellCustom* m_tree = nullptr;

@@ -1,5 +1,7 @@
 #include "viewer/viewertexts.h"
 
+#include <iterator>
+
 #include "data/ids/kovanta.h"
 #include "platform/res/resourceloader.h"
 #include "uikit/base/programsettings.h"
@@ -13,7 +15,9 @@ ResourceManager g_resourceManager;
 
 }  // namespace
 
-void LoadLanguageBundle() { g_resourceManager.Init(); }
+void LoadLanguageBundle() {
+    g_resourceManager.Init();
+}
 
 std::vector<AcceleratorEntry> LoadAccelerators(UINT id) {
     std::vector<AcceleratorEntry> entries;
@@ -23,7 +27,17 @@ std::vector<AcceleratorEntry> LoadAccelerators(UINT id) {
     return entries;
 }
 
-std::string SkinFailureText() { return LoadStr(IDS_SKIN_INIT_FAILED).GetString(); }
+std::string AlbumButtonTooltip(int index) {
+    static constexpr UINT kTips[] = {IDS_TIP_NEW_ALBUM, IDS_TIP_OPEN_ALBUM,  IDS_TIP_SAVE_ALBUM,
+                                     IDS_TIP_ADD_PAGE,  IDS_TIP_PRINT_ALBUM, IDS_TIP_UNDO,
+                                     IDS_TIP_REDO};
+    if (index < 0 || index >= int(std::size(kTips))) return std::string();
+    return LoadStr(kTips[index]).GetString();
+}
+
+std::string SkinFailureText() {
+    return LoadStr(IDS_SKIN_INIT_FAILED).GetString();
+}
 
 std::string InvalidAlbumText(const std::string& argument) {
     return std::string(LoadStr(IDS_INVALID_ALBUM_FILE).GetString()) + " \"" + argument + "\"";

@@ -23,6 +23,8 @@ struct AcceleratorEntry {
 std::vector<AcceleratorEntry> LoadAccelerators(UINT id);
 
 std::string SkinFailureText();
+// The tooltips of the album tool bar's buttons, by button index (0 New to 6 Redo).
+std::string AlbumButtonTooltip(int index);
 // "Invalid Album File!" and the argument in quotes.
 std::string InvalidAlbumText(const std::string& argument);
 // "The <name> is not Found!"

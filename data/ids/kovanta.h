@@ -60,6 +60,15 @@
 #define ID_LAYOUT_ADD_PAGE 32866
 #define ID_HELP_WEBSITE 32867
 
+// Tooltips of the album tool bar.
+#define IDS_TIP_NEW_ALBUM 61377
+#define IDS_TIP_SAVE_ALBUM 61378
+#define IDS_TIP_OPEN_ALBUM 61379
+#define IDS_TIP_ADD_PAGE 61380
+#define IDS_TIP_PRINT_ALBUM 61381
+#define IDS_TIP_UNDO 61382
+#define IDS_TIP_REDO 61383
+
 // Status-bar panes.
 #define ID_INDICATOR_PROMPT 61217
 #define ID_INDICATOR_SIZE 61218

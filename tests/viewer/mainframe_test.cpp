@@ -86,7 +86,12 @@ TEST_F(MainFrame, PanesAreViewsOfTheAlbumPlacedFromTheLayout) {
     ExpectRect(l.tree, RECT{18, 53, 263, 203}, "tree");
     ExpectRect(l.thumbnails, RECT{270, 53, 782, 203}, "thumbnails");
     ExpectRect(l.albumName, RECT{5, 226, 240, 246}, "album name");
-    ExpectRect(l.toolBar, RECT{18, 269, 200, 347}, "tool bar");
+    // The tool bar's real size: four buttons over three, 24 pixels each, 25 and 10 apart.
+    SIZE tb = frame_->ToolBarSize();
+    EXPECT_EQ(tb.cx, 221);
+    EXPECT_EQ(tb.cy, 78);
+    ExpectRect(l.toolBar, RECT{18, 269, 18 + tb.cx, 269 + tb.cy}, "tool bar");
+    ExpectRect(ChildRect(&frame_->AlbumToolBar()), l.toolBar, "tool bar window");
     ExpectRect(l.info, RECT{18, 383, 238, 577}, "information");
     ExpectRect(l.albumContainer, RECT{269, 239, 782, 577}, "album container");
     ExpectRect(ChildRect(frame_->GetFolderTree()), l.tree, "tree window");
@@ -136,6 +141,16 @@ TEST_F(MainFrame, CommandsThatNeedLaterPanesAreDisabled) {
         {ID_FILE_NEW, std::nullopt},    // the application's: no update handler, left enabled
     };
     for (const Case& c : cases) EXPECT_EQ(Enabled(c.id), c.enabled) << c.id;
+}
+
+TEST_F(MainFrame, AlbumToolBarButtonsFollowTheAlbum) {
+    CToolBarCustom& bar = frame_->AlbumToolBar();
+    ASSERT_EQ(bar.GetButtonCount(), 7);
+    // New and Open always; Save and Print need an album with pages; Add Page, Undo and Redo
+    // wait for the album view and the undo lists.
+    const bool enabled[] = {true, true, false, false, false, false, false};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(bool(bar.GetButton(i)->IsWindowEnabled()), enabled[i]) << i;
 }
 
 TEST_F(MainFrame, StatusTextsByIndicator) {
