@@ -13,7 +13,7 @@
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
-#include "viewer/albumdoc.h"
+#include "album/albumdoc.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/commandids.h"
 #include "platform/ui/winapp.h"
 #include "uikit/base/skinmngr.h"
-#include "viewer/albumdoc.h"
+#include "album/albumdoc.h"
 #include "viewer/panes.h"
 
 namespace kovanta::viewer {

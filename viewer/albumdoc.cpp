@@ -1,3 +1,0 @@
-#include "viewer/albumdoc.h"
-
-IMPLEMENT_DYNCREATE(CAlbumDoc, CDocument)
