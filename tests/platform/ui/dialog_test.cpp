@@ -317,6 +317,20 @@ TEST(DialogTest, ModalRunEndedFromAPostedMessage) {
     EXPECT_EQ(msg.wParam, WPARAM(3));
     EXPECT_TRUE(owner.IsWindowEnabled());
 
+    // A window that refuses its creation.
+    struct Refusing : TestDialog {
+        using TestDialog::TestDialog;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_CREATE) return -1;
+            return TestDialog::WindowProc(message, wParam, lParam);
+        }
+    } refusing(&owner);
+    bool initialised = false;
+    refusing.onInit = [&](TestDialog&) { return initialised = true; };
+    EXPECT_EQ(refusing.DoModal(), -1);
+    EXPECT_FALSE(initialised);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+
     // A template the bundle lacks.
     TestDialog missing(&owner, 999);
     EXPECT_EQ(missing.DoModal(), -1);
