@@ -1,0 +1,442 @@
+// Dialogs from the test bundle's templates and from code: unit conversion, the keyboard (tab
+// order, groups, default button, Escape), data exchange, modal and modeless runs.
+#include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QWidget>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/messagebox.h"
+#include "tests/platform/ui/data/controlids.h"
+#include "tests/platform/ui/uitest.h"
+
+namespace kovanta::test {
+namespace {
+
+// Presses and releases a key on a window as the keyboard would: the window system posts it to
+// the focus.
+void PressKey(HWND window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* widget = kovanta::ui::WindowWidget(window);
+    ASSERT_NE(widget, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+int FocusId() {
+    HWND focus = ::GetFocus();
+    return focus ? ::GetDlgCtrlID(focus) : -1;
+}
+
+// A dialog of the test template that records the buttons it hears, lets a test act from
+// OnInitDialog, and exchanges its members with the controls.
+class TestDialog : public CDialog {
+public:
+    explicit TestDialog(CWnd* parent = nullptr, UINT id = IDD_TEST_DIALOG) : CDialog(id, parent) {}
+
+    std::function<BOOL(TestDialog&)> onInit;
+    std::vector<int> commands;
+    CString name;
+    int count = 0;
+    int sharpen = BST_UNCHECKED;
+    int size = -1;
+
+    BOOL OnInitDialog() override {
+        const BOOL base = CDialog::OnInitDialog();
+        return onInit ? onInit(*this) : base;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (HIWORD(wParam) == BN_CLICKED) commands.push_back(LOWORD(wParam));
+        if (LOWORD(wParam) == IDC_TEST_APPLY) {
+            EndDialog(100);
+            return TRUE;
+        }
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    void DoDataExchange(CDataExchange* dx) override {
+        CDialog::DoDataExchange(dx);
+        DDX_Text(dx, IDC_TEST_NAME, name);
+        DDX_Text(dx, IDC_TEST_COUNT, count);
+        DDX_Check(dx, IDC_TEST_SHARPEN, sharpen);
+        DDX_Radio(dx, IDC_TEST_SMALL, size);
+    }
+};
+
+// A visible top-level window that owns the dialogs.
+class OwnerWindow : public CWnd {
+public:
+    OwnerWindow() {
+        CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, RECT{100, 80, 500, 380}, nullptr, 0);
+    }
+    ~OwnerWindow() override { DestroyWindow(); }
+};
+
+// While it lives, the thread's loops offer each message to the windows' PreTranslateMessage, as
+// the application's loop does.
+class TranslateScope {
+public:
+    TranslateScope() {
+        kovanta::ui::SetThreadMessageFilter(
+            [](MSG* msg) { return CWnd::WalkPreTranslateTree(nullptr, msg) != FALSE; });
+    }
+    ~TranslateScope() { kovanta::ui::SetThreadMessageFilter(nullptr); }
+};
+
+RECT ControlRect(const CDialog& dialog, int id) {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(dialog.m_hWnd, id), &r);
+    POINT topLeft{r.left, r.top}, bottomRight{r.right, r.bottom};
+    ::ScreenToClient(dialog.m_hWnd, &topLeft);
+    ::ScreenToClient(dialog.m_hWnd, &bottomRight);
+    return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+TEST(DialogTest, TemplateUnitsFollowTheFontMetrics) {
+    OwnerWindow owner;
+    TestDialog dialog(&owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG, &owner));
+
+    // The template's font at 8 points on the 96-dpi screen.
+    LOGFONT font{};
+    ASSERT_GT(::GetObject(dialog.GetDialogFont(), sizeof font, &font), 0);
+    EXPECT_EQ(font.lfHeight, -11);
+    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(HFONT(dialog.SendMessage(WM_GETFONT)), dialog.GetDialogFont());
+    EXPECT_EQ(HFONT(::SendMessage(::GetDlgItem(dialog, IDC_TEST_NAME), WM_GETFONT, 0, 0)),
+              dialog.GetDialogFont());
+
+    // Base units measured here, from the dialog's own font.
+    HDC dc = kovanta::CreateScreenDC();
+    HGDIOBJ old = ::SelectObject(dc, dialog.GetDialogFont());
+    SIZE letters{};
+    ::GetTextExtentPoint32(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+    TEXTMETRIC metrics{};
+    ::GetTextMetrics(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    // The average width is whole pixels.
+    const double unitX = std::lround(letters.cx / 52.0) / 4.0, unitY = metrics.tmHeight / 8.0;
+    ASSERT_GT(unitX, 0);
+    ASSERT_GT(unitY, 0);
+
+    // Edit IDC_TEST_NAME lies at 50, 5 and measures 100 x 14 units; the dialog 200 x 120.
+    const RECT edit = ControlRect(dialog, IDC_TEST_NAME);
+    EXPECT_NEAR(edit.left, 50 * unitX, 1.5);
+    EXPECT_NEAR(edit.top, 5 * unitY, 1);
+    EXPECT_NEAR(edit.right - edit.left, 100 * unitX, 2.5);
+    EXPECT_NEAR(edit.bottom - edit.top, 14 * unitY, 1.5);
+    RECT client{};
+    dialog.GetClientRect(&client);
+    EXPECT_NEAR(client.right, 200 * unitX, 4.5);
+    EXPECT_NEAR(client.bottom, 120 * unitY, 1.5);
+    // Placed from the owner's client origin.
+    RECT frame{};
+    dialog.GetWindowRect(&frame);
+    EXPECT_NEAR(frame.left, 100 + 10 * unitX, 1.5);
+    EXPECT_NEAR(frame.top, 80 + 10 * unitY, 1);
+
+    // A 12-point template gets larger units.
+    TestDialog larger(&owner, IDD_TEST_CENTERED);
+    ASSERT_TRUE(larger.Create(IDD_TEST_CENTERED, &owner));
+    EXPECT_GT(larger.GetBaseUnits().cx, dialog.GetBaseUnits().cx);
+    EXPECT_GT(larger.GetBaseUnits().cy, dialog.GetBaseUnits().cy);
+}
+
+TEST(DialogTest, CentredOverTheOwner) {
+    OwnerWindow owner;
+    TestDialog dialog(&owner, IDD_TEST_CENTERED);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_CENTERED, &owner));
+    RECT o{}, d{};
+    owner.GetWindowRect(&o);
+    dialog.GetWindowRect(&d);
+    EXPECT_NEAR((d.left + d.right) / 2.0, (o.left + o.right) / 2.0, 1);
+    EXPECT_NEAR((d.top + d.bottom) / 2.0, (o.top + o.bottom) / 2.0, 1);
+}
+
+TEST(DialogTest, TabOrderAndGroups) {
+    struct Case {
+        const char* what;
+        int start;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int checked;   // radio button checked beforehand, 0 none
+        int disabled;  // control disabled beforehand, 0 none
+        int focus;     // expected focus afterwards
+        int nowChecked;
+    };
+    const Case cases[] = {
+        {"tab to the next stop", IDC_TEST_NAME, Qt::Key_Tab, Qt::NoModifier, 0, 0, IDC_TEST_COUNT, 0},
+        {"tab skips a disabled stop", IDC_TEST_NAME, Qt::Key_Tab, Qt::NoModifier, 0,
+         IDC_TEST_COUNT, IDC_TEST_SHARPEN, 0},
+        {"tab wraps", IDCANCEL, Qt::Key_Tab, Qt::NoModifier, 0, 0, IDC_TEST_NAME, 0},
+        {"shift+tab wraps back", IDC_TEST_NAME, Qt::Key_Backtab, Qt::ShiftModifier, 0, 0, IDCANCEL,
+         0},
+        // Automatic radio buttons keep WS_TABSTOP on the checked one only.
+        {"tab passes radios without a check", IDC_TEST_SHARPEN, Qt::Key_Tab, Qt::NoModifier, 0, 0,
+         IDC_TEST_APPLY, 0},
+        {"tab into radios lands on the checked one", IDC_TEST_SHARPEN, Qt::Key_Tab, Qt::NoModifier,
+         IDC_TEST_LARGE, 0, IDC_TEST_LARGE, IDC_TEST_LARGE},
+        {"a radio group is one stop", IDC_TEST_SMALL, Qt::Key_Tab, Qt::NoModifier, 0, 0,
+         IDC_TEST_APPLY, 0},
+        {"shift+tab back into the group", IDC_TEST_APPLY, Qt::Key_Backtab, Qt::ShiftModifier,
+         IDC_TEST_MEDIUM, 0, IDC_TEST_MEDIUM, IDC_TEST_MEDIUM},
+        {"down checks the next radio", IDC_TEST_SMALL, Qt::Key_Down, Qt::NoModifier, IDC_TEST_SMALL,
+         0, IDC_TEST_MEDIUM, IDC_TEST_MEDIUM},
+        {"up wraps within the group", IDC_TEST_SMALL, Qt::Key_Up, Qt::NoModifier, 0, 0,
+         IDC_TEST_LARGE, IDC_TEST_LARGE},
+        {"down wraps within the group", IDC_TEST_LARGE, Qt::Key_Down, Qt::NoModifier, 0, 0,
+         IDC_TEST_SMALL, IDC_TEST_SMALL},
+        {"arrows skip a disabled radio", IDC_TEST_SMALL, Qt::Key_Down, Qt::NoModifier, 0,
+         IDC_TEST_MEDIUM, IDC_TEST_LARGE, IDC_TEST_LARGE},
+        {"right within the buttons", IDC_TEST_APPLY, Qt::Key_Right, Qt::NoModifier, 0, 0, IDOK, 0},
+        {"left wraps within the buttons", IDC_TEST_APPLY, Qt::Key_Left, Qt::NoModifier, 0, 0,
+         IDCANCEL, 0},
+        {"an edit keeps its arrows", IDC_TEST_NAME, Qt::Key_Down, Qt::NoModifier, 0, 0,
+         IDC_TEST_NAME, 0},
+    };
+    OwnerWindow owner;
+    TranslateScope translate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDialog dialog(&owner);
+        ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG, &owner));
+        dialog.ShowWindow(SW_SHOW);
+        PumpPending();
+        if (c.checked) dialog.CheckDlgButton(c.checked, BST_CHECKED);
+        if (c.disabled) ::EnableWindow(::GetDlgItem(dialog, c.disabled), FALSE);
+        ::SetFocus(::GetDlgItem(dialog, c.start));
+        PressKey(dialog, c.key, c.modifiers);
+        PumpPending();
+        EXPECT_EQ(FocusId(), c.focus);
+        EXPECT_EQ(dialog.GetCheckedRadioButton(IDC_TEST_SMALL, IDC_TEST_LARGE), c.nowChecked);
+        // An arrow that checks a radio button clicks it.
+        const bool arrow = c.key != Qt::Key_Tab && c.key != Qt::Key_Backtab;
+        EXPECT_EQ(dialog.commands, arrow && c.nowChecked ? std::vector<int>{c.nowChecked}
+                                                         : std::vector<int>{});
+    }
+}
+
+TEST(DialogTest, DefaultButton) {
+    OwnerWindow owner;
+    TestDialog dialog(&owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG, &owner));
+    EXPECT_EQ(dialog.GetDefID(), DWORD(MAKELONG(IDOK, DC_HASDEFID)));
+    dialog.SetDefID(IDC_TEST_APPLY);
+    EXPECT_EQ(dialog.SendMessage(DM_GETDEFID), LRESULT(MAKELONG(IDC_TEST_APPLY, DC_HASDEFID)));
+    EXPECT_EQ(::GetWindowLongPtr(::GetDlgItem(dialog, IDC_TEST_APPLY), GWL_STYLE) & 0xF,
+              BS_DEFPUSHBUTTON);
+    EXPECT_EQ(::GetWindowLongPtr(::GetDlgItem(dialog, IDOK), GWL_STYLE) & 0xF, BS_PUSHBUTTON);
+}
+
+// Modal runs driven by the keyboard from OnInitDialog: the focus is placed, keys go to the
+// queue, and the dialog's own loop takes them.
+TEST(DialogTest, EnterAndEscapeEndTheModalRun) {
+    struct Case {
+        const char* what;
+        int focus;
+        int defaultId;  // DM_SETDEFID beforehand, 0 to keep the template's
+        int disabled;
+        std::vector<int> keys;
+        INT_PTR result;
+        std::vector<int> commands;
+    };
+    const Case cases[] = {
+        {"enter presses the template's default", IDC_TEST_NAME, 0, 0, {Qt::Key_Return}, IDOK,
+         {IDOK}},
+        {"enter presses the default set by message", IDC_TEST_NAME, IDC_TEST_APPLY, 0,
+         {Qt::Key_Return}, 100, {IDC_TEST_APPLY}},
+        {"enter presses the focused push button", IDCANCEL, 0, 0, {Qt::Key_Return}, IDCANCEL,
+         {IDCANCEL}},
+        {"a disabled default does nothing", IDC_TEST_NAME, 0, IDOK,
+         {Qt::Key_Return, Qt::Key_Escape}, IDCANCEL, {IDCANCEL}},
+        {"escape cancels", IDC_TEST_COUNT, 0, 0, {Qt::Key_Escape}, IDCANCEL, {IDCANCEL}},
+        {"escape cancels without a cancel button", IDC_TEST_NAME, 0, IDCANCEL, {Qt::Key_Escape},
+         IDCANCEL, {IDCANCEL}},
+    };
+    OwnerWindow owner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDialog dialog(&owner);
+        dialog.count = 3;
+        dialog.onInit = [&c](TestDialog& d) {
+            if (c.defaultId) d.SetDefID(c.defaultId);
+            if (c.disabled == IDCANCEL)
+                ::DestroyWindow(::GetDlgItem(d, IDCANCEL));
+            else if (c.disabled)
+                ::EnableWindow(::GetDlgItem(d, c.disabled), FALSE);
+            ::SetFocus(::GetDlgItem(d, c.focus));
+            for (int key : c.keys) PressKey(d, key);
+            return FALSE;
+        };
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(dialog.commands, c.commands);
+        EXPECT_EQ(dialog.m_hWnd, nullptr);
+        EXPECT_TRUE(owner.IsWindowEnabled());
+    }
+}
+
+TEST(DialogTest, ModalRunEndedFromAPostedMessage) {
+    OwnerWindow owner;
+    TestDialog dialog(&owner);
+    bool ownerDisabled = false;
+    dialog.onInit = [&](TestDialog& d) {
+        ownerDisabled = !owner.IsWindowEnabled();
+        d.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_TEST_APPLY, BN_CLICKED));
+        return TRUE;
+    };
+    EXPECT_EQ(dialog.DoModal(), 100);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+
+    // Ended before its loop starts.
+    TestDialog early(&owner);
+    early.onInit = [](TestDialog& d) {
+        d.EndDialog(7);
+        return TRUE;
+    };
+    EXPECT_EQ(early.DoModal(), 7);
+
+    // The application's end leaves the run with -1 and reaches the loop outside.
+    TestDialog quitting(&owner);
+    quitting.onInit = [](TestDialog&) {
+        ::PostQuitMessage(3);
+        return TRUE;
+    };
+    EXPECT_EQ(quitting.DoModal(), -1);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, WPARAM(3));
+    EXPECT_TRUE(owner.IsWindowEnabled());
+
+    // A window that refuses its creation.
+    struct Refusing : TestDialog {
+        using TestDialog::TestDialog;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_CREATE) return -1;
+            return TestDialog::WindowProc(message, wParam, lParam);
+        }
+    } refusing(&owner);
+    bool initialised = false;
+    refusing.onInit = [&](TestDialog&) { return initialised = true; };
+    EXPECT_EQ(refusing.DoModal(), -1);
+    EXPECT_FALSE(initialised);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+
+    // A template the bundle lacks.
+    TestDialog missing(&owner, 999);
+    EXPECT_EQ(missing.DoModal(), -1);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+// A dialog without a template that makes its controls in code.
+class CodeDialog : public CDialog {
+public:
+    CButton ok;
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        MoveWindow(0, 0, 200, 100);
+        ok.Create("OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                  RECT{10, 10, 80, 34}, this, IDOK);
+        GotoDlgCtrl(&ok);
+        PressKey(m_hWnd, Qt::Key_Return);
+        return FALSE;
+    }
+};
+
+TEST(DialogTest, DialogWithControlsMadeInCode) {
+    OwnerWindow owner;
+    CodeDialog dialog;
+    dialog.m_pParentWnd = &owner;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
+TEST(DialogTest, DataExchangeRoundTrip) {
+    OwnerWindow owner;
+    TestDialog dialog(&owner);
+    dialog.name = "holiday";
+    dialog.count = 12;
+    dialog.sharpen = BST_CHECKED;
+    dialog.size = 2;
+    ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG, &owner));  // OnInitDialog loads the controls
+    CString text;
+    dialog.GetDlgItemText(IDC_TEST_NAME, text);
+    EXPECT_STREQ(text, "holiday");
+    dialog.GetDlgItemText(IDC_TEST_COUNT, text);
+    EXPECT_STREQ(text, "12");
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_TEST_SHARPEN), UINT(BST_CHECKED));
+    EXPECT_EQ(dialog.GetCheckedRadioButton(IDC_TEST_SMALL, IDC_TEST_LARGE), IDC_TEST_LARGE);
+
+    dialog.SetDlgItemText(IDC_TEST_NAME, "winter");
+    dialog.SetDlgItemText(IDC_TEST_COUNT, " -7 ");
+    dialog.CheckDlgButton(IDC_TEST_SHARPEN, BST_UNCHECKED);
+    dialog.CheckRadioButton(IDC_TEST_SMALL, IDC_TEST_LARGE, IDC_TEST_SMALL);
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_STREQ(dialog.name, "winter");
+    EXPECT_EQ(dialog.count, -7);
+    EXPECT_EQ(dialog.sharpen, BST_UNCHECKED);
+    EXPECT_EQ(dialog.size, 0);
+
+    dialog.CheckRadioButton(IDC_TEST_SMALL, IDC_TEST_LARGE, 0);
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.size, -1);
+}
+
+TEST(DialogTest, DataExchangeRejectsTextThatIsNoInteger) {
+    std::vector<std::string> boxes;
+    kovanta::ui::SetMessageBoxHandler([&](HWND, const std::string& text, const std::string&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    OwnerWindow owner;
+    for (const char* bad : {"12x", "", "  ", "99999999999", "-"}) {
+        SCOPED_TRACE(bad);
+        boxes.clear();
+        TestDialog dialog(&owner);
+        dialog.count = 5;
+        ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG, &owner));
+        dialog.SetDlgItemText(IDC_TEST_NAME, "changed");
+        dialog.SetDlgItemText(IDC_TEST_COUNT, bad);
+        ::SetFocus(::GetDlgItem(dialog, IDC_TEST_NAME));
+        EXPECT_FALSE(dialog.UpdateData(TRUE));
+        EXPECT_EQ(dialog.count, 5);
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(FocusId(), IDC_TEST_COUNT);
+        // OK stays open on a failed exchange.
+        dialog.ShowWindow(SW_SHOW);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+        EXPECT_TRUE(dialog.IsWindowVisible());
+        EXPECT_EQ(boxes.size(), 2u);
+    }
+    kovanta::ui::SetMessageBoxHandler(nullptr);
+}
+
+TEST(DialogTest, ModelessDialog) {
+    OwnerWindow owner;
+    TranslateScope translate;
+    TestDialog dialog(&owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG, &owner));
+    // Not shown: the template lacks WS_VISIBLE. The owner stays usable.
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(FocusId(), IDC_TEST_NAME);
+    PressKey(dialog, Qt::Key_Escape);
+    PumpPending();
+    EXPECT_EQ(dialog.commands, std::vector<int>{IDCANCEL});
+    // EndDialog hides a modeless dialog; it still exists.
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(dialog));
+    EXPECT_TRUE(dialog.DestroyWindow());
+}
+
+}  // namespace
+}  // namespace kovanta::test
