@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "data/ids/kovanta.h"
 #include "platform/core/wintypes.h"
 
 namespace kovanta::exif {
@@ -61,15 +62,15 @@ enum : WORD {
 
 // String ids of the texts the reader and its markup use besides the labels and value texts.
 enum : UINT {
-    kIdNotFound = 105,
-    kIdReadOnly = 228,  // "Read-only: %s"
-    kIdHidden = 229,
-    kIdSystem = 230,
-    kIdYes = 231,
-    kIdNo = 232,
-    kIdNoExifInfo = 61302,
-    kIdEndMark = 61365,
-    kIdFileNotSpecified = 61437,
+    kIdNotFound = IDS_NOT_FOUND,
+    kIdReadOnly = IDS_READ_ONLY_FORMAT,  // "Read-only: %s"
+    kIdHidden = IDS_EXIF_HIDDEN_FORMAT,
+    kIdSystem = IDS_EXIF_SYSTEM_FORMAT,
+    kIdYes = IDS_EXIF_YES,
+    kIdNo = IDS_EXIF_NO,
+    kIdNoExifInfo = IDS_NO_EXIF_INFO_MARKUP,
+    kIdEndMark = IDS_MARKUP_SECTION_END,
+    kIdFileNotSpecified = IDS_FILE_NOT_SPECIFIED,
 };
 
 struct InfoLineDef {

@@ -1,6 +1,6 @@
 // The texts of the image-information reader in one language: line labels, texts of known tag
-// values and the few messages of the markup. They come by string id from a text source; until
-// the program's string table is wired in, the English source below serves.
+// values and the few messages of the markup. They come by string id from a text source, by
+// default the resource bundle in force.
 //
 // A language's texts are loaded once, the first time the language is asked for, and never
 // change afterwards, so readers built on several threads share them without locking.
@@ -19,8 +19,10 @@ namespace kovanta::exif {
 // Gives the text of a string id; an empty text for an id it does not know.
 using TextSource = std::function<std::string(UINT id)>;
 
-// The English texts of every string id the reader uses.
-std::string EnglishText(UINT id);
+// The text of a string id in the resource bundle `module`; empty when the bundle has none.
+std::string BundleText(HINSTANCE module, UINT id);
+// The text of a string id in the resource bundle in force (AfxGetResourceHandle).
+std::string CurrentBundleText(UINT id);
 
 // Cuts `text` after `maxChars` UTF-8 characters (a byte that starts no valid character counts
 // as one), never inside a character.
@@ -40,8 +42,8 @@ public:
     // calls return the same object whatever source they pass. The object lives as long as the
     // process.
     static const ExifTexts& ForLanguage(const std::string& language, const TextSource& source);
-    // The English texts (language "enu").
-    static const ExifTexts& English();
+    // The texts of the resource bundle in force, loaded once per bundle.
+    static const ExifTexts& Current();
 
     // The text of a string id the reader uses; empty for any other id.
     const std::string& Text(UINT id) const;

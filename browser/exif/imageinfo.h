@@ -20,7 +20,7 @@ class CImageInfo {
 public:
     // Builds the lines; reads no file. The texts are those of the language the lines show.
     explicit CImageInfo(std::string path = {}, const kovanta::exif::ExifTexts& texts =
-                                                   kovanta::exif::ExifTexts::English());
+                                                   kovanta::exif::ExifTexts::Current());
     virtual ~CImageInfo();
     CImageInfo(const CImageInfo&) = delete;
     CImageInfo& operator=(const CImageInfo&) = delete;

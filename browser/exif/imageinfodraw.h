@@ -10,7 +10,7 @@
 class CImageInfoDraw : public CImageInfo {
 public:
     explicit CImageInfoDraw(
-        const kovanta::exif::ExifTexts& texts = kovanta::exif::ExifTexts::English());
+        const kovanta::exif::ExifTexts& texts = kovanta::exif::ExifTexts::Current());
 
     // The markup of the Exif lines of the last read: a paragraph per line that shows, section
     // headers in square brackets with a separator before each but the first, then the end mark.

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         if (command == "info" && argc == 3) return Info(argv[2]);
         if (command == "op" && argc == 6) return Op(argv[2], argv[3], argv[4], argv[5]);
 #ifdef KOVANTA_IMGTOOL_EXIF
-        if (command == "exif") return RunExifCommand(argc, argv);
+        if (command == "exif") return RunExifCommand(argc - 1, argv + 1);  // argv[0] "exif"
 #endif
     } catch (const ImagingError& e) {
         std::fprintf(stderr, "imgtool: %s (%d)\n", e.what(), e.Code());

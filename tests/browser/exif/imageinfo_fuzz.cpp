@@ -8,12 +8,27 @@
 #include <cstdio>
 #include <string>
 
+#include "browser/exif/exiftables.h"
 #include "browser/exif/imageinfodraw.h"
+
+namespace {
+
+// The fuzz build carries no resource bundle: every string id gets a text of its own, and the
+// attribute lines their format.
+const kovanta::exif::ExifTexts& FuzzTexts() {
+    return kovanta::exif::ExifTexts::ForLanguage("fuzz", [](UINT id) -> std::string {
+        using namespace kovanta::exif;
+        if (id == kIdReadOnly || id == kIdHidden || id == kIdSystem) return "attribute: %s";
+        return "text " + std::to_string(id);
+    });
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const int fd = ::memfd_create("imageinfo-fuzz", MFD_CLOEXEC);
     static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    static CImageInfoDraw reused;
+    static CImageInfoDraw reused(FuzzTexts());
     if (fd < 0 || ::ftruncate(fd, 0) != 0) return 0;
     if (size && ::pwrite(fd, data, size, 0) != ssize_t(size)) return 0;
 
@@ -21,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
     (void)quiet;
 
-    CImageInfoDraw fresh;
+    CImageInfoDraw fresh(FuzzTexts());
     for (CImageInfoDraw* draw : {&fresh, &reused}) {
         draw->SetPath(path);
         draw->ReadJpeg();

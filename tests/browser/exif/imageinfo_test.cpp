@@ -118,7 +118,7 @@ TEST(ImageInfoLines, TableGivesTheLinesInDisplayOrder) {
     }
     // Every line but the end row has its label, every value row but the last its text.
     for (int i = 0; i + 1 < info.GetLineCount(); ++i) EXPECT_NE(info.GetItem(i).label, "") << i;
-    const auto& rows = kovanta::exif::ExifTexts::English().ValueRows();
+    const auto& rows = kovanta::exif::ExifTexts::Current().ValueRows();
     ASSERT_EQ(rows.size(), 69u);
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) EXPECT_NE(rows[i].text, "") << i;
     // Out of range: the default line.

@@ -12,7 +12,9 @@
 
 #include "browser/exif/exiftables.h"
 #include "browser/exif/filestatus.h"
+#include "platform/res/resourceloader.h"
 #include "tests/browser/exif/exiftest.h"
+#include "tools/imgtool/exifcommand.h"
 
 using namespace kovanta::test;
 using kovanta::exif::EscapeMarkupText;
@@ -192,10 +194,10 @@ TEST(ImageInfoTexts, LanguagesLoadOnceAndCutValueTexts) {
         if (id == 3) return umlauts;
         if (id == 4) return longText;
         if (id == kovanta::exif::kIdReadOnly) return "%n%s%s";
-        return kovanta::exif::EnglishText(id);
+        return kovanta::exif::CurrentBundleText(id);
     };
     const ExifTexts& texts = ExifTexts::ForLanguage("test-language", source);
-    EXPECT_EQ(&ExifTexts::ForLanguage("test-language", kovanta::exif::EnglishText), &texts);
+    EXPECT_EQ(&ExifTexts::ForLanguage("test-language", kovanta::exif::CurrentBundleText), &texts);
     EXPECT_EQ(texts.ValueRows().size(), 69u);
     EXPECT_EQ(texts.LookupValue(0x0112, 1), umlauts.substr(0, 68));  // 34 characters
     EXPECT_EQ(texts.LookupValue(0x0112, 3), longText.substr(0, 34));
@@ -211,7 +213,7 @@ TEST(ImageInfoTexts, LanguagesLoadOnceAndCutValueTexts) {
     EXPECT_EQ(info.GetItem(44).text, "%nNo%s");
     // English readers are untouched.
     EXPECT_EQ(CImageInfo().GetItem(3).label, "Manufacturer");
-    EXPECT_EQ(ExifTexts::English().LookupValue(0x0112, 1), "upper left");
+    EXPECT_EQ(ExifTexts::Current().LookupValue(0x0112, 1), "upper left");
 }
 
 TEST(ImageInfoTexts, ReadersOnSeveralThreadsShareOneTable) {
@@ -221,7 +223,7 @@ TEST(ImageInfoTexts, ReadersOnSeveralThreadsShareOneTable) {
     std::atomic<int> loads{0};
     auto source = [&](UINT id) {
         ++loads;
-        return kovanta::exif::EnglishText(id);
+        return kovanta::exif::CurrentBundleText(id);
     };
     std::vector<const ExifTexts*> seen(4);
     std::vector<std::string> dumps(4);
@@ -246,4 +248,44 @@ TEST(ImageInfoTexts, ReadersOnSeveralThreadsShareOneTable) {
         EXPECT_EQ(dumps[t], dumps[0]);
     }
     EXPECT_NE(dumps[0].find("text=[lower right]"), std::string::npos);
+}
+
+TEST(ImageInfoTexts, TextsComeFromTheBundleInForce) {
+    // The program's own bundle has a text for every id the reader uses.
+    const ExifTexts& own = ExifTexts::Current();
+    for (const auto& line : kovanta::exif::kInfoLines) {
+        if (line.labelId != 0) {
+            EXPECT_FALSE(own.Text(line.labelId).empty()) << line.labelId;
+        }
+    }
+    for (std::size_t i = 1; i + 1 < own.ValueRows().size(); ++i) {
+        EXPECT_FALSE(own.ValueRows()[i].text.empty()) << i;
+    }
+    EXPECT_EQ(own.Text(kovanta::exif::kIdEndMark), kEnd);
+
+    ExifLayout layout;
+    layout.main.fields = {ExifShort(0x0112, 3), ExifAscii(0x010F, "Maker")};
+    const std::string path = WriteScratch("bundle.jpg", ExifJpeg(layout, ExifOrder::Intel));
+    auto lines = [&] {
+        CImageInfo info(path);
+        info.ReadJpeg();
+        return FormatExifLines(info);  // "label: text" lines
+    };
+    const std::string english = lines();
+
+    std::string error;
+    HINSTANCE language = kovanta::LoadResourceBundle(KOVANTA_EXIF_TEST_LANGUAGE_BUNDLE, &error);
+    ASSERT_NE(language, nullptr) << error;
+    std::string changed;
+    {
+        CResourceSwitch use(language);
+        EXPECT_NE(&ExifTexts::Current(), &own);
+        changed = lines();
+    }
+    // Texts the language bundle lacks are empty, as they read from any incomplete bundle.
+    EXPECT_EQ(changed, "Hersteller: Maker\n: unten rechts\n");
+    // The program's bundle is in force again, with its texts as they were.
+    EXPECT_EQ(&ExifTexts::Current(), &own);
+    EXPECT_EQ(english, "Manufacturer: Maker\nOrientation: lower right\n");
+    EXPECT_EQ(lines(), english);
 }
