@@ -1,0 +1,235 @@
+// wndshot frame OUT.png [--ratio N]
+// wndshot dialog BUNDLE ID OUT.png [--ratio N]
+//
+// Renders a window of the platform layer into a PNG for a person to look at. "frame" shows a
+// gallery frame holding every standard control in its states above a status bar; "dialog"
+// creates the dialog template ID of a compiled bundle file as a modeless dialog. The window is
+// painted at the device-pixel ratio N (a whole number from 1 to 4, 1 by default), so the PNG is
+// N times the window's size. Runs on the offscreen platform unless QT_QPA_PLATFORM says other.
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/res/resdefs.h"
+#include "platform/res/resourceloader.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/framewnd.h"
+#include "platform/ui/static.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/winapi.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: wndshot frame OUT.png [--ratio N]\n"
+                 "       wndshot dialog BUNDLE ID OUT.png [--ratio N]\n");
+    return 2;
+}
+
+// A whole number in [low, high] from the whole of `text`.
+bool ParseInt(const char* text, long low, long high, long* value) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < low || v > high) return false;
+    *value = v;
+    return true;
+}
+
+// Paints what is pending and grabs the window with its children at the screen's ratio.
+bool Save(HWND hwnd, const std::string& path) {
+    ::UpdateWindow(hwnd);
+    QApplication::processEvents();
+    QWidget* widget = kovanta::ui::WindowWidget(hwnd);
+    if (!widget) {
+        std::fprintf(stderr, "wndshot: the window has no widget\n");
+        return false;
+    }
+    const QImage image = widget->grab().toImage();
+    if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) {
+        std::fprintf(stderr, "wndshot: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s %dx%d\n", path.c_str(), image.width(), image.height());
+    return true;
+}
+
+// Every standard control in its states, in columns, above a status bar.
+class GalleryFrame : public CFrameWnd {
+public:
+    bool Build() {
+        if (!Create(nullptr, "Controls", WS_OVERLAPPEDWINDOW, RECT{0, 0, 520, 300})) return false;
+        struct ButtonCase {
+            const char* caption;
+            DWORD style;
+            int check;
+            bool pushed;
+            bool disabled;
+        };
+        static const ButtonCase buttons[] = {
+            {"Push", BS_PUSHBUTTON, 0, false, false},
+            {"Default", BS_DEFPUSHBUTTON, 0, false, false},
+            {"Pushed", BS_PUSHBUTTON, 0, true, false},
+            {"Disabled", BS_PUSHBUTTON, 0, false, true},
+            {"Check off", BS_AUTOCHECKBOX, BST_UNCHECKED, false, false},
+            {"Check on", BS_AUTOCHECKBOX, BST_CHECKED, false, false},
+            {"Three-state", BS_AUTO3STATE, BST_INDETERMINATE, false, false},
+            {"Check disabled", BS_AUTOCHECKBOX, BST_CHECKED, false, true},
+            {"Radio off", BS_AUTORADIOBUTTON, BST_UNCHECKED, false, false},
+            {"Radio on", BS_AUTORADIOBUTTON, BST_CHECKED, false, false},
+            {"Radio disabled", BS_AUTORADIOBUTTON, BST_CHECKED, false, true},
+        };
+        UINT id = 100;
+        int y = 8;
+        for (const ButtonCase& c : buttons) {
+            auto& b = buttons_.emplace_back(std::make_unique<CButton>());
+            if (!b->Create(c.caption, WS_CHILD | WS_VISIBLE | c.style, RECT{8, y, 148, y + 20},
+                           this, id++))
+                return false;
+            if (c.check) b->SetCheck(c.check);
+            if (c.pushed) b->SetState(TRUE);
+            if (c.disabled) b->EnableWindow(FALSE);
+            y += 22;
+        }
+        auto& group = buttons_.emplace_back(std::make_unique<CButton>());
+        if (!group->Create("Group box", WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
+                           RECT{160, 4, 340, 120}, this, id++))
+            return false;
+
+        struct StaticCase {
+            const char* text;
+            DWORD style;
+        };
+        static const StaticCase statics[] = {
+            {"Left text", SS_LEFT},
+            {"Centred text", SS_CENTER},
+            {"Right text", SS_RIGHT},
+            {"", SS_BLACKRECT},
+        };
+        y = 24;
+        for (const StaticCase& c : statics) {
+            auto& s = statics_.emplace_back(std::make_unique<CStatic>());
+            if (!s->Create(c.text, WS_CHILD | WS_VISIBLE | c.style, RECT{170, y, 330, y + 16},
+                           this))
+                return false;
+            y += 22;
+        }
+
+        struct EditCase {
+            const char* text;
+            DWORD style;
+            bool disabled;
+            bool selected;
+        };
+        static const EditCase edits[] = {
+            {"Plain edit", ES_AUTOHSCROLL, false, false},
+            {"Selected text", ES_AUTOHSCROLL, false, true},
+            {"Read-only", ES_READONLY, false, false},
+            {"Disabled", 0, true, false},
+            {"secret", ES_PASSWORD, false, false},
+            {"Right aligned", ES_RIGHT, false, false},
+            {"Multiple\r\nlines of\r\ntext", ES_MULTILINE | ES_AUTOVSCROLL, false, false},
+        };
+        y = 8;
+        for (const EditCase& c : edits) {
+            auto& e = edits_.emplace_back(std::make_unique<CEdit>());
+            const int h = (c.style & ES_MULTILINE) ? 50 : 20;
+            if (!e->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | c.style,
+                           RECT{352, y, 512, y + h}, this, id++))
+                return false;
+            e->SetWindowText(c.text);
+            if (c.selected) e->SetSel(0, 8);
+            if (c.disabled) e->EnableWindow(FALSE);
+            y += h + 4;
+        }
+
+        if (!status_.Create(this)) return false;
+        const UINT panes[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
+        if (!status_.SetIndicators(panes, 3)) return false;
+        status_.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
+        status_.SetPaneInfo(1, 1, SBPS_NORMAL, 60);
+        status_.SetPaneInfo(2, 2, SBPS_DISABLED, 60);
+        status_.SetPaneText(0, "Ready");
+        status_.SetPaneText(1, "Pane");
+        status_.SetPaneText(2, "Disabled");
+        RecalcLayout();
+        ShowWindow(SW_SHOW);
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<CButton>> buttons_;
+    std::vector<std::unique_ptr<CStatic>> statics_;
+    std::vector<std::unique_ptr<CEdit>> edits_;
+    CStatusBar status_;
+};
+
+int Frame(const std::string& out) {
+    auto* frame = new GalleryFrame;  // a frame deletes itself when its window goes
+    if (!frame->Build()) {
+        std::fprintf(stderr, "wndshot: cannot create the gallery frame\n");
+        if (frame->m_hWnd) frame->DestroyWindow();
+        else delete frame;
+        return 1;
+    }
+    const bool ok = Save(frame->m_hWnd, out);
+    frame->DestroyWindow();
+    return ok ? 0 : 1;
+}
+
+int Dialog(const std::string& bundle, UINT id, const std::string& out) {
+    std::string error;
+    HINSTANCE module = kovanta::LoadResourceBundle(bundle, &error);
+    if (!module) {
+        std::fprintf(stderr, "wndshot: %s: %s\n", bundle.c_str(), error.c_str());
+        return 1;
+    }
+    AfxSetResourceHandle(module);
+    CDialog dialog;
+    if (!dialog.Create(id)) {
+        std::fprintf(stderr, "wndshot: cannot create dialog %u from %s\n", id, bundle.c_str());
+        return 1;
+    }
+    dialog.ShowWindow(SW_SHOW);
+    const bool ok = Save(dialog.m_hWnd, out);
+    dialog.DestroyWindow();
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    long ratio = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ratio") == 0) {
+            if (i + 1 >= argc || !ParseInt(argv[i + 1], 1, 4, &ratio)) return Usage();
+            ++i;
+        } else {
+            args.emplace_back(argv[i]);
+        }
+    }
+    if (args.empty()) return Usage();
+    // The screen's ratio is what every backing image takes, so the whole window paints at it.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QT_SCALE_FACTOR", std::to_string(ratio).c_str(), 1);
+    ::setenv("QT_ENABLE_HIGHDPI_SCALING", "1", 1);
+    QApplication app(argc, argv);
+    if (args[0] == "frame" && args.size() == 2) return Frame(args[1]);
+    if (args[0] == "dialog" && args.size() == 4) {
+        long id = 0;
+        if (!ParseInt(args[2].c_str(), 1, 0xFFFF, &id)) return Usage();
+        return Dialog(args[1], UINT(id), args[3]);
+    }
+    return Usage();
+}
