@@ -10,6 +10,7 @@
 #include "platform/core/strformat.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/ctrlsupport.h"
 #include "platform/ui/messagebox.h"
@@ -174,8 +175,16 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
     ON_MESSAGE(DM_GETDEFID, OnGetDefID)
     ON_MESSAGE(DM_SETDEFID, OnSetDefID)
+    ON_WM_ERASEBKGND()
     {WM_CLOSE, 0, 0, 0, nullptr, KOVANTA_THUNK(self->OnCancel(); return true;)},
 END_MESSAGE_MAP()
+
+BOOL CDialog::OnEraseBkgnd(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+    return TRUE;
+}
 
 CDialog::~CDialog() {
     if (m_hWnd) DestroyWindow();

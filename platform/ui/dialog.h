@@ -127,6 +127,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // Dialogs are drawn on the button face, as the controls on them are.
+    BOOL OnEraseBkgnd(CDC* dc);
     LRESULT OnGetDefID(WPARAM, LPARAM);
     LRESULT OnSetDefID(WPARAM, LPARAM);
 

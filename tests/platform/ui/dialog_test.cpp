@@ -12,9 +12,11 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/winapi.h"
 #include "tests/platform/ui/data/controlids.h"
 #include "tests/platform/ui/uitest.h"
 
@@ -417,6 +419,21 @@ TEST(DialogTest, DataExchangeRejectsTextThatIsNoInteger) {
         EXPECT_EQ(boxes.size(), 2u);
     }
     kovanta::ui::SetMessageBoxHandler(nullptr);
+}
+
+TEST(DialogTest, DrawnOnTheButtonFaceLikeItsControls) {
+    OwnerWindow owner;
+    TestDialog dialog(&owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG, &owner));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.UpdateWindow();
+    const QImage picture = kovanta::ui::WindowWidget(dialog.m_hWnd)->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    // A corner holds no control: it shows the dialog's own background.
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const QColor corner = picture.pixelColor(1, picture.height() - 2);
+    EXPECT_EQ(RGB(BYTE(corner.red()), BYTE(corner.green()), BYTE(corner.blue())), face);
+    EXPECT_TRUE(dialog.DestroyWindow());
 }
 
 TEST(DialogTest, ModelessDialog) {
