@@ -7,13 +7,17 @@
 
 #include "platform/ui/messagebox.h"
 #include "tests/uikit/uikittest.h"
+#include "platform/ui/button.h"
 #include "uikit/dialogcustom.h"
+#include "uikit/resizabledialogcustom.h"
+#include "uikit/spinrepeat.h"
 
 namespace {
 
 using kovanta::test::LoadBuiltSkin;
 
 constexpr UINT kSkinnedTemplate = 9100;
+constexpr UINT kResizableTemplate = 9101;
 
 class TestDialog : public CDialogCustom {
 public:
@@ -142,6 +146,89 @@ TEST(DialogCustom, ResourceGuardKeepsTheDialogClosedBelowFifteenPercent) {
         kovanta::SetDialogGuardProbes({});
         kovanta::ui::SetMessageBoxHandler(nullptr);
     }
+}
+
+
+class TestResizable : public CResizableDialogCustom {
+public:
+    TestResizable() : CResizableDialogCustom(kResizableTemplate, nullptr) {}
+    BOOL OnInitDialog() override {
+        CResizableDialogCustom::OnInitDialog();
+        if (onInit) onInit(*this);
+        return TRUE;
+    }
+    std::function<void(TestResizable&)> onInit;
+};
+
+MINMAXINFO AskLimits(CWnd& wnd) {
+    MINMAXINFO info{};
+    info.ptMinTrackSize = POINT{1, 1};
+    info.ptMaxTrackSize = POINT{5000, 4000};
+    info.ptMaxPosition = POINT{-7, -9};
+    wnd.SendMessage(WM_GETMINMAXINFO, 0, LPARAM(&info));
+    return info;
+}
+
+TEST(ResizableDialogCustom, MinimumTrackingSizeIsThreeHundredUnlessRaised) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    TestResizable dialog;
+    MINMAXINFO initial{}, raised{};
+    dialog.onInit = [&](TestResizable& d) {
+        initial = AskLimits(d);
+        d.SetMinTrackSize(CSize(378, 300));
+        raised = AskLimits(d);
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(initial.ptMinTrackSize.x, 300);
+    EXPECT_EQ(initial.ptMinTrackSize.y, 300);
+    // The limits not set stay as the system filled them.
+    EXPECT_EQ(initial.ptMaxTrackSize.x, 5000);
+    EXPECT_EQ(initial.ptMaxTrackSize.y, 4000);
+    EXPECT_EQ(initial.ptMaxPosition.x, -7);
+    EXPECT_EQ(raised.ptMinTrackSize.x, 378);
+    EXPECT_EQ(raised.ptMinTrackSize.y, 300);
+}
+
+// A direct child's kit notification (a changed text, a click) must not end the dialog; only the
+// close button's does, and its window goes with it.
+TEST(ResizableDialogCustom, OnlyTheCloseButtonsKitNotificationEndsIt) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    // A child's pair and the close button's 1111/3333 leave the dialog to end by IDOK.
+    TestResizable kept;
+    CButton child;
+    kept.onInit = [&](TestResizable& d) {
+        ASSERT_TRUE(child.Create("child", WS_CHILD | WS_VISIBLE, CRect(10, 40, 80, 60), &d,
+                                 KIT_NOTIFY_ID));
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(KIT_NOTIFY_ID, KIT_NOTIFY_SPIN),
+                      LPARAM(child.m_hWnd));
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(KIT_NOTIFY_ID, 3333),
+                      LPARAM(d.GetCloseButton().GetSafeHwnd()));
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(KIT_NOTIFY_ID, KIT_NOTIFY_SPIN), 0);
+        d.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    EXPECT_EQ(kept.DoModal(), IDOK);
+
+    // The close button's own pair ends it with IDCANCEL and takes the button's window along.
+    TestResizable closed;
+    HWND closeButton = nullptr;
+    bool paintEnabled = false;
+    closed.onInit = [&](TestResizable& d) {
+        paintEnabled = d.IsPaintingEnabled();
+        closeButton = d.GetCloseButton().GetSafeHwnd();
+        d.PostMessage(WM_COMMAND, MAKEWPARAM(KIT_NOTIFY_ID, KIT_NOTIFY_SPIN), LPARAM(closeButton));
+    };
+    EXPECT_EQ(closed.DoModal(), IDCANCEL);
+    EXPECT_TRUE(paintEnabled);
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_FALSE(::IsWindow(closeButton));
+
+    // A click on the close button ends it with IDCANCEL too.
+    TestResizable clicked;
+    clicked.onInit = [](TestResizable& d) {
+        ::PostMessage(d.GetCloseButton().GetSafeHwnd(), BM_CLICK, 0, 0);
+    };
+    EXPECT_EQ(clicked.DoModal(), IDCANCEL);
 }
 
 }  // namespace
