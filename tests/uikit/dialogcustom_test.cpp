@@ -14,7 +14,9 @@
 
 namespace {
 
+using kovanta::test::DrawToImage;
 using kovanta::test::LoadBuiltSkin;
+using kovanta::test::PixelAt;
 
 constexpr UINT kSkinnedTemplate = 9100;
 constexpr UINT kResizableTemplate = 9101;
@@ -157,6 +159,7 @@ public:
         if (onInit) onInit(*this);
         return TRUE;
     }
+    using CResizableDialogCustom::DrawSkin;
     std::function<void(TestResizable&)> onInit;
 };
 
@@ -229,6 +232,57 @@ TEST(ResizableDialogCustom, OnlyTheCloseButtonsKitNotificationEndsIt) {
         ::PostMessage(d.GetCloseButton().GetSafeHwnd(), BM_CLICK, 0, 0);
     };
     EXPECT_EQ(clicked.DoModal(), IDCANCEL);
+}
+
+// The picture laid out for the grown client area lands on the window with the ring at its edge:
+// the caption starts right inside the ring and the body reaches it at the bottom.
+TEST(ResizableDialogCustom, PictureSitsInsideTheFrameRing) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    COLORREF body = 0, caption = 0, line = 0;
+    DrawToImage(8, 8, [&](CDC* dc) {
+        ASSERT_TRUE(kovanta::SkinElementColor(dc, "IDB_DIALOG_BACKGROUND", &body));
+        ASSERT_TRUE(kovanta::SkinElementColor(dc, "IDB_DIALOG_CAPTION", &caption));
+        ASSERT_TRUE(kovanta::SkinElementColor(dc, "IDB_DIALOG_CAPTION_LINE", &line));
+    });
+    ASSERT_NE(line, body);
+    ASSERT_NE(line, caption);
+    const auto rgb = [](COLORREF c) -> QRgb {
+        return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    };
+    TestResizable dialog;
+    QImage picture;
+    int W = 0, H = 0;
+    dialog.onInit = [&](TestResizable& d) {
+        CRect window;
+        d.GetWindowRect(&window);
+        W = window.Width();
+        H = window.Height();
+        picture = DrawToImage(W, H, [&](CDC* dc) { d.DrawSkin(dc); });
+        d.EndDialog(IDOK);
+    };
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_GT(W, 40);
+    const QRgb frame = 0x0054E3;
+    struct Case {
+        const char* name;
+        int x, y;
+        QRgb color;
+    };
+    const Case cases[] = {
+        {"ring top-left", 0, 0, frame},
+        {"ring left", 1, H / 2, frame},
+        {"ring right", W - 1, H / 2, frame},
+        {"ring bottom", W / 2, H - 2, frame},
+        {"caption inside the ring", 2, 2, rgb(caption)},
+        {"caption line two pixels above the caption height", W / 2, 18, rgb(line)},
+        {"body right under it", W / 2, 19, rgb(body)},
+        {"body above the bottom ring", W / 2, H - 3, rgb(body)},
+        {"body at the left ring", 2, H / 2, rgb(body)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PixelAt(picture, c.x, c.y), c.color);
+    }
 }
 
 }  // namespace
