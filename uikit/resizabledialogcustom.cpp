@@ -68,8 +68,7 @@ BOOL CResizableDialogCustom::OnCommand(WPARAM wParam, LPARAM lParam) {
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    if (LOWORD(wParam) == kCloseButtonId && HIWORD(wParam) == BN_CLICKED &&
-        reinterpret_cast<HWND>(lParam) == m_btnClose.GetSafeHwnd() && lParam != 0) {
+    if (LOWORD(wParam) == kCloseButtonId && HIWORD(wParam) == BN_CLICKED) {
         EndDialog(IDCANCEL);
         return TRUE;
     }
