@@ -1,0 +1,125 @@
+// The dialogs for a program short of resources, run modally.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "data/ids/toolkit.h"
+#include "platform/gdi/gdidefs.h"
+#include "platform/gdi/gdiobject.h"
+#include "platform/ui/paintdc.h"
+#include "tests/uikit/uikittest.h"
+#include "uikit/dialogguard.h"
+#include "uikit/resourcedialogs.h"
+
+namespace {
+
+using kovanta::test::LoadBuiltSkin;
+
+template <class Base>
+class Probe : public Base {
+public:
+    using Base::Base;
+    BOOL OnInitDialog() override {
+        const BOOL result = Base::OnInitDialog();
+        if (onInit) onInit(*this);
+        return result;
+    }
+    std::function<void(Probe&)> onInit;
+};
+
+std::string TextOf(const CWnd& wnd) {
+    CString text;
+    wnd.GetWindowText(text);
+    return text.GetString();
+}
+
+// Even with graphics resources nearly gone the exit dialog opens, and each way out answers.
+TEST(NoMemExitDlg, OpensAtOnePercentAndAnswersByTheWayOut) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    kovanta::SetDialogGuardProbes({[](UINT) { return FALSE; }, [] { return WORD(1); }});
+    struct Case {
+        const char* name;
+        int control;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"save", IDC_NOMEM_SAVE_AND_EXIT, 1},
+        {"discard", IDC_NOMEM_DISCARD_AND_EXIT, 2},
+        {"close button", CDialogCustom::kCloseButtonId, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe<CNoMemExitDlg> dialog(nullptr);
+        std::string caption, save, discard, message;
+        dialog.onInit = [&](Probe<CNoMemExitDlg>& d) {
+            caption = d.GetCaption().GetString();
+            save = TextOf(d.GetSaveButton());
+            discard = TextOf(d.GetDiscardButton());
+            message = TextOf(d.GetMessageStatic());
+            CWnd* button = c.control == int(CDialogCustom::kCloseButtonId)
+                               ? &d.GetCloseButton()
+                               : d.GetDlgItem(c.control);
+            ASSERT_NE(button, nullptr);
+            ::PostMessage(button->m_hWnd, BM_CLICK, 0, 0);
+        };
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(caption, "Error");
+        EXPECT_EQ(save, "Save Changes and Exit");
+        EXPECT_EQ(discard, "Discard Changes and Exit");
+        EXPECT_EQ(message.rfind("Not enough memory is available", 0), 0u);
+    }
+    kovanta::SetDialogGuardProbes({});
+}
+
+// The message lies over the skinned body: black text with nothing painted behind it; other
+// statics keep the default colours.
+TEST(NoMemExitDlg, MessageIsTransparentOverTheBody) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    Probe<CNoMemExitDlg> dialog(nullptr);
+    LRESULT messageBrush = 0;
+    int mode = 0;
+    COLORREF text = 1;
+    dialog.onInit = [&](Probe<CNoMemExitDlg>& d) {
+        CClientDC dc(&d);
+        dc.SetBkMode(OPAQUE);
+        dc.SetTextColor(0x123456);
+        messageBrush = d.SendMessage(WM_CTLCOLORSTATIC, WPARAM(dc.m_hDC),
+                                     LPARAM(d.GetMessageStatic().m_hWnd));
+        mode = dc.GetBkMode();
+        text = ::GetTextColor(dc.m_hDC);
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(messageBrush, LRESULT(::GetStockObject(NULL_BRUSH)));
+    EXPECT_EQ(mode, TRANSPARENT);
+    EXPECT_EQ(text, 0x000000u);
+}
+
+TEST(LackGDIResDlg, TitleIsTheGivenTextOrTheApplicationsTitle) {
+    struct Case {
+        const char* title;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {nullptr, "Test Program"},
+        {"Pictures", "Pictures"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Probe<CLackGDIResDlg> dialog(c.title);
+        std::string title, warning;
+        dialog.onInit = [&](Probe<CLackGDIResDlg>& d) {
+            title = TextOf(d);
+            CString text;
+            d.GetDlgItemText(IDC_LACK_GDI_RES_TEXT, text);
+            warning = text.GetString();
+            d.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(title, c.shown);
+        EXPECT_EQ(warning.rfind("Not enough system resources.", 0), 0u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "uikit/dialogcustom.h"
+
+#include "platform/ui/paintdc.h"
+
+IMPLEMENT_DYNAMIC(CDialogCustom, CDialog)
+
+CDialogCustom::CDialogCustom(UINT nIDTemplate, CWnd* pParentWnd)
+    : CDialog(nIDTemplate, pParentWnd) {}
+
+CDialogCustom::~CDialogCustom() = default;
+
+void CDialogCustom::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+}
+
+BOOL CDialogCustom::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (!CreateCloseButton()) return FALSE;
+    g_bDialogCustomOpen = TRUE;
+    return TRUE;
+}
+
+BOOL CDialogCustom::DestroyWindow() {
+    g_bDialogCustomOpen = FALSE;
+    return CDialog::DestroyWindow();
+}
+
+BOOL CDialogCustom::CreateCloseButton() {
+    RECT window;
+    GetWindowRect(&window);
+    const CRect rect =
+        CDialogSkin::CloseButtonRect(window.right - window.left, m_skin.GetCaptionHeight());
+    if (!m_btnClose.Create("", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_OWNERDRAW, rect, this,
+                           kCloseButtonId)) {
+        return FALSE;
+    }
+    if (!m_btnClose.SetBitmap("IDB_DIALOG_BUTTON_CLOSE")) return FALSE;
+    m_bPaintEnabled = TRUE;
+    return TRUE;
+}
+
+void CDialogCustom::PlaceCloseButton() {
+    if (!m_btnClose.GetSafeHwnd()) return;
+    RECT window;
+    GetWindowRect(&window);
+    const CRect rect =
+        CDialogSkin::CloseButtonRect(window.right - window.left, m_skin.GetCaptionHeight());
+    m_btnClose.MoveWindow(&rect, TRUE);
+}
+
+void CDialogCustom::DrawSkin(CDC* pDC) {
+    RECT window;
+    GetWindowRect(&window);
+    m_skin.DrawDialog(pDC, window.right - window.left, window.bottom - window.top);
+}
+
+LRESULT CDialogCustom::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: {
+            const LRESULT created = CDialog::WindowProc(message, wParam, lParam);
+            if (created == -1) return -1;
+            return kovanta::RunDialogCreationGuard(m_bSkipGuard);
+        }
+        case WM_ERASEBKGND:
+            return FALSE;
+        case WM_NCHITTEST: {
+            RECT window;
+            GetWindowRect(&window);
+            const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (CDialogSkin::InCaptionStrip(window, m_skin.GetCaptionHeight(), pt)) {
+                return HTCAPTION;
+            }
+            break;
+        }
+        case WM_SIZE: {
+            const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+            PlaceCloseButton();
+            return result;
+        }
+        case WM_PAINT: {
+            CPaintDC dc(this);
+            if (m_bPaintEnabled) DrawSkin(&dc);
+            return 0;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wParam) == kCloseButtonId && HIWORD(wParam) == BN_CLICKED) {
+                EndDialog(IDCANCEL);
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
