@@ -540,7 +540,13 @@ TEST(Edit, MultiLineShowsEachLineBelowTheLast) {
 }
 
 TEST(Edit, MultiLineEditing) {
-    const auto key = [](UINT vk) { return [vk](CEdit& e) { e.SendMessage(WM_KEYDOWN, vk, 1); }; };
+    // Puts the caret at `pos`, then presses `vk`.
+    const auto keyAt = [](int pos, UINT vk) {
+        return [pos, vk](CEdit& e) {
+            e.SetSel(pos, pos);
+            e.SendMessage(WM_KEYDOWN, vk, 1);
+        };
+    };
     const EditCase cases[] = {
         {"Enter breaks the line when wanted", ES_MULTILINE | ES_WANTRETURN, "ab",
          [](CEdit& e) {
@@ -556,27 +562,15 @@ TEST(Edit, MultiLineEditing) {
          "ab", 1, 1, {}},
         {"Enter is ignored by a single-line edit", ES_WANTRETURN, "ab",
          [](CEdit& e) { Type(e, "\r"); }, "ab", 0, 0, {}},
-        {"down moves to the next line", ES_MULTILINE, "ab\r\ncd", key(VK_DOWN), "ab\r\ncd", 4, 4,
-         {}},
-        {"down stops at the last line", ES_MULTILINE, "ab\r\ncd",
-         [&](CEdit& e) {
-             e.SetSel(5, 5);
-             key(VK_DOWN)(e);
-         },
+        {"down moves to the next line", ES_MULTILINE, "ab\r\ncd", keyAt(0, VK_DOWN), "ab\r\ncd",
+         4, 4, {}},
+        {"down stops at the last line", ES_MULTILINE, "ab\r\ncd", keyAt(5, VK_DOWN),
          "ab\r\ncd", 5, 5, {}},
-        {"up moves to the line before", ES_MULTILINE, "ab\ncd",
-         [&](CEdit& e) {
-             e.SetSel(5, 5);
-             key(VK_UP)(e);
-         },
+        {"up moves to the line before", ES_MULTILINE, "ab\ncd", keyAt(5, VK_UP),
          "ab\ncd", 2, 2, {}},
-        {"end stops at the line break", ES_MULTILINE, "ab\r\ncd", key(VK_END), "ab\r\ncd", 2, 2,
-         {}},
-        {"right steps over CR LF at once", ES_MULTILINE, "ab\r\ncd",
-         [&](CEdit& e) {
-             e.SetSel(2, 2);
-             key(VK_RIGHT)(e);
-         },
+        {"end stops at the line break", ES_MULTILINE, "ab\r\ncd", keyAt(0, VK_END), "ab\r\ncd", 2,
+         2, {}},
+        {"right steps over CR LF at once", ES_MULTILINE, "ab\r\ncd", keyAt(2, VK_RIGHT),
          "ab\r\ncd", 4, 4, {}},
         {"backspace removes CR LF whole", ES_MULTILINE, "ab\r\ncd",
          [](CEdit& e) {
