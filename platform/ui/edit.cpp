@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
@@ -32,6 +33,7 @@ struct EditState : ControlState {
     bool focus = false;
     bool tracking = false;
     int scroll = 0;  // pixels of text scrolled out at the left
+    std::size_t top = 0;  // the first visible line of a multi-line edit
     bool canUndo = false;
     std::string undoText;
     std::size_t undoCaret = 0;
@@ -71,8 +73,38 @@ DWORD Style(HWND hwnd) {
     return DWORD(::GetWindowLongPtr(hwnd, GWL_STYLE));
 }
 
+bool Multiline(HWND hwnd) {
+    return (Style(hwnd) & ES_MULTILINE) != 0;
+}
+
+// A line of the text: bytes [start, end), the line break after it excluded.
+struct Line {
+    std::size_t start;
+    std::size_t end;
+};
+
+// The lines of a multi-line edit, split at "\r\n" or "\n"; one line for a single-line edit.
+std::vector<Line> Lines(HWND hwnd, const std::string& text) {
+    if (!Multiline(hwnd)) return {{0, text.size()}};
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n') continue;
+        lines.push_back({start, (i > start && text[i - 1] == '\r') ? i - 1 : i});
+        start = i + 1;
+    }
+    lines.push_back({start, text.size()});
+    return lines;
+}
+
+std::size_t LineOf(const std::vector<Line>& lines, std::size_t pos) {
+    std::size_t i = 0;
+    while (i + 1 < lines.size() && lines[i + 1].start <= pos) ++i;
+    return i;
+}
+
 std::string Shown(HWND hwnd, const std::string& text) {
-    if (!(Style(hwnd) & ES_PASSWORD)) return text;
+    if (!(Style(hwnd) & ES_PASSWORD) || Multiline(hwnd)) return text;
     std::string stars;
     for (std::size_t i = 0; i < text.size(); i = NextChar(text, i)) stars += '*';
     return stars;
@@ -92,19 +124,40 @@ int TextOrigin(HWND hwnd, const EditState* s, const Measure& m, const std::strin
     return kMargin - s->scroll;
 }
 
-// Offset of the character boundary nearest to client x.
-std::size_t PositionAt(HWND hwnd, const EditState* s, int x) {
-    const std::string text = Text(hwnd);
-    const std::string shown = Shown(hwnd, text);
+std::size_t ShownOffset(HWND hwnd, const std::string& text, std::size_t pos) {
+    if (!(Style(hwnd) & ES_PASSWORD)) return pos;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < pos; i = NextChar(text, i)) ++count;
+    return count;
+}
+
+// The y of the top of line `index` in client coordinates: a single line is centred, the lines
+// of a multi-line edit start at the top, scrolled by the first visible line.
+int LineTop(HWND hwnd, const EditState* s, const Measure& m, std::size_t index) {
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    if (!Multiline(hwnd)) return (r.bottom - r.top - m.Height()) / 2;
+    return kMargin + (int(index) - int(s->top)) * m.Height();
+}
+
+// The x of `pos` (inside `line`) in client coordinates.
+int CaretX(HWND hwnd, const EditState* s, const Measure& m, const std::string& text,
+           const Line& line, std::size_t pos) {
+    const std::string lineText = text.substr(line.start, line.end - line.start);
+    const std::string shown = Shown(hwnd, lineText);
+    return TextOrigin(hwnd, s, m, shown) +
+           m.Width(shown.substr(0, ShownOffset(hwnd, lineText, pos - line.start)));
+}
+
+// Offset of the character boundary of `line` nearest to client x.
+std::size_t PositionInLine(HWND hwnd, const EditState* s, const std::string& text,
+                           const Line& line, int x) {
     const Measure m(s);
-    const int origin = TextOrigin(hwnd, s, m, shown);
-    std::size_t best = 0;
-    int bestDistance = std::abs(x - origin);
-    std::size_t shownPos = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t best = line.start;
+    int bestDistance = std::abs(x - CaretX(hwnd, s, m, text, line, line.start));
+    for (std::size_t pos = line.start; pos < line.end;) {
         pos = NextChar(text, pos);
-        shownPos = (Style(hwnd) & ES_PASSWORD) ? shownPos + 1 : pos;
-        const int distance = std::abs(x - (origin + m.Width(shown.substr(0, shownPos))));
+        const int distance = std::abs(x - CaretX(hwnd, s, m, text, line, pos));
         if (distance < bestDistance) {
             bestDistance = distance;
             best = pos;
@@ -113,25 +166,38 @@ std::size_t PositionAt(HWND hwnd, const EditState* s, int x) {
     return best;
 }
 
-std::size_t ShownOffset(HWND hwnd, const std::string& text, std::size_t pos) {
-    if (!(Style(hwnd) & ES_PASSWORD)) return pos;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < pos; i = NextChar(text, i)) ++count;
-    return count;
+// Offset of the character boundary nearest to client (x, y).
+std::size_t PositionAt(HWND hwnd, const EditState* s, int x, int y) {
+    const std::string text = Text(hwnd);
+    const std::vector<Line> lines = Lines(hwnd, text);
+    const Measure m(s);
+    std::size_t index = 0;
+    while (index + 1 < lines.size() && y >= LineTop(hwnd, s, m, index + 1)) ++index;
+    return PositionInLine(hwnd, s, text, lines[index], x);
 }
 
 // Scrolls so that the caret is inside the client area.
 void ShowCaret(HWND hwnd, EditState* s) {
     const std::string text = Text(hwnd);
-    const std::string shown = Shown(hwnd, text);
+    const std::vector<Line> lines = Lines(hwnd, text);
+    const std::size_t index = LineOf(lines, s->caret);
+    const Line& line = lines[index];
+    const std::string lineText = text.substr(line.start, line.end - line.start);
+    const std::string shown = Shown(hwnd, lineText);
     const Measure m(s);
     RECT r;
     ::GetClientRect(hwnd, &r);
     const int room = std::max(1, int(r.right - r.left) - 2 * kMargin);
-    const int caretX = m.Width(shown.substr(0, ShownOffset(hwnd, text, s->caret)));
+    const int caretX = m.Width(shown.substr(0, ShownOffset(hwnd, lineText, s->caret - line.start)));
     if (caretX - s->scroll > room) s->scroll = caretX - room;
     if (caretX < s->scroll) s->scroll = caretX;
     s->scroll = std::max(0, std::min(s->scroll, std::max(0, m.Width(shown) - room)));
+    if (Multiline(hwnd)) {
+        const int height = std::max(1, m.Height());
+        const int visible = std::max(1, (int(r.bottom - r.top) - 2 * kMargin) / height);
+        if (index < s->top) s->top = index;
+        if (index >= s->top + std::size_t(visible)) s->top = index - std::size_t(visible) + 1;
+    }
 }
 
 void Select(HWND hwnd, EditState* s, std::size_t anchor, std::size_t caret) {
@@ -225,8 +291,8 @@ void Copy(HWND hwnd, const EditState* s) {
 void Paste(HWND hwnd, EditState* s) {
     if (Style(hwnd) & ES_READONLY) return;
     std::string text = QGuiApplication::clipboard()->text().toStdString();
-    // One line: the text up to the first line break.
-    text = text.substr(0, text.find_first_of("\r\n"));
+    // A single-line edit takes the text up to the first line break.
+    if (!Multiline(hwnd)) text = text.substr(0, text.find_first_of("\r\n"));
     if (Style(hwnd) & ES_NUMBER &&
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return;
@@ -237,13 +303,29 @@ void Key(HWND hwnd, EditState* s, UINT vk) {
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
     const bool control = ::GetKeyState(VK_CONTROL) < 0;
     const std::string text = Text(hwnd);
+    const std::vector<Line> lines = Lines(hwnd, text);
+    const std::size_t index = LineOf(lines, s->caret);
     std::size_t caret = s->caret;
+    // Up and down keep the caret's x on the neighbouring line.
+    auto toLine = [&](std::size_t to) {
+        const Measure m(s);
+        return PositionInLine(hwnd, s, text, lines[to],
+                              CaretX(hwnd, s, m, text, lines[index], s->caret));
+    };
     switch (vk) {
+        case VK_UP:
+            if (index > 0) caret = toLine(index - 1);
+            break;
+        case VK_DOWN:
+            if (index + 1 < lines.size()) caret = toLine(index + 1);
+            break;
         case VK_LEFT:
             if (!shift && s->anchor != s->caret) {
                 caret = std::min(s->anchor, s->caret);
             } else {
                 caret = PrevChar(text, caret);
+                // A line break is one step.
+                if (caret > 0 && text[caret] == '\n' && text[caret - 1] == '\r') --caret;
             }
             break;
         case VK_RIGHT:
@@ -251,20 +333,25 @@ void Key(HWND hwnd, EditState* s, UINT vk) {
                 caret = std::max(s->anchor, s->caret);
             } else {
                 caret = NextChar(text, caret);
+                if (caret < text.size() && text[caret - 1] == '\r' && text[caret] == '\n') ++caret;
             }
             break;
         case VK_HOME:
-            caret = 0;
+            caret = control ? 0 : lines[index].start;
             break;
         case VK_END:
-            caret = text.size();
+            caret = control ? text.size() : lines[index].end;
             break;
         case VK_DELETE:
             if (Style(hwnd) & ES_READONLY) return;
             if (shift) {
                 Copy(hwnd, s);
             }
-            if (s->anchor == s->caret) s->caret = NextChar(text, s->caret);
+            if (s->anchor == s->caret) {
+                s->caret = NextChar(text, s->caret);
+                if (s->caret < text.size() && text[s->caret - 1] == '\r' && text[s->caret] == '\n')
+                    ++s->caret;
+            }
             Replace(hwnd, s, "", false, true);
             return;
         case VK_INSERT:
@@ -289,31 +376,48 @@ void Paint(HWND hwnd, EditState* s) {
                                      plain ? COLOR_BTNFACE : COLOR_WINDOW);
     ::FillRect(dc, &r, background);
     if ((style & WS_BORDER) || (::GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) {
-        CDC::FromHandle(dc)->Draw3dRect(&r, ::GetSysColor(COLOR_BTNSHADOW),
-                                        ::GetSysColor(COLOR_BTNHIGHLIGHT));
+        // One shadow-coloured line on all four edges: a highlight on the right and bottom would
+        // vanish against the white of the edit.
+        const COLORREF edge = ::GetSysColor(COLOR_BTNSHADOW);
+        CDC::FromHandle(dc)->Draw3dRect(&r, edge, edge);
     }
     ::IntersectClipRect(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     const std::string text = Text(hwnd);
-    const std::string shown = Shown(hwnd, text);
+    const std::vector<Line> lines = Lines(hwnd, text);
     const Measure m(s);
-    const int x = TextOrigin(hwnd, s, m, shown);
-    const int y = (r.bottom - r.top - m.Height()) / 2;
+    const std::size_t from = std::min(s->anchor, s->caret);
+    const std::size_t to = std::max(s->anchor, s->caret);
+    const bool showSelection = from != to && (s->focus || (style & ES_NOHIDESEL));
     if (!enabled) ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    const COLORREF textColor = ::GetTextColor(dc);
     ::SetBkMode(dc, TRANSPARENT);
-    ::TextOut(dc, x, y, shown.c_str(), int(shown.size()));
-    const std::size_t from = ShownOffset(hwnd, text, std::min(s->anchor, s->caret));
-    const std::size_t to = ShownOffset(hwnd, text, std::max(s->anchor, s->caret));
-    if (from != to && (s->focus || (style & ES_NOHIDESEL))) {
-        const int left = x + m.Width(shown.substr(0, from));
-        const int right = x + m.Width(shown.substr(0, to));
-        RECT sel{left, y, right, y + m.Height()};
-        ::FillRect(dc, &sel, ::GetSysColorBrush(COLOR_HIGHLIGHT));
-        ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
-        const std::string part = shown.substr(from, to - from);
-        ::TextOut(dc, left, y, part.c_str(), int(part.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        const int y = LineTop(hwnd, s, m, i);
+        if (y + m.Height() <= r.top || y >= r.bottom) continue;
+        const std::string lineText = text.substr(line.start, line.end - line.start);
+        const std::string shown = Shown(hwnd, lineText);
+        const int x = TextOrigin(hwnd, s, m, shown);
+        ::SetTextColor(dc, textColor);
+        ::TextOut(dc, x, y, shown.c_str(), int(shown.size()));
+        const std::size_t selFrom = std::clamp(from, line.start, line.end) - line.start;
+        const std::size_t selTo = std::clamp(to, line.start, line.end) - line.start;
+        if (showSelection && selFrom != selTo) {
+            const std::size_t a = ShownOffset(hwnd, lineText, selFrom);
+            const std::size_t b = ShownOffset(hwnd, lineText, selTo);
+            const int left = x + m.Width(shown.substr(0, a));
+            const int right = x + m.Width(shown.substr(0, b));
+            RECT sel{left, y, right, y + m.Height()};
+            ::FillRect(dc, &sel, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+            ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+            const std::string part = shown.substr(a, b - a);
+            ::TextOut(dc, left, y, part.c_str(), int(part.size()));
+        }
     }
     if (s->focus) {
-        const int cx = x + m.Width(shown.substr(0, ShownOffset(hwnd, text, s->caret)));
+        const std::size_t index = LineOf(lines, s->caret);
+        const int cx = CaretX(hwnd, s, m, text, lines[index], s->caret);
+        const int y = LineTop(hwnd, s, m, index);
         RECT caret{cx, y, cx + 1, y + m.Height()};
         ::FillRect(dc, &caret, ::GetSysColorBrush(COLOR_WINDOWTEXT));
     }
@@ -334,19 +438,33 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             ::DefWindowProc(hwnd, message, wParam, lParam);
             s->anchor = s->caret = 0;
             s->scroll = 0;
+            s->top = 0;
             s->modified = false;
             s->canUndo = false;
             ::InvalidateRect(hwnd, nullptr, FALSE);
             Changed(hwnd);
             return TRUE;
         case WM_GETDLGCODE:
+            // A multi-line edit that wants Enter keeps it from the dialog's default button.
+            if (Multiline(hwnd) && (Style(hwnd) & ES_WANTRETURN))
+                return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_CHAR: {
             const UINT ch = UINT(wParam);
             if (ch == VK_BACK) {
                 if (Style(hwnd) & ES_READONLY) return 0;
-                if (s->anchor == s->caret) s->anchor = PrevChar(Text(hwnd), s->caret);
+                if (s->anchor == s->caret) {
+                const std::string text = Text(hwnd);
+                s->anchor = PrevChar(text, s->caret);
+                // A line break goes as a whole.
+                if (s->anchor > 0 && text[s->anchor] == '\n' && text[s->anchor - 1] == '\r')
+                    --s->anchor;
+            }
                 Replace(hwnd, s, "", false, true);
+            } else if (ch == '\r') {
+                const DWORD style = Style(hwnd);
+                if ((style & ES_MULTILINE) && (style & ES_WANTRETURN) && !(style & ES_READONLY))
+                    Replace(hwnd, s, "\r\n", true, true);
             } else if (ch == 0x03) {
                 Copy(hwnd, s);
             } else if (ch == 0x16) {
@@ -367,7 +485,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONDOWN: {
             if (::GetFocus() != hwnd) ::SetFocus(hwnd);
-            const std::size_t pos = PositionAt(hwnd, s, SHORT(LOWORD(lParam)));
+            const std::size_t pos =
+                PositionAt(hwnd, s, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam)));
             Select(hwnd, s, (wParam & MK_SHIFT) ? s->anchor : pos, pos);
             s->tracking = true;
             ::SetCapture(hwnd);
@@ -376,7 +495,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDBLCLK: {
             // The word under the pointer.
             const std::string text = Text(hwnd);
-            std::size_t from = PositionAt(hwnd, s, SHORT(LOWORD(lParam)));
+            std::size_t from = PositionAt(hwnd, s, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam)));
             std::size_t to = from;
             auto word = [&](std::size_t i) { return i < text.size() && text[i] != ' '; };
             while (from > 0 && word(from - 1)) --from;
@@ -385,7 +504,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (s->tracking) Select(hwnd, s, s->anchor, PositionAt(hwnd, s, SHORT(LOWORD(lParam))));
+            if (s->tracking)
+                Select(hwnd, s, s->anchor,
+                       PositionAt(hwnd, s, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))));
             return 0;
         case WM_LBUTTONUP:
             if (s->tracking) {

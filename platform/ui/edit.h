@@ -1,9 +1,11 @@
-// CEdit: the single-line edit control. Positions are byte offsets into the UTF-8 text, always
-// on character boundaries (an offset inside a character moves to its start). Every change of
-// the text tells the parent EN_UPDATE and then EN_CHANGE: typing, cutting and pasting, and also
-// the programmatic WM_SETTEXT and EM_REPLACESEL. Typing beyond the limit is refused with
-// EN_MAXTEXT; a read-only edit takes no typing, cutting or pasting but still changes by
-// message; ES_NUMBER takes digits only.
+// CEdit: the edit control. With ES_MULTILINE the text shows one line per line break ("\r\n" or
+// "\n"), up and down move between lines, Enter breaks the line when ES_WANTRETURN is set and a
+// line break counts as one step for the caret keys and backspace. Positions are byte offsets
+// into the UTF-8 text, always on character boundaries (an offset inside a character moves to its
+// start). Every change of the text tells the parent EN_UPDATE and then EN_CHANGE: typing,
+// cutting and pasting, and also the programmatic WM_SETTEXT and EM_REPLACESEL. Typing beyond
+// the limit is refused with EN_MAXTEXT; a read-only edit takes no typing, cutting or pasting but
+// still changes by message; ES_NUMBER takes digits only.
 #pragma once
 
 #include "platform/ui/ctrldefs.h"

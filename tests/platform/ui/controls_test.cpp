@@ -496,6 +496,134 @@ TEST(Edit, PaintsTextAndPasswordStars) {
     EXPECT_EQ(count(Render(plain)), 0);  // hidden without the focus
 }
 
+// The bands of rows that hold ink, top to bottom: one per line of text shown.
+std::vector<std::pair<int, int>> InkRows(const QImage& image) {
+    std::vector<std::pair<int, int>> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink = c.red() < 100 && c.green() < 100 && c.blue() < 100;
+        }
+        if (!ink) continue;
+        if (!rows.empty() && rows.back().second == y - 1) {
+            rows.back().second = y;
+        } else {
+            rows.emplace_back(y, y);
+        }
+    }
+    return rows;
+}
+
+TEST(Edit, MultiLineShowsEachLineBelowTheLast) {
+    const struct {
+        const char* name;
+        DWORD style;
+        const char* text;
+        std::size_t lines;
+    } cases[] = {
+        {"CR LF breaks", ES_MULTILINE, "ABC\r\nDEF", 2},
+        {"LF breaks", ES_MULTILINE | ES_AUTOVSCROLL, "ABC\nDEF\nHIK", 3},
+        {"no break", ES_MULTILINE, "ABC DEF", 1},
+        {"single-line edit", 0, "ABC DEF", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotifyParent parent;
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(WS_VISIBLE | c.style, RECT{0, 0, 200, 60}, &parent, 1));
+        edit.SetWindowText(c.text);
+        const auto rows = InkRows(Render(edit));
+        ASSERT_EQ(rows.size(), c.lines);
+        for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GT(rows[i].first, rows[i - 1].second);
+    }
+}
+
+TEST(Edit, MultiLineEditing) {
+    // Puts the caret at `pos`, then presses `vk`.
+    const auto keyAt = [](int pos, UINT vk) {
+        return [pos, vk](CEdit& e) {
+            e.SetSel(pos, pos);
+            e.SendMessage(WM_KEYDOWN, vk, 1);
+        };
+    };
+    const EditCase cases[] = {
+        {"Enter breaks the line when wanted", ES_MULTILINE | ES_WANTRETURN, "ab",
+         [](CEdit& e) {
+             e.SetSel(1, 1);
+             Type(e, "\r");
+         },
+         "a\r\nb", 3, 3, {}},
+        {"Enter is ignored when not wanted", ES_MULTILINE, "ab",
+         [](CEdit& e) {
+             e.SetSel(1, 1);
+             Type(e, "\r");
+         },
+         "ab", 1, 1, {}},
+        {"Enter is ignored by a single-line edit", ES_WANTRETURN, "ab",
+         [](CEdit& e) { Type(e, "\r"); }, "ab", 0, 0, {}},
+        {"down moves to the next line", ES_MULTILINE, "ab\r\ncd", keyAt(0, VK_DOWN), "ab\r\ncd",
+         4, 4, {}},
+        {"down stops at the last line", ES_MULTILINE, "ab\r\ncd", keyAt(5, VK_DOWN),
+         "ab\r\ncd", 5, 5, {}},
+        {"up moves to the line before", ES_MULTILINE, "ab\ncd", keyAt(5, VK_UP),
+         "ab\ncd", 2, 2, {}},
+        {"end stops at the line break", ES_MULTILINE, "ab\r\ncd", keyAt(0, VK_END), "ab\r\ncd", 2,
+         2, {}},
+        {"right steps over CR LF at once", ES_MULTILINE, "ab\r\ncd", keyAt(2, VK_RIGHT),
+         "ab\r\ncd", 4, 4, {}},
+        {"backspace removes CR LF whole", ES_MULTILINE, "ab\r\ncd",
+         [](CEdit& e) {
+             e.SetSel(4, 4);
+             e.SendMessage(WM_CHAR, VK_BACK, 1);
+         },
+         "abcd", 2, 2, {}},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotifyParent parent;
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(WS_VISIBLE | c.style, RECT{0, 0, 200, 60}, &parent, 1));
+        edit.SetWindowText(c.before);
+        c.act(edit);
+        EXPECT_EQ(edit.GetWindowText(), c.after);
+        int start = -1, end = -1;
+        edit.GetSel(start, end);
+        EXPECT_EQ(start, c.selStart);
+        EXPECT_EQ(end, c.selEnd);
+    }
+}
+
+TEST(Edit, BorderHasAllFourEdges) {
+    const struct {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        bool border;
+    } cases[] = {
+        {"WS_BORDER", WS_BORDER, 0, true},
+        {"client edge", 0, WS_EX_CLIENTEDGE, true},
+        {"no border", 0, 0, false},
+    };
+    const COLORREF s = ::GetSysColor(COLOR_BTNSHADOW);
+    const QColor shadow(GetRValue(s), GetGValue(s), GetBValue(s));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotifyParent parent;
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(WS_VISIBLE | c.style, RECT{0, 0, 100, 24}, &parent, 1));
+        if (c.exStyle) edit.ModifyStyleEx(0, c.exStyle);
+        const QImage image = Render(edit);
+        const int w = image.width(), h = image.height();
+        ASSERT_GT(w, 2);
+        ASSERT_GT(h, 2);
+        // The middle of each edge; the right and bottom ones are the last column and row.
+        const QPoint edges[] = {{w / 2, 0}, {0, h / 2}, {w - 1, h / 2}, {w / 2, h - 1}};
+        for (const QPoint& p : edges)
+            EXPECT_EQ(image.pixelColor(p) == shadow, c.border) << p.x() << "," << p.y();
+    }
+}
+
 // ---- real input --------------------------------------------------------------------------
 
 TEST(ControlInput, QtMouseAndKeyEventsReachTheControlsThroughTheQueue) {
