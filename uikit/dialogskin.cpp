@@ -4,6 +4,8 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
+#include "platform/ui/winapi.h"
+#include "platform/ui/winmsg.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/spinrepeat.h"
 
@@ -132,6 +134,13 @@ CRect CDialogSkin::CloseButtonRect(int width, int captionHeight) {
 CRect CDialogSkin::ResizableCloseButtonRect(int width, int captionHeight) {
     const int off = (captionHeight - kCloseSize) / 2;
     return CRect(width + 4 - off - 22, off, width + 4 - off - 4, off + 18);
+}
+
+LRESULT CDialogSkin::HitTestCaption(HWND dialog, LPARAM lParam) const {
+    RECT window;
+    ::GetWindowRect(dialog, &window);
+    const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return InCaptionStrip(window, GetCaptionHeight(), pt) ? HTCAPTION : 0;
 }
 
 bool CDialogSkin::InCaptionStrip(const CRect& windowRect, int captionHeight, POINT pt) {

@@ -57,6 +57,9 @@ public:
     // Whether a screen point lies in the caption strip of a window at `windowRect` (screen
     // coordinates): across the window's width, from its top + 2 to top + caption height + 2.
     static bool InCaptionStrip(const CRect& windowRect, int captionHeight, POINT screenPoint);
+    // The hit-test answer of a skinned dialog: HTCAPTION inside its caption strip, else 0 (let
+    // the dialog answer). `lParam` is WM_NCHITTEST's screen point.
+    LRESULT HitTestCaption(HWND dialog, LPARAM lParam) const;
 
     // Whether a WM_COMMAND ends a resizable dialog as its close button's kit notification: the
     // kit's identifier with code 2222, sent by the close button itself. Other children use the

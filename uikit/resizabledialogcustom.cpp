@@ -79,15 +79,9 @@ LRESULT CResizableDialogCustom::WindowProc(UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_ERASEBKGND:
             return FALSE;
-        case WM_NCHITTEST: {
-            RECT window;
-            GetWindowRect(&window);
-            const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (CDialogSkin::InCaptionStrip(window, m_skin.GetCaptionHeight(), pt)) {
-                return HTCAPTION;
-            }
+        case WM_NCHITTEST:
+            if (const LRESULT hit = m_skin.HitTestCaption(m_hWnd, lParam)) return hit;
             break;
-        }
         case WM_SIZE: {
             const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
             PlaceCloseButton();
