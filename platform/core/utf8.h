@@ -18,6 +18,9 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
 
 bool IsValidUtf8(std::string_view text);
 
+// Appends the UTF-8 bytes of one code point (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t c);
+
 // The number of characters of `text`; each invalid byte counts as one.
 std::size_t Utf8CharCount(std::string_view text);
 

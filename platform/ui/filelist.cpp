@@ -2,29 +2,12 @@
 
 #include "platform/core/bytes.h"
 #include "platform/core/fileuri.h"
+#include "platform/core/utf8.h"
 
 namespace kovanta::ui {
 namespace {
 
 constexpr std::size_t kHeaderSize = 20;
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // Reads one zero-ended name of 16-bit units; false when the block ends first.
 bool ReadWideName(ByteReader& reader, std::string& name) {

@@ -32,6 +32,23 @@ TEST(Utf8, Validity) {
     for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
 }
 
+TEST(Utf8, EncodesEachCodePointLength) {
+    struct Case {
+        char32_t c;
+        const char* bytes;
+    } cases[] = {
+        {U'A', "A"},          {0x7F, "\x7F"},        {0xE9, "\xC3\xA9"},
+        {0x7FF, "\xDF\xBF"},  {0x20AC, "\xE2\x82\xAC"}, {0xFFFF, "\xEF\xBF\xBF"},
+        {0x1F600, "\xF0\x9F\x98\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "<";
+        AppendUtf8(out, c.c);
+        EXPECT_EQ(out, std::string("<") + c.bytes) << std::hex << std::uint32_t(c.c);
+        EXPECT_TRUE(IsValidUtf8(out));
+    }
+}
+
 TEST(Utf8, CountsAndCutsCharacters) {
     const std::string mixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x93\xB7z";  // a é € camera z
     EXPECT_EQ(Utf8CharCount(mixed), 5u);
