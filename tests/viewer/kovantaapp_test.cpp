@@ -17,6 +17,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
+#include "tests/viewer/uservalue.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/dialogguard.h"
@@ -175,21 +176,6 @@ TEST_F(KovantaStart, RecentFilesMakeTheFileMenuEntriesAndOneThatFailsLeaves) {
     EXPECT_EQ(FileMenuTexts(frame).size(), empty.size());
 }
 
-// The user scope's text value `name` of the profile section `section`.
-std::optional<std::string> ProfileValue(const std::string& section, const char* name) {
-    HKEY key = nullptr;
-    const std::string path = "Software\\Kovanta\\Kovanta\\" + section;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return std::nullopt;
-    char buffer[1024] = {};
-    DWORD type = 0, size = sizeof buffer - 1;
-    LONG status = RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
-                                  &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return std::nullopt;
-    return std::string(buffer);
-}
-
 TEST(RecentFileList, RoundTripThroughTheProfileWithTheSettingsCount) {
     CRegSettings reg;
     DWORD three = 3;
@@ -208,7 +194,9 @@ TEST(RecentFileList, RoundTripThroughTheProfileWithTheSettingsCount) {
     } entries[] = {{"File1", "/a/4.abm"}, {"File2", "/a/3.abm"}, {"File3", "/a/2.abm"},
                    {"File4", std::nullopt}};
     for (const Case& c : entries)
-        EXPECT_EQ(ProfileValue("Recent File List", c.entry), c.value) << c.entry;
+        EXPECT_EQ(test::UserTextValue("Software\\Kovanta\\Kovanta\\Recent File List", c.entry),
+                  c.value)
+            << c.entry;
 
     CKovantaApp app;
     app.LoadRegistrySettings(TRUE);

@@ -18,6 +18,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
+#include "tests/viewer/uservalue.h"
 #include "uikit/base/regsettings.h"
 #include "viewer/kovantaapp.h"
 #include "viewer/kovantaappservices.h"
@@ -88,20 +89,6 @@ TEST(RegistryTemplate, NamesAKeyBelowTheApplicationsProfile) {
     }
 }
 
-// The text of a value of the user scope; nullopt when it cannot be read as text.
-std::optional<std::string> UserValue(const char* keyPath, const char* name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return std::nullopt;
-    char buffer[512] = {};
-    DWORD type = 0, size = sizeof buffer - 1;
-    LONG status = RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
-                                  &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
-    return std::string(buffer);
-}
-
 TEST(ViewerSettings, TheLogFolderIsTheWorkPathUntilAReloadReadsTheProfile) {
     const std::string work = test::ScratchPath("work");
     CRegSettings reg;
@@ -115,7 +102,7 @@ TEST(ViewerSettings, TheLogFolderIsTheWorkPathUntilAReloadReadsTheProfile) {
     EXPECT_FALSE(ReadRegistryTemplate(logTemplate, nothing, kTemplateWrite | kTemplateCreateKey));
     CString logs("/var/tmp/album-logs");
     ASSERT_TRUE(ReadRegistryTemplate(logTemplate, logs, kTemplateWrite | kTemplateCreateKey));
-    EXPECT_EQ(UserValue("Software\\Kovanta\\Kovanta\\Settings", "LOGPATH"),
+    EXPECT_EQ(test::UserTextValue("Software\\Kovanta\\Kovanta\\Settings", "LOGPATH"),
               std::optional<std::string>("/var/tmp/album-logs"));
 
     CViewerProgramSettings settings;
