@@ -141,7 +141,8 @@ void CKovantaApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
         return;
     }
     // The item's own text stands while the list is empty; it is read before the first rebuild.
-    if (m_recentFileItemText.IsEmpty()) menu->GetMenuString(ui->m_nIndex, m_recentFileItemText, MF_BYPOSITION);
+    if (m_recentFileItemText.IsEmpty())
+        menu->GetMenuString(ui->m_nIndex, m_recentFileItemText, MF_BYPOSITION);
     const UINT last = kovanta::viewer::UpdateRecentFileMenu(menu->m_hMenu, ui->m_nIndex, files,
                                                             m_recentFileItemText);
     ui->Enable(!files.empty());

@@ -198,12 +198,11 @@ BOOL ReadRegistryTemplate(const std::string& text, CString& value, UINT options)
         text, kovanta::viewer::RegistryKeyName(), kovanta::viewer::ApplicationTitle());
     if (!named) return FALSE;
     HKEY key = nullptr;
-    LONG status = (options & kTemplateCreateKey)
-                      ? RegCreateKeyEx(HKEY_CURRENT_USER, named->keyPath.c_str(), 0, nullptr,
-                                       REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                                       nullptr)
-                      : RegOpenKeyEx(HKEY_CURRENT_USER, named->keyPath.c_str(), 0, KEY_ALL_ACCESS,
-                                     &key);
+    LONG status =
+        (options & kTemplateCreateKey)
+            ? RegCreateKeyEx(HKEY_CURRENT_USER, named->keyPath.c_str(), 0, nullptr,
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+            : RegOpenKeyEx(HKEY_CURRENT_USER, named->keyPath.c_str(), 0, KEY_ALL_ACCESS, &key);
     if (status != ERROR_SUCCESS) return FALSE;
     const char* name = named->valueName.c_str();
     if (options & kTemplateWrite) {

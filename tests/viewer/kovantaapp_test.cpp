@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 
 #include "album/albumdoc.h"
-#include "album/exchangedata.h"
 #include "album/albumpage.h"
+#include "album/exchangedata.h"
 #include "platform/core/paths.h"
 #include "platform/core/winreg.h"
 #include "platform/ui/commandids.h"
@@ -191,7 +191,9 @@ TEST(RecentFileList, RoundTripThroughTheProfileWithTheSettingsCount) {
     struct Case {
         const char* entry;
         std::optional<std::string> value;
-    } entries[] = {{"File1", "/a/4.abm"}, {"File2", "/a/3.abm"}, {"File3", "/a/2.abm"},
+    } entries[] = {{"File1", "/a/4.abm"},
+                   {"File2", "/a/3.abm"},
+                   {"File3", "/a/2.abm"},
                    {"File4", std::nullopt}};
     for (const Case& c : entries)
         EXPECT_EQ(test::UserTextValue("Software\\Kovanta\\Kovanta\\Recent File List", c.entry),
@@ -213,11 +215,11 @@ TEST(RecentFileList, RoundTripThroughTheProfileWithTheSettingsCount) {
 TEST_F(KovantaStart, TheLastResortSavesChangesBesideTheAlbumAndClosesTheWindow) {
     struct Case {
         const char* name;
-        bool titled;        // the album has a file
+        bool titled;  // the album has a file
         bool changed;
-        bool earlierCopy;   // a copy from an earlier error lies beside it
+        bool earlierCopy;  // a copy from an earlier error lies beside it
         INT_PTR answer;
-        const char* copy;   // the file the changes go to, or none
+        const char* copy;  // the file the changes go to, or none
     } cases[] = {
         {"save", true, true, false, IDOK, "trip (recovered).abm"},
         {"an earlier copy stays", true, true, true, IDOK, "trip (recovered 2).abm"},

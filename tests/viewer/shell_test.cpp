@@ -58,10 +58,8 @@ TEST(RecentFileMenu, EntriesAreNumberedAndKeepTheirAmpersands) {
         int index;
         std::string path, expected;
     } cases[] = {
-        {0, "/a/b.abm", "&1 /a/b.abm"},
-        {8, "/a/b.abm", "&9 /a/b.abm"},
-        {9, "/a/b.abm", "1&0 /a/b.abm"},
-        {10, "/a/b.abm", "11 /a/b.abm"},
+        {0, "/a/b.abm", "&1 /a/b.abm"},           {8, "/a/b.abm", "&9 /a/b.abm"},
+        {9, "/a/b.abm", "1&0 /a/b.abm"},          {10, "/a/b.abm", "11 /a/b.abm"},
         {0, "/R&D/x&y.abm", "&1 /R&&D/x&&y.abm"},
     };
     for (const Case& c : cases)
@@ -116,8 +114,8 @@ TEST(ViewerSettings, TheLogFolderIsTheWorkPathUntilAReloadReadsTheProfile) {
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kovanta\\Kovanta\\Settings", 0,
                            KEY_ALL_ACCESS, &key),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueEx(key, "LOGPATH", 0, REG_DWORD,
-                            reinterpret_cast<const BYTE*>(&zero), sizeof zero),
+    ASSERT_EQ(RegSetValueEx(key, "LOGPATH", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero),
+                            sizeof zero),
               ERROR_SUCCESS);
     RegCloseKey(key);
     CString read("x");
@@ -148,9 +146,14 @@ TEST(RecoveredAlbum, TheCopyGetsAFreeNameBesideTheAlbum) {
         std::string expected;
     } cases[] = {
         {"first copy", "/p/f", "trip", {}, "/p/f/trip (recovered).abm"},
-        {"the original is never the copy", "/p/f", "trip", {"/p/f/trip.abm"},
+        {"the original is never the copy",
+         "/p/f",
+         "trip",
+         {"/p/f/trip.abm"},
          "/p/f/trip (recovered).abm"},
-        {"an earlier copy stays", "/p/f", "trip",
+        {"an earlier copy stays",
+         "/p/f",
+         "trip",
          {"/p/f/trip (recovered).abm", "/p/f/trip (recovered 2).abm"},
          "/p/f/trip (recovered 3).abm"},
         {"no folder", "", "trip", {}, ""},
@@ -169,8 +172,9 @@ TEST(RecoveredAlbum, TheCopyGetsAFreeNameBesideTheAlbum) {
 // A fake editing program: a script that writes its arguments, one a line, to the file named by
 // KOVANTA_FAKE_EDITOR_OUT.
 void WriteFakeEditor(const std::string& path) {
-    test::WriteFileBytes(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$KOVANTA_FAKE_EDITOR_OUT.tmp\"\n"
-                               "mv \"$KOVANTA_FAKE_EDITOR_OUT.tmp\" \"$KOVANTA_FAKE_EDITOR_OUT\"\n");
+    test::WriteFileBytes(path,
+                         "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$KOVANTA_FAKE_EDITOR_OUT.tmp\"\n"
+                         "mv \"$KOVANTA_FAKE_EDITOR_OUT.tmp\" \"$KOVANTA_FAKE_EDITOR_OUT\"\n");
     ASSERT_EQ(chmod(path.c_str(), 0755), 0);
 }
 

@@ -17,8 +17,8 @@ inline std::optional<std::string> UserTextValue(const std::string& keyPath, cons
         return std::nullopt;
     char buffer[1024] = {};
     DWORD type = 0, size = sizeof buffer - 1;
-    const LONG status = RegQueryValueEx(key, name, nullptr, &type,
-                                        reinterpret_cast<BYTE*>(buffer), &size);
+    const LONG status =
+        RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
     return std::string(buffer);
