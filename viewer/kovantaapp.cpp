@@ -191,6 +191,7 @@ BOOL CKovantaApp::InitInstance() {
                                                RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CAlbumView));
     docTemplate->SetDocString(kDocStrings);
     AddDocTemplate(docTemplate);
+    // The album file type and the desktop entry are registered by the installation.
 
     m_commandLine = kovanta::viewer::ParseCommandLine(m_args, IsAlbum);
     for (const std::string& invalid : m_commandLine.invalidAlbums)
@@ -198,7 +199,6 @@ BOOL CKovantaApp::InitInstance() {
     if (!m_commandLine.folderToBrowse.empty())
         g_settings.SetWorkPath(Absolute(m_commandLine.folderToBrowse).c_str());
 
-    // The album file type and the desktop entry are registered by the installation.
     if (!m_loadSkin()) {
         AfxMessageBox(kovanta::viewer::SkinFailureText().c_str(), MB_OK);
         m_refusal = StartupRefusal::kSkin;
