@@ -1,11 +1,33 @@
 // CDib's reader on any bytes, with and without the file header: it never reads past the end,
 // and what it accepts answers for every corner pixel and writes back to a file it reads again.
+// Palette pictures also go to run-length data and back, and that file reads to the same rows.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "uikit/base/dib.h"
+
+namespace {
+
+std::string Rows(const CDib& dib) {
+    return std::string(reinterpret_cast<const char*>(dib.GetBits()), dib.GetBitsSize());
+}
+
+void RunLengthRoundTrip(CDib& dib) {
+    const WORD bits = dib.GetInfo()->bmiHeader.biBitCount;
+    if (bits != 4 && bits != 8) return;
+    const std::string rows = Rows(dib);
+    CDC dc;  // compressing draws nothing
+    if (!dib.Compress(&dc, TRUE)) std::abort();
+    kovanta::ByteWriter out;
+    CDib again;
+    if (!dib.Write(out) || !again.Read(out.Bytes(), FALSE) || Rows(again) != rows) std::abort();
+    if (!dib.Compress(&dc, FALSE) || Rows(dib) != rows) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -21,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!dib.Write(out) || !again.Read(out.Bytes(), FALSE) ||
             again.GetBitsSize() != dib.GetBitsSize())
             std::abort();
+        RunLengthRoundTrip(dib);
     }
     return 0;
 }
