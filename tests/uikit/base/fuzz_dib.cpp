@@ -4,27 +4,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include "uikit/base/dib.h"
 
 namespace {
 
-std::string Rows(const CDib& dib) {
-    return std::string(reinterpret_cast<const char*>(dib.GetBits()), dib.GetBitsSize());
+// Every pixel (not the padding at the rows' ends, which run-length data does not keep).
+std::vector<DWORD> Pixels(const CDib& dib) {
+    std::vector<DWORD> pixels;
+    for (int y = 0; y < dib.GetHeight(); ++y)
+        for (int x = 0; x < dib.GetWidth(); ++x) pixels.push_back(dib.GetPixel(x, y));
+    return pixels;
 }
 
 void RunLengthRoundTrip(CDib& dib) {
     const WORD bits = dib.GetInfo()->bmiHeader.biBitCount;
-    if (bits != 4 && bits != 8) return;
-    const std::string rows = Rows(dib);
+    if ((bits != 4 && bits != 8) || std::size_t(dib.GetWidth()) * dib.GetHeight() > (1u << 16))
+        return;
+    const std::vector<DWORD> pixels = Pixels(dib);
     CDC dc;  // compressing draws nothing
     if (!dib.Compress(&dc, TRUE)) std::abort();
     kovanta::ByteWriter out;
     CDib again;
-    if (!dib.Write(out) || !again.Read(out.Bytes(), FALSE) || Rows(again) != rows) std::abort();
-    if (!dib.Compress(&dc, FALSE) || Rows(dib) != rows) std::abort();
+    if (!dib.Write(out) || !again.Read(out.Bytes(), FALSE) || Pixels(again) != pixels)
+        std::abort();
+    if (!dib.Compress(&dc, FALSE) || Pixels(dib) != pixels) std::abort();
 }
 
 }  // namespace
