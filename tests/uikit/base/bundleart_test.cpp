@@ -35,11 +35,12 @@ struct BitmapCase {
     int width, height;
     int faces;           // faces side by side
     DWORD key;           // RGBQUAD of the keyed colour (blue low), or 0xFFFFFFFF for none
+    bool solid = true;   // the drawing covers each face's centre (not so for ring-shaped arrows)
 };
 
 class BundleBitmapTest : public ::testing::TestWithParam<BitmapCase> {};
 
-constexpr DWORD kMagenta = 0xFF00FF, kGrey = 0x646464, kNoKey = 0xFFFFFFFF;
+constexpr DWORD kMagenta = 0xFF00FF, kGrey = 0x646464, kMenuGrey = 0xC0C0C0, kNoKey = 0xFFFFFFFF;
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, BundleBitmapTest,
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BitmapCase{"kovanta", IDB_MSGBOX_ERROR, 32, 32, 1, kGrey},
                       BitmapCase{"kovanta", IDB_MSGBOX_INFORMATION, 32, 32, 1, kGrey},
                       BitmapCase{"pictavo", IDB_MSGBOX_QUESTION, 32, 32, 1, kGrey},
-                      BitmapCase{"kovanta", IDB_YES_TO_ALL, 32, 32, 1, kNoKey}),
+                      BitmapCase{"kovanta", IDB_YES_TO_ALL, 32, 32, 1, kNoKey},
+                      BitmapCase{"kovanta", IDR_MENU_IMAGES, 160, 16, 10, kMenuGrey, false}),
     [](const auto& info) {
         return std::string(info.param.module) + "_" + std::to_string(info.param.id);
     });
@@ -70,9 +72,12 @@ TEST_P(BundleBitmapTest, ReadsAt24BitsWithTheKeyOnlyAroundTheDrawing) {
         SCOPED_TRACE(face);
         const int left = face * faceWidth, right = left + faceWidth - 1;
         const DWORD centre = dib.GetPixel(left + faceWidth / 2, c.height / 2) & 0xFFFFFF;
-        EXPECT_NE(centre, kMagenta);
-        EXPECT_NE(centre, kGrey);
+        if (c.solid) EXPECT_NE(centre, c.key);
         if (c.key == kNoKey) continue;
+        int drawn = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = left; x <= right; ++x) drawn += (dib.GetPixel(x, y) & 0xFFFFFF) != c.key;
+        EXPECT_GT(drawn, faceWidth * c.height / 5);
         for (const auto& [x, y] : {std::pair{left, 0}, {right, 0}, {left, c.height - 1},
                                    {right, c.height - 1}})
             EXPECT_EQ(dib.GetPixel(x, y) & 0xFFFFFF, c.key) << x << "," << y;
@@ -98,6 +103,27 @@ TEST_P(BundleBitmapTest, ReadsAt24BitsWithTheKeyOnlyAroundTheDrawing) {
         todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
     }
     EXPECT_EQ(keyed, reached);
+}
+
+// A tool bar's bitmap holds one image of the tool bar's size per button, side by side.
+TEST(BundleToolbarTest, BitmapsHoldOneImagePerButton) {
+    auto bundle = Load("kovanta");
+    ASSERT_TRUE(bundle);
+    for (const UINT id : {UINT(IDR_MAINFRAME), UINT(IDR_MENU_IMAGES)}) {
+        SCOPED_TRACE(id);
+        const auto toolbarBytes = bundle->Find(ResourceType::Toolbar, id);
+        const auto bitmapBytes = bundle->Find(ResourceType::Bitmap, id);
+        ASSERT_TRUE(toolbarBytes && bitmapBytes);
+        const auto toolbar = kovanta::ReadToolbar(*toolbarBytes);
+        ASSERT_TRUE(toolbar);
+        int buttons = 0;
+        for (const std::uint16_t command : toolbar->commands) buttons += command != 0;
+        CDib dib;
+        ASSERT_NE(dib.Read(*bitmapBytes, TRUE), 0u);
+        EXPECT_EQ(dib.GetWidth(), buttons * toolbar->width);
+        EXPECT_EQ(dib.GetHeight(), toolbar->height);
+        EXPECT_EQ(dib.GetInfo()->bmiHeader.biBitCount, 24);
+    }
 }
 
 struct IconCase {
