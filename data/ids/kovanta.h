@@ -10,6 +10,9 @@
 #define IDR_FOLDER_CONTEXT_MENU 129
 #define IDR_THUMBNAIL_CONTEXT_MENU 162
 
+// The main menu's images: a tool bar of the commands that show an image, and its bitmap.
+#define IDR_MENU_IMAGES 451
+
 // The hint page of the information pane's Help tab: one section per context-help id.
 #define IDR_HINT_HTML 430
 
