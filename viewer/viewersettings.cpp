@@ -3,16 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
 #include "platform/core/winreg.h"
+#include "platform/shell/launch.h"
 #include "platform/ui/messagebox.h"
 #include "uikit/base/appservices.h"
 #include "uikit/base/regsettings.h"
-#include "viewer/shelledit.h"
 #include "viewer/viewertexts.h"
 
 CViewerProgramSettings g_settings;
@@ -160,11 +163,35 @@ std::vector<std::string> CViewerProgramSettings::EditArguments(const CString& pr
     return {imagePath.GetString()};
 }
 
+namespace {
+
+// Asks the desktop to edit `path`, else to open it. Empty on success, else the system's text
+// for why neither could be done.
+std::string ShellEditOrOpen(HWND owner, const std::string& path) {
+    auto code = [](HINSTANCE answer) { return reinterpret_cast<std::intptr_t>(answer); };
+    if (code(::ShellExecute(owner, "edit", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
+        return std::string();
+    const std::intptr_t open =
+        code(::ShellExecute(owner, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (open > 32) return std::string();
+    switch (open) {
+        case SE_ERR_FNF:
+            return std::strerror(ENOENT);
+        case SE_ERR_ACCESSDENIED:
+            return std::strerror(EACCES);
+        default:
+            // No program of the desktop takes the file.
+            return std::strerror(ENOEXEC);
+    }
+}
+
+}  // namespace
+
 int CViewerProgramSettings::EditImage(const CString& imagePath, const char* switchText) {
     if (!m_useDefaultEditor)
         return RunProgram(m_editingProgram, EditArguments(m_editingProgram, imagePath, switchText));
     const std::string failure =
-        kovanta::viewer::ShellEditOrOpen(kovanta::ApplicationMainWindow(), imagePath.StdString());
+        ShellEditOrOpen(kovanta::ApplicationMainWindow(), imagePath.StdString());
     if (failure.empty()) return 0;
     AfxMessageBox(failure.c_str(), MB_OK);
     return -1;
