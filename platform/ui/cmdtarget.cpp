@@ -66,14 +66,19 @@ void CCmdUI::SetRadio(BOOL on) {
     SetCheck(on ? 1 : 0);
 }
 void CCmdUI::SetText(LPCSTR) {}
+void CCmdUI::SetPressed(BOOL on) {
+    SetCheck(on ? 1 : 0);
+}
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
     if (!target) return FALSE;
     m_bEnableChanged = FALSE;
     const BOOL handled = target->OnCmdMsg(m_nID, int(CN_UPDATE_COMMAND_UI), this, nullptr);
     if (disableIfNoHandler && !m_bEnableChanged) {
+        // Nobody said: the item is enabled exactly when its command has a handler, so that an
+        // item greyed while nobody handled it comes back once somebody does.
         AFX_CMDHANDLERINFO info{nullptr, nullptr};
-        if (!target->OnCmdMsg(m_nID, int(CN_COMMAND), this, &info)) Enable(FALSE);
+        Enable(target->OnCmdMsg(m_nID, int(CN_COMMAND), this, &info));
     }
     return handled;
 }

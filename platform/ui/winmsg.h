@@ -361,6 +361,14 @@ struct WINDOWPOS {
     UINT flags;
 };
 
+// WM_NCCALCSIZE with wParam TRUE: rgrc[0] the new window rectangle, which the handler turns
+// into the new client rectangle; rgrc[1] the old window rectangle, rgrc[2] the old client
+// rectangle (all in the parent's client coordinates, screen coordinates for a top-level window).
+struct NCCALCSIZE_PARAMS {
+    RECT rgrc[3];
+    WINDOWPOS* lppos;
+};
+
 struct MINMAXINFO {
     POINT ptReserved;
     POINT ptMaxSize;
