@@ -65,6 +65,9 @@ void UpdateMenuCommandUI(HMENU menu, CCmdTarget* target, BOOL disableIfNoHandler
         if (id == 0 || id == 0xFFFFFFFF) continue;  // separators and pop-ups
         ui.m_nID = id;
         ui.DoUpdate(target, disableIfNoHandler);
+        // The menu keeps its states between showings: an item greyed while nobody handled its
+        // command comes back once somebody does.
+        if (disableIfNoHandler && !ui.m_bEnableChanged) ui.Enable(TRUE);
         // A handler may have inserted items (and moved m_nIndex past them) or removed some:
         // the walk goes on after the items that carry the same command.
         const UINT count = UINT(std::max(0, ::GetMenuItemCount(menu)));

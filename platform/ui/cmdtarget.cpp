@@ -75,10 +75,8 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
     m_bEnableChanged = FALSE;
     const BOOL handled = target->OnCmdMsg(m_nID, int(CN_UPDATE_COMMAND_UI), this, nullptr);
     if (disableIfNoHandler && !m_bEnableChanged) {
-        // Nobody said: the item is enabled exactly when its command has a handler, so that an
-        // item greyed while nobody handled it comes back once somebody does.
         AFX_CMDHANDLERINFO info{nullptr, nullptr};
-        Enable(target->OnCmdMsg(m_nID, int(CN_COMMAND), this, &info));
+        if (!target->OnCmdMsg(m_nID, int(CN_COMMAND), this, &info)) Enable(FALSE);
     }
     return handled;
 }

@@ -100,8 +100,8 @@ public:
     virtual void SetPressed(BOOL on = TRUE);
     void ContinueRouting() { m_bContinueRouting = TRUE; }
 
-    // Asks `target` to update this item. When no update handler enables or disables it and
-    // `disableIfNoHandler` is set, the item is enabled exactly when its command has a handler.
+    // Asks `target` to update this item. When nobody handles the update and
+    // `disableIfNoHandler` is set, an item without a command handler is disabled.
     BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 };
 

@@ -42,6 +42,8 @@ void UpdateToolButtonsCommandUI(const ToolButtonCommand* buttons, int count, CCm
         ui.m_nIndex = UINT(i);
         ui.m_nIndexMax = UINT(count);
         ui.DoUpdate(target, disableIfNoHandler);
+        // A button disabled while nobody handled its command comes back once somebody does.
+        if (disableIfNoHandler && !ui.m_bEnableChanged) ui.Enable(TRUE);
     }
 }
 

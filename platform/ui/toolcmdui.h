@@ -37,7 +37,8 @@ struct ToolButtonCommand {
 };
 
 // Runs the update handlers of `target` for each button in order. With `disableIfNoHandler` a
-// button whose command nobody handles is disabled. Buttons without a window are skipped.
+// button whose state no update handler sets is enabled exactly when its command has a handler.
+// Buttons without a window are skipped.
 void UpdateToolButtonsCommandUI(const ToolButtonCommand* buttons, int count, CCmdTarget* target,
                                 BOOL disableIfNoHandler, UINT pressMessage = BM_SETSTATE);
 

@@ -132,8 +132,10 @@ public:
     void ScreenToClient(RECT* rect) const;
 
     // A context on the backing image for drawing outside WM_PAINT; give it back with ReleaseDC.
+    // GetDC draws in the client area, GetWindowDC in the whole window (its non-client frame
+    // included), in window coordinates.
     CDC* GetDC();
-    CDC* GetWindowDC() { return GetDC(); }
+    CDC* GetWindowDC();
     int ReleaseDC(CDC* dc);
     int SetWindowRgn(HRGN region, BOOL redraw);
 

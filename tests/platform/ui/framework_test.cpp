@@ -230,9 +230,9 @@ TEST(Framework, CommandsRouteViewDocumentFrameApplication) {
     nobody.m_nID = kNobody;
     EXPECT_TRUE(docUp.DoUpdate(frame, TRUE));
     EXPECT_EQ(docUp.check, 1);
-    EXPECT_EQ(docUp.enabled, true);  // its command exists
+    EXPECT_FALSE(docUp.enabled.has_value());  // its command exists
     appOnly.DoUpdate(frame, TRUE);
-    EXPECT_EQ(appOnly.enabled, true);
+    EXPECT_FALSE(appOnly.enabled.has_value());
     nobody.DoUpdate(frame, TRUE);
     EXPECT_EQ(nobody.enabled, false);
     // Without an active view the route starts at the frame.

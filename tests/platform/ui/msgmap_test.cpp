@@ -182,8 +182,7 @@ TEST(UpdateUI, HandlersSetTheItemStateAndUnhandledItemsFollowTheirCommand) {
         // These update handlers leave the enabled state alone, and no command handler exists.
         {"range handler checks the chosen item", 32898, false, TRUE, false, 1, "25%"},
         {"range handler clears the others", 32897, false, TRUE, false, 0, "25%"},
-        // An item greyed while nobody handled its command comes back once somebody does.
-        {"command without update handler: enabled", 57603, false, FALSE, true, {}, {}},
+        {"command without update handler stays as it is", 57603, false, FALSE, {}, {}, {}},
         {"no handler at all: disabled", 57604, false, FALSE, false, {}, {}},
         {"a handler that routes on counts as not handling", 500, false, FALSE, false, {}, {}},
     };
