@@ -127,6 +127,9 @@ int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max);
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+// ESB_DISABLE_BOTH switches the bar (SB_HORZ, SB_VERT or SB_BOTH) off for the user: it shows
+// disabled and sends nothing; ESB_ENABLE_BOTH switches it on. FALSE when nothing changed.
+BOOL EnableScrollBar(HWND hwnd, UINT bars, UINT arrows);
 // Moves the client area's picture (and, without a scroll rectangle, the child windows) by
 // (dx, dy) and invalidates what is uncovered.
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);

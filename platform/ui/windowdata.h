@@ -19,6 +19,7 @@ class WindowWidget;
 struct ScrollBarState {
     SCROLLINFO info{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
     QScrollBar* widget = nullptr;  // made when the bar is first shown
+    bool disabled = false;         // EnableScrollBar switched the bar off
 };
 
 struct WindowData {

@@ -1884,6 +1884,7 @@ QScrollBar* BarWidget(WindowData* d, int bar) {
     if (state.widget) return state.widget;
     auto* w = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, d->widget);
     state.widget = w;
+    w->setEnabled(!state.disabled);
     const HWND hwnd = d->handle;
     // The bar only reports what the user did; the window moves it by setting the position.
     QObject::connect(w, &QAbstractSlider::actionTriggered, w, [hwnd, bar, w](int action) {
@@ -1963,7 +1964,8 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
         const bool needed = i.nMax > i.nMin && (i.nPage == 0 || int(i.nPage) <= i.nMax - i.nMin);
         if (info->fMask & SIF_DISABLENOSCROLL) {
             ShowBar(hwnd, bar, true);
-            if ((d = Find(hwnd))) d->bars[bar].widget->setEnabled(needed);
+            if ((d = Find(hwnd)))
+                d->bars[bar].widget->setEnabled(needed && !d->bars[bar].disabled);
         } else if (needed != bool(d->style & BarStyle(bar))) {
             ShowBar(hwnd, bar, needed);
         }
@@ -2010,6 +2012,21 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
     if (min) *min = info.nMin;
     if (max) *max = info.nMax;
     return TRUE;
+}
+
+BOOL EnableScrollBar(HWND hwnd, UINT bars, UINT arrows) {
+    WindowData* d = Find(hwnd);
+    if (!d || (int(bars) != SB_HORZ && int(bars) != SB_VERT && int(bars) != SB_BOTH)) return FALSE;
+    const bool disable = arrows == ESB_DISABLE_BOTH;
+    bool changed = false;
+    for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+        if (int(bars) != SB_BOTH && int(bars) != bar) continue;
+        ScrollBarState& state = d->bars[bar];
+        changed = changed || state.disabled != disable;
+        state.disabled = disable;
+        if (state.widget) state.widget->setEnabled(!disable);
+    }
+    return changed ? TRUE : FALSE;
 }
 
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {

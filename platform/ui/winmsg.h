@@ -255,6 +255,9 @@ constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 constexpr int SB_CTL = 2;
 constexpr int SB_BOTH = 3;
+// EnableScrollBar: both arrows (and so the bar) on or off.
+constexpr UINT ESB_ENABLE_BOTH = 0x0000;
+constexpr UINT ESB_DISABLE_BOTH = 0x0003;
 constexpr UINT SB_LINEUP = 0;
 constexpr UINT SB_LINELEFT = 0;
 constexpr UINT SB_LINEDOWN = 1;

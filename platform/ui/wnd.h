@@ -153,6 +153,9 @@ public:
         ::SetScrollRange(m_hWnd, bar, min, max, redraw);
     }
     void ShowScrollBar(UINT bar, BOOL show = TRUE) { ::ShowScrollBar(m_hWnd, int(bar), show); }
+    BOOL EnableScrollBar(int bars, UINT arrows = ESB_DISABLE_BOTH) {
+        return ::EnableScrollBar(m_hWnd, UINT(bars), arrows);
+    }
     void ScrollWindow(int dx, int dy, const RECT* scrollRect = nullptr,
                       const RECT* clipRect = nullptr) {
         ::ScrollWindow(m_hWnd, dx, dy, scrollRect, clipRect);

@@ -250,5 +250,82 @@ TEST(NonClient, WindowsWithoutAFrameHearNoFrameMessages) {
     EXPECT_EQ(client.bottom, window.bottom - window.top);
 }
 
+// A procedure put on a window after its creation (as a window hook does) that answers the
+// frame messages: caption of 40 pixels while the window has a title, painted blue; activation
+// passed on with WS_VISIBLE cleared, then its own WM_NCPAINT.
+WNDPROC g_ownProc = nullptr;
+int g_framePaintsSeen = 0;
+constexpr int kCaption = 40;
+constexpr COLORREF kCaptionColour = RGB(0, 0, 200);
+
+LRESULT CaptionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCCALCSIZE: {
+            const LRESULT result = ::CallWindowProc(g_ownProc, hwnd, message, wParam, lParam);
+            auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+            if (wParam && ::GetWindowTextLength(hwnd) > 0 &&
+                params->rgrc[2].left != params->rgrc[2].right)
+                params->rgrc[0].top = params->rgrc[1].top + kCaption;
+            return result;
+        }
+        case WM_NCPAINT: {
+            ++g_framePaintsSeen;
+            HDC dc = ::GetWindowDC(hwnd);
+            RECT window;
+            ::GetWindowRect(hwnd, &window);
+            const RECT caption{0, 0, window.right - window.left, kCaption};
+            HBRUSH brush = ::CreateSolidBrush(kCaptionColour);
+            ::FillRect(dc, &caption, brush);
+            ::DeleteObject(brush);
+            ::ReleaseDC(hwnd, dc);
+            return 0;
+        }
+        case WM_NCACTIVATE: {
+            const LONG_PTR style = ::GetWindowLongPtr(hwnd, GWL_STYLE);
+            ::SetWindowLongPtr(hwnd, GWL_STYLE, style & ~LONG_PTR(WS_VISIBLE));
+            ::CallWindowProc(g_ownProc, hwnd, message, wParam, lParam);
+            ::SetWindowLongPtr(hwnd, GWL_STYLE, style);
+            ::SendMessage(hwnd, WM_NCPAINT, 0, 0);
+            return TRUE;
+        }
+        default:
+            return ::CallWindowProc(g_ownProc, hwnd, message, wParam, lParam);
+    }
+}
+
+TEST(NonClient, AProcedurePutOnLaterTakesOverTheFrameWhenToldItChanged) {
+    Log log;
+    LogWnd wnd(&log, "w", {WM_SIZE, WM_NCPAINT});
+    ASSERT_TRUE(wnd.Make(nullptr, 0, RECT{0, 0, 200, 150}));
+    wnd.SetWindowText("Skinned");
+    PumpPending();
+    g_ownProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(wnd.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CaptionProc)));
+    RECT client;
+    wnd.GetClientRect(&client);
+    EXPECT_EQ(client.bottom, 150);  // nothing changes before the window is told
+    log.clear();
+    const UINT changed = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE;
+    wnd.SetWindowPos(nullptr, 0, 0, 0, 0, changed);
+    wnd.GetClientRect(&client);
+    EXPECT_EQ(client.bottom, 150 - kCaption);
+    EXPECT_EQ(client.right, 200);
+    PumpPending();
+    EXPECT_EQ(log, (Log{"w:SIZE"}));  // the procedure keeps WM_NCPAINT to itself
+    EXPECT_EQ(g_framePaintsSeen, 1);
+    EXPECT_EQ(Shown(wnd.m_hWnd, 100, 5), Colour(kCaptionColour));
+    // Activation changes paint once, through the procedure's own request.
+    g_framePaintsSeen = 0;
+    wnd.SendMessage(WM_NCACTIVATE, FALSE);
+    PumpPending();
+    EXPECT_EQ(g_framePaintsSeen, 1);
+    // Without a title the client area is where the default put it.
+    wnd.SetWindowText("");
+    wnd.SetWindowPos(nullptr, 0, 0, 0, 0, changed);
+    wnd.GetClientRect(&client);
+    EXPECT_EQ(client.bottom, 150);
+    ::SetWindowLongPtr(wnd.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_ownProc));
+}
+
 }  // namespace
 }  // namespace kovanta::test
