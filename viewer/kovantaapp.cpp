@@ -1,12 +1,13 @@
 #include "viewer/kovantaapp.h"
 
-#include <QSocketNotifier>
 #include <sys/stat.h>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
+#include "album/albumdoc.h"
 #include "album/exchangedata.h"
 #include "platform/core/paths.h"
 #include "platform/ui/commandids.h"
@@ -18,10 +19,8 @@
 #include "uikit/base/skinmngr.h"
 #include "uikit/dialogguard.h"
 #include "uikit/resourcedialogs.h"
-#include "album/albumdoc.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
-#include "viewer/recentfilemenu.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
 
@@ -41,7 +40,9 @@ constexpr auto kRequestTimeout = std::chrono::milliseconds(500);
 // How many recovered copies of one album may lie beside it before no further one is made.
 constexpr int kMaxRecoveredCopies = 999;
 
-bool IsAlbum(const std::string& path) { return CExchangeData::IsAlbumFile(path) != FALSE; }
+bool IsAlbum(const std::string& path) {
+    return CExchangeData::IsAlbumFile(path) != FALSE;
+}
 
 bool PathTaken(const std::string& path) {
     struct stat st;
@@ -80,15 +81,15 @@ void CSingleInstanceApp::HearLaterInstance() {
     if (request->kind == InstanceRequest::kOpenAlbum) OnOpenRequest(request->path);
 }
 
-BOOL CSingleInstanceApp::OnSecondInstance(WPARAM, LPARAM) { return TRUE; }
+BOOL CSingleInstanceApp::OnSecondInstance(WPARAM, LPARAM) {
+    return TRUE;
+}
 
 // ---- Kovanta --------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CKovantaApp, CSingleInstanceApp)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
-ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
-ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentAlbum)
 END_MESSAGE_MAP()
 
 CKovantaApp::CKovantaApp()
@@ -104,9 +105,13 @@ CKovantaApp::~CKovantaApp() {
     if (kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
 }
 
-CKovantaApp* KovantaApp() { return dynamic_cast<CKovantaApp*>(AfxGetApp()); }
+CKovantaApp* KovantaApp() {
+    return dynamic_cast<CKovantaApp*>(AfxGetApp());
+}
 
-void CKovantaApp::SetArguments(std::vector<std::string> args) { m_args = std::move(args); }
+void CKovantaApp::SetArguments(std::vector<std::string> args) {
+    m_args = std::move(args);
+}
 
 InstanceRequest CKovantaApp::RequestFromArguments() const {
     kovanta::viewer::CommandLine line = kovanta::viewer::ParseCommandLine(m_args, IsAlbum);
@@ -133,43 +138,6 @@ void CKovantaApp::OnSettingsChanged() {
     LoadRegistrySettings(FALSE);
 }
 
-void CKovantaApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
-    const std::vector<std::string> files = RecentFiles();
-    auto* menu = static_cast<CMenu*>(ui->m_pMenu);
-    if (!menu || !::IsMenu(menu->m_hMenu)) {
-        ui->Enable(!files.empty());
-        return;
-    }
-    // The item's own text stands while the list is empty; it is read before the first rebuild.
-    if (m_recentFileItemText.IsEmpty())
-        menu->GetMenuString(ui->m_nIndex, m_recentFileItemText, MF_BYPOSITION);
-    const UINT last = kovanta::viewer::UpdateRecentFileMenu(menu->m_hMenu, ui->m_nIndex, files,
-                                                            m_recentFileItemText);
-    ui->Enable(!files.empty());
-    // The caller goes on after the entries.
-    ui->m_nIndex = last;
-    ui->m_nIndexMax = menu->GetMenuItemCount();
-}
-
-BOOL CKovantaApp::OnOpenRecentAlbum(UINT id) {
-    if (!m_pRecentFileList) return FALSE;
-    const int index = int(id) - int(ID_FILE_MRU_FILE1);
-    if (index < 0 || index >= m_pRecentFileList->Size()) return FALSE;
-    const std::string path = m_pRecentFileList->Files()[size_t(index)];
-    if (path.empty()) return FALSE;
-    if (OpenDocumentFile(path.c_str())) return TRUE;
-    // The album puts a file it reads first on the list before it knows whether the read works,
-    // so the entry is found by its path, wherever it is now.
-    const std::vector<std::string>& files = m_pRecentFileList->Files();
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (files[i] == path) {
-            m_pRecentFileList->Remove(int(i));
-            break;
-        }
-    }
-    return TRUE;
-}
-
 BOOL CKovantaApp::InitInstance() {
     m_refusal = kovanta::viewer::RunStartupGuards(m_probes, IsFirstInstance());
     if (m_refusal != StartupRefusal::kNone) return FALSE;
@@ -187,8 +155,9 @@ BOOL CKovantaApp::InitInstance() {
     CWindowLayout stored = g_settings.m_layout;
     LoadStdProfileSettings(g_settings.GetMRUCount());
 
-    auto* docTemplate = new CSingleDocTemplate(kMainFrameResource, RUNTIME_CLASS(CAlbumDoc),
-                                               RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CAlbumView));
+    auto* docTemplate =
+        new CSingleDocTemplate(kMainFrameResource, RUNTIME_CLASS(CAlbumDoc),
+                               RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CAlbumView));
     docTemplate->SetDocString(kDocStrings);
     AddDocTemplate(docTemplate);
     // The album file type and the desktop entry are registered by the installation.

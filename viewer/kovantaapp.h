@@ -75,10 +75,6 @@ public:
     void OnSettingsChanged();
     // Writes the recent-file list to the profile (when there is one).
     void RefreshRecentFileList();
-    // The File menu's recent-file entries, rebuilt from the list.
-    void OnUpdateRecentFileMenu(CCmdUI* ui);
-    // Opens a recent file; one that cannot be opened leaves the list.
-    BOOL OnOpenRecentAlbum(UINT id);
     // The last-resort handler: the out-of-memory exit dialog, then the main window closes.
     // "Save Changes and Exit" saves a changed album beside its file under a new name.
     void ExitOnOutOfMemory();
@@ -95,7 +91,6 @@ private:
     CKovantaAppServices m_services;
     std::string m_registryKeyName;
     std::string m_profileName;
-    CString m_recentFileItemText;  // the recent-file item's own text, shown while the list is empty
     std::vector<std::string> m_args;
     kovanta::viewer::CommandLine m_commandLine;
     kovanta::viewer::StartupRefusal m_refusal = kovanta::viewer::StartupRefusal::kNone;

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/paths.h"
 #include "platform/core/process.h"

@@ -136,19 +136,47 @@ constexpr int SW_RESTORE = 9;
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return BYTE(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return BYTE((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return BYTE((c >> 16) & 0xFF);
+}
 
-constexpr WORD LOWORD(std::uintptr_t v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(std::uintptr_t v) { return BYTE(v & 0xFF); }
-constexpr BYTE HIBYTE(std::uintptr_t v) { return BYTE((v >> 8) & 0xFF); }
-constexpr WORD MAKEWORD(BYTE low, BYTE high) { return WORD(low | (WORD(high) << 8)); }
-constexpr LONG MAKELONG(WORD low, WORD high) { return LONG(DWORD(low) | (DWORD(high) << 16)); }
-constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return WPARAM(DWORD(MAKELONG(low, high))); }
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return LPARAM(DWORD(MAKELONG(low, high))); }
-constexpr LRESULT MAKELRESULT(WORD low, WORD high) { return LRESULT(DWORD(MAKELONG(low, high))); }
+constexpr WORD LOWORD(std::uintptr_t v) {
+    return WORD(v & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t v) {
+    return WORD((v >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(std::uintptr_t v) {
+    return BYTE(v & 0xFF);
+}
+constexpr BYTE HIBYTE(std::uintptr_t v) {
+    return BYTE((v >> 8) & 0xFF);
+}
+constexpr WORD MAKEWORD(BYTE low, BYTE high) {
+    return WORD(low | (WORD(high) << 8));
+}
+constexpr LONG MAKELONG(WORD low, WORD high) {
+    return LONG(DWORD(low) | (DWORD(high) << 16));
+}
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
+    return WPARAM(DWORD(MAKELONG(low, high)));
+}
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+    return LPARAM(DWORD(MAKELONG(low, high)));
+}
+constexpr LRESULT MAKELRESULT(WORD low, WORD high) {
+    return LRESULT(DWORD(MAKELONG(low, high)));
+}
 // Signed coordinates packed into an LPARAM (mouse messages): each half is a signed 16-bit value.
-constexpr int GET_X_LPARAM(LPARAM lp) { return SHORT(LOWORD(std::uintptr_t(lp))); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return SHORT(HIWORD(std::uintptr_t(lp))); }
+constexpr int GET_X_LPARAM(LPARAM lp) {
+    return SHORT(LOWORD(std::uintptr_t(lp)));
+}
+constexpr int GET_Y_LPARAM(LPARAM lp) {
+    return SHORT(HIWORD(std::uintptr_t(lp)));
+}

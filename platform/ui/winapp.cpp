@@ -8,6 +8,7 @@
 #include "platform/core/strformat.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/recentfilemenu.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -161,46 +162,31 @@ BOOL CWinApp::OnOpenRecentFile(UINT id) {
     if (index < 0 || index >= m_pRecentFileList->Size()) return FALSE;
     const std::string path = m_pRecentFileList->Files()[size_t(index)];
     if (path.empty()) return FALSE;
-    if (!OpenDocumentFile(path.c_str())) m_pRecentFileList->Remove(index);
+    if (OpenDocumentFile(path.c_str())) return TRUE;
+    // A document may put the file it reads first on the list before it knows whether the read
+    // works, so the failed entry is found by its path, wherever it is now.
+    const std::vector<std::string>& files = m_pRecentFileList->Files();
+    const auto failed = std::find(files.begin(), files.end(), path);
+    if (failed != files.end()) m_pRecentFileList->Remove(int(failed - files.begin()));
     return TRUE;
 }
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
+    const std::vector<std::string> files = RecentFiles();
     auto* menu = static_cast<CMenu*>(ui->m_pMenu);
-    if (!m_pRecentFileList || !menu) {
-        ui->Enable(FALSE);
+    if (!menu || !::IsMenu(menu->m_hMenu)) {
+        ui->Enable(!files.empty());
         return;
     }
-    const HMENU h = menu->m_hMenu;
-    if (m_mruOriginalText.empty()) {
-        CString text;
-        menu->GetMenuString(ui->m_nIndex, text, MF_BYPOSITION);
-        m_mruOriginalText = text.StdString();
-    }
-    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_LAST; ++id)
-        while (::DeleteMenu(h, id, MF_BYCOMMAND)) {
-        }
-    const std::vector<std::string>& files = m_pRecentFileList->Files();
-    UINT inserted = 0;
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (files[i].empty()) continue;
-        std::string shown;  // an "&" of the path is no mnemonic
-        for (char c : files[i]) shown += c == '&' ? std::string("&&") : std::string(1, c);
-        const std::string text = kovanta::StrFormat("&%u ", inserted + 1) + shown;
-        ::InsertMenu(h, ui->m_nIndex + inserted, MF_BYPOSITION | MF_STRING,
-                     ID_FILE_MRU_FILE1 + UINT(i), text.c_str());
-        ++inserted;
-    }
-    if (inserted == 0) {
-        ::InsertMenu(h, ui->m_nIndex, MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1,
-                     m_mruOriginalText.c_str());
-        ui->Enable(FALSE);
-    } else {
-        // The walk over the menu goes on after the entries.
-        ui->m_nIndex += inserted - 1;
-        ui->m_bEnableChanged = TRUE;
-    }
-    ui->m_nIndexMax = UINT(std::max(0, ::GetMenuItemCount(h)));
+    // The item's own text stands while the list is empty; it is read before the first rebuild.
+    if (m_mruOriginalText.IsEmpty())
+        menu->GetMenuString(ui->m_nIndex, m_mruOriginalText, MF_BYPOSITION);
+    const UINT last =
+        kovanta::ui::UpdateRecentFileMenu(menu->m_hMenu, ui->m_nIndex, files, m_mruOriginalText);
+    ui->Enable(!files.empty());
+    // The walk over the menu goes on after the entries.
+    ui->m_nIndex = last;
+    ui->m_nIndexMax = UINT(std::max(0, int(menu->GetMenuItemCount())));
 }
 
 BOOL CWinApp::OnIdle(LONG count) {

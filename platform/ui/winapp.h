@@ -71,7 +71,7 @@ protected:
     kovanta::AppProfile Profile() const;
 
     std::string m_registryKey;
-    std::string m_mruOriginalText;  // the menu's own text of the first recent-file item
+    CString m_mruOriginalText;  // the menu's own text of the first recent-file item
 
     DECLARE_MESSAGE_MAP()
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/recentfilemenu.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
 #include "tests/viewer/uservalue.h"
@@ -23,7 +24,6 @@
 #include "uikit/dialogguard.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
-#include "viewer/recentfilemenu.h"
 #include "viewer/viewersettings.h"
 
 namespace kovanta::viewer {
@@ -154,7 +154,7 @@ TEST_F(KovantaStart, RecentFilesMakeTheFileMenuEntriesAndOneThatFailsLeaves) {
     std::vector<std::string> texts = FileMenuTexts(frame);
     ASSERT_EQ(texts.size(), empty.size() + 2);
     const size_t first = empty.size() - 3;
-    EXPECT_EQ(texts[first], RecentFileMenuText(0, good));
+    EXPECT_EQ(texts[first], kovanta::ui::RecentFileMenuText(0, good));
     EXPECT_EQ(texts[first + 1].substr(0, 3), "&2 ");
     EXPECT_NE(texts[first + 1].find("&&"), std::string::npos);
     EXPECT_EQ(texts[first + 2].substr(0, 3), "&3 ");
@@ -257,8 +257,12 @@ TEST_F(KovantaStart, TheLastResortSavesChangesBesideTheAlbumAndClosesTheWindow) 
 
         EXPECT_EQ(app_.m_bExitOnOutOfMemory, 1);
         EXPECT_FALSE(doc->IsModified());
-        if (c.titled) EXPECT_EQ(test::ReadFileBytes(JoinPath(folder, "trip.abm")), original);
-        if (c.earlierCopy) EXPECT_EQ(test::ReadFileBytes(earlier), "earlier");
+        if (c.titled) {
+            EXPECT_EQ(test::ReadFileBytes(JoinPath(folder, "trip.abm")), original);
+        }
+        if (c.earlierCopy) {
+            EXPECT_EQ(test::ReadFileBytes(earlier), "earlier");
+        }
         if (c.copy) {
             const std::string copy = JoinPath(folder, c.copy);
             EXPECT_TRUE(Exists(copy));

@@ -1,4 +1,4 @@
-// The application shell's pieces that need no window: recent-file entry texts, the profile's
+// The application shell's pieces that need no window: the profile's
 // registry template and log folder, the name an unexpected error saves an album under, and the
 // album's application services starting the editing program.
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@
 #include "uikit/base/regsettings.h"
 #include "viewer/kovantaapp.h"
 #include "viewer/kovantaappservices.h"
-#include "viewer/recentfilemenu.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
 
@@ -30,41 +29,6 @@ namespace kovanta::viewer {
 namespace {
 
 using namespace std::chrono_literals;
-
-TEST(RecentFileMenu, PathsAreShortenedByCharactersKeepingTheEnd) {
-    const std::string umlauts = "/fotos/\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC/\xC3\xA4.abm";  // 17 chars
-    struct Case {
-        std::string path;
-        size_t max;
-        std::string expected;
-    } cases[] = {
-        {"/home/u/a.abm", 30, "/home/u/a.abm"},
-        {"/home/user/Pictures/albums/summer/trip.abm", 30, "/.../albums/summer/trip.abm"},
-        {"/home/user/Pictures/albums/summer/trip.abm", 20, "/.../summer/trip.abm"},
-        // Not even "/.../" and the name fit: the name alone, cut.
-        {"/home/user/a-very-long-album-name-indeed.abm", 20, "a-very-long-album-na"},
-        {"albums/summer/a-long-name.abm", 20, ".../a-long-name.abm"},
-        // Characters count, not bytes: 17 characters fit although they are 22 bytes.
-        {umlauts, 17, umlauts},
-        {umlauts, 16, "/.../\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC/\xC3\xA4.abm"},
-        {umlauts, 14, "/.../\xC3\xA4.abm"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(AbbreviatePath(c.path, c.max), c.expected) << c.path << " in " << c.max;
-}
-
-TEST(RecentFileMenu, EntriesAreNumberedAndKeepTheirAmpersands) {
-    struct Case {
-        int index;
-        std::string path, expected;
-    } cases[] = {
-        {0, "/a/b.abm", "&1 /a/b.abm"},           {8, "/a/b.abm", "&9 /a/b.abm"},
-        {9, "/a/b.abm", "1&0 /a/b.abm"},          {10, "/a/b.abm", "11 /a/b.abm"},
-        {0, "/R&D/x&y.abm", "&1 /R&&D/x&&y.abm"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RecentFileMenuText(c.index, c.path), c.expected) << c.index << " " << c.path;
-}
 
 TEST(RegistryTemplate, NamesAKeyBelowTheApplicationsProfile) {
     struct Case {

@@ -23,8 +23,8 @@ using kovanta::ResourceType;
 
 std::unique_ptr<ResourceBundle> Load(const std::string& module) {
     std::string error;
-    auto bundle =
-        ResourceBundle::FromFile(std::string(KOVANTA_DATA_BUNDLE_DIR) + "/" + module + ".enu", &error);
+    auto bundle = ResourceBundle::FromFile(
+        std::string(KOVANTA_DATA_BUNDLE_DIR) + "/" + module + ".enu", &error);
     EXPECT_TRUE(bundle) << error;
     return bundle;
 }
@@ -33,9 +33,9 @@ struct BitmapCase {
     const char* module;
     UINT id;
     int width, height;
-    int faces;           // faces side by side
-    DWORD key;           // RGBQUAD of the keyed colour (blue low), or 0xFFFFFFFF for none
-    bool solid = true;   // the drawing covers each face's centre (not so for ring-shaped arrows)
+    int faces;          // faces side by side
+    DWORD key;          // RGBQUAD of the keyed colour (blue low), or 0xFFFFFFFF for none
+    bool solid = true;  // the drawing covers each face's centre (not so for ring-shaped arrows)
 };
 
 class BundleBitmapTest : public ::testing::TestWithParam<BitmapCase> {};
@@ -72,14 +72,16 @@ TEST_P(BundleBitmapTest, ReadsAt24BitsWithTheKeyOnlyAroundTheDrawing) {
         SCOPED_TRACE(face);
         const int left = face * faceWidth, right = left + faceWidth - 1;
         const DWORD centre = dib.GetPixel(left + faceWidth / 2, c.height / 2) & 0xFFFFFF;
-        if (c.solid) EXPECT_NE(centre, c.key);
+        if (c.solid) {
+            EXPECT_NE(centre, c.key);
+        }
         if (c.key == kNoKey) continue;
         int drawn = 0;
         for (int y = 0; y < c.height; ++y)
             for (int x = left; x <= right; ++x) drawn += (dib.GetPixel(x, y) & 0xFFFFFF) != c.key;
         EXPECT_GT(drawn, faceWidth * c.height / 5);
-        for (const auto& [x, y] : {std::pair{left, 0}, {right, 0}, {left, c.height - 1},
-                                   {right, c.height - 1}})
+        for (const auto& [x, y] :
+             {std::pair{left, 0}, {right, 0}, {left, c.height - 1}, {right, c.height - 1}})
             EXPECT_EQ(dib.GetPixel(x, y) & 0xFFFFFF, c.key) << x << "," << y;
     }
     // The key is only around the drawing: every keyed pixel joins the edge through keyed
@@ -133,15 +135,13 @@ struct IconCase {
 
 class BundleIconTest : public ::testing::TestWithParam<IconCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Programs, BundleIconTest,
-                         ::testing::Values(IconCase{"kovanta", IDR_MAINFRAME},
-                                           IconCase{"pictavo", IDR_MAINFRAME},
-                                           IconCase{"kovanta", IDI_LACK_GDI_RES},
-                                           IconCase{"pictavo", IDI_LACK_GDI_RES}),
-                         [](const auto& info) {
-                             return std::string(info.param.module) + "_" +
-                                    std::to_string(info.param.id);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, BundleIconTest,
+    ::testing::Values(IconCase{"kovanta", IDR_MAINFRAME}, IconCase{"pictavo", IDR_MAINFRAME},
+                      IconCase{"kovanta", IDI_LACK_GDI_RES}, IconCase{"pictavo", IDI_LACK_GDI_RES}),
+    [](const auto& info) {
+        return std::string(info.param.module) + "_" + std::to_string(info.param.id);
+    });
 
 TEST_P(BundleIconTest, HoldsSmallAndLargeImagesWithATransparentSurround) {
     auto bundle = Load(GetParam().module);

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChooseFontTest,
 
 TEST_P(ChooseFontTest, OpensOnTheFontAndColourAndTakesOnlyAConfirmedChoice) {
     const ChooseCase& c = GetParam();
-    const LOGFONT own = Face("Tahoma", -16);            // 12 pt
+    const LOGFONT own = Face("Tahoma", -16);              // 12 pt
     const LOGFONT other = Face("Courier New", -20, 700);  // 15 pt bold
     CFontCustom font(&own);
     font.SetFontColor(RGB(0, 0, 128));  // navy, the fifth colour of the dialog
@@ -95,7 +95,9 @@ TEST_P(ChooseFontTest, OpensOnTheFontAndColourAndTakesOnlyAConfirmedChoice) {
 
     EXPECT_EQ(shown.family, kovanta::MapFaceName(c.fromOtherFont ? "Courier New" : "Tahoma"));
     EXPECT_EQ(shown.pointSize, c.fromOtherFont ? 15 : 12);
-    if (c.fromOtherFont) EXPECT_TRUE(shown.bold);
+    if (c.fromOtherFont) {
+        EXPECT_TRUE(shown.bold);
+    }
     EXPECT_EQ(shown.colour, 4);  // the own colour, whichever font it opens on
     if (!c.accept) {
         EXPECT_EQ(font.FormatFont(), before);

@@ -8,7 +8,7 @@
 #include "platform/core/cstring.h"
 #include "platform/core/wintypes.h"
 
-namespace kovanta::viewer {
+namespace kovanta::ui {
 
 // How many characters of a path an entry shows at most.
 constexpr size_t kRecentFileDisplayChars = 30;
@@ -29,4 +29,4 @@ std::string RecentFileMenuText(int index, const std::string& path);
 UINT UpdateRecentFileMenu(HMENU menu, UINT position, const std::vector<std::string>& files,
                           const CString& emptyText);
 
-}  // namespace kovanta::viewer
+}  // namespace kovanta::ui

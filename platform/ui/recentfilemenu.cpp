@@ -1,4 +1,4 @@
-#include "viewer/recentfilemenu.h"
+#include "platform/ui/recentfilemenu.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 
-namespace kovanta::viewer {
+namespace kovanta::ui {
 
 std::string AbbreviatePath(const std::string& path, size_t maxChars) {
     if (Utf8CharCount(path) <= maxChars) return path;
@@ -66,4 +66,4 @@ UINT UpdateRecentFileMenu(HMENU menu, UINT position, const std::vector<std::stri
     return position + UINT(count) - 1;
 }
 
-}  // namespace kovanta::viewer
+}  // namespace kovanta::ui
