@@ -326,6 +326,10 @@ BOOL CSkinFrameWnd::HandleMenuKey(const MSG* msg) {
     const bool control = (msg->lPrivate & MSGPRIV_CONTROL) || ::GetKeyState(VK_CONTROL) < 0;
     const bool altContext = (msg->lParam & KF_ALTDOWN_LPARAM) != 0;
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    // The menu may have been set or replaced since the mnemonics were collected.
+    if (HMENU menu = ::GetMenu(m_frame->m_hWnd);
+        int(m_mnemonics.size()) != std::max(0, menu ? ::GetMenuItemCount(menu) : 0))
+        BuildMenuMnemonics();
 
     const bool menuKey = key == VK_MENU || (key == VK_F10 && !shift && !control && !altContext);
     if (menuKey && message != WM_KEYUP) {

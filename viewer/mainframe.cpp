@@ -5,10 +5,12 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/ui/accelerator.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
+#include "uikit/dialogguard.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
@@ -49,6 +51,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_PAINT()
+ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -133,7 +136,48 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     m_statusBar.StretchFirstPane();
     m_hAccelTable = LoadMainAccelerators();
     m_skin.Attach(this);
+    m_skin.BuildMenuMnemonics();
+    m_skin.SetSmallIcon(static_cast<HICON>(
+        ::LoadImage(nullptr, MAKEINTRESOURCE(kMainFrameResource), IMAGE_ICON, 16, 16, 0)));
+    m_skin.SetDefaultLayoutHandler([this](int cx, int cy) {
+        ComputeDefaultLayout(cx, cy);
+        m_layout.UpdateMinTrack();
+    });
     return 0;
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
+    if (!g_bDialogCustomOpen && m_skin.HandleMenuKey(msg)) return TRUE;
+    return CFrameWnd::PreTranslateMessage(msg);
+}
+
+LRESULT CMainFrame::OnDisplayChange(WPARAM, LPARAM) {
+    Default();
+    m_skin.OnDisplayChange();
+    return 1;
+}
+
+// The framed boxes: the tree joined on its right to the thumbnails, the album container, the
+// album tool bar joined on its right to the container, and the information pane.
+void CMainFrame::UpdateRegionsLeft() {
+    m_border->AddBound(&m_layout.tree, CFrameCustomWnd::kJoinRight, nullptr);
+    m_border->AddBound(&m_layout.thumbnails, CFrameCustomWnd::kJoinLeft, nullptr);
+    m_border->AddBound(&m_layout.albumContainer, 0, nullptr);
+    m_border->AddBound(&m_layout.toolBar, CFrameCustomWnd::kJoinRight, nullptr);
+    m_border->AddBound(&m_layout.info, 0, nullptr);
+    UpdateRegionsRight();
+}
+
+void CMainFrame::UpdateRegionsRight() {
+    if (!m_border || m_border->GetBoundCount() < 5) return;
+    SkinBoundParts thumbs, toolBar;
+    thumbs.parts[0] = m_layout.tree;
+    toolBar.parts[1] = m_layout.albumContainer;
+    m_border->SetBound(0, &m_layout.tree, nullptr);
+    m_border->SetBound(1, &m_layout.thumbnails, &thumbs);
+    m_border->SetBound(2, &m_layout.albumContainer, nullptr);
+    m_border->SetBound(3, &m_layout.toolBar, &toolBar);
+    m_border->SetBound(4, &m_layout.info, nullptr);
 }
 
 HACCEL CMainFrame::LoadMainAccelerators() {
@@ -228,6 +272,7 @@ LRESULT CMainFrame::OnNcLButtonUp(WPARAM hit, LPARAM) {
 }
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+    m_border = std::make_unique<CFrameCustomWnd>();
     int w, h;
     ClientSize(&w, &h);
     ComputeDefaultLayout(w, PaneAreaHeight(h));
@@ -245,6 +290,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     m_albumView = CreatePane<CAlbumView>(m_container, IDC_ALBUM_VIEW, m_layout.albumView, context);
     if (!m_albumView) return FALSE;
     if (!CreateAlbumToolBar()) return FALSE;
+    UpdateRegionsLeft();
     SetActiveView(m_albumView, FALSE);
     return TRUE;
 }
@@ -370,6 +416,7 @@ void CMainFrame::OnSize(UINT type, int cx, int cy) {
     LayoutTopButtons(w, PaneAreaHeight(h));
     MoveChildren();
     m_layout.PlaceBars();
+    UpdateRegionsRight();
     Invalidate(FALSE);
 }
 
@@ -384,6 +431,7 @@ void CMainFrame::LayoutPanes(const std::optional<std::array<float, 3>>& percents
     ClientSize(&w, &h);
     m_layout.PlaceFromPercents(percents->data(), w, PaneAreaHeight(h), ToolBarSize());
     MoveChildren();
+    UpdateRegionsRight();
     Invalidate(FALSE);
 }
 
@@ -460,6 +508,7 @@ void CMainFrame::OnMouseMove(UINT flags, POINT client) {
         m_layout.ApplyDrag(m_dragBar, edge, m_dragBar == 1 ? kTrackerMinSize : 0, w,
                            PaneAreaHeight(h), ToolBarSize());
         MoveChildren();
+        UpdateRegionsRight();
         Invalidate(FALSE);
     }
     CFrameWnd::OnMouseMove(flags, client);
@@ -478,6 +527,14 @@ void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
 void CMainFrame::OnPaint() {
     CPaintDC dc(this);
     RECT area = PaneArea();
-    dc.FillSolidRect(&area, kBodyColour);
+    if (m_border) {
+        // The boxes lie in pane-area coordinates.
+        POINT old = dc.SetViewportOrg(area.left, area.top);
+        RECT panes{0, 0, area.right - area.left, area.bottom - area.top};
+        m_border->DrawFrame(&panes, &dc);
+        dc.SetViewportOrg(old.x, old.y);
+    } else {
+        dc.FillSolidRect(&area, kBodyColour);
+    }
     m_skin.Paint(&dc, TRUE);
 }

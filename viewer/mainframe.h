@@ -4,12 +4,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/ui/framewnd.h"
 #include "uikit/statusbarcustom.h"
 #include "uikit/toolbarcustom.h"
 #include "viewer/commands.h"
+#include "uikit/framecustomwnd.h"
 #include "uikit/skinframewnd.h"
 #include "viewer/panelayout.h"
 
@@ -83,6 +85,12 @@ public:
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     void OnPaint();
+    // The skinned frame's keyboard side of the menu bar, its display-change layout and the
+    // framed boxes of the border painter.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT OnDisplayChange(WPARAM, LPARAM);
+    void UpdateRegionsLeft();
+    void UpdateRegionsRight();
     void OnUpdateStatusPane(CCmdUI* ui);
     void OnUpdateByPanes(CCmdUI* ui);
     LRESULT OnInitMenuPopup(WPARAM popup, LPARAM);
@@ -107,6 +115,7 @@ private:
     BOOL CreateAlbumToolBar();
 
     CSkinFrameWnd m_skin;
+    std::unique_ptr<CFrameCustomWnd> m_border;
     CStatusBarCustom m_statusBar;
     CToolBarCustom m_toolBar;
     CString m_statusTexts[10];

@@ -12,6 +12,9 @@ ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_SETFOCUS()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -155,6 +158,13 @@ void CFrameWnd::OnSetFocus(CWnd* old) {
     } else {
         CWnd::OnSetFocus(old);
     }
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* ui) {
+    const int key = ui->m_nID == ID_INDICATOR_CAPS  ? VK_CAPITAL
+                    : ui->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK
+                                                    : VK_SCROLL;
+    ui->Enable(::GetKeyState(key) & 1);
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {

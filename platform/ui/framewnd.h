@@ -42,6 +42,8 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnClose();
     void OnSetFocus(CWnd* old);
+    // The lock-key panes of a status bar show their text while the lock is on.
+    void OnUpdateKeyIndicator(CCmdUI* ui);
 
     HACCEL m_hAccelTable = nullptr;
     CString m_strTitle;
