@@ -63,20 +63,33 @@ TEST(SkinFrame, ButtonsAndClientArea) {
     EXPECT_EQ(inset.bottom, 396);
 }
 
-class SkinFrameWindow : public testing::Test {
+// A 600 x 400 frame at (100, 100) with the built skin attached; BeforeAttach gives it what it
+// needs first (a menu).
+template <class Skin>
+class SkinnedFrame : public testing::Test {
 protected:
+    virtual void BeforeAttach() {}
     void SetUp() override {
         ASSERT_TRUE(g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR));
         frame_ = new CFrameWnd;
         ASSERT_TRUE(frame_->Create(nullptr, "Skinned", WS_THICKFRAME | WS_SYSMENU | WS_VISIBLE,
                                    RECT{100, 100, 700, 500}));
+        BeforeAttach();
         ASSERT_TRUE(skin_.Attach(frame_));
         m_ = CSkinFrameWnd::GetMetrics();
     }
     void TearDown() override {
+        skin_.Detach();
         if (frame_) frame_->DestroyWindow();
         g_skinMngr.Release();
     }
+    CFrameWnd* frame_ = nullptr;
+    Skin skin_;
+    CSkinFrameWnd::Metrics m_{};
+};
+
+class SkinFrameWindow : public SkinnedFrame<CSkinFrameWnd> {
+protected:
     POINT Screen(int hit) {
         RECT w;
         frame_->GetWindowRect(&w);
@@ -87,9 +100,6 @@ protected:
         POINT p = Screen(hit);
         return skin_.OnNcHitTest(p.x, p.y);
     }
-    CFrameWnd* frame_ = nullptr;
-    CSkinFrameWnd skin_;
-    CSkinFrameWnd::Metrics m_{};
 };
 
 TEST_F(SkinFrameWindow, TheCaptionFollowsTheSkin) {
@@ -172,13 +182,9 @@ struct Key {
 const Key kAltDown{WM_SYSKEYDOWN, VK_MENU, kAlt, true};
 const Key kAltUp{WM_SYSKEYUP, VK_MENU, kNone, true};
 
-class SkinMenuKeys : public testing::Test {
+class SkinMenuKeys : public SkinnedFrame<ScriptedSkin> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR));
-        frame_ = new CFrameWnd;
-        ASSERT_TRUE(frame_->Create(nullptr, "Menus", WS_THICKFRAME | WS_SYSMENU | WS_VISIBLE,
-                                   RECT{100, 100, 700, 500}));
+    void BeforeAttach() override {
         HMENU bar = ::CreateMenu();
         for (const char* title : {"&File", "&Edit", "&View", "&Help"}) {
             HMENU popup = ::CreatePopupMenu();
@@ -186,13 +192,6 @@ protected:
             ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
         }
         ::SetMenu(frame_->m_hWnd, bar);
-        ASSERT_TRUE(skin_.Attach(frame_));
-        skin_.BuildMenuMnemonics();
-    }
-    void TearDown() override {
-        skin_.Detach();
-        if (frame_) frame_->DestroyWindow();
-        g_skinMngr.Release();
     }
     // Feeds the keys; answers where the first one eaten or passed differently from its
     // expectation was (-1 for none).
@@ -211,8 +210,6 @@ protected:
         MSG msg;
         return ::PeekMessage(&msg, frame_->m_hWnd, message, message, PM_REMOVE);
     }
-    CFrameWnd* frame_ = nullptr;
-    ScriptedSkin skin_;
 };
 
 TEST_F(SkinMenuKeys, KeyboardNavigationOfTheMenuBar) {
@@ -379,6 +376,7 @@ TEST_F(SkinMenuKeys, AMenuBarItemIsLaidOutWithoutItsMnemonicMark) {
     dc.DrawText("File", 4, &calc, DT_CALCRECT | DT_NOCLIP);
     dc.SelectObject(old);
     EXPECT_EQ(second, 20 + (calc.right - calc.left) + 20);
+    skin_.BuildMenuMnemonics();
     EXPECT_EQ(skin_.FindMenuMnemonic('f'), 0);
     EXPECT_EQ(skin_.FindMenuMnemonic('H'), 3);
     EXPECT_EQ(skin_.FindMenuMnemonic('Z'), -1);
