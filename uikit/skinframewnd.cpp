@@ -161,6 +161,34 @@ int CSkinFrameWnd::HitTestMenuBar(POINT p) const {
     return -1;
 }
 
+void CSkinFrameWnd::OnNcMouseMove(int hit, int x, int y) {
+    if (!m_frame) return;
+    m_lastMouse = POINT{x, y};
+    RECT window;
+    m_frame->GetWindowRect(&window);
+    const Metrics m = GetMetrics();
+    const POINT p{x - window.left, y - window.top};
+    const bool inBar = p.y >= m.captionHeight && p.y < m.captionHeight + m.menuHeight &&
+                       p.x >= 0 && p.x < window.right - window.left;
+    const int item = inBar || hit == HTSYSMENU ? HitTestMenuBar(p) : -1;
+    if (item < 0) {
+        if (s_hot >= 0 || m_highlight >= 0) {
+            DrawMenuBar(-1);
+            s_hot = -1;
+        }
+    } else if (item != s_hot) {
+        s_hot = item;
+        DrawMenuBar(item);
+    }
+}
+
+void CSkinFrameWnd::OnMouseMove() {
+    if (s_hot >= 0 && m_menuMode == kMenuOff) {
+        DrawMenuBar(-1);
+        s_hot = -1;
+    }
+}
+
 UINT CSkinFrameWnd::RunPopup(HMENU popup, UINT flags, int x, int y) {
     return UINT(::TrackPopupMenu(popup, flags, x, y, 0, m_frame->m_hWnd, nullptr));
 }

@@ -74,6 +74,11 @@ public:
     // A press at (x, y) in screen coordinates: on a caption button its pressed face, on a menu-bar
     // item that item's pop-up. TRUE when the press was taken here (the system sees nothing of it).
     BOOL OnNcLButtonDown(int hit, int x, int y);
+    // The pointer over the non-client area at (x, y) in screen coordinates: the menu-bar item
+    // under it is highlighted; off the bar the highlight goes.
+    void OnNcMouseMove(int hit, int x, int y);
+    // The pointer over the client area: a highlighted item goes back to plain.
+    void OnMouseMove();
     // The menu-bar item under a window-relative point, -1 for none (as last painted).
     int HitTestMenuBar(POINT windowPoint) const;
     // Opens the pop-up of menu-bar item `item` under it and runs the bar until no further

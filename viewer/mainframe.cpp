@@ -43,6 +43,7 @@ ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kSelectAllThumbnails, OnUpdateByPanes
 ON_WM_NCHITTEST()
 ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
 ON_MESSAGE(WM_NCLBUTTONUP, OnNcLButtonUp)
+ON_MESSAGE(WM_NCMOUSEMOVE, OnNcMouseMove)
 ON_WM_SIZE()
 ON_WM_MOVE()
 ON_WM_GETMINMAXINFO()
@@ -263,6 +264,11 @@ LRESULT CMainFrame::OnNcHitTest(POINT point) {
 
 LRESULT CMainFrame::OnNcLButtonDown(WPARAM hit, LPARAM where) {
     if (m_skin.OnNcLButtonDown(int(hit), GET_X_LPARAM(where), GET_Y_LPARAM(where))) return 0;
+    return Default();
+}
+
+LRESULT CMainFrame::OnNcMouseMove(WPARAM hit, LPARAM where) {
+    m_skin.OnNcMouseMove(int(hit), GET_X_LPARAM(where), GET_Y_LPARAM(where));
     return Default();
 }
 
@@ -500,6 +506,7 @@ void CMainFrame::OnLButtonDown(UINT flags, POINT client) {
 }
 
 void CMainFrame::OnMouseMove(UINT flags, POINT client) {
+    m_skin.OnMouseMove();
     POINT point = ToPaneArea(client);
     if (m_dragBar) {
         int w, h;

@@ -97,6 +97,7 @@ public:
     LRESULT OnNcHitTest(POINT point);
     LRESULT OnNcLButtonDown(WPARAM hit, LPARAM);
     LRESULT OnNcLButtonUp(WPARAM hit, LPARAM);
+    LRESULT OnNcMouseMove(WPARAM hit, LPARAM where);
 
     // The part of the window the panes share: below the caption and the menu bar, inside the
     // frame; pane rectangles count from its corner.

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <vector>
 
 #include "platform/gdi/syscolor.h"
+#include "platform/gdi/dc.h"
 #include "platform/ui/framewnd.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
@@ -405,6 +410,60 @@ TEST_F(SkinMenuKeys, ADisplayChangeLaysTheOwnerOutForTheWorkArea) {
     EXPECT_EQ(after.top, work.top);
     EXPECT_EQ(after.right, work.right);
     EXPECT_EQ(after.bottom, work.bottom);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkinMenuKeys, ThePointerOverTheBarHighlightsItsItem) {
+    RECT w;
+    frame_->GetWindowRect(&w);
+    skin_.TrackMenuBar(-1);  // measures the bar
+    const int y = m_.captionHeight + m_.menuHeight / 2;
+    struct Case {
+        int x, y, hit;
+        int hot;
+    } cases[] = {
+        {25, y, HTCAPTION, 0},
+        {10, y, HTCAPTION, -1},            // left of the first item
+        {25, 5, HTCAPTION, -1},            // the caption above it
+        {25, y, HTCAPTION, 0},
+        {300, 200, HTCLIENT, -1},          // far below the bar
+    };
+    for (const Case& c : cases) {
+        skin_.OnNcMouseMove(c.hit, w.left + c.x, w.top + c.y);
+        EXPECT_EQ(CSkinFrameWnd::GetHotItem(), c.hot) << c.x << "," << c.y;
+    }
+    skin_.OnNcMouseMove(HTCAPTION, w.left + 25, w.top + y);
+    skin_.OnMouseMove();  // into the client area: plain again
+    EXPECT_EQ(CSkinFrameWnd::GetHotItem(), -1);
+    EXPECT_EQ(skin_.GetMenuMode(), CSkinFrameWnd::kMenuOff);
+}
+
+TEST_F(SkinFrameWindow, TheCaptionShowsTheSmallIconWhenThereIsOne) {
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    const HICON icon = kovanta::ui::CreateIconFromImage(red);
+    // No icon of this id in the bundle: nothing to show.
+    EXPECT_EQ(::LoadImage(nullptr, MAKEINTRESOURCE(9999), IMAGE_ICON, 16, 16, 0), nullptr);
+    struct Case {
+        HICON icon;
+        QRgb centre;  // at the middle of the icon's place
+    } cases[] = {{nullptr, 0x35679A}, {icon, 0xFF0000}};
+    for (const Case& c : cases) {
+        skin_.SetSmallIcon(c.icon);
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        HDC dc = kovanta::CreateImageDC(&image);
+        skin_.Paint(CDC::FromHandle(dc), TRUE);
+        DeleteDC(dc);
+        EXPECT_EQ(image.pixel(28, m_.captionHeight / 2) & 0xFFFFFF, c.centre);
+        // The icon is drawn 16 x 16 at x = 20, centred in the caption.
+        EXPECT_EQ(image.pixel(37, m_.captionHeight / 2) & 0xFFFFFF, 0x35679Au);
+    }
+    skin_.SetSmallIcon(nullptr);
+    DestroyIcon(icon);
 }
 
 }  // namespace
