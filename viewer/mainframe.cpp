@@ -246,7 +246,9 @@ private:
 
 }  // namespace
 
-LRESULT CMainFrame::OnInitMenuPopup(WPARAM popup, LPARAM) {
+LRESULT CMainFrame::OnInitMenuPopup(WPARAM popup, LPARAM info) {
+    // The system menu's items are the window's own: they have no update handlers.
+    if (HIWORD(info)) return 0;
     HMENU menu = reinterpret_cast<HMENU>(popup);
     int count = ::GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
