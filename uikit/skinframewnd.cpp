@@ -207,6 +207,9 @@ void CSkinFrameWnd::TrackMenuBar(int item) {
             m_frame->GetWindowRect(&window);
             Metrics m = GetMetrics();
             m_lastMouse = POINT{-1, -1};
+            // The pop-up opens with its first command selected.
+            m_frame->PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+            m_frame->PostMessage(WM_KEYUP, VK_DOWN, 1);
             // The bar sees the pop-up's input while it is open (Left, Right, Esc, the pointer).
             auto previous = kovanta::ui::SetMenuMessageFilter(
                 [](MSG* msg) { return s_attached && s_attached->FilterMenuMessage(msg); });
@@ -339,7 +342,8 @@ int CSkinFrameWnd::FindMenuMnemonic(unsigned ch) const {
 }
 
 BOOL CSkinFrameWnd::HandleMenuKey(const MSG* msg) {
-    if (!m_frame) return FALSE;
+    // While a pop-up of the bar is open it has the keyboard (and the bar's filter sees it).
+    if (!m_frame || m_menuMode == kMenuOpen) return FALSE;
     const UINT message = msg->message;
     if (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) {
         // A click into a pane ends the keyboard mode.

@@ -286,7 +286,13 @@ TEST_F(SkinMenuKeys, KeyboardNavigationOfTheMenuBar) {
         EXPECT_EQ(skin_.GetMenuMode(), c.mode) << c.what;
         EXPECT_EQ(CSkinFrameWnd::GetHotItem(), c.hot) << c.what;
         EXPECT_EQ(skin_.opened, c.opened) << c.what;
-        while (Posted(WM_CANCELMODE)) {
+        // Each pop-up was opened with a Down for it, to select its first command.
+        size_t downs = 0;
+        MSG msg;
+        while (::PeekMessage(&msg, frame_->m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+            downs += msg.wParam == VK_DOWN;
+        EXPECT_EQ(downs, c.opened.size()) << c.what;
+        while (Posted(WM_CANCELMODE) || Posted(WM_KEYUP)) {
         }
     }
 }
