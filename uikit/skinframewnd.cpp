@@ -1,9 +1,11 @@
 #include "uikit/skinframewnd.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/gdi/syscolor.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
@@ -40,18 +42,31 @@ void Fill(CDC* dc, int l, int t, int r, int b, COLORREF c) {
 
 }  // namespace
 
+CSkinFrameWnd* CSkinFrameWnd::s_attached = nullptr;
+int CSkinFrameWnd::s_hot = -1;
+int CSkinFrameWnd::s_next = -1;
+
 CSkinFrameWnd::CSkinFrameWnd() { ResetFaces(); }
 
-CSkinFrameWnd::~CSkinFrameWnd() = default;
+CSkinFrameWnd::~CSkinFrameWnd() {
+    if (s_attached == this) s_attached = nullptr;
+}
 
 BOOL CSkinFrameWnd::Attach(CWnd* frame) {
     if (!frame || !frame->m_hWnd) return FALSE;
     m_frame = frame;
+    s_attached = this;
     ResetFaces();
     return TRUE;
 }
 
-void CSkinFrameWnd::Detach() { m_frame = nullptr; }
+void CSkinFrameWnd::Detach() {
+    m_frame = nullptr;
+    if (s_attached == this) {
+        s_attached = nullptr;
+        s_hot = s_next = -1;
+    }
+}
 
 CSkinFrameWnd::Metrics CSkinFrameWnd::GetMetrics() {
     Metrics m;
@@ -146,16 +161,267 @@ int CSkinFrameWnd::HitTestMenuBar(POINT p) const {
     return -1;
 }
 
-void CSkinFrameWnd::TrackMenuBar(int item) {
-    if (!m_frame || item < 0 || item >= int(m_menuItems.size())) return;
-    HMENU menu = ::GetMenu(m_frame->m_hWnd);
-    HMENU popup = menu ? ::GetSubMenu(menu, item) : nullptr;
-    if (!popup) return;
+void CSkinFrameWnd::OnNcMouseMove(int hit, int x, int y) {
+    if (!m_frame) return;
+    m_lastMouse = POINT{x, y};
     RECT window;
     m_frame->GetWindowRect(&window);
-    Metrics m = GetMetrics();
-    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, window.left + m_menuItems[size_t(item)].left,
-                     window.top + m.captionHeight + m.menuHeight, 0, m_frame->m_hWnd, nullptr);
+    const Metrics m = GetMetrics();
+    const POINT p{x - window.left, y - window.top};
+    const bool inBar = p.y >= m.captionHeight && p.y < m.captionHeight + m.menuHeight &&
+                       p.x >= 0 && p.x < window.right - window.left;
+    const int item = inBar || hit == HTSYSMENU ? HitTestMenuBar(p) : -1;
+    if (item < 0) {
+        if (s_hot >= 0 || m_highlight >= 0) {
+            DrawMenuBar(-1);
+            s_hot = -1;
+        }
+    } else if (item != s_hot) {
+        s_hot = item;
+        DrawMenuBar(item);
+    }
+}
+
+void CSkinFrameWnd::OnMouseMove() {
+    if (s_hot >= 0 && m_menuMode == kMenuOff) {
+        DrawMenuBar(-1);
+        s_hot = -1;
+    }
+}
+
+UINT CSkinFrameWnd::RunPopup(HMENU popup, UINT flags, int x, int y) {
+    return UINT(::TrackPopupMenu(popup, flags, x, y, 0, m_frame->m_hWnd, nullptr));
+}
+
+void CSkinFrameWnd::TrackMenuBar(int item) {
+    if (!m_frame) return;
+    EnsureMenuItems();
+    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    s_hot = item;
+    while (item >= 0 && item < int(m_menuItems.size()) && m_frame) {
+        DrawMenuBar(item);
+        s_next = -1;
+        SetMenuState(kMenuOpen, item);
+        if (HMENU popup = menu ? ::GetSubMenu(menu, item) : nullptr) {
+            RECT window;
+            m_frame->GetWindowRect(&window);
+            Metrics m = GetMetrics();
+            m_lastMouse = POINT{-1, -1};
+            // The pop-up opens with its first command selected.
+            m_frame->PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+            m_frame->PostMessage(WM_KEYUP, VK_DOWN, 1);
+            // The bar sees the pop-up's input while it is open (Left, Right, Esc, the pointer).
+            auto previous = kovanta::ui::SetMenuMessageFilter(
+                [](MSG* msg) { return s_attached && s_attached->FilterMenuMessage(msg); });
+            RunPopup(popup, TPM_RIGHTBUTTON, window.left + m_menuItems[size_t(item)].left,
+                     window.top + m.captionHeight + m.menuHeight);
+            kovanta::ui::SetMenuMessageFilter(std::move(previous));
+        }
+        if (m_escPressed) {
+            s_hot = -1;
+            m_escPressed = FALSE;
+            SetMenuState(kMenuOff, -1);
+        }
+        s_hot = s_next;
+        item = s_next;
+    }
+    // A chosen command or a click elsewhere ends the menu mode too: the bar is plain again.
+    SetMenuState(kMenuOff, -1);
+    DrawMenuBar(-1);
+}
+
+void CSkinFrameWnd::TrackSystemMenu() {
+    if (!m_frame) return;
+    HMENU menu = ::GetSystemMenu(m_frame->m_hWnd, FALSE);
+    if (!menu) return;
+    RECT window;
+    m_frame->GetWindowRect(&window);
+    UINT command = RunPopup(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, window.left + kIconLeft,
+                            window.top + GetMetrics().captionHeight);
+    if (command && m_frame) m_frame->PostMessage(WM_SYSCOMMAND, command, 0);
+}
+
+int CSkinFrameWnd::StepMenuItem(int* item, BOOL left) {
+    EnsureMenuItems();
+    const int count = int(m_menuItems.size());
+    if (count == 0) {
+        *item = -1;
+        return -1;
+    }
+    if (left)
+        *item = *item <= 0 ? count - 1 : *item - 1;
+    else
+        *item = *item >= count - 1 || *item < 0 ? 0 : *item + 1;
+    return *item;
+}
+
+void CSkinFrameWnd::SwitchMenuItem(int item) {
+    // Closing the open pop-up ends its tracking; the bar then opens `item`'s (none for -1).
+    if (m_frame) m_frame->PostMessage(WM_CANCELMODE, 0, 0);
+    s_hot = s_next = item;
+}
+
+BOOL CSkinFrameWnd::FilterMenuMessage(const MSG* msg) {
+    if (!m_frame) return FALSE;
+    switch (msg->message) {
+        case WM_KEYDOWN:
+            if (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT) {
+                int item = s_hot;
+                SwitchMenuItem(StepMenuItem(&item, msg->wParam == VK_LEFT));
+                return TRUE;
+            }
+            if (msg->wParam == VK_ESCAPE) m_escPressed = TRUE;
+            return FALSE;
+        case WM_MOUSEMOVE: {
+            if (msg->pt.x == m_lastMouse.x && msg->pt.y == m_lastMouse.y) return FALSE;
+            m_lastMouse = msg->pt;
+            RECT window;
+            m_frame->GetWindowRect(&window);
+            int item = HitTestMenuBar(POINT{msg->pt.x - window.left, msg->pt.y - window.top});
+            if (item >= 0 && item != s_hot) SwitchMenuItem(item);
+            return FALSE;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN: {
+            RECT window;
+            m_frame->GetWindowRect(&window);
+            int item = HitTestMenuBar(POINT{msg->pt.x - window.left, msg->pt.y - window.top});
+            if (item >= 0 && item == s_hot) {
+                // A click on the open item closes its pop-up and ends the tracking.
+                SwitchMenuItem(-1);
+                return TRUE;
+            }
+            s_hot = -1;
+            m_menuMode = kMenuOff;
+            return FALSE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+void CSkinFrameWnd::SetMenuState(int mode, int item) {
+    if (mode == m_menuMode) return;
+    if (mode == kMenuOff) {
+        DrawMenuBar(-1);
+        item = -1;
+    }
+    s_hot = item;
+    m_menuMode = mode;
+}
+
+void CSkinFrameWnd::ToggleMenuMode() {
+    DrawMenuBar(-1);
+    if (m_menuMode == kMenuOff) {
+        m_menuMode = kMenuKeyboard;
+        s_hot = 0;
+        DrawMenuBar(0);
+    } else if (m_menuMode == kMenuKeyboard) {
+        m_menuMode = kMenuOff;
+        s_hot = -1;
+    }
+}
+
+void CSkinFrameWnd::BuildMenuMnemonics() {
+    m_mnemonics.clear();
+    HMENU menu = m_frame ? ::GetMenu(m_frame->m_hWnd) : nullptr;
+    const int count = menu ? ::GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        char buffer[256] = {};
+        ::GetMenuString(menu, UINT(i), buffer, int(sizeof buffer), MF_BYPOSITION);
+        m_mnemonics.push_back(kovanta::ui::MenuMnemonic(buffer));
+    }
+}
+
+int CSkinFrameWnd::FindMenuMnemonic(unsigned ch) const {
+    if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+    if (ch == 0) return -1;
+    for (size_t i = 0; i < m_mnemonics.size(); ++i)
+        if (m_mnemonics[i] == ch) return int(i);
+    return -1;
+}
+
+BOOL CSkinFrameWnd::HandleMenuKey(const MSG* msg) {
+    // While a pop-up of the bar is open it has the keyboard (and the bar's filter sees it).
+    if (!m_frame || m_menuMode == kMenuOpen) return FALSE;
+    const UINT message = msg->message;
+    if (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) {
+        // A click into a pane ends the keyboard mode.
+        if (msg->hwnd != m_frame->m_hWnd && m_menuMode != kMenuOff) SetMenuState(kMenuOff, -1);
+        return FALSE;
+    }
+    if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN && message != WM_KEYUP &&
+        message != WM_SYSKEYUP)
+        return FALSE;
+    const UINT key = UINT(msg->wParam);
+    const bool shift = (msg->lPrivate & MSGPRIV_SHIFT) || ::GetKeyState(VK_SHIFT) < 0;
+    const bool control = (msg->lPrivate & MSGPRIV_CONTROL) || ::GetKeyState(VK_CONTROL) < 0;
+    const bool altContext = (msg->lParam & KF_ALTDOWN_LPARAM) != 0;
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    // The menu may have been set or replaced since the mnemonics were collected.
+    if (HMENU menu = ::GetMenu(m_frame->m_hWnd);
+        int(m_mnemonics.size()) != std::max(0, menu ? ::GetMenuItemCount(menu) : 0))
+        BuildMenuMnemonics();
+
+    const bool menuKey = key == VK_MENU || (key == VK_F10 && !shift && !control && !altContext);
+    if (menuKey && message != WM_KEYUP) {
+        if (message == WM_SYSKEYDOWN || message == WM_KEYDOWN) {
+            // Alt released with no other key since it went down toggles the mode, as F10 does.
+            const bool repeat = (msg->lParam & (LPARAM(1) << 30)) != 0;
+            if (!repeat) m_altAlone = TRUE;
+        } else if (m_altAlone) {
+            m_altAlone = FALSE;
+            ToggleMenuMode();
+        }
+        return TRUE;
+    }
+    if (down) m_altAlone = FALSE;
+    if (down && m_menuMode == kMenuKeyboard) {
+        switch (key) {
+            case VK_RETURN:
+            case VK_UP:
+            case VK_DOWN:
+                TrackMenuBar(s_hot);
+                return TRUE;
+            case VK_ESCAPE:
+                SetMenuState(kMenuOff, -1);
+                return TRUE;
+            case VK_LEFT:
+            case VK_RIGHT: {
+                int item = s_hot;
+                StepMenuItem(&item, key == VK_LEFT);
+                s_hot = item;
+                DrawMenuBar(item);
+                return TRUE;
+            }
+            default:
+                break;
+        }
+    }
+    // Ctrl with Alt makes an ordinary key (the accelerators use it).
+    if (message == WM_SYSKEYDOWN && !control) {
+        if (key == VK_SPACE) {
+            TrackSystemMenu();
+        } else if (key == VK_F4) {
+            m_frame->PostMessage(WM_CLOSE, 0, 0);
+        } else if (int item = FindMenuMnemonic(key); item >= 0) {
+            TrackMenuBar(item);
+        }
+        return TRUE;
+    }
+    if (down && m_menuMode != kMenuOff) SetMenuState(kMenuOff, -1);
+    return FALSE;
+}
+
+void CSkinFrameWnd::OnDisplayChange() {
+    if (!m_frame || !m_defaultLayout) return;
+    RECT work;
+    if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0)) return;
+    const int w = work.right - work.left, h = work.bottom - work.top;
+    if (w <= 0 || h <= 0) return;
+    m_defaultLayout(w, h);
+    m_frame->SetWindowPos(nullptr, work.left, work.top, w, h,
+                          SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
 BOOL CSkinFrameWnd::OnNcLButtonDown(int hit, int x, int y) {
@@ -171,6 +437,10 @@ BOOL CSkinFrameWnd::OnNcLButtonDown(int hit, int x, int y) {
             TrackMenuBar(item);
             return TRUE;
         }
+    }
+    if (m_frame && hit == HTSYSMENU) {
+        TrackSystemMenu();
+        return TRUE;
     }
     const char* click = "_CLICK";
     ResetFaces();
@@ -236,6 +506,8 @@ void CSkinFrameWnd::PaintCaption(CDC* dc, int w, BOOL active) {
         Fill(dc, 0, 0, w, hc, kOuterBorder);
         Fill(dc, kEdge, kEdge, w - kEdge, hc - kEdge, kCaptionFill);
     }
+    if (m_icon) ::DrawIconEx(dc->m_hDC, kIconLeft, (hc - kIconSize) / 2, m_icon, kIconSize, kIconSize,
+                             0, nullptr, DI_NORMAL);
     for (auto [hit, face] : {std::pair{HTSKIN_CLOSE, &m_closeFace},
                              std::pair{HTSKIN_MAXIMIZE, &m_maxFace},
                              std::pair{HTSKIN_MINIMIZE, &m_minFace}}) {
@@ -259,6 +531,40 @@ void CSkinFrameWnd::PaintCaption(CDC* dc, int w, BOOL active) {
         Fill(dc, kEdge, hc - 2, w - kEdge, hc, kWhite);
 }
 
+void CSkinFrameWnd::MeasureMenuItems(CDC* dc, int top, int bottom) {
+    m_menuItems.clear();
+    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    const int count = menu ? ::GetMenuItemCount(menu) : 0;
+    if (count <= 0) return;
+    if (!m_menuStyle) m_menuStyle = std::make_unique<CMenuStyle>();
+    CFont* old = dc->SelectObject(m_menuStyle->GetActiveFont());
+    int x = kIconLeft;
+    for (int i = 0; i < count; ++i) {
+        char buffer[256] = {};
+        ::GetMenuString(menu, UINT(i), buffer, int(sizeof buffer), MF_BYPOSITION);
+        std::string measured = buffer;
+        if (size_t amp = measured.find('&'); amp != std::string::npos) measured.erase(amp, 1);
+        RECT calc{0, 0, 0, 0};
+        dc->DrawText(measured.c_str(), int(measured.size()), &calc, DT_CALCRECT | DT_NOCLIP);
+        RECT item{x, top + 1, x + (calc.right - calc.left) + kMenuItemPadding, bottom - 2};
+        m_menuItems.push_back(item);
+        x = item.right;
+    }
+    dc->SelectObject(old);
+}
+
+void CSkinFrameWnd::EnsureMenuItems() {
+    if (!m_frame) return;
+    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    const int count = menu ? ::GetMenuItemCount(menu) : 0;
+    if (int(m_menuItems.size()) == std::max(0, count)) return;
+    HDC hdc = ::GetWindowDC(m_frame->m_hWnd);
+    if (!hdc) return;
+    Metrics m = GetMetrics();
+    MeasureMenuItems(CDC::FromHandle(hdc), m.captionHeight, m.captionHeight + m.menuHeight);
+    ::ReleaseDC(m_frame->m_hWnd, hdc);
+}
+
 void CSkinFrameWnd::PaintMenuBar(CDC* dc, int w) {
     Metrics m = GetMetrics();
     const int top = m.captionHeight, bottom = top + m.menuHeight;
@@ -271,29 +577,53 @@ void CSkinFrameWnd::PaintMenuBar(CDC* dc, int w) {
         Fill(dc, kEdge, top, w - kEdge, bottom, kMenuBarFill);
         Fill(dc, kEdge, bottom - 1, w - kEdge, bottom, kWhite);
     }
+    MeasureMenuItems(dc, top, bottom);
+    if (m_menuItems.empty()) return;
     HMENU menu = ::GetMenu(m_frame->m_hWnd);
-    int count = menu ? ::GetMenuItemCount(menu) : 0;
-    m_menuItems.clear();
-    if (count <= 0) return;
-    if (!m_menuStyle) m_menuStyle = std::make_unique<CMenuStyle>();
     CFont* old = dc->SelectObject(m_menuStyle->GetActiveFont());
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kWhite);
-    int x = kIconLeft;
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < m_menuItems.size(); ++i) {
         char buffer[256] = {};
         ::GetMenuString(menu, UINT(i), buffer, int(sizeof buffer), MF_BYPOSITION);
-        std::string shown = buffer;
-        std::string measured = shown;
-        if (size_t amp = measured.find('&'); amp != std::string::npos) measured.erase(amp, 1);
-        RECT calc{0, 0, 0, 0};
-        dc->DrawText(measured.c_str(), int(measured.size()), &calc, DT_CALCRECT | DT_NOCLIP);
-        RECT item{x, top + 1, x + (calc.right - calc.left) + kMenuItemPadding, bottom - 2};
-        dc->DrawText(shown.c_str(), int(shown.size()), &item, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        m_menuItems.push_back(item);
-        x = item.right;
+        // Drawn with its "&", so that the mnemonic is underlined.
+        RECT item = m_menuItems[i];
+        dc->DrawText(buffer, int(std::strlen(buffer)), &item,
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     dc->SelectObject(old);
+    PaintHighlight(dc);
+}
+
+void CSkinFrameWnd::PaintHighlight(CDC* dc) {
+    if (m_highlight < 0 || m_highlight >= int(m_menuItems.size())) return;
+    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    RECT item = m_menuItems[size_t(m_highlight)];
+    // A white box with the item's text in black.
+    Fill(dc, item.left, item.top, item.right, item.bottom, kWhite);
+    char buffer[256] = {};
+    ::GetMenuString(menu, UINT(m_highlight), buffer, int(sizeof buffer), MF_BYPOSITION);
+    CFont* old = dc->SelectObject(m_menuStyle->GetActiveFont());
+    dc->SetBkMode(OPAQUE);
+    dc->SetBkColor(kWhite);
+    dc->SetTextColor(0);
+    dc->DrawText(buffer, int(std::strlen(buffer)), &item, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc->SelectObject(old);
+}
+
+void CSkinFrameWnd::RedrawMenuBar() {
+    if (!m_frame || !m_frame->m_hWnd) return;
+    HDC hdc = ::GetWindowDC(m_frame->m_hWnd);
+    if (!hdc) return;
+    RECT window;
+    m_frame->GetWindowRect(&window);
+    PaintMenuBar(CDC::FromHandle(hdc), window.right - window.left);
+    ::ReleaseDC(m_frame->m_hWnd, hdc);
+}
+
+void CSkinFrameWnd::DrawMenuBar(int item) {
+    m_highlight = item;
+    RedrawMenuBar();
 }
 
 void CSkinFrameWnd::PaintFrame(CDC* dc, int w, int h) {

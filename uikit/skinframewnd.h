@@ -6,6 +6,7 @@
 // hit-test codes drive the system move and resize.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class CWnd;
 class CDC;
+struct MSG;
 class CCaptionStyle;
 class CMenuStyle;
 
@@ -31,6 +33,13 @@ extern const char* const kSkinCloseButton;
 
 class CSkinFrameWnd {
 public:
+    // The menu bar's modes: off, keyboard (an item is highlighted, no pop-up open), a pop-up of
+    // the bar is open.
+    enum : int { kMenuOff = 0, kMenuKeyboard = 1, kMenuOpen = 2 };
+    // Called when the display changes, with the work area's width and height: the owner
+    // computes its default layout for that size and renews its minimum tracking size from it.
+    using DefaultLayoutHandler = std::function<void(int cx, int cy)>;
+
     // The geometry every skinned frame shares.
     struct Metrics {
         int captionHeight;  // Hc
@@ -40,7 +49,7 @@ public:
     };
 
     CSkinFrameWnd();
-    ~CSkinFrameWnd();
+    virtual ~CSkinFrameWnd();
     CSkinFrameWnd(const CSkinFrameWnd&) = delete;
     CSkinFrameWnd& operator=(const CSkinFrameWnd&) = delete;
 
@@ -65,10 +74,53 @@ public:
     // A press at (x, y) in screen coordinates: on a caption button its pressed face, on a menu-bar
     // item that item's pop-up. TRUE when the press was taken here (the system sees nothing of it).
     BOOL OnNcLButtonDown(int hit, int x, int y);
+    // The pointer over the non-client area at (x, y) in screen coordinates: the menu-bar item
+    // under it is highlighted; off the bar the highlight goes.
+    void OnNcMouseMove(int hit, int x, int y);
+    // The pointer over the client area: a highlighted item goes back to plain.
+    void OnMouseMove();
     // The menu-bar item under a window-relative point, -1 for none (as last painted).
     int HitTestMenuBar(POINT windowPoint) const;
-    // Opens the pop-up of menu-bar item `item` under it; commands reach the frame.
+    // Opens the pop-up of menu-bar item `item` under it and runs the bar until no further
+    // pop-up is wanted (Left and Right in a pop-up, or the pointer over another item, switch to
+    // that item's pop-up); commands reach the frame.
     void TrackMenuBar(int item);
+    // Opens the window's system menu under the icon; a chosen command is posted as
+    // WM_SYSCOMMAND.
+    void TrackSystemMenu();
+    // Moves *item one menu-bar item left or right with wrap-around and answers it; -1 when the
+    // bar is empty.
+    int StepMenuItem(int* item, BOOL left);
+    // Paints the bar with `item` highlighted (-1: plain).
+    void DrawMenuBar(int item);
+    // Enters `mode` with `item` hot; nothing when the mode does not change. Mode off clears
+    // the highlight and the hot item.
+    void SetMenuState(int mode, int item);
+    // Alt or F10: keyboard mode with the first item highlighted, or back to off.
+    void ToggleMenuMode();
+    int GetMenuMode() const { return m_menuMode; }
+    // The highlighted or open item of the frame attached last, -1 for none.
+    static int GetHotItem() { return s_hot; }
+    // The upper-cased mnemonics of the menu-bar items, in menu order.
+    void BuildMenuMnemonics();
+    // The menu-bar item whose mnemonic is `ch` (compared upper-cased), -1 for none.
+    int FindMenuMnemonic(unsigned ch) const;
+    // The owner's key handling of the menu bar, run before its own pre-translation: Alt and F10
+    // toggle the keyboard mode; in it Left and Right move the highlight, Enter, Up and Down
+    // open the highlighted item, Esc leaves it; Alt with a mnemonic opens that item, Alt+Space
+    // the system menu, Alt+F4 closes the frame. TRUE when the message was used up here.
+    BOOL HandleMenuKey(const MSG* msg);
+    // What the bar does with the input of its open pop-up (positions in screen coordinates);
+    // TRUE swallows it.
+    BOOL FilterMenuMessage(const MSG* msg);
+
+    // Installs the owner's default layout for display changes.
+    void SetDefaultLayoutHandler(DefaultLayoutHandler handler) { m_defaultLayout = std::move(handler); }
+    // After the owner's default handling of WM_DISPLAYCHANGE: the owner lays its panes out for
+    // the work area and the frame is made as large as the work area, at its corner.
+    void OnDisplayChange();
+    // The small icon drawn in the caption; null draws none. The frame does not own it.
+    void SetSmallIcon(HICON icon) { m_icon = icon; }
     // The release: minimise, maximise or restore, or close when it ends over the pressed button.
     void OnNcLButtonUp(int hit);
     // Paints caption, menu bar and frame into the window's drawing surface.
@@ -78,7 +130,17 @@ public:
     const CString& MaxFace() const { return m_maxFace; }
     const CString& CloseFace() const { return m_closeFace; }
 
+protected:
+    // Runs a pop-up of the bar or the system menu at (x, y) in screen coordinates; answers the
+    // chosen command with TPM_RETURNCMD.
+    virtual UINT RunPopup(HMENU popup, UINT flags, int x, int y);
+
 private:
+    void SwitchMenuItem(int item);
+    void EnsureMenuItems();
+    void MeasureMenuItems(CDC* dc, int top, int bottom);
+    void PaintHighlight(CDC* dc);
+    void RedrawMenuBar();
     void ResetFaces();
     void RepaintCaption();
     void PaintCaption(CDC* dc, int w, BOOL active);
@@ -90,6 +152,19 @@ private:
     CString m_minFace, m_maxFace, m_closeFace;
     BOOL m_closePressed = FALSE, m_maxPressed = FALSE, m_minPressed = FALSE;
     std::vector<RECT> m_menuItems;  // window coordinates, one per menu-bar item
+    std::vector<unsigned> m_mnemonics;
+    int m_menuMode = kMenuOff;
+    int m_highlight = -1;       // the item drawn highlighted, -1 for none
+    BOOL m_escPressed = FALSE;  // Esc was pressed in an open pop-up of the bar
+    BOOL m_altAlone = FALSE;    // Alt is down and no other key was pressed since
+    POINT m_lastMouse{-1, -1};  // the last pointer position seen in an open pop-up
+    HICON m_icon = nullptr;
+    DefaultLayoutHandler m_defaultLayout;
+    // The frame attached last, its hot item and the item to open after a pop-up closes; one
+    // tracked menu at a time.
+    static CSkinFrameWnd* s_attached;
+    static int s_hot;
+    static int s_next;
     std::unique_ptr<CCaptionStyle> m_captionStyle;
     std::unique_ptr<CMenuStyle> m_menuStyle;
 };

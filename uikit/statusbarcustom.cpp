@@ -68,7 +68,8 @@ void CStatusBarCustom::DrawBar(CDC* target) {
     const int parts = int(SendMessage(SB_GETPARTS, 0, 0));
     mem.SetTextColor(0);
     for (int i = 0; i < parts; ++i) {
-        CString text = GetPaneText(i);
+        // A disabled pane (a lock key that is off) shows no text.
+        CString text = (GetPaneStyle(i) & SBPS_DISABLED) ? CString() : GetPaneText(i);
         RECT r;
         GetItemRect(i, &r);
         if (i == parts - 1) r.right = client.right;

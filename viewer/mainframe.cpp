@@ -6,10 +6,12 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/bcmenu.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
+#include "uikit/dialogguard.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
@@ -19,7 +21,6 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_ACTIVATE()
-ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kPrompt, OnUpdateStatusPane)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSize, OnUpdateStatusPane)
@@ -43,6 +44,7 @@ ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kSelectAllThumbnails, OnUpdateByPanes
 ON_WM_NCHITTEST()
 ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
 ON_MESSAGE(WM_NCLBUTTONUP, OnNcLButtonUp)
+ON_MESSAGE(WM_NCMOUSEMOVE, OnNcMouseMove)
 ON_WM_SIZE()
 ON_WM_MOVE()
 ON_WM_GETMINMAXINFO()
@@ -51,6 +53,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_PAINT()
+ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -148,7 +151,48 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     m_statusBar.StretchFirstPane();
     m_hAccelTable = LoadMainAccelerators();
     m_skin.Attach(this);
+    m_skin.BuildMenuMnemonics();
+    m_skin.SetSmallIcon(static_cast<HICON>(
+        ::LoadImage(nullptr, MAKEINTRESOURCE(kMainFrameResource), IMAGE_ICON, 16, 16, 0)));
+    m_skin.SetDefaultLayoutHandler([this](int cx, int cy) {
+        ComputeDefaultLayout(cx, cy);
+        m_layout.UpdateMinTrack();
+    });
     return 0;
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
+    if (!g_bDialogCustomOpen && m_skin.HandleMenuKey(msg)) return TRUE;
+    return CFrameWnd::PreTranslateMessage(msg);
+}
+
+LRESULT CMainFrame::OnDisplayChange(WPARAM, LPARAM) {
+    Default();
+    m_skin.OnDisplayChange();
+    return 1;
+}
+
+// The framed boxes: the tree joined on its right to the thumbnails, the album container, the
+// album tool bar joined on its right to the container, and the information pane.
+void CMainFrame::UpdateRegionsLeft() {
+    m_border->AddBound(&m_layout.tree, CFrameCustomWnd::kJoinRight, nullptr);
+    m_border->AddBound(&m_layout.thumbnails, CFrameCustomWnd::kJoinLeft, nullptr);
+    m_border->AddBound(&m_layout.albumContainer, 0, nullptr);
+    m_border->AddBound(&m_layout.toolBar, CFrameCustomWnd::kJoinRight, nullptr);
+    m_border->AddBound(&m_layout.info, 0, nullptr);
+    UpdateRegionsRight();
+}
+
+void CMainFrame::UpdateRegionsRight() {
+    if (!m_border || m_border->GetBoundCount() < 5) return;
+    SkinBoundParts thumbs, toolBar;
+    thumbs.parts[0] = m_layout.tree;
+    toolBar.parts[1] = m_layout.albumContainer;
+    m_border->SetBound(0, &m_layout.tree, nullptr);
+    m_border->SetBound(1, &m_layout.thumbnails, &thumbs);
+    m_border->SetBound(2, &m_layout.albumContainer, nullptr);
+    m_border->SetBound(3, &m_layout.toolBar, &toolBar);
+    m_border->SetBound(4, &m_layout.info, nullptr);
 }
 
 HACCEL CMainFrame::LoadMainAccelerators() {
@@ -193,45 +237,6 @@ void CMainFrame::OnUpdateByPanes(CCmdUI* ui) {
     if (enabled) ui->Enable(*enabled);
 }
 
-namespace {
-
-// The update request of one item of a pop-up menu.
-class MenuItemUI : public CCmdUI {
-public:
-    MenuItemUI(HMENU menu, UINT position) : menu_(menu) {
-        m_nIndex = position;
-        m_nID = ::GetMenuItemID(menu, int(position));
-        m_pMenu = CMenu::FromHandle(menu);
-        m_nIndexMax = UINT(::GetMenuItemCount(menu));
-    }
-    void Enable(BOOL on) override {
-        CCmdUI::Enable(on);
-        ::EnableMenuItem(menu_, m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
-    }
-    void SetCheck(int check) override {
-        ::CheckMenuItem(menu_, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
-    }
-
-private:
-    HMENU menu_;
-};
-
-}  // namespace
-
-LRESULT CMainFrame::OnInitMenuPopup(WPARAM popup, LPARAM) {
-    HMENU menu = reinterpret_cast<HMENU>(popup);
-    // An update may add or remove items (the recent-file entries): it leaves m_nIndex on the
-    // last item it dealt with, and the walk goes on behind it.
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        MenuItemUI ui(menu, UINT(i));
-        // Separators and sub-menus have no command.
-        if (ui.m_nID == 0 || ui.m_nID == 0xFFFFFFFF) continue;
-        ui.DoUpdate(this, TRUE);
-        i = int(ui.m_nIndex);
-    }
-    return 0;
-}
-
 LRESULT CMainFrame::OnNcHitTest(POINT point) {
     return m_skin.OnNcHitTest(point.x, point.y);
 }
@@ -241,12 +246,18 @@ LRESULT CMainFrame::OnNcLButtonDown(WPARAM hit, LPARAM where) {
     return Default();
 }
 
+LRESULT CMainFrame::OnNcMouseMove(WPARAM hit, LPARAM where) {
+    m_skin.OnNcMouseMove(int(hit), GET_X_LPARAM(where), GET_Y_LPARAM(where));
+    return Default();
+}
+
 LRESULT CMainFrame::OnNcLButtonUp(WPARAM hit, LPARAM) {
     m_skin.OnNcLButtonUp(int(hit));
     return Default();
 }
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+    m_border = std::make_unique<CFrameCustomWnd>();
     int w, h;
     ClientSize(&w, &h);
     ComputeDefaultLayout(w, PaneAreaHeight(h));
@@ -265,6 +276,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     m_albumView = CreatePane<CAlbumView>(m_container, IDC_ALBUM_VIEW, m_layout.albumView, context);
     if (!m_albumView) return FALSE;
     if (!CreateAlbumToolBar()) return FALSE;
+    UpdateRegionsLeft();
     SetActiveView(m_albumView, FALSE);
     return TRUE;
 }
@@ -468,6 +480,7 @@ void CMainFrame::OnSize(UINT type, int cx, int cy) {
     LayoutTopButtons(w, PaneAreaHeight(h));
     MoveChildren();
     m_layout.PlaceBars();
+    UpdateRegionsRight();
     Invalidate(FALSE);
 }
 
@@ -482,6 +495,7 @@ void CMainFrame::LayoutPanes(const std::optional<std::array<float, 3>>& percents
     ClientSize(&w, &h);
     m_layout.PlaceFromPercents(percents->data(), w, PaneAreaHeight(h), ToolBarSize());
     MoveChildren();
+    UpdateRegionsRight();
     Invalidate(FALSE);
 }
 
@@ -550,6 +564,7 @@ void CMainFrame::OnLButtonDown(UINT flags, POINT client) {
 }
 
 void CMainFrame::OnMouseMove(UINT flags, POINT client) {
+    m_skin.OnMouseMove();
     POINT point = ToPaneArea(client);
     if (m_dragBar) {
         int w, h;
@@ -558,6 +573,7 @@ void CMainFrame::OnMouseMove(UINT flags, POINT client) {
         m_layout.ApplyDrag(m_dragBar, edge, m_dragBar == 1 ? kTrackerMinSize : 0, w,
                            PaneAreaHeight(h), ToolBarSize());
         MoveChildren();
+        UpdateRegionsRight();
         Invalidate(FALSE);
     }
     CFrameWnd::OnMouseMove(flags, client);
@@ -576,7 +592,15 @@ void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
 void CMainFrame::OnPaint() {
     CPaintDC dc(this);
     RECT area = PaneArea();
-    dc.FillSolidRect(&area, kBodyColour);
+    if (m_border) {
+        // The boxes lie in pane-area coordinates.
+        POINT old = dc.SetViewportOrg(area.left, area.top);
+        RECT panes{0, 0, area.right - area.left, area.bottom - area.top};
+        m_border->DrawFrame(&panes, &dc);
+        dc.SetViewportOrg(old.x, old.y);
+    } else {
+        dc.FillSolidRect(&area, kBodyColour);
+    }
     m_skin.Paint(&dc, TRUE);
     // Two lines set the refresh button off from the edit-image button.
     const RECT& refresh = m_layout.refreshButton;

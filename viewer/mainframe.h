@@ -12,6 +12,7 @@
 #include "uikit/statusbarcustom.h"
 #include "uikit/toolbarcustom.h"
 #include "viewer/commands.h"
+#include "uikit/framecustomwnd.h"
 #include "uikit/skinframewnd.h"
 #include "viewer/panelayout.h"
 
@@ -93,14 +94,20 @@ public:
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     void OnPaint();
+    // The skinned frame's keyboard side of the menu bar, its display-change layout and the
+    // framed boxes of the border painter.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT OnDisplayChange(WPARAM, LPARAM);
+    void UpdateRegionsLeft();
+    void UpdateRegionsRight();
     void OnUpdateStatusPane(CCmdUI* ui);
     void OnUpdateByPanes(CCmdUI* ui);
-    LRESULT OnInitMenuPopup(WPARAM popup, LPARAM);
     // The top buttons are enabled exactly when their commands are.
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
     LRESULT OnNcHitTest(POINT point);
     LRESULT OnNcLButtonDown(WPARAM hit, LPARAM);
     LRESULT OnNcLButtonUp(WPARAM hit, LPARAM);
+    LRESULT OnNcMouseMove(WPARAM hit, LPARAM where);
 
     // The part of the window the panes share: below the caption and the menu bar, inside the
     // frame; pane rectangles count from its corner.
@@ -124,6 +131,7 @@ private:
     RECT EditImageButtonRect(int gap) const;
 
     CSkinFrameWnd m_skin;
+    std::unique_ptr<CFrameCustomWnd> m_border;
     CStatusBarCustom m_statusBar;
     CToolBarCustom m_toolBar;
     std::unique_ptr<CButtonCustomExToolBar> m_refreshButton;

@@ -374,6 +374,16 @@ HBITMAP CreateBitmapFromImage(const QImage& image) {
     return static_cast<HBITMAP>(Register(std::move(b)));
 }
 
+BOOL DrawImage(HDC dc, int x, int y, int cx, int cy, const QImage& image) {
+    Dc* d = FindDc(dc);
+    if (!d || image.isNull() || cx <= 0 || cy <= 0) return FALSE;
+    gdi::DcPainter painter(*d);
+    if (!painter.active()) return FALSE;
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->drawImage(QRectF(x, y, cx, cy), image);
+    return TRUE;
+}
+
 }  // namespace kovanta
 
 HDC CreateCompatibleDC(HDC source) {

@@ -39,6 +39,9 @@ HDC CreateScreenDC();
 const QImage* BitmapImage(HBITMAP bitmap);
 // A colour bitmap holding a copy of `image`, with the image's device-pixel ratio.
 HBITMAP CreateBitmapFromImage(const QImage& image);
+// Draws `image` with its transparency into (x, y, cx, cy) in logical units, scaled smoothly;
+// FALSE for no DC, an empty image or an empty rectangle.
+BOOL DrawImage(HDC dc, int x, int y, int cx, int cy, const QImage& image);
 
 }  // namespace kovanta
 

@@ -14,6 +14,9 @@ ON_WM_CLOSE()
 ON_WM_SETFOCUS()
 ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -162,6 +165,13 @@ void CFrameWnd::OnSetFocus(CWnd* old) {
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL systemMenu) {
     if (systemMenu || !popup) return;
     kovanta::ui::UpdateMenuCommandUI(popup->m_hMenu, this, m_bAutoMenuEnable);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* ui) {
+    const int key = ui->m_nID == ID_INDICATOR_CAPS  ? VK_CAPITAL
+                    : ui->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK
+                                                    : VK_SCROLL;
+    ui->Enable(::GetKeyState(key) & 1);
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {

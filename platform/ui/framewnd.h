@@ -45,6 +45,8 @@ public:
     void OnClose();
     void OnSetFocus(CWnd* old);
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
+    // The lock-key panes of a status bar show their text while the lock is on.
+    void OnUpdateKeyIndicator(CCmdUI* ui);
 
     HACCEL m_hAccelTable = nullptr;
     BOOL m_bAutoMenuEnable = TRUE;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/bytes.h"
+#include "platform/gdi/dc.h"
 #include "platform/ui/dibimage.h"
 
 namespace {
@@ -129,20 +130,43 @@ BOOL DestroyIcon(HICON icon) {
     return g_icons.erase(icon) ? TRUE : FALSE;
 }
 
-HICON LoadIcon(HINSTANCE module, LPCSTR name) {
+namespace {
+
+// Icons of the bundles, one per module, id and size, shared for the process's life.
+HICON LoadSharedIcon(HINSTANCE module, LPCSTR name, int size) {
     if (!IS_INTRESOURCE(name)) return nullptr;
     const auto id = UINT(reinterpret_cast<std::uintptr_t>(name));
     if (!module) module = AfxGetResourceHandle();
+    // Sizes other than the large icon's are kept apart by a key above the 16-bit ids.
+    const UINT key = size == 32 ? id : id | (UINT(size) << 16);
     {
         std::lock_guard lock(g_mutex);
-        if (auto it = g_loaded.find({module, id}); it != g_loaded.end()) return it->second;
+        if (auto it = g_loaded.find({module, key}); it != g_loaded.end()) return it->second;
     }
     const auto bytes = kovanta::FindResourceBytes(module, kovanta::ResourceType::Icon, id);
     if (!bytes) return nullptr;
-    const QImage image = kovanta::ui::ReadIconFile(*bytes, 32);
+    const QImage image = kovanta::ui::ReadIconFile(*bytes, size);
     if (image.isNull()) return nullptr;
     const HICON icon = kovanta::ui::CreateIconFromImage(image);
     std::lock_guard lock(g_mutex);
-    g_loaded.emplace(std::make_pair(module, id), icon);
+    g_loaded.emplace(std::make_pair(module, key), icon);
     return icon;
+}
+
+}  // namespace
+
+HICON LoadIcon(HINSTANCE module, LPCSTR name) { return LoadSharedIcon(module, name, 32); }
+
+HANDLE LoadImage(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT) {
+    if (type != IMAGE_ICON || cx < 0 || cy < 0 || cx > 256 || cy > 256) return nullptr;
+    return LoadSharedIcon(module, name, cx ? cx : 32);
+}
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, UINT) {
+    const QImage* image = kovanta::ui::IconImage(icon);
+    if (!image || !dc) return FALSE;
+    const qreal dpr = image->devicePixelRatio();
+    if (cx <= 0) cx = int(image->width() / dpr);
+    if (cy <= 0) cy = int(image->height() / dpr);
+    return kovanta::DrawImage(dc, x, y, cx, cy, *image);
 }

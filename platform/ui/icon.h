@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/wintypes.h"
+#include "platform/ui/ctrldefs.h"
 
 class QImage;
 
@@ -28,3 +29,17 @@ BOOL DestroyIcon(HICON icon);
 // null when it is missing or unreadable. Such icons live as long as the process (the system
 // shares them), so DestroyIcon is not needed.
 HICON LoadIcon(HINSTANCE module, LPCSTR name);
+
+constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+// An icon of the module's bundle (null: the current one) by id with the image nearest to
+// cx x cy (IMAGE_ICON only; 0 for the system's large icon size); null when it is missing or
+// unreadable. Such icons live as long as the process.
+HANDLE LoadImage(HINSTANCE module, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+
+constexpr UINT DI_MASK = 0x0001;
+constexpr UINT DI_IMAGE = 0x0002;
+constexpr UINT DI_NORMAL = 0x0003;
+// Draws the icon with its transparency at (x, y), scaled to cx x cy (0: its own size); the
+// step and the flicker-free brush are not used. FALSE for no icon or no DC.
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH brush,
+                UINT flags);

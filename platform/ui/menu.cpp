@@ -527,9 +527,32 @@ public:
     }
 };
 
-// The owner's procedure while it tracks a menu: WM_CANCELMODE closes the menu.
+// The menu key of a virtual key that moves in or leaves an open menu; 0 for others.
+int MenuKeyOf(WPARAM vk) {
+    switch (vk) {
+        case VK_UP: return Qt::Key_Up;
+        case VK_DOWN: return Qt::Key_Down;
+        case VK_LEFT: return Qt::Key_Left;
+        case VK_RIGHT: return Qt::Key_Right;
+        case VK_RETURN: return Qt::Key_Return;
+        case VK_ESCAPE: return Qt::Key_Escape;
+        default: return 0;
+    }
+}
+
+// The owner's procedure while it tracks a menu: WM_CANCELMODE closes the menu, and the moving
+// keys the owner is sent or posted meanwhile go to the open menu, as keys taken from the
+// thread's queue go to a tracked menu (posting Down selects the first item).
 LRESULT TrackingOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CANCELMODE) EndMenu();
+    if (message == WM_KEYDOWN && t_tracking) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (const int key = MenuKeyOf(wParam); key && popup) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(popup, &press);
+            return 0;
+        }
+    }
     return ::CallWindowProc(t_ownerProc, hwnd, message, wParam, lParam);
 }
 

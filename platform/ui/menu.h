@@ -78,7 +78,8 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);  // destroys a pop-up
 
 // Shows the pop-up at (x, y) in screen coordinates, placed by the alignment flags, and runs it
 // until the user chooses or cancels. The owner gets WM_INITMENUPOPUP for the menu and for each
-// pop-up as it opens (unless TPM_NONOTIFY), and WM_CANCELMODE to the owner closes the menu.
+// pop-up as it opens (unless TPM_NONOTIFY), and WM_CANCELMODE to the owner closes the menu;
+// Up, Down, Left, Right, Enter and Esc sent or posted to the owner meanwhile act in the menu.
 // With TPM_RETURNCMD answers the chosen command (0 for none); otherwise posts WM_COMMAND (or
 // WM_SYSCOMMAND for a system menu) to the owner and answers whether something was chosen.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,

@@ -1,5 +1,7 @@
 #include "platform/ui/messagequeue.h"
 
+#include "platform/ui/keylocks.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -531,6 +533,12 @@ SHORT GetKeyState(int virtualKey) {
     const DWORD state = CurrentQueue().keyState;
     DWORD bit = 0;
     switch (UINT(virtualKey)) {
+        case VK_CAPITAL:
+        case VK_NUMLOCK:
+        case VK_SCROLL:
+            // The low bit: the lock is on.
+            return kovanta::ui::KeyLockState(UINT(virtualKey)).value_or(false) ? SHORT(1)
+                                                                                : SHORT(0);
         case VK_SHIFT:
             bit = MSGPRIV_SHIFT;
             break;

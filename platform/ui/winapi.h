@@ -176,7 +176,8 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 BOOL GetCursorPos(POINT* point);
 // Shift, Ctrl, Alt and the mouse buttons as they were when the thread took its last input
-// message: the high bit set (a negative value) when down.
+// message: the high bit set (a negative value) when down. For Caps Lock, Num Lock and Scroll
+// Lock the low bit tells that the lock is on (kovanta::ui::KeyLockState).
 SHORT GetKeyState(int virtualKey);
 
 namespace kovanta::ui {

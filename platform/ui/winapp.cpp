@@ -1,11 +1,12 @@
 #include "platform/ui/winapp.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
 #include <algorithm>
 
-#include "platform/core/strformat.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/recentfilemenu.h"
@@ -22,6 +23,34 @@ END_MESSAGE_MAP()
 
 namespace {
 CWinApp* g_app = nullptr;
+
+// Tells every top-level window that the display changed: wParam the colour depth, lParam the
+// primary screen's width and height.
+void AnnounceDisplayChange() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize size = primary ? primary->size() : QSize();
+    const LPARAM where = MAKELPARAM(WORD(size.width()), WORD(size.height()));
+    for (HWND hwnd : kovanta::ui::TopLevelWindows())
+        ::PostMessage(hwnd, WM_DISPLAYCHANGE, WPARAM(kovanta::DisplayDepth()), where);
+}
+
+void WatchScreen(QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, screen, [] { AnnounceDisplayChange(); });
+}
+
+// A screen's size changing, a screen coming or going, or another primary screen is a display
+// change.
+void WatchDisplayChanges(QGuiApplication* app) {
+    for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
+    QObject::connect(app, &QGuiApplication::screenAdded, app, [](QScreen* screen) {
+        WatchScreen(screen);
+        AnnounceDisplayChange();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, app,
+                     [](QScreen*) { AnnounceDisplayChange(); });
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, app,
+                     [](QScreen*) { AnnounceDisplayChange(); });
+}
 }  // namespace
 
 CWinApp* AfxGetApp() {
@@ -233,6 +262,7 @@ int AfxWinMain(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication qtApp(argc, argv);
+    WatchDisplayChanges(&qtApp);
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
     if (!app->InitInstance()) {

@@ -2,8 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include <vector>
+
+#include "platform/gdi/syscolor.h"
+#include "platform/gdi/dc.h"
 #include "platform/ui/framewnd.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
+#include "uikit/base/captionstyle.h"
 #include "uikit/base/skinmngr.h"
 
 namespace {
@@ -57,20 +68,33 @@ TEST(SkinFrame, ButtonsAndClientArea) {
     EXPECT_EQ(inset.bottom, 396);
 }
 
-class SkinFrameWindow : public testing::Test {
+// A 600 x 400 frame at (100, 100) with the built skin attached; BeforeAttach gives it what it
+// needs first (a menu).
+template <class Skin>
+class SkinnedFrame : public testing::Test {
 protected:
+    virtual void BeforeAttach() {}
     void SetUp() override {
         ASSERT_TRUE(g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR));
         frame_ = new CFrameWnd;
         ASSERT_TRUE(frame_->Create(nullptr, "Skinned", WS_THICKFRAME | WS_SYSMENU | WS_VISIBLE,
                                    RECT{100, 100, 700, 500}));
+        BeforeAttach();
         ASSERT_TRUE(skin_.Attach(frame_));
         m_ = CSkinFrameWnd::GetMetrics();
     }
     void TearDown() override {
+        skin_.Detach();
         if (frame_) frame_->DestroyWindow();
         g_skinMngr.Release();
     }
+    CFrameWnd* frame_ = nullptr;
+    Skin skin_;
+    CSkinFrameWnd::Metrics m_{};
+};
+
+class SkinFrameWindow : public SkinnedFrame<CSkinFrameWnd> {
+protected:
     POINT Screen(int hit) {
         RECT w;
         frame_->GetWindowRect(&w);
@@ -81,9 +105,6 @@ protected:
         POINT p = Screen(hit);
         return skin_.OnNcHitTest(p.x, p.y);
     }
-    CFrameWnd* frame_ = nullptr;
-    CSkinFrameWnd skin_;
-    CSkinFrameWnd::Metrics m_{};
 };
 
 TEST_F(SkinFrameWindow, TheCaptionFollowsTheSkin) {
@@ -117,6 +138,338 @@ TEST_F(SkinFrameWindow, HoverPressAndReleaseOfTheButtons) {
     frame_->GetWindowRect(&w);
     EXPECT_FALSE(skin_.OnNcLButtonDown(HTCAPTION, w.left + 200, w.top + 5));
     EXPECT_FALSE(skin_.OnNcLButtonDown(HTCAPTION, w.left + 5, w.top + m_.captionHeight + 2));
+}
+
+}  // namespace
+
+namespace {
+
+// A skinned frame whose pop-ups are not shown: each records the bar item it belongs to and
+// hands the scripted keys of that pop-up to the bar's filter, as the open menu would.
+class ScriptedSkin : public CSkinFrameWnd {
+public:
+    std::vector<int> opened;                   // bar items whose pop-ups opened, in order
+    std::vector<std::vector<UINT>> script;     // per opened pop-up: keys pressed in it
+    int systemMenus = 0;
+    UINT systemCommand = 0;                    // what the system menu answers
+
+protected:
+    UINT RunPopup(HMENU popup, UINT, int, int) override {
+        if (popup == ::GetSystemMenu(Frame()->m_hWnd, FALSE)) {
+            ++systemMenus;
+            return systemCommand;
+        }
+        HMENU bar = ::GetMenu(Frame()->m_hWnd);
+        for (int i = 0; i < ::GetMenuItemCount(bar); ++i)
+            if (::GetSubMenu(bar, i) == popup) opened.push_back(i);
+        const size_t n = opened.size() - 1;
+        if (n < script.size()) {
+            for (UINT key : script[n]) {
+                MSG msg{Frame()->m_hWnd, WM_KEYDOWN, key, 1, 0, POINT{}, 0};
+                // The key ends the pop-up when the bar swallows it (it closes the menu).
+                if (FilterMenuMessage(&msg) || key == VK_ESCAPE) break;
+            }
+        }
+        return 0;
+    }
+};
+
+enum : DWORD { kNone = 0, kShift = MSGPRIV_SHIFT, kCtrl = MSGPRIV_CONTROL, kAlt = MSGPRIV_ALT };
+
+struct Key {
+    UINT message;
+    UINT key;
+    DWORD mods;
+    bool eaten;
+};
+
+// Alt pressed and released alone.
+const Key kAltDown{WM_SYSKEYDOWN, VK_MENU, kAlt, true};
+const Key kAltUp{WM_SYSKEYUP, VK_MENU, kNone, true};
+
+class SkinMenuKeys : public SkinnedFrame<ScriptedSkin> {
+protected:
+    void BeforeAttach() override {
+        HMENU bar = ::CreateMenu();
+        for (const char* title : {"&File", "&Edit", "&View", "&Help"}) {
+            HMENU popup = ::CreatePopupMenu();
+            ::AppendMenu(popup, MF_STRING, 100, "Item");
+            ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+        }
+        ::SetMenu(frame_->m_hWnd, bar);
+    }
+    // Feeds the keys; answers where the first one eaten or passed differently from its
+    // expectation was (-1 for none).
+    int Press(const std::vector<Key>& keys) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const Key& k = keys[i];
+            LPARAM lParam = 1;
+            if (k.mods & kAlt) lParam |= KF_ALTDOWN_LPARAM;
+            if (k.message == WM_KEYUP || k.message == WM_SYSKEYUP) lParam |= LPARAM(3) << 30;
+            MSG msg{frame_->m_hWnd, k.message, k.key, lParam, 0, POINT{}, k.mods};
+            if (bool(skin_.HandleMenuKey(&msg)) != k.eaten) return int(i);
+        }
+        return -1;
+    }
+    bool Posted(UINT message) {
+        MSG msg;
+        return ::PeekMessage(&msg, frame_->m_hWnd, message, message, PM_REMOVE);
+    }
+};
+
+TEST_F(SkinMenuKeys, KeyboardNavigationOfTheMenuBar) {
+    const Key right{WM_KEYDOWN, VK_RIGHT, kNone, true};
+    const Key left{WM_KEYDOWN, VK_LEFT, kNone, true};
+    const Key rightUp{WM_KEYUP, VK_RIGHT, kNone, false};
+    const Key down{WM_KEYDOWN, VK_DOWN, kNone, true};
+    const Key enter{WM_KEYDOWN, VK_RETURN, kNone, true};
+    const Key escape{WM_KEYDOWN, VK_ESCAPE, kNone, true};
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        std::vector<std::vector<UINT>> script;
+        int mode, hot;
+        std::vector<int> opened;
+    } cases[] = {
+        {"Alt alone enters the keyboard mode on the first item", {kAltDown, kAltUp}, {},
+         CSkinFrameWnd::kMenuKeyboard, 0, {}},
+        {"Alt again leaves it", {kAltDown, kAltUp, kAltDown, kAltUp}, {}, CSkinFrameWnd::kMenuOff,
+         -1, {}},
+        {"F10 alone does what Alt does",
+         {{WM_SYSKEYDOWN, VK_F10, kNone, true}, {WM_SYSKEYUP, VK_F10, kNone, true}}, {},
+         CSkinFrameWnd::kMenuKeyboard, 0, {}},
+        {"Shift+F10 is an ordinary key",
+         {{WM_SYSKEYDOWN, VK_F10, kShift, true}, {WM_SYSKEYUP, VK_F10, kShift, false}}, {},
+         CSkinFrameWnd::kMenuOff, -1, {}},
+        {"Right and Left move the highlight; key releases keep the mode",
+         {kAltDown, kAltUp, right, rightUp, right, rightUp, left}, {},
+         CSkinFrameWnd::kMenuKeyboard, 1, {}},
+        {"Left from the first item wraps to the last", {kAltDown, kAltUp, left}, {},
+         CSkinFrameWnd::kMenuKeyboard, 3, {}},
+        {"Right from the last item wraps to the first",
+         {kAltDown, kAltUp, left, right}, {}, CSkinFrameWnd::kMenuKeyboard, 0, {}},
+        {"Esc leaves the keyboard mode", {kAltDown, kAltUp, right, escape}, {},
+         CSkinFrameWnd::kMenuOff, -1, {}},
+        {"Down opens the highlighted item", {kAltDown, kAltUp, right, down}, {},
+         CSkinFrameWnd::kMenuOff, -1, {1}},
+        {"Enter opens the highlighted item", {kAltDown, kAltUp, enter}, {},
+         CSkinFrameWnd::kMenuOff, -1, {0}},
+        {"another key leaves the mode and goes on",
+         {kAltDown, kAltUp, {WM_KEYDOWN, 'X', kNone, false}}, {}, CSkinFrameWnd::kMenuOff, -1,
+         {}},
+        {"Alt with a mnemonic opens that item, whatever its case",
+         {kAltDown, {WM_SYSKEYDOWN, 'V', kAlt, true}}, {}, CSkinFrameWnd::kMenuOff, -1, {2}},
+        {"releasing Alt after a mnemonic does not enter the keyboard mode",
+         {kAltDown, {WM_SYSKEYDOWN, 'H', kAlt, true}, {WM_SYSKEYUP, 'H', kAlt, false}, kAltUp},
+         {}, CSkinFrameWnd::kMenuOff, -1, {3}},
+        {"Alt with a letter that is no mnemonic is swallowed",
+         {kAltDown, {WM_SYSKEYDOWN, 'Q', kAlt, true}}, {}, CSkinFrameWnd::kMenuOff, -1, {}},
+        {"Ctrl+Alt+S is left to the accelerators",
+         {{WM_SYSKEYDOWN, 'S', kCtrl | kAlt, false}}, {}, CSkinFrameWnd::kMenuOff, -1, {}},
+        {"Right in an open pop-up opens the next one",
+         {kAltDown, {WM_SYSKEYDOWN, 'F', kAlt, true}}, {{VK_RIGHT}, {VK_RIGHT}, {VK_ESCAPE}},
+         CSkinFrameWnd::kMenuOff, -1, {0, 1, 2}},
+        {"Right in the last pop-up opens the first",
+         {kAltDown, {WM_SYSKEYDOWN, 'H', kAlt, true}}, {{VK_RIGHT}}, CSkinFrameWnd::kMenuOff,
+         -1, {3, 0}},
+        {"Left in the first pop-up opens the last",
+         {kAltDown, {WM_SYSKEYDOWN, 'F', kAlt, true}}, {{VK_DOWN, VK_LEFT}},
+         CSkinFrameWnd::kMenuOff, -1, {0, 3}},
+        {"Esc in a pop-up closes it and ends the mode", {kAltDown, kAltUp, down},
+         {{VK_ESCAPE}}, CSkinFrameWnd::kMenuOff, -1, {0}},
+    };
+    for (const Case& c : cases) {
+        skin_.SetMenuState(CSkinFrameWnd::kMenuOff, -1);
+        skin_.opened.clear();
+        skin_.script = c.script;
+        EXPECT_EQ(Press(c.keys), -1) << c.what;
+        EXPECT_EQ(skin_.GetMenuMode(), c.mode) << c.what;
+        EXPECT_EQ(CSkinFrameWnd::GetHotItem(), c.hot) << c.what;
+        EXPECT_EQ(skin_.opened, c.opened) << c.what;
+        // Each pop-up was opened with a Down for it, to select its first command.
+        size_t downs = 0;
+        MSG msg;
+        while (::PeekMessage(&msg, frame_->m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+            downs += msg.wParam == VK_DOWN;
+        EXPECT_EQ(downs, c.opened.size()) << c.what;
+        while (Posted(WM_CANCELMODE) || Posted(WM_KEYUP)) {
+        }
+    }
+}
+
+TEST_F(SkinMenuKeys, SystemKeysOfTheFrame) {
+    // Alt+Space opens the system menu; its command is posted as a system command.
+    skin_.systemCommand = SC_MINIMIZE;
+    EXPECT_EQ(Press({kAltDown, {WM_SYSKEYDOWN, VK_SPACE, kAlt, true}}), -1);
+    EXPECT_EQ(skin_.systemMenus, 1);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, frame_->m_hWnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, WPARAM(SC_MINIMIZE));
+    // Alt+F4 closes the frame.
+    EXPECT_EQ(Press({{WM_SYSKEYDOWN, VK_F4, kAlt, true}}), -1);
+    EXPECT_TRUE(Posted(WM_CLOSE));
+    // A click on the icon opens the system menu too.
+    EXPECT_TRUE(skin_.OnNcLButtonDown(HTSYSMENU, 0, 0));
+    EXPECT_EQ(skin_.systemMenus, 2);
+}
+
+TEST_F(SkinMenuKeys, AClickIntoAPaneEndsTheKeyboardMode) {
+    CWnd pane;
+    ASSERT_TRUE(pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{10, 60, 100, 100},
+                            frame_, 1));
+    ASSERT_EQ(Press({kAltDown, kAltUp}), -1);
+    MSG onFrame{frame_->m_hWnd, WM_LBUTTONDOWN, 0, 0, 0, POINT{}, 0};
+    EXPECT_FALSE(skin_.HandleMenuKey(&onFrame));
+    EXPECT_EQ(skin_.GetMenuMode(), CSkinFrameWnd::kMenuKeyboard);
+    MSG onPane{pane.m_hWnd, WM_LBUTTONDOWN, 0, 0, 0, POINT{}, 0};
+    EXPECT_FALSE(skin_.HandleMenuKey(&onPane));
+    EXPECT_EQ(skin_.GetMenuMode(), CSkinFrameWnd::kMenuOff);
+    EXPECT_EQ(CSkinFrameWnd::GetHotItem(), -1);
+}
+
+TEST_F(SkinMenuKeys, ThePointerInAnOpenPopupSwitchesItems) {
+    RECT w;
+    frame_->GetWindowRect(&w);
+    const CSkinFrameWnd::Metrics m = CSkinFrameWnd::GetMetrics();
+    skin_.TrackMenuBar(-1);  // measures the bar, opens nothing
+    ASSERT_TRUE(skin_.opened.empty());
+    // The item under a point: "File" starts at 20.
+    const int y = m.captionHeight + m.menuHeight / 2;
+    EXPECT_EQ(skin_.HitTestMenuBar(POINT{10, y}), -1);
+    EXPECT_EQ(skin_.HitTestMenuBar(POINT{21, y}), 0);
+    int third = -1;
+    for (int x = 21; x < 600 && third < 0; ++x)
+        if (skin_.HitTestMenuBar(POINT{x, y}) == 2) third = x;
+    ASSERT_GT(third, 0);
+    // In the open pop-up of item 0 the pointer moves over item 2: item 2's opens next; a click
+    // on item 2 itself while it is open closes it and ends the tracking.
+    class PointerSkin : public ScriptedSkin {
+    public:
+        POINT over{}, click{};
+
+    protected:
+        UINT RunPopup(HMENU popup, UINT flags, int x, int y) override {
+            ScriptedSkin::RunPopup(popup, flags, x, y);
+            MSG msg{Frame()->m_hWnd, WM_MOUSEMOVE, 0, 0, 0, over, 0};
+            if (opened.size() == 1) {
+                EXPECT_FALSE(FilterMenuMessage(&msg));
+            } else if (opened.size() == 2) {
+                msg.message = WM_LBUTTONDOWN;
+                msg.pt = click;
+                EXPECT_TRUE(FilterMenuMessage(&msg));
+            }
+            return 0;
+        }
+    } pointer;
+    ASSERT_TRUE(pointer.Attach(frame_));
+    pointer.over = POINT{w.left + third, w.top + y};
+    pointer.click = pointer.over;
+    pointer.TrackMenuBar(0);
+    EXPECT_EQ(pointer.opened, (std::vector<int>{0, 2}));
+    EXPECT_EQ(pointer.GetMenuMode(), CSkinFrameWnd::kMenuOff);
+    pointer.Detach();
+}
+
+TEST_F(SkinMenuKeys, AMenuBarItemIsLaidOutWithoutItsMnemonicMark) {
+    // "&File" measures as "File": the second item starts where "File" plus 20 ends.
+    RECT w;
+    frame_->GetWindowRect(&w);
+    const CSkinFrameWnd::Metrics m = CSkinFrameWnd::GetMetrics();
+    skin_.TrackMenuBar(-1);
+    const int y = m.captionHeight + m.menuHeight / 2;
+    int second = -1;
+    for (int x = 20; x < 600 && second < 0; ++x)
+        if (skin_.HitTestMenuBar(POINT{x, y}) == 1) second = x;
+    CClientDC dc(frame_);
+    CMenuStyle style;
+    CFont* old = dc.SelectObject(style.GetActiveFont());
+    RECT calc{0, 0, 0, 0};
+    dc.DrawText("File", 4, &calc, DT_CALCRECT | DT_NOCLIP);
+    dc.SelectObject(old);
+    EXPECT_EQ(second, 20 + (calc.right - calc.left) + 20);
+    skin_.BuildMenuMnemonics();
+    EXPECT_EQ(skin_.FindMenuMnemonic('f'), 0);
+    EXPECT_EQ(skin_.FindMenuMnemonic('H'), 3);
+    EXPECT_EQ(skin_.FindMenuMnemonic('Z'), -1);
+}
+
+TEST_F(SkinMenuKeys, ADisplayChangeLaysTheOwnerOutForTheWorkArea) {
+    RECT work;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    // Without an installed layout nothing moves.
+    RECT before;
+    frame_->GetWindowRect(&before);
+    skin_.OnDisplayChange();
+    RECT after;
+    frame_->GetWindowRect(&after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.right, before.right);
+    // The installed layout is asked for the work area's size, then the frame covers it.
+    std::vector<SIZE> asked;
+    skin_.SetDefaultLayoutHandler([&](int cx, int cy) { asked.push_back(SIZE{cx, cy}); });
+    skin_.OnDisplayChange();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].cx, work.right - work.left);
+    EXPECT_EQ(asked[0].cy, work.bottom - work.top);
+    frame_->GetWindowRect(&after);
+    EXPECT_EQ(after.left, work.left);
+    EXPECT_EQ(after.top, work.top);
+    EXPECT_EQ(after.right, work.right);
+    EXPECT_EQ(after.bottom, work.bottom);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkinMenuKeys, ThePointerOverTheBarHighlightsItsItem) {
+    RECT w;
+    frame_->GetWindowRect(&w);
+    skin_.TrackMenuBar(-1);  // measures the bar
+    const int y = m_.captionHeight + m_.menuHeight / 2;
+    struct Case {
+        int x, y, hit;
+        int hot;
+    } cases[] = {
+        {25, y, HTCAPTION, 0},
+        {10, y, HTCAPTION, -1},            // left of the first item
+        {25, 5, HTCAPTION, -1},            // the caption above it
+        {25, y, HTCAPTION, 0},
+        {300, 200, HTCLIENT, -1},          // far below the bar
+    };
+    for (const Case& c : cases) {
+        skin_.OnNcMouseMove(c.hit, w.left + c.x, w.top + c.y);
+        EXPECT_EQ(CSkinFrameWnd::GetHotItem(), c.hot) << c.x << "," << c.y;
+    }
+    skin_.OnNcMouseMove(HTCAPTION, w.left + 25, w.top + y);
+    skin_.OnMouseMove();  // into the client area: plain again
+    EXPECT_EQ(CSkinFrameWnd::GetHotItem(), -1);
+    EXPECT_EQ(skin_.GetMenuMode(), CSkinFrameWnd::kMenuOff);
+}
+
+TEST_F(SkinFrameWindow, TheCaptionShowsTheSmallIconWhenThereIsOne) {
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    const HICON icon = kovanta::ui::CreateIconFromImage(red);
+    // No icon of this id in the bundle: nothing to show.
+    EXPECT_EQ(::LoadImage(nullptr, MAKEINTRESOURCE(9999), IMAGE_ICON, 16, 16, 0), nullptr);
+    struct Case {
+        HICON icon;
+        QRgb centre;  // at the middle of the icon's place
+    } cases[] = {{nullptr, 0x35679A}, {icon, 0xFF0000}};
+    for (const Case& c : cases) {
+        skin_.SetSmallIcon(c.icon);
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        HDC dc = kovanta::CreateImageDC(&image);
+        skin_.Paint(CDC::FromHandle(dc), TRUE);
+        DeleteDC(dc);
+        EXPECT_EQ(image.pixel(28, m_.captionHeight / 2) & 0xFFFFFF, c.centre);
+        // The icon is drawn 16 x 16 at x = 20, centred in the caption.
+        EXPECT_EQ(image.pixel(37, m_.captionHeight / 2) & 0xFFFFFF, 0x35679Au);
+    }
+    skin_.SetSmallIcon(nullptr);
+    DestroyIcon(icon);
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <optional>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/framewnd.h"
+#include "platform/ui/keylocks.h"
 #include "platform/ui/paintdc.h"
 
 namespace {
@@ -70,6 +75,52 @@ TEST_F(StatusBar, TheSeparatorPaneStretches) {
     bar.StretchFirstPane();
     EXPECT_TRUE(bar.GetPaneStyle(1) & SBPS_STRETCH);
     EXPECT_FALSE(bar.GetPaneStyle(0) & SBPS_STRETCH);
+}
+
+TEST_F(StatusBar, LockKeyPanesShowWhetherTheLockIsOn) {
+    const UINT ids[] = {0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    const char* texts[] = {"", "CAP", "NUM", "SCRL"};
+    CStatusBarCustom bar;
+    ASSERT_TRUE(bar.Create(frame_));
+    // This program has no texts for the indicators: the panes are sized and filled below.
+    bar.SetIndicators(ids, 4);
+    ASSERT_EQ(bar.GetCount(), 4);
+    bar.MoveWindow(0, 170, 400, 30);
+    for (int i = 0; i < 4; ++i) {
+        bar.SetPaneInfo(i, ids[i], SBPS_NORMAL, 60);
+        bar.SetPaneText(i, texts[i]);
+    }
+    struct Case {
+        std::optional<bool> caps, num, scroll;  // no value: the state cannot be read
+        bool shown[3];
+    } cases[] = {
+        {true, false, false, {true, false, false}},
+        {false, true, true, {false, true, true}},
+        {std::nullopt, std::nullopt, std::nullopt, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        kovanta::ui::SetKeyLockProbe([&c](UINT key) {
+            return key == VK_CAPITAL ? c.caps : key == VK_NUMLOCK ? c.num : c.scroll;
+        });
+        EXPECT_EQ((::GetKeyState(VK_CAPITAL) & 1) != 0, c.caps.value_or(false));
+        // The idle update asks the frame about each pane.
+        bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        QImage image(400, 30, QImage::Format_RGB32);
+        HDC dc = kovanta::CreateImageDC(&image);
+        bar.DrawBar(CDC::FromHandle(dc));
+        DeleteDC(dc);
+        for (int i = 1; i < 4; ++i) {
+            RECT r;
+            bar.GetItemRect(i, &r);
+            // Text is dark on the light background.
+            bool dark = false;
+            for (int y = 4; y < 26 && !dark; ++y)
+                for (int x = r.left + 5; x < r.right - 2 && !dark; ++x)
+                    dark = qGray(image.pixel(x, y)) < 0x80;
+            EXPECT_EQ(dark, c.shown[i - 1]) << texts[i];
+        }
+    }
+    kovanta::ui::SetKeyLockProbe(nullptr);
 }
 
 }  // namespace

@@ -384,6 +384,12 @@ TEST(TrackPopupMenu, ReturnsOrPostsTheChosenCommand) {
          [](QMenu* m) { Press(m, Qt::Key_O, "o"); }, TRUE, {ID_TEST_OPEN}},
         {"cancel mode to the owner closes the menu", TPM_RETURNCMD,
          [](QMenu*) { ::PostMessage(::GetActiveWindow(), WM_CANCELMODE, 0, 0); }, 0, {}},
+        {"moving keys posted to the owner act in the menu", TPM_RETURNCMD,
+         [](QMenu*) {
+             for (WPARAM key : {VK_DOWN, VK_DOWN, VK_UP, VK_RETURN})
+                 ::PostMessage(::GetActiveWindow(), WM_KEYDOWN, key, 1);
+         },
+         ID_TEST_NEW, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,6 +36,15 @@ TEST(Icon, FilesOfTheBundleAndTheirTransparency) {
     EXPECT_TRUE(::DestroyIcon(loaded));
     EXPECT_NE(ui::IconImage(loaded), nullptr);
     EXPECT_EQ(::LoadIcon(nullptr, MAKEINTRESOURCE(4321)), nullptr);
+    // The small size is an icon of its own, shared as well; only icons load this way.
+    const HANDLE small =
+        ::LoadImage(nullptr, MAKEINTRESOURCE(IDI_TEST_NORMAL), IMAGE_ICON, 16, 16, 0);
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, static_cast<HANDLE>(loaded));
+    EXPECT_EQ(::LoadImage(nullptr, MAKEINTRESOURCE(IDI_TEST_NORMAL), IMAGE_ICON, 16, 16, 0), small);
+    EXPECT_EQ(::LoadImage(nullptr, MAKEINTRESOURCE(IDI_TEST_NORMAL), IMAGE_BITMAP, 16, 16, 0),
+              nullptr);
+    EXPECT_EQ(::LoadImage(nullptr, MAKEINTRESOURCE(4321), IMAGE_ICON, 16, 16, 0), nullptr);
 
     struct Case {
         const char* name;
