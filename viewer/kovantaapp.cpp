@@ -13,6 +13,7 @@
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
+#include "uikit/msgboxcustom.h"
 #include "album/albumdoc.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
@@ -121,6 +122,8 @@ BOOL CKovantaApp::InitInstance() {
         m_refusal = StartupRefusal::kSkin;
         return FALSE;
     }
+    // From here on every message box of the program is the skinned one.
+    kovanta::InstallMessageBoxCustom();
 
     if (m_commandLine.albumToOpen.empty())
         OnFileNew();

@@ -1,10 +1,12 @@
 // uikitshots <skin folder> <output folder> [scale]
 //
-// Renders every skinned dialog shape, the faces of the skin's push buttons in each state and
-// the scroll bars in their states into PNG files (scaled by a whole factor, 2 by default, with
+// Renders every skinned dialog shape, the message box in several styles, the faces of the
+// skin's push buttons in each state and the scroll bars in their states into PNG files (scaled by a whole factor, 2 by default, with
 // sharp pixels) so that a person can look at the skin as the controls draw it.
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +15,13 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/winapi.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/buttonface.h"
 #include "uikit/dialogskin.h"
+#include "uikit/msgboxcustom.h"
 #include "uikit/scrollbarcustom.h"
 
 namespace {
@@ -124,6 +129,66 @@ bool Dialogs() {
                           }),
                    "dialog_resizable.png");
     }
+    return ok;
+}
+
+// A message box that, once its modal loop runs, saves its picture and closes.
+class ShotBox : public CMsgBoxCustom {
+public:
+    static constexpr UINT kShoot = WM_APP + 1;
+
+    ShotBox(const char* text, const char* caption, UINT style, const char* file)
+        : CMsgBoxCustom(CString(text), CString(caption), style), m_file(file) {}
+
+    BOOL OnInitDialog() override {
+        const BOOL result = CMsgBoxCustom::OnInitDialog();
+        PostMessage(kShoot);
+        return result;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != kShoot) return CMsgBoxCustom::WindowProc(message, wParam, lParam);
+        ::UpdateWindow(m_hWnd);
+        QApplication::processEvents();
+        QWidget* widget = kovanta::ui::WindowWidget(m_hWnd);
+        saved = widget && Save(widget->grab().toImage(), m_file);
+        EndDialog(IDOK);
+        return 0;
+    }
+
+    bool saved = false;
+
+private:
+    const char* m_file;
+};
+
+bool MessageBoxes() {
+    kovanta::ui::SetMessageBeepHandler([](UINT) {});
+    struct Shot {
+        const char* text;
+        const char* caption;
+        UINT style;
+        const char* file;
+    };
+    const Shot shots[] = {
+        {"The album has been saved.", "Kovanta", MB_OK, "msgbox_ok.png"},
+        {"Do you want to save the changes to the album?", "Kovanta",
+         MB_YESNOCANCEL | MB_ICONQUESTION, "msgbox_yesnocancel_question.png"},
+        {"The file could not be copied because the disk is full. Free some space on the disk "
+         "and try again, or choose another folder for the copy of the album and its pictures.",
+         "Error", MB_OK | MB_ICONERROR, "msgbox_long_error.png"},
+        {"The printer is not responding.", "Warning", MB_ABORTRETRYIGNORE | MB_ICONWARNING,
+         "msgbox_abortretryignore_warning.png"},
+        {"Two pictures were left out.", "Information", MB_OKCANCEL | MB_ICONINFORMATION,
+         "msgbox_okcancel_information.png"},
+    };
+    bool ok = true;
+    for (const Shot& shot : shots) {
+        ShotBox box(shot.text, shot.caption, shot.style, shot.file);
+        box.DoModal();
+        ok &= box.saved;
+    }
+    kovanta::ui::SetMessageBeepHandler(nullptr);
     return ok;
 }
 
@@ -278,6 +343,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uikitshots: cannot load the skin from %s\n", argv[1]);
         return 1;
     }
-    const bool ok = Dialogs() & Buttons() & ScrollBars();
+    const bool ok = Dialogs() & MessageBoxes() & Buttons() & ScrollBars();
     return ok ? 0 : 1;
 }
