@@ -148,13 +148,6 @@ void CMsgBoxCustom::CreateControls() {
     for (size_t i = 0; i < m_icons.size(); ++i) m_icons[i] = LoadMaskedIcon(kIconBitmaps[i]);
     if (m_pText->GetSafeHwnd())
         m_pText->SendMessage(WM_SETFONT, WPARAM(HFONT(m_textFont)), FALSE);
-
-    // Child windows paint opaquely: the statics fill themselves with the body's own colour,
-    // which on the flat body looks the same as leaving it unpainted.
-    CClientDC dc(this);
-    COLORREF body = 0;
-    if (kovanta::SkinElementColor(&dc, "IDB_DIALOG_BACKGROUND", &body))
-        m_bodyBrush.CreateSolidBrush(body);
 }
 
 void CMsgBoxCustom::LayoutControls() {
@@ -263,7 +256,6 @@ LRESULT CMsgBoxCustom::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             const LRESULT result = CDialogCustom::WindowProc(message, wParam, lParam);
             DestroyControls();
             m_textFont.DeleteObject();
-            m_bodyBrush.DeleteObject();
             return result;
         }
         case WM_COMMAND:
@@ -281,14 +273,7 @@ LRESULT CMsgBoxCustom::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             const HWND control = reinterpret_cast<HWND>(lParam);
             const bool text = m_pText && control && control == m_pText->GetSafeHwnd();
             const bool icon = m_pIcon && control && control == m_pIcon->GetSafeHwnd();
-            if (text || icon) {
-                CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-                dc->SetTextColor(0x000000);
-                dc->SetBkMode(TRANSPARENT);
-                if (m_bodyBrush.GetSafeHandle())
-                    return reinterpret_cast<LRESULT>(m_bodyBrush.GetSafeHandle());
-                return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
-            }
+            if (text || icon) return BodyStaticColors(wParam);
             break;
         }
         case DM_GETDEFID:

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "platform/core/cstring.h"
-#include "platform/gdi/gdiobject.h"
 #include "platform/ui/static.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/btncustom.h"
@@ -63,8 +62,6 @@ private:
     std::unique_ptr<CStatic> m_pText;
     std::unique_ptr<CStatic> m_pIcon;
     CFontCustom m_textFont;
-    // The skinned body's colour, painted behind the text and the icon.
-    CBrush m_bodyBrush;
     CString m_strText;
     CString m_strCaption;
     UINT m_nStyle;
