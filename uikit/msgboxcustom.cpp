@@ -6,6 +6,7 @@
 
 #include "data/ids/toolkit.h"
 #include "platform/gdi/gdidefs.h"
+#include "platform/res/resourceloader.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/paintdc.h"
@@ -51,10 +52,12 @@ ButtonRow RowOfStyle(UINT style) {
     return {{IDOK, 0, 0}, 1, IDOK};
 }
 
-// An icon of a bitmap resource with the mask colour keyed out; null when the bitmap is missing.
+// An icon of a bitmap resource of the current bundle with the mask colour keyed out; null when
+// the bitmap is missing or unreadable.
 HICON LoadMaskedIcon(UINT id) {
+    const auto bytes = kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, id);
     CDib dib;
-    if (!dib.ReadFromResource(id)) return nullptr;
+    if (!bytes || !dib.Read(*bytes, TRUE)) return nullptr;
     QImage image(dib.GetWidth(), dib.GetHeight(), QImage::Format_ARGB32);
     try {
         for (int y = 0; y < image.height(); ++y) {

@@ -186,6 +186,48 @@ TEST(MsgBoxCustom, EachStyleLaysOutItsButtonsIconAndSound) {
     }
 }
 
+// With the icon bitmaps in the bundle, every icon style shows its icon left of the text, the
+// mask colour showing the skinned body.
+TEST(MsgBoxCustom, IconsComeFromTheBundleWithTheMaskColourClear) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    const HINSTANCE icons = kovanta::LoadResourceBundle(KOVANTA_ICON_BUNDLE);
+    ASSERT_NE(icons, nullptr);
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(icons);
+    struct Case {
+        UINT style;
+        CMsgBoxCustom::Icon icon;
+    };
+    const Case cases[] = {
+        {MB_ICONWARNING, CMsgBoxCustom::kWarning},
+        {MB_ICONERROR, CMsgBoxCustom::kError},
+        {MB_ICONINFORMATION, CMsgBoxCustom::kInformation},
+        {MB_ICONQUESTION, CMsgBoxCustom::kQuestion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        ProbeBox box(CString("Careful"), CString("Note"), c.style);
+        QImage picture;
+        box.act = [&](ProbeBox& b) {
+            ::UpdateWindow(b.m_hWnd);
+            QApplication::processEvents();
+            picture = kovanta::ui::WindowWidget(b.m_hWnd)->grab().toImage();
+            b.EndDialog(IDOK);
+        };
+        EXPECT_EQ(box.DoModal(), IDOK);
+        EXPECT_EQ(box.GetIconKind(), c.icon);
+        EXPECT_TRUE(box.seen.iconShown);
+        EXPECT_EQ(box.seen.iconRect, CRect(12, 32, 44, 64));
+        EXPECT_EQ(box.seen.textRect.left, 54);
+        ASSERT_FALSE(picture.isNull());
+        const QRgb body = kovanta::test::PixelAt(picture, box.seen.width / 2, 25);
+        EXPECT_EQ(kovanta::test::PixelAt(picture, 20, 40), 0x2080E0u);  // the square
+        EXPECT_EQ(kovanta::test::PixelAt(picture, 13, 33), body);       // the mask colour
+        EXPECT_EQ(kovanta::test::PixelAt(picture, 40, 60), body);       // beside the picture
+    }
+    AfxSetResourceHandle(previous);
+}
+
 TEST(MsgBoxCustom, WidthFollowsTextAndCaptionWithinItsClamps) {
     ASSERT_TRUE(LoadBuiltSkin());
     std::string words;
