@@ -1,8 +1,9 @@
 // uikitshots <skin folder> <output folder> [scale]
 //
-// Renders every skinned dialog shape, the message box in several styles, the faces of the
-// skin's push buttons in each state and the scroll bars in their states into PNG files (scaled by a whole factor, 2 by default, with
-// sharp pixels) so that a person can look at the skin as the controls draw it.
+// Renders every skinned dialog shape, the message box in several styles, the album's read-only
+// question, the faces of the skin's push buttons in each state and the scroll bars in their
+// states into PNG files (scaled by a whole factor, 2 by default, with sharp pixels) so that a
+// person can look at the skin as the controls draw it.
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -22,6 +24,7 @@
 #include "uikit/buttonface.h"
 #include "uikit/dialogskin.h"
 #include "uikit/msgboxcustom.h"
+#include "album/ui/yestoalldlg.h"
 #include "uikit/scrollbarcustom.h"
 
 namespace {
@@ -132,27 +135,29 @@ bool Dialogs() {
     return ok;
 }
 
-// A message box that, once its modal loop runs, saves its picture and closes.
-class ShotBox : public CMsgBoxCustom {
+// A skinned dialog that, once its modal loop runs, saves its picture and closes.
+template <class Dialog>
+class Shot : public Dialog {
 public:
     static constexpr UINT kShoot = WM_APP + 1;
 
-    ShotBox(const char* text, const char* caption, UINT style, const char* file)
-        : CMsgBoxCustom(CString(text), CString(caption), style), m_file(file) {}
+    template <class... Args>
+    explicit Shot(const char* file, Args&&... args)
+        : Dialog(std::forward<Args>(args)...), m_file(file) {}
 
     BOOL OnInitDialog() override {
-        const BOOL result = CMsgBoxCustom::OnInitDialog();
-        PostMessage(kShoot);
+        const BOOL result = Dialog::OnInitDialog();
+        this->PostMessage(kShoot);
         return result;
     }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != kShoot) return CMsgBoxCustom::WindowProc(message, wParam, lParam);
-        ::UpdateWindow(m_hWnd);
+        if (message != kShoot) return Dialog::WindowProc(message, wParam, lParam);
+        ::UpdateWindow(this->m_hWnd);
         QApplication::processEvents();
-        QWidget* widget = kovanta::ui::WindowWidget(m_hWnd);
+        QWidget* widget = kovanta::ui::WindowWidget(this->m_hWnd);
         saved = widget && Save(widget->grab().toImage(), m_file);
-        EndDialog(IDOK);
+        this->EndDialog(IDOK);
         return 0;
     }
 
@@ -164,13 +169,13 @@ private:
 
 bool MessageBoxes() {
     kovanta::ui::SetMessageBeepHandler([](UINT) {});
-    struct Shot {
+    struct Box {
         const char* text;
         const char* caption;
         UINT style;
         const char* file;
     };
-    const Shot shots[] = {
+    const Box boxes[] = {
         {"The album has been saved.", "Kovanta", MB_OK, "msgbox_ok.png"},
         {"Do you want to save the changes to the album?", "Kovanta",
          MB_YESNOCANCEL | MB_ICONQUESTION, "msgbox_yesnocancel_question.png"},
@@ -183,13 +188,17 @@ bool MessageBoxes() {
          "msgbox_okcancel_information.png"},
     };
     bool ok = true;
-    for (const Shot& shot : shots) {
-        ShotBox box(shot.text, shot.caption, shot.style, shot.file);
+    for (const Box& shot : boxes) {
+        Shot<CMsgBoxCustom> box(shot.file, CString(shot.text), CString(shot.caption), shot.style);
         box.DoModal();
         ok &= box.saved;
     }
     kovanta::ui::SetMessageBeepHandler(nullptr);
-    return ok;
+    // The album's read-only question, a skinned dialog of the viewer's bundle.
+    Shot<CYesToAllDlg> question("yestoall.png",
+                                CString("photo.jpg is read-only. Do you want to delete it?"));
+    question.DoModal();
+    return ok && question.saved;
 }
 
 bool Buttons() {
