@@ -146,6 +146,7 @@ void CFileOps::Init() {
     m_askReadOnly = TRUE;
     m_aborted = FALSE;
     m_kept = false;
+    m_lastCreated = CString();
     m_skipDevice = m_skipInode = 0;
 }
 
@@ -282,6 +283,7 @@ void CFileOps::CopyFile(const std::string& source, const std::string& destinatio
             throw CFExeption(DWORD(error));
         }
     }
+    m_lastCreated = CString(target);
     if (move) DeleteTree(source, 0, false);
 }
 

@@ -43,6 +43,9 @@ public:
     // "Copy (2) of name", ... in the same folder and with the same extension.
     static CString UniqueName(const CString& path);
 
+    // The file the last file copy made (a copy, or the moved file), at the free name it took.
+    const CString& GetLastCreated() const { return m_lastCreated; }
+
     const CString& GetErrorText() const { return m_errorText; }
     DWORD GetErrorCode() const { return m_errorCode; }
     BOOL IsAborted() const { return m_aborted; }
@@ -62,6 +65,7 @@ private:
 
     CString m_errorText;
     DWORD m_errorCode = 0;
+    CString m_lastCreated;
     BOOL m_askReadOnly = TRUE;
     BOOL m_aborted = FALSE;
     // A file was kept during the current delete.

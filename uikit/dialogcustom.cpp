@@ -1,5 +1,6 @@
 #include "uikit/dialogcustom.h"
 
+#include "platform/gdi/gdidefs.h"
 #include "platform/ui/paintdc.h"
 
 IMPLEMENT_DYNAMIC(CDialogCustom, CDialog)
@@ -46,6 +47,19 @@ void CDialogCustom::PlaceCloseButton() {
     const CRect rect =
         CDialogSkin::CloseButtonRect(window.right - window.left, m_skin.GetCaptionHeight());
     m_btnClose.MoveWindow(&rect, TRUE);
+}
+
+LRESULT CDialogCustom::BodyStaticColors(WPARAM hdc) {
+    CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(hdc));
+    dc->SetTextColor(0x000000);
+    dc->SetBkMode(TRANSPARENT);
+    if (!m_bodyBrush.GetSafeHandle()) {
+        COLORREF body = 0;
+        if (kovanta::SkinElementColor(dc, "IDB_DIALOG_BACKGROUND", &body))
+            m_bodyBrush.CreateSolidBrush(body);
+    }
+    if (m_bodyBrush.GetSafeHandle()) return reinterpret_cast<LRESULT>(m_bodyBrush.GetSafeHandle());
+    return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
 }
 
 void CDialogCustom::DrawSkin(CDC* pDC) {

@@ -6,6 +6,7 @@
 // flag while it is up.
 #pragma once
 
+#include "platform/gdi/gdiobject.h"
 #include "platform/ui/dialog.h"
 #include "uikit/btncustom.h"
 #include "uikit/dialogguard.h"
@@ -40,6 +41,12 @@ protected:
     void PlaceCloseButton();
     void DrawSkin(CDC* pDC);
 
+    // For a static lying over the skinned body (WM_CTLCOLORSTATIC): black text, no text
+    // background, and a brush of the body's colour. Child windows paint opaquely, so filling
+    // with the flat body's colour is what leaves the body showing; without that colour in the
+    // skin the hollow brush.
+    LRESULT BodyStaticColors(WPARAM hdc);
+
     // Dialogs that must open when resources are short set it before creation.
     BYTE m_bSkipGuard = FALSE;
 
@@ -47,4 +54,5 @@ private:
     CBtnCustom m_btnClose;
     CDialogSkin m_skin{16};
     BOOL m_bPaintEnabled = FALSE;
+    CBrush m_bodyBrush;
 };

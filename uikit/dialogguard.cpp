@@ -22,15 +22,18 @@ void SetDialogGuardProbes(DialogGuardProbes probes) {
     Probes() = std::move(probes);
 }
 
+WORD FreeGraphicsResources() {
+    const DialogGuardProbes& probes = Probes();
+    return probes.freeResources ? probes.freeResources() : GetFreeResourcesPercent(GFSR_GDIRESOURCES);
+}
+
 int RunDialogCreationGuard(BOOL skipGuard) {
     if (skipGuard) return 0;
     const DialogGuardProbes& probes = Probes();
     const BOOL memory = probes.memory ? probes.memory(kDialogMemoryMegabytes)
                                       : CheckAvailableMemory(kDialogMemoryMegabytes);
     if (!memory) return -1;
-    const WORD free =
-        probes.freeResources ? probes.freeResources() : GetFreeResourcesPercent(GFSR_GDIRESOURCES);
-    if (!EnoughResources(free, ResourceUse::kDialog)) {
+    if (!EnoughResources(FreeGraphicsResources(), ResourceUse::kDialog)) {
         AfxMessageBox(LoadStr(IDS_LACK_GDI_RES), MB_OK);
         return -1;
     }

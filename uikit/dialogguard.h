@@ -26,6 +26,9 @@ void SetDialogGuardProbes(DialogGuardProbes probes);
 
 constexpr UINT kDialogMemoryMegabytes = 2;
 
+// The free graphics resources in per cent, through the installed probe.
+WORD FreeGraphicsResources();
+
 // 0 when the dialog may open, -1 when it may not (the answer of its WM_CREATE).
 int RunDialogCreationGuard(BOOL skipGuard);
 

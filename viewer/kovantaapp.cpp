@@ -9,6 +9,7 @@
 
 #include "album/albumdoc.h"
 #include "album/exchangedata.h"
+#include "album/ui/fileopswindows.h"
 #include "platform/core/paths.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
@@ -18,6 +19,7 @@
 #include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/dialogguard.h"
+#include "uikit/msgboxcustom.h"
 #include "uikit/resourcedialogs.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
@@ -95,6 +97,7 @@ END_MESSAGE_MAP()
 CKovantaApp::CKovantaApp()
     : CSingleInstanceApp(kInstanceName), m_probes(kovanta::viewer::SystemProbes()) {
     m_loadSkin = [] { return g_skinMngr.Load(); };
+    m_installMessageBox = [] { kovanta::InstallMessageBoxCustom(); };
     m_runExitDialog = [] {
         CNoMemExitDlg dialog(nullptr);
         return dialog.DoModal();
@@ -173,6 +176,10 @@ BOOL CKovantaApp::InitInstance() {
         m_refusal = StartupRefusal::kSkin;
         return FALSE;
     }
+    // From here on every message box of the program is the skinned one.
+    m_installMessageBox();
+    // File operations ask and report through the skinned question and message boxes.
+    kovanta::InstallFileOpsWindows();
 
     if (m_commandLine.albumToOpen.empty())
         OnFileNew();

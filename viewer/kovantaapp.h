@@ -57,6 +57,8 @@ public:
     std::function<BOOL()> m_loadSkin;
     // Runs the out-of-memory exit dialog modally and answers how it ended; tests answer it.
     std::function<INT_PTR()> m_runExitDialog;
+    // Makes every message box of the program the skinned one; tests keep their own handler.
+    std::function<void()> m_installMessageBox;
 
     BOOL InitInstance() override;
     int Run() override;

@@ -6,13 +6,14 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
 #include "platform/ui/wnd.h"
+#include "uikit/shellfileoperation.h"
 
 #include <map>
 
 namespace kovanta {
 
 int RunTransferFileOperation(SHFILEOPSTRUCT& op) {
-    return SHFileOperation(&op);
+    return ShellFileOperation(&op);
 }
 
 }  // namespace kovanta

@@ -1,6 +1,7 @@
 // The shell file transfer of a file list held by CExchangeData: its files are copied, moved or
-// deleted in one file operation (with its progress window and undo), and the items follow the
-// files to the names the operation gave them.
+// deleted in one call of the program's shell file operation (ShellFileOperation: files one by
+// one without overwriting, deletions to the trash), and the items follow the files to the names
+// the operation gave them.
 #pragma once
 
 #include "album/exchangedata.h"
@@ -20,7 +21,7 @@ BOOL DeleteFiles(CExchangeData& data);
 
 namespace kovanta {
 
-// The program's file operation for a transfer.
+// The program's file operation for a transfer: ShellFileOperation.
 int RunTransferFileOperation(SHFILEOPSTRUCT& op);
 
 }  // namespace kovanta

@@ -1,5 +1,6 @@
 #include "platform/ui/messagebox.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
 #include "platform/ui/winapp.h"
@@ -8,6 +9,11 @@ namespace {
 
 kovanta::ui::MessageBoxHandler& Handler() {
     static kovanta::ui::MessageBoxHandler handler;
+    return handler;
+}
+
+std::function<void(UINT)>& BeepHandler() {
+    static std::function<void(UINT)> handler;
     return handler;
 }
 
@@ -74,9 +80,16 @@ int PlainBox(HWND owner, const std::string& text, const std::string& caption, UI
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const std::string t = text ? text : "";
-    const std::string c = caption ? caption : "Error";
-    if (Handler()) return Handler()(owner, t, c, type);
-    return PlainBox(owner, t, c, type);
+    if (Handler()) return Handler()(owner, t, caption ? caption : "", type);
+    return PlainBox(owner, t, caption ? caption : "Error", type);
+}
+
+BOOL MessageBeep(UINT type) {
+    if (BeepHandler())
+        BeepHandler()(type);
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+    return TRUE;
 }
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT) {
@@ -89,6 +102,10 @@ namespace kovanta::ui {
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
     Handler() = std::move(handler);
+}
+
+void SetMessageBeepHandler(std::function<void(UINT type)> handler) {
+    BeepHandler() = std::move(handler);
 }
 
 }  // namespace kovanta::ui

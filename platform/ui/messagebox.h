@@ -1,5 +1,6 @@
 // The one message-box function every caller goes through. A plain Qt box answers until the
-// toolkit installs its skinned box; tests install a scripted answer.
+// toolkit installs its skinned box; tests install a scripted answer. The sound of a box
+// (MessageBeep) goes through a replaceable sink too, so that tests can hear it.
 #pragma once
 
 #include "platform/res/resdefs.h"
@@ -31,9 +32,12 @@ constexpr UINT MB_DEFBUTTON3 = 0x0200;
 constexpr UINT MB_DEFMASK = 0x0F00;
 
 
+// A null caption reaches an installed handler as an empty text; the plain box shows "Error".
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // The application's name is the caption; the owner is the active window.
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
+// Plays the sound of a box of that icon type (MB_OK, MB_ICONERROR, ...); TRUE.
+BOOL MessageBeep(UINT type);
 
 namespace kovanta::ui {
 
@@ -41,5 +45,7 @@ using MessageBoxHandler =
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 // Replaces the box every caller uses; null puts the plain box back.
 void SetMessageBoxHandler(MessageBoxHandler handler);
+// Replaces the sound of MessageBeep; null puts the system's beep back.
+void SetMessageBeepHandler(std::function<void(UINT type)> handler);
 
 }  // namespace kovanta::ui

@@ -52,6 +52,7 @@ protected:
         };
         app_.m_loadSkin = [] { return g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR); };
         app_.m_runExitDialog = [this] { return dialogAnswer_; };
+        app_.m_installMessageBox = [] {};
     }
     void TearDown() override {
         app_.CloseAllDocuments(TRUE);

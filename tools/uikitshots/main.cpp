@@ -1,22 +1,30 @@
 // uikitshots <skin folder> <output folder> [scale]
 //
-// Renders every skinned dialog shape, the faces of the skin's push buttons in each state and
-// the scroll bars in their states into PNG files (scaled by a whole factor, 2 by default, with
-// sharp pixels) so that a person can look at the skin as the controls draw it.
+// Renders every skinned dialog shape, the message box in several styles, the album's read-only
+// question, the faces of the skin's push buttons in each state and the scroll bars in their
+// states into PNG files (scaled by a whole factor, 2 by default, with sharp pixels) so that a
+// person can look at the skin as the controls draw it.
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/winapi.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/buttonface.h"
 #include "uikit/dialogskin.h"
+#include "uikit/msgboxcustom.h"
+#include "album/ui/yestoalldlg.h"
 #include "uikit/scrollbarcustom.h"
 
 namespace {
@@ -125,6 +133,72 @@ bool Dialogs() {
                    "dialog_resizable.png");
     }
     return ok;
+}
+
+// A skinned dialog that, once its modal loop runs, saves its picture and closes.
+template <class Dialog>
+class Shot : public Dialog {
+public:
+    static constexpr UINT kShoot = WM_APP + 1;
+
+    template <class... Args>
+    explicit Shot(const char* file, Args&&... args)
+        : Dialog(std::forward<Args>(args)...), m_file(file) {}
+
+    BOOL OnInitDialog() override {
+        const BOOL result = Dialog::OnInitDialog();
+        this->PostMessage(kShoot);
+        return result;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != kShoot) return Dialog::WindowProc(message, wParam, lParam);
+        ::UpdateWindow(this->m_hWnd);
+        QApplication::processEvents();
+        QWidget* widget = kovanta::ui::WindowWidget(this->m_hWnd);
+        saved = widget && Save(widget->grab().toImage(), m_file);
+        this->EndDialog(IDOK);
+        return 0;
+    }
+
+    bool saved = false;
+
+private:
+    const char* m_file;
+};
+
+bool MessageBoxes() {
+    kovanta::ui::SetMessageBeepHandler([](UINT) {});
+    struct Box {
+        const char* text;
+        const char* caption;
+        UINT style;
+        const char* file;
+    };
+    const Box boxes[] = {
+        {"The album has been saved.", "Kovanta", MB_OK, "msgbox_ok.png"},
+        {"Do you want to save the changes to the album?", "Kovanta",
+         MB_YESNOCANCEL | MB_ICONQUESTION, "msgbox_yesnocancel_question.png"},
+        {"The file could not be copied because the disk is full. Free some space on the disk "
+         "and try again, or choose another folder for the copy of the album and its pictures.",
+         "Error", MB_OK | MB_ICONERROR, "msgbox_long_error.png"},
+        {"The printer is not responding.", "Warning", MB_ABORTRETRYIGNORE | MB_ICONWARNING,
+         "msgbox_abortretryignore_warning.png"},
+        {"Two pictures were left out.", "Information", MB_OKCANCEL | MB_ICONINFORMATION,
+         "msgbox_okcancel_information.png"},
+    };
+    bool ok = true;
+    for (const Box& shot : boxes) {
+        Shot<CMsgBoxCustom> box(shot.file, CString(shot.text), CString(shot.caption), shot.style);
+        box.DoModal();
+        ok &= box.saved;
+    }
+    kovanta::ui::SetMessageBeepHandler(nullptr);
+    // The album's read-only question, a skinned dialog of the viewer's bundle.
+    Shot<CYesToAllDlg> question("yestoall.png",
+                                CString("photo.jpg is read-only. Do you want to delete it?"));
+    question.DoModal();
+    return ok && question.saved;
 }
 
 bool Buttons() {
@@ -278,6 +352,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uikitshots: cannot load the skin from %s\n", argv[1]);
         return 1;
     }
-    const bool ok = Dialogs() & Buttons() & ScrollBars();
+    const bool ok = Dialogs() & MessageBoxes() & Buttons() & ScrollBars();
     return ok ? 0 : 1;
 }

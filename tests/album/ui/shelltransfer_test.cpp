@@ -56,10 +56,11 @@ TEST_F(ShellTransferTest, ACopyThatMeetsOlderCopiesPointsAtTheCopyItMade) {
 
     EXPECT_TRUE(TransferFiles(data, target_, FO_COPY));
     EXPECT_FALSE(data.GetAborted());
-    EXPECT_EQ(Paths(data), (std::vector<std::string>{target_ + "/Copy (2) of photo.jpg",
+    EXPECT_EQ(Paths(data), (std::vector<std::string>{target_ + "/Copy (1) of photo.jpg",
                                                      target_ + "/other.jpg"}));
     EXPECT_EQ(ReadFileBytes(data.GetAt(0).GetPath()), "photo.jpg");
-    EXPECT_EQ(data.GetAt(0).GetName(), "Copy (2) of photo.jpg");
+    EXPECT_EQ(data.GetAt(0).GetName(), "Copy (1) of photo.jpg");
+    EXPECT_EQ(ReadFileBytes(target_ + "/Copy of photo.jpg"), "older copy");
     EXPECT_EQ(ReadFileBytes(target_ + "/photo.jpg"), "older");
     EXPECT_EQ(ReadFileBytes(target_ + "/Copy (5) of photo.jpg"), "unrelated");
     EXPECT_TRUE(kovanta::FileExists(photo));

@@ -2,47 +2,72 @@
 #include "album/ui/fileopswindows.h"
 #include "album/ui/yestoalldlg.h"
 #include "data/ids/kovanta.h"
+#include "platform/res/resourceloader.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/paintdc.h"
+#include "platform/ui/winapi.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
+#include "uikit/base/skinmngr.h"
+#include "uikit/dialogguard.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
+#include <QtWidgets/QWidget>
 
 #include <sys/stat.h>
 #include <functional>
 
 namespace {
 
-// Runs `act` on the modal dialog as soon as it is shown.
-void WhenShown(std::function<void(QWidget*)> act) {
+bool LoadBuiltSkin() {
+    static const bool loaded = g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR) != FALSE;
+    return loaded;
+}
+
+// Runs `act` on the question as soon as it is up.
+void WhenShown(std::function<void(CYesToAllDlg&)> act) {
     auto* timer = new QTimer;
     timer->setInterval(1);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
+        for (HWND hwnd : kovanta::ui::TopLevelWindows()) {
+            if (auto* dialog = dynamic_cast<CYesToAllDlg*>(CWnd::FromHandlePermanent(hwnd));
+                dialog && dialog->IsWindowVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(*dialog);
+                return;
+            }
         }
     });
     timer->start();
 }
 
-QPushButton* ButtonOf(QWidget* dialog, int id) {
-    return dialog->findChild<QPushButton*>(QString::number(id));
+std::string TextOf(CWnd* wnd) {
+    CString text;
+    if (wnd) wnd->GetWindowText(text);
+    return text.StdString();
 }
 
-void Press(QWidget* target, int key) {
+void Click(CWnd* button) {
+    ASSERT_NE(button, nullptr);
+    ::PostMessage(button->m_hWnd, BM_CLICK, 0, 0);
+}
+
+void PressKey(HWND window, int key) {
+    QWidget* widget = kovanta::ui::WindowWidget(window);
+    ASSERT_NE(widget, nullptr);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
 }
 
 TEST(CYesToAllDlg, EachButtonAnswersItsResult) {
+    ASSERT_TRUE(LoadBuiltSkin());
     const struct {
         int id;
         int result;
@@ -54,47 +79,75 @@ TEST(CYesToAllDlg, EachButtonAnswersItsResult) {
         {IDCANCEL, CYesToAllDlg::kCancel, "Cancel"},
     };
     for (const auto& c : cases) {
-        QString label;
-        WhenShown([&](QWidget* dialog) {
-            QPushButton* button = ButtonOf(dialog, c.id);
-            ASSERT_NE(button, nullptr);
-            label = button->text();
-            button->click();
+        SCOPED_TRACE(c.label);
+        std::string label;
+        int faces = 0;
+        WhenShown([&](CYesToAllDlg& dialog) {
+            CButtonCustom* button = dialog.GetButton(c.id);
+            label = TextOf(button);
+            faces = button->GetFacesState();
+            Click(button);
         });
         CYesToAllDlg dialog(CString("photo.jpg is read-only."));
-        EXPECT_EQ(dialog.DoModal(), c.result) << c.label;
-        EXPECT_EQ(label.toStdString(), c.label);
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(label, c.label);
+        // The faces are cut from the button strip when the bundle holds it.
+        const bool strip =
+            kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, IDB_BUTTON_FACES).has_value();
+        EXPECT_EQ(faces, strip ? CButtonCustom::kFacesCut : CButtonCustom::kFacesNotCut);
     }
 }
 
 TEST(CYesToAllDlg, ShowsTheQuestionUnderTheWarningCaption) {
+    ASSERT_TRUE(LoadBuiltSkin());
     std::string caption, text;
-    WhenShown([&](QWidget* dialog) {
-        caption = dialog->windowTitle().toStdString();
-        if (auto* label = dialog->findChild<QLabel*>(QString::number(IDC_YES_TO_ALL_TEXT))) {
-            text = label->text().toStdString();
-        }
-        ButtonOf(dialog, IDC_YES_TO_ALL_NO)->click();
+    LRESULT brush = 0;
+    COLORREF color = 1;
+    WhenShown([&](CYesToAllDlg& dialog) {
+        caption = dialog.GetCaption().StdString();
+        CWnd* question = dialog.GetDlgItem(IDC_YES_TO_ALL_TEXT);
+        text = TextOf(question);
+        CClientDC dc(question);
+        dc.SetTextColor(0x123456);
+        brush = dialog.SendMessage(WM_CTLCOLORSTATIC, WPARAM(dc.m_hDC), LPARAM(question->m_hWnd));
+        color = ::GetTextColor(dc.m_hDC);
+        Click(dialog.GetButton(IDC_YES_TO_ALL_NO));
     });
     CYesToAllDlg dialog(CString("<b>a.jpg</b> is read-only."));
     EXPECT_EQ(dialog.DoModal(), CYesToAllDlg::kNo);
     EXPECT_EQ(caption, "Warning");
     EXPECT_EQ(text, "<b>a.jpg</b> is read-only.");
+    EXPECT_NE(brush, 0);
+    EXPECT_EQ(color, 0x000000u);
 }
 
+// The caption's close button has the id of "Yes To All", yet closing the question cancels it,
+// as Escape and a close message do.
 TEST(CYesToAllDlg, EveryOtherWayOutIsCancel) {
-    const std::function<void(QWidget*)> ways[] = {
-        [](QWidget* dialog) { Press(dialog, Qt::Key_Escape); },
-        [](QWidget* dialog) { dialog->close(); },
+    ASSERT_TRUE(LoadBuiltSkin());
+    const struct {
+        const char* name;
+        std::function<void(CYesToAllDlg&)> way;
+    } ways[] = {
+        {"escape", [](CYesToAllDlg&) { PressKey(::GetFocus(), Qt::Key_Escape); }},
+        {"close button", [](CYesToAllDlg& d) { Click(&d.GetCloseButton()); }},
+        {"close message", [](CYesToAllDlg& d) { d.PostMessage(WM_CLOSE); }},
     };
-    for (const auto& way : ways) {
-        WhenShown(way);
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        int closeId = 0;
+        WhenShown([&](CYesToAllDlg& d) {
+            closeId = d.GetCloseButton().GetDlgCtrlID();
+            w.way(d);
+        });
         CYesToAllDlg dialog(CString("q"));
         EXPECT_EQ(dialog.DoModal(), CYesToAllDlg::kCancel);
+        EXPECT_EQ(closeId, IDC_YES_TO_ALL_ALL);
     }
 }
 
 TEST(CYesToAllDlg, EnterPressesTheFocusedButton) {
+    ASSERT_TRUE(LoadBuiltSkin());
     const struct {
         int focus;  // 0: leave the focus where it starts
         int result;
@@ -105,23 +158,23 @@ TEST(CYesToAllDlg, EnterPressesTheFocusedButton) {
         {IDCANCEL, CYesToAllDlg::kCancel},
     };
     for (const auto& c : cases) {
-        WhenShown([&](QWidget* dialog) {
-            if (c.focus) {
-                QPushButton* button = ButtonOf(dialog, c.focus);
-                button->setFocus();
-                // The focus-in that makes it the default arrives through the event queue.
-                QApplication::processEvents();
-            }
-            Press(dialog, Qt::Key_Return);
+        SCOPED_TRACE(c.focus);
+        LRESULT defId = 0;
+        WhenShown([&](CYesToAllDlg& dialog) {
+            if (c.focus) dialog.GetButton(c.focus)->SetFocus();
+            defId = dialog.SendMessage(DM_GETDEFID);
+            PressKey(::GetFocus(), Qt::Key_Return);
         });
         CYesToAllDlg dialog(CString("q"));
-        EXPECT_EQ(dialog.DoModal(), c.result) << c.focus;
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(defId, MAKELRESULT(c.focus ? c.focus : IDC_YES_TO_ALL_YES, DC_HASDEFID));
     }
 }
 
 // The installed windows answer the file operations: the question through the dialog, the
 // failures through the message box.
 TEST(FileOpsWindows, AskAndReport) {
+    ASSERT_TRUE(LoadBuiltSkin());
     kovanta::InstallFileOpsWindows();
     const std::string folder = kovanta::test::ScratchPath("ro");
     for (const char* name : {"a.jpg", "b.jpg"}) {
@@ -129,10 +182,9 @@ TEST(FileOpsWindows, AskAndReport) {
         ASSERT_EQ(::chmod((folder + "/" + name).c_str(), 0444), 0);
     }
     std::string question;
-    WhenShown([&](QWidget* dialog) {
-        question =
-            dialog->findChild<QLabel*>(QString::number(IDC_YES_TO_ALL_TEXT))->text().toStdString();
-        ButtonOf(dialog, IDC_YES_TO_ALL_ALL)->click();
+    WhenShown([&](CYesToAllDlg& dialog) {
+        question = TextOf(dialog.GetDlgItem(IDC_YES_TO_ALL_TEXT));
+        Click(dialog.GetButton(IDC_YES_TO_ALL_ALL));
     });
     CFileOps ops;
     EXPECT_TRUE(ops.Delete(CString(folder)));
@@ -155,6 +207,59 @@ TEST(FileOpsWindows, AskAndReport) {
     EXPECT_EQ(shown, ops.GetErrorText().StdString());
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(type, MB_OK | MB_ICONERROR);
+    kovanta::SetFileOpsUi(nullptr);
+}
+
+// Closing the question with its close button cancels the whole delete: nothing more is asked
+// and the remaining read-only files stay.
+TEST(FileOpsWindows, ClosingTheQuestionCancelsTheDelete) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    kovanta::InstallFileOpsWindows();
+    const std::string folder = kovanta::test::ScratchPath("closed");
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        kovanta::test::WriteFileBytes(folder + "/" + name, name);
+        ASSERT_EQ(::chmod((folder + "/" + name).c_str(), 0444), 0);
+    }
+    int asked = 0;
+    WhenShown([&](CYesToAllDlg& dialog) {
+        ++asked;
+        Click(&dialog.GetCloseButton());
+    });
+    CFileOps ops;
+    ops.Delete(CString(folder));
+    EXPECT_TRUE(ops.IsAborted());
+    EXPECT_EQ(asked, 1);
+    struct stat st;
+    EXPECT_EQ(::lstat((folder + "/a.jpg").c_str(), &st), 0);
+    EXPECT_EQ(::lstat((folder + "/b.jpg").c_str(), &st), 0);
+    kovanta::SetFileOpsUi(nullptr);
+}
+
+// A question that cannot be shown (here: too few graphics resources for a dialog) keeps the
+// file, as "No" does.
+TEST(FileOpsWindows, AQuestionThatCannotBeShownKeepsTheFile) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    kovanta::InstallFileOpsWindows();
+    const std::string file = kovanta::test::ScratchPath("kept.jpg");
+    kovanta::test::WriteFileBytes(file, "kept");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    kovanta::SetDialogGuardProbes({[](UINT) { return TRUE; }, [] { return WORD(1); }});
+    int warnings = 0;
+    kovanta::ui::SetMessageBoxHandler([&](HWND, const std::string&, const std::string&, UINT) {
+        ++warnings;
+        return IDOK;
+    });
+    CYesToAllDlg direct(CString("q"));
+    EXPECT_EQ(direct.DoModal(), -1);
+    CFileOps ops;
+    ops.Delete(CString(file));
+    kovanta::ui::SetMessageBoxHandler(nullptr);
+    kovanta::SetDialogGuardProbes({});
+    EXPECT_EQ(warnings, 2);  // the refusal of each dialog
+    EXPECT_TRUE(ops.IsAborted());
+    EXPECT_EQ(ops.GetErrorCode(), 0u);
+    struct stat st;
+    EXPECT_EQ(::lstat(file.c_str(), &st), 0);
     kovanta::SetFileOpsUi(nullptr);
 }
 

@@ -1,0 +1,455 @@
+// The skinned message box as a real modal window: its layout per style, its answers to the
+// buttons and keys, and the redirection of the platform's message box to it.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/ids/toolkit.h"
+#include "platform/res/resourceloader.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/winapi.h"
+#include "tests/uikit/uikittest.h"
+#include "uikit/dialogguard.h"
+#include "uikit/msgboxcustom.h"
+#include "uikit/resourcedialogs.h"
+
+namespace {
+
+using kovanta::test::LoadBuiltSkin;
+
+constexpr UINT kProbe = WM_APP + 7;
+
+// What the box showed once its modal loop ran.
+struct Seen {
+    int width = 0;
+    int height = 0;
+    std::vector<int> buttons;  // the visible buttons, left to right
+    std::vector<CRect> rects;  // their rectangles in the box
+    int focus = 0;
+    LRESULT defId = 0;
+    int firstTab = 0;
+    bool iconShown = false;
+    CRect iconRect;
+    bool textShown = false;
+    CRect textRect;
+    std::string caption;
+};
+
+CRect InBox(CWnd& box, CWnd& child) {
+    CRect window, rect;
+    box.GetWindowRect(&window);
+    child.GetWindowRect(&rect);
+    rect.OffsetRect(-window.left, -window.top);
+    return rect;
+}
+
+// A box that looks at itself from inside its modal loop and then runs `act`.
+class ProbeBox : public CMsgBoxCustom {
+public:
+    using CMsgBoxCustom::CMsgBoxCustom;
+
+    BOOL OnInitDialog() override {
+        const BOOL result = CMsgBoxCustom::OnInitDialog();
+        PostMessage(kProbe);
+        return result;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != kProbe) return CMsgBoxCustom::WindowProc(message, wParam, lParam);
+        CRect window;
+        GetWindowRect(&window);
+        seen.width = window.Width();
+        seen.height = window.Height();
+        std::vector<std::pair<int, int>> shown;  // x, id
+        for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO}) {
+            CBtnCustom* button = GetButton(id);
+            if (button && button->IsWindowVisible()) shown.push_back({InBox(*this, *button).left, id});
+        }
+        std::sort(shown.begin(), shown.end());
+        for (const auto& [x, id] : shown) {
+            seen.buttons.push_back(id);
+            seen.rects.push_back(InBox(*this, *GetButton(id)));
+        }
+        const HWND focus = ::GetFocus();
+        seen.focus = focus ? ::GetDlgCtrlID(focus) : 0;
+        seen.defId = SendMessage(DM_GETDEFID);
+        CWnd* first = GetNextDlgTabItem(nullptr);
+        seen.firstTab = first ? first->GetDlgCtrlID() : 0;
+        seen.iconShown = GetIconStatic()->IsWindowVisible();
+        seen.iconRect = InBox(*this, *GetIconStatic());
+        seen.textShown = GetTextStatic()->IsWindowVisible();
+        seen.textRect = InBox(*this, *GetTextStatic());
+        seen.caption = GetCaption().StdString();
+        if (act) act(*this);
+        return 0;
+    }
+
+    Seen seen;
+    std::function<void(ProbeBox&)> act;
+};
+
+void PressKey(HWND window, int key) {
+    QWidget* widget = kovanta::ui::WindowWidget(window);
+    ASSERT_NE(widget, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Records the sounds of the boxes while it lives.
+struct BeepRecorder {
+    BeepRecorder() {
+        kovanta::ui::SetMessageBeepHandler([this](UINT type) { beeps.push_back(type); });
+    }
+    ~BeepRecorder() { kovanta::ui::SetMessageBeepHandler(nullptr); }
+    std::vector<UINT> beeps;
+};
+
+bool HasBitmap(UINT id) {
+    return kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, id).has_value();
+}
+
+TEST(MsgBoxCustom, EachStyleLaysOutItsButtonsIconAndSound) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    struct Case {
+        const char* name;
+        UINT style;
+        std::vector<int> buttons;
+        int defaultId;
+        int firstTab;
+        CMsgBoxCustom::Icon icon;
+        UINT iconBitmap;
+        UINT sound;
+    };
+    const Case cases[] = {
+        {"ok", MB_OK, {IDOK}, IDOK, IDOK, CMsgBoxCustom::kNoIcon, 0, 0},
+        {"ok cancel, error", MB_OKCANCEL | MB_ICONERROR, {IDOK, IDCANCEL}, IDOK, IDOK,
+         CMsgBoxCustom::kError, IDB_MSGBOX_ERROR, 0x10},
+        {"abort retry ignore, warning", MB_ABORTRETRYIGNORE | MB_ICONWARNING,
+         {IDABORT, IDRETRY, IDIGNORE}, IDRETRY, IDABORT, CMsgBoxCustom::kWarning,
+         IDB_MSGBOX_WARNING, 0x30},
+        {"yes no cancel, question", MB_YESNOCANCEL | MB_ICONQUESTION, {IDYES, IDNO, IDCANCEL},
+         IDYES, IDYES, CMsgBoxCustom::kQuestion, IDB_MSGBOX_QUESTION, 0x20},
+        {"yes no, information", MB_YESNO | MB_ICONINFORMATION, {IDYES, IDNO}, IDYES, IDYES,
+         CMsgBoxCustom::kInformation, IDB_MSGBOX_INFORMATION, 0x40},
+        {"retry cancel", MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDRETRY, IDRETRY,
+         CMsgBoxCustom::kNoIcon, 0, 0},
+        // Information wins over the other icon bits; type 7 matches the retry test first.
+        {"type 7, information and error", 7 | MB_ICONINFORMATION | MB_ICONERROR,
+         {IDRETRY, IDCANCEL}, IDRETRY, IDRETRY, CMsgBoxCustom::kInformation,
+         IDB_MSGBOX_INFORMATION, 0x40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeepRecorder sounds;
+        ProbeBox box(CString("Continue"), CString("Title"), c.style);
+        box.act = [](ProbeBox& b) { b.EndDialog(IDOK); };
+        EXPECT_EQ(box.DoModal(), IDOK);
+        const Seen& s = box.seen;
+        EXPECT_EQ(s.buttons, c.buttons);
+        EXPECT_EQ(s.defId, MAKELRESULT(c.defaultId, DC_HASDEFID));
+        EXPECT_EQ(s.focus, c.defaultId);
+        EXPECT_EQ(s.firstTab, c.firstTab);
+        EXPECT_EQ(sounds.beeps, std::vector<UINT>{c.sound});
+        // The icon shows where its bitmap is in the bundle; without it the box has none.
+        const bool icon = c.iconBitmap && HasBitmap(c.iconBitmap);
+        EXPECT_EQ(box.GetIconKind(), icon ? c.icon : CMsgBoxCustom::kNoIcon);
+        EXPECT_EQ(s.iconShown, icon);
+        if (icon) {
+            EXPECT_EQ(s.iconRect, CRect(12, 32, 44, 64));
+        }
+        EXPECT_EQ(s.textRect.left, icon ? 54 : 12);
+        EXPECT_EQ(s.textRect.top, 32);
+        // 67 x 20 buttons on one row, 10 apart, the last 12 from the right edge, the box
+        // ending 10 below them.
+        ASSERT_EQ(s.rects.size(), c.buttons.size());
+        for (size_t i = 0; i < s.rects.size(); ++i) {
+            EXPECT_EQ(s.rects[i].Width(), 67);
+            EXPECT_EQ(s.rects[i].Height(), 20);
+            EXPECT_EQ(s.rects[i].top, s.rects[0].top);
+            if (i > 0) {
+                EXPECT_EQ(s.rects[i].left, s.rects[i - 1].right + 10);
+            }
+        }
+        EXPECT_EQ(s.rects.back().right, s.width - 12);
+        EXPECT_EQ(s.rects[0].top + 30, s.height);
+        EXPECT_EQ(s.rects[0].top, 22 + std::max(s.textRect.Height(), icon ? 32 : 0) + 20);
+    }
+}
+
+// With the icon bitmaps in the bundle, every icon style shows its icon left of the text, the
+// mask colour showing the skinned body.
+TEST(MsgBoxCustom, IconsComeFromTheBundleWithTheMaskColourClear) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    const HINSTANCE icons = kovanta::LoadResourceBundle(KOVANTA_ICON_BUNDLE);
+    ASSERT_NE(icons, nullptr);
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(icons);
+    struct Case {
+        UINT style;
+        CMsgBoxCustom::Icon icon;
+    };
+    const Case cases[] = {
+        {MB_ICONWARNING, CMsgBoxCustom::kWarning},
+        {MB_ICONERROR, CMsgBoxCustom::kError},
+        {MB_ICONINFORMATION, CMsgBoxCustom::kInformation},
+        {MB_ICONQUESTION, CMsgBoxCustom::kQuestion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        ProbeBox box(CString("Careful"), CString("Note"), c.style);
+        QImage picture;
+        box.act = [&](ProbeBox& b) {
+            ::UpdateWindow(b.m_hWnd);
+            QApplication::processEvents();
+            picture = kovanta::ui::WindowWidget(b.m_hWnd)->grab().toImage();
+            b.EndDialog(IDOK);
+        };
+        EXPECT_EQ(box.DoModal(), IDOK);
+        EXPECT_EQ(box.GetIconKind(), c.icon);
+        EXPECT_TRUE(box.seen.iconShown);
+        EXPECT_EQ(box.seen.iconRect, CRect(12, 32, 44, 64));
+        EXPECT_EQ(box.seen.textRect.left, 54);
+        ASSERT_FALSE(picture.isNull());
+        const QRgb body = kovanta::test::PixelAt(picture, box.seen.width / 2, 25);
+        EXPECT_EQ(kovanta::test::PixelAt(picture, 20, 40), 0x2080E0u);  // the square
+        EXPECT_EQ(kovanta::test::PixelAt(picture, 13, 33), body);       // the mask colour
+        EXPECT_EQ(kovanta::test::PixelAt(picture, 40, 60), body);       // beside the picture
+    }
+    AfxSetResourceHandle(previous);
+}
+
+TEST(MsgBoxCustom, WidthFollowsTextAndCaptionWithinItsClamps) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "word ";
+    struct Case {
+        const char* name;
+        std::string caption;
+        std::string text;
+        int minWidth;
+        int maxWidth;
+    };
+    const Case cases[] = {
+        {"one word, no caption", "", "Done", 245, 245},
+        {"empty text", "Note", "", 245, 245},
+        {"a long caption widens the box", "A caption that is much longer than the text below it",
+         "Done", 246, 599},
+        {"a very long text", "Note", words, 600, 600},
+        {"a very long caption", std::string(200, 'c'), "Done", 600, 600},
+    };
+    int oneLine = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeBox box(CString(c.text), CString(c.caption), MB_OK);
+        box.act = [](ProbeBox& b) { b.EndDialog(IDOK); };
+        EXPECT_EQ(box.DoModal(), IDOK);
+        EXPECT_GE(box.seen.width, c.minWidth);
+        EXPECT_LE(box.seen.width, c.maxWidth);
+        EXPECT_EQ(box.seen.textShown, !c.text.empty());
+        if (c.text.empty()) {
+            EXPECT_EQ(box.seen.rects[0].top, 32);  // the row right under the caption
+        } else {
+            EXPECT_LE(box.seen.textRect.right, box.seen.width - 12);
+        }
+        if (c.text == "Done") oneLine = box.seen.textRect.Height();
+        if (c.text == words) {
+            // The text grows by whole lines.
+            ASSERT_GT(oneLine, 0);
+            EXPECT_GE(box.seen.textRect.Height(), 2 * oneLine);
+            EXPECT_EQ(box.seen.textRect.Height() % oneLine, 0);
+            EXPECT_EQ(box.seen.textRect.right, box.seen.width - 12);
+        }
+    }
+}
+
+TEST(MsgBoxCustom, LineBreaksAreMeasuredAsOneLine) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    int heights[2] = {};
+    const char* texts[] = {"Done", "One\nTwo\nThree"};
+    for (int i = 0; i < 2; ++i) {
+        ProbeBox box(CString(texts[i]), CString("Note"), MB_OK);
+        box.act = [](ProbeBox& b) { b.EndDialog(IDOK); };
+        box.DoModal();
+        heights[i] = box.seen.height;
+    }
+    EXPECT_EQ(heights[1], heights[0]);
+}
+
+TEST(MsgBoxCustom, CaptionDropsTheFirstMarkerAndItsCharacter) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    struct Case {
+        const char* given;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Warning#1", "Warning"},
+        {"A#bc#d", "Ac#d"},
+        {"Ends with#", "Ends with"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        ProbeBox box(CString("Text"), CString(c.given), MB_OK);
+        box.act = [](ProbeBox& b) { b.EndDialog(IDOK); };
+        box.DoModal();
+        EXPECT_EQ(box.seen.caption, c.shown);
+    }
+}
+
+TEST(MsgBoxCustom, ButtonsKeysAndCloseAnswerTheStandardIds) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    enum Way { kClick, kKeys, kClose };
+    struct Case {
+        const char* name;
+        UINT style;
+        Way way;
+        int target;             // the button clicked
+        std::vector<int> keys;  // the keys pressed on the focus
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"enter on yes", MB_YESNOCANCEL | MB_ICONQUESTION, kKeys, 0, {Qt::Key_Return}, IDYES},
+        {"escape", MB_YESNOCANCEL | MB_ICONQUESTION, kKeys, 0, {Qt::Key_Escape}, IDCANCEL},
+        {"tab, enter", MB_YESNOCANCEL, kKeys, 0, {Qt::Key_Tab, Qt::Key_Return}, IDNO},
+        {"enter on retry", MB_ABORTRETRYIGNORE, kKeys, 0, {Qt::Key_Return}, IDRETRY},
+        {"escape without a cancel button", MB_YESNO, kKeys, 0, {Qt::Key_Escape}, IDCANCEL},
+        {"click no", MB_YESNOCANCEL, kClick, IDNO, {}, IDNO},
+        {"click abort", MB_ABORTRETRYIGNORE, kClick, IDABORT, {}, IDABORT},
+        {"click ignore", MB_ABORTRETRYIGNORE, kClick, IDIGNORE, {}, IDIGNORE},
+        {"click ok", MB_OK, kClick, IDOK, {}, IDOK},
+        {"close button", MB_YESNO, kClose, 0, {}, IDCANCEL},
+        {"close button of an ok box", MB_OK, kClose, 0, {}, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeBox box(CString("Proceed?"), CString("Question"), c.style);
+        box.act = [&c](ProbeBox& b) {
+            switch (c.way) {
+                case kClick:
+                    ::PostMessage(b.GetButton(c.target)->m_hWnd, BM_CLICK, 0, 0);
+                    break;
+                case kKeys:
+                    for (int key : c.keys) PressKey(::GetFocus(), key);
+                    break;
+                case kClose:
+                    ::PostMessage(b.GetCloseButton().m_hWnd, BM_CLICK, 0, 0);
+                    break;
+            }
+        };
+        EXPECT_EQ(box.DoModal(), c.result);
+    }
+}
+
+// Enter does nothing while none of the box's buttons has the focus.
+TEST(MsgBoxCustom, DefaultQueryNamesNoButtonWhenTheFocusIsElsewhere) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    ProbeBox box(CString("Proceed?"), CString("Question"), MB_YESNO);
+    LRESULT answer = 0;
+    box.act = [&](ProbeBox& b) {
+        ::SetFocus(b.GetTextStatic()->m_hWnd);
+        answer = b.SendMessage(DM_GETDEFID);
+        b.GetButton(IDNO)->SetFocus();
+        PressKey(::GetFocus(), Qt::Key_Return);
+    };
+    EXPECT_EQ(box.DoModal(), IDNO);
+    EXPECT_EQ(answer, MAKELRESULT(0xFFFF, DC_HASDEFID));
+}
+
+// Acts on the first top-level window of type T as soon as one is up.
+template <class T>
+void WhenUp(std::function<void(T&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (HWND hwnd : kovanta::ui::TopLevelWindows()) {
+            if (auto* wnd = dynamic_cast<T*>(CWnd::FromHandlePermanent(hwnd));
+                wnd && wnd->IsWindowVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(*wnd);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+TEST(MsgBoxCustom, PlatformMessageBoxReachesTheSkinnedBoxOnceInstalled) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    kovanta::InstallMessageBoxCustom();
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+        int click;
+        std::string caption;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"MessageBox", [] { return ::MessageBox(nullptr, "Replace it?", "Copy#1", MB_YESNO); },
+         IDNO, "Copy", "Replace it?"},
+        {"null caption", [] { return ::MessageBox(nullptr, "Done", nullptr, MB_OK); }, IDOK, "",
+         "Done"},
+        // The test program has no application object, so no application name for a caption.
+        {"AfxMessageBox", [] { return AfxMessageBox("Saved", MB_OKCANCEL); }, IDCANCEL, "",
+         "Saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string caption, text;
+        WhenUp<CMsgBoxCustom>([&](CMsgBoxCustom& box) {
+            caption = box.GetCaption().StdString();
+            text = box.GetText().StdString();
+            ::PostMessage(box.GetButton(c.click)->m_hWnd, BM_CLICK, 0, 0);
+        });
+        EXPECT_EQ(c.call(), c.click);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(text, c.text);
+    }
+    kovanta::ui::SetMessageBoxHandler(nullptr);
+}
+
+// Below 5 % free graphics resources the plain warning shows instead and the caller hears
+// IDCANCEL whatever it asked; at 5 % the skinned box shows.
+TEST(MsgBoxCustom, LowResourcesShowThePlainWarningAndAnswerCancel) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    struct Case {
+        WORD free;
+        bool skinned;
+        int result;
+    };
+    for (const Case& c : {Case{4, false, IDCANCEL}, Case{5, true, IDYES}}) {
+        SCOPED_TRACE(c.free);
+        kovanta::SetDialogGuardProbes({[](UINT) { return TRUE; }, [&] { return c.free; }});
+        bool sawBox = false, sawWarning = false;
+        std::string title;
+        WhenUp<CDialog>([&](CDialog& dialog) {
+            if (auto* box = dynamic_cast<CMsgBoxCustom*>(&dialog)) {
+                sawBox = true;
+                ::PostMessage(box->GetButton(IDYES)->m_hWnd, BM_CLICK, 0, 0);
+            } else if (auto* warning = dynamic_cast<CLackGDIResDlg*>(&dialog)) {
+                sawWarning = true;
+                title = warning->GetTitle().StdString();
+                warning->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }
+        });
+        EXPECT_EQ(MessageBoxCustomA(nullptr, "Go on?", "Pictures", MB_YESNO), c.result);
+        EXPECT_EQ(sawBox, c.skinned);
+        EXPECT_EQ(sawWarning, !c.skinned);
+        if (!c.skinned) {
+            EXPECT_EQ(title, "Pictures");
+        }
+    }
+    kovanta::SetDialogGuardProbes({});
+}
+
+}  // namespace
