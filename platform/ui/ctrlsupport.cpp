@@ -119,6 +119,12 @@ int TextMeasure::Height() const {
     return tm.tmHeight;
 }
 
+int TextMeasure::AverageWidth() const {
+    TEXTMETRIC tm{};
+    ::GetTextMetrics(dc_, &tm);
+    return tm.tmAveCharWidth;
+}
+
 void NotifyParent(HWND control, UINT code) {
     const HWND parent = ::GetParent(control);
     if (!parent) return;

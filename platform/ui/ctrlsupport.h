@@ -75,6 +75,7 @@ public:
     TextMeasure& operator=(const TextMeasure&) = delete;
     int Width(const std::string& text) const;
     int Height() const;
+    int AverageWidth() const;  // the font's average character width
 
 private:
     HDC dc_;
