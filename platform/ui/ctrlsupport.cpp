@@ -125,6 +125,16 @@ int TextMeasure::AverageWidth() const {
     return tm.tmAveCharWidth;
 }
 
+UINT FocusMovingMessage() {
+    static const UINT message = ::RegisterWindowMessage("KovantaControlFocusMoving");
+    return message;
+}
+
+void TellFocusMoving(HWND control, HWND newFocus) {
+    if (const HWND parent = ::GetParent(control))
+        ::SendMessage(parent, FocusMovingMessage(), reinterpret_cast<WPARAM>(newFocus), 0);
+}
+
 void NotifyParent(HWND control, UINT code) {
     const HWND parent = ::GetParent(control);
     if (!parent) return;

@@ -81,6 +81,11 @@ private:
     HDC dc_;
 };
 
+// The message a button sends its parent when the focus comes to it or leaves it, wParam the
+// window that gets the focus: a dialog then shows which push button Enter would press.
+UINT FocusMovingMessage();
+void TellFocusMoving(HWND control, HWND newFocus);
+
 // WM_COMMAND (id, code) with the control's window, sent to its parent.
 void NotifyParent(HWND control, UINT code);
 // WM_CTLCOLORxxx to the parent: sets up text and background colours on `dc` and answers the

@@ -141,6 +141,9 @@ private:
     std::vector<HWND> Controls() const;
     void FocusControl(HWND control);
     bool PressDefault(HWND focus);
+    // The control with the mnemonic `ch` after `focus` takes the focus or is pressed.
+    bool Mnemonic(HWND focus, UINT ch);
+    void ShowDefaultFor(HWND focus);
     void ReleaseFont();
 
     UINT templateId_ = 0;

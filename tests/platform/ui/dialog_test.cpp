@@ -5,6 +5,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -25,12 +27,13 @@ namespace {
 
 // Presses and releases a key on a window as the keyboard would: the window system posts it to
 // the focus.
-void PressKey(HWND window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void PressKey(HWND window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = QString()) {
     QWidget* widget = kovanta::ui::WindowWidget(window);
     ASSERT_NE(widget, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(widget, &release);
 }
 
@@ -453,6 +456,151 @@ TEST(DialogTest, ModelessDialog) {
     EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_TRUE(::IsWindow(dialog));
     EXPECT_TRUE(dialog.DestroyWindow());
+}
+
+// ---- mnemonics and the default button's look ----------------------------------------------
+
+// A dialog of the mnemonics template that records its buttons' clicks.
+class MnemonicDialog : public CDialog {
+public:
+    explicit MnemonicDialog(CWnd* parent) : CDialog(IDD_TEST_MNEMONICS, parent) {}
+    std::vector<int> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (HIWORD(wParam) == BN_CLICKED) commands.push_back(LOWORD(wParam));
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return TRUE;
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+
+TEST(DialogTest, MnemonicsMoveTheFocusOrPressTheButton) {
+    struct Case {
+        const char* what;
+        int start;
+        char letter;
+        bool alt;
+        int focus;                  // the focus afterwards
+        std::vector<int> commands;  // the clicks the dialog heard
+    };
+    const Case cases[] = {
+        {"alt and a label's letter focus the control after it", IDOK, 'n', true, IDC_M_NAME, {}},
+        {"the letter alone where the focus takes no characters", IDOK, 'n', false, IDC_M_NAME,
+         {}},
+        {"an upper-case letter too", IDOK, 'N', false, IDC_M_NAME, {}},
+        {"alt works from an edit", IDC_M_RATE, 'n', true, IDC_M_NAME, {}},
+        {"another label", IDC_M_NAME, 'r', true, IDC_M_RATE, {}},
+        {"a check box takes the focus and is clicked", IDC_M_NAME, 's', true, IDC_M_SHARPEN,
+         {IDC_M_SHARPEN}},
+        {"a radio button takes the focus and is checked", IDC_M_NAME, 'l', true, IDC_M_LARGE,
+         {IDC_M_LARGE}},
+        {"a group box focuses the next control", IDC_M_NAME, 'o', true, IDC_M_SMALL,
+         {}},
+        {"a push button is pressed and the focus stays", IDC_M_NAME, 'a', true, IDC_M_NAME,
+         {IDC_M_APPLY}},
+        {"a push button by its letter alone", IDOK, 'a', false, IDOK, {IDC_M_APPLY}},
+        {"a shared letter only moves the focus", IDC_M_NAME, 't', true, IDC_M_TWIN1, {}},
+        {"to the next control with the shared letter", IDC_M_TWIN1, 't', true, IDC_M_TWIN2, {}},
+        {"and round again", IDC_M_TWIN2, 't', false, IDC_M_TWIN1, {}},
+        {"a disabled button is passed over", IDC_M_NAME, 'd', true, IDC_M_NAME, {}},
+        {"SS_NOPREFIX shows the ampersand and has no mnemonic", IDOK, 'p', true, IDOK, {}},
+        {"an unknown letter does nothing", IDOK, 'q', true, IDOK, {}},
+    };
+    OwnerWindow owner;
+    TranslateScope translate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MnemonicDialog dialog(&owner);
+        ASSERT_TRUE(dialog.Create(IDD_TEST_MNEMONICS, &owner));
+        dialog.ShowWindow(SW_SHOW);
+        PumpPending();
+        ::SetFocus(::GetDlgItem(dialog, c.start));
+        const int key = Qt::Key_A + (std::tolower(c.letter) - 'a');
+        PressKey(dialog, key, c.alt ? Qt::AltModifier : Qt::NoModifier,
+                 QString(QChar(c.letter)));
+        PumpPending();
+        EXPECT_EQ(FocusId(), c.focus);
+        EXPECT_EQ(dialog.commands, c.commands);
+        // Clicked check boxes and radio buttons are checked.
+        for (int id : {IDC_M_SHARPEN, IDC_M_LARGE}) {
+            const bool clicked = std::count(c.commands.begin(), c.commands.end(), id) > 0;
+            EXPECT_EQ(dialog.IsDlgButtonChecked(id), UINT(clicked ? BST_CHECKED : BST_UNCHECKED));
+        }
+        // An edit that has the focus takes the letter alone as text.
+        CString name;
+        dialog.GetDlgItemText(IDC_M_NAME, name);
+        EXPECT_STREQ(name, "");
+        EXPECT_TRUE(dialog.DestroyWindow());
+    }
+    // The letter alone in an edit is typed, not a mnemonic.
+    MnemonicDialog dialog(&owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_MNEMONICS, &owner));
+    dialog.ShowWindow(SW_SHOW);
+    ::SetFocus(::GetDlgItem(dialog, IDC_M_RATE));
+    PressKey(dialog, Qt::Key_A, Qt::NoModifier, "a");
+    PumpPending();
+    EXPECT_EQ(FocusId(), IDC_M_RATE);
+    EXPECT_TRUE(dialog.commands.empty());
+    CString rate;
+    dialog.GetDlgItemText(IDC_M_RATE, rate);
+    EXPECT_STREQ(rate, "a");
+}
+
+int ButtonType(const CDialog& dialog, int id) {
+    return int(::GetWindowLongPtr(::GetDlgItem(dialog.m_hWnd, id), GWL_STYLE) & 0xF);
+}
+
+TEST(DialogTest, DefaultLookFollowsTheFocus) {
+    struct Step {
+        const char* what;
+        std::function<void(CDialog&)> act;
+        int looksDefault;  // the one push button drawn as the default
+    };
+    const auto focus = [](int id) {
+        return [id](CDialog& d) { ::SetFocus(::GetDlgItem(d, id)); };
+    };
+    const Step steps[] = {
+        {"a new dialog shows its default button", [](CDialog&) {}, IDOK},
+        {"a focused push button looks like the default", focus(IDC_M_APPLY), IDC_M_APPLY},
+        {"from push button to push button", focus(IDCANCEL), IDCANCEL},
+        {"focus on an edit gives the look back", focus(IDC_M_NAME), IDOK},
+        {"a click on a push button focuses it",
+         [](CDialog& d) {
+             HWND apply = ::GetDlgItem(d, IDC_M_APPLY);
+             ::SendMessage(apply, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+             ::SendMessage(apply, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+         },
+         IDC_M_APPLY},
+        {"a check box is no push button", focus(IDC_M_SHARPEN), IDOK},
+        {"a new default while an edit has the focus",
+         [](CDialog& d) {
+             ::SetFocus(::GetDlgItem(d, IDC_M_NAME));
+             d.SetDefID(IDC_M_APPLY);
+         },
+         IDC_M_APPLY},
+        {"the focus still wins over it", focus(IDCANCEL), IDCANCEL},
+        {"and leaving returns the look to the new default", focus(IDC_M_RATE), IDC_M_APPLY},
+        {"the focus leaving the dialog also", [](CDialog&) { ::SetFocus(nullptr); }, IDC_M_APPLY},
+    };
+    OwnerWindow owner;
+    MnemonicDialog dialog(&owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_MNEMONICS, &owner));
+    dialog.ShowWindow(SW_SHOW);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(dialog);
+        for (int id : {IDC_M_APPLY, IDC_M_TWIN1, IDOK, IDCANCEL})
+            EXPECT_EQ(ButtonType(dialog, id), id == step.looksDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)
+                << id;
+    }
+    // The look is only a look: Enter on an edit presses the button DM_GETDEFID names.
+    EXPECT_EQ(dialog.GetDefID(), DWORD(MAKELONG(IDC_M_APPLY, DC_HASDEFID)));
+    // The default button is drawn with its black frame, the others without.
+    dialog.UpdateWindow();
+    const QImage picture = kovanta::ui::WindowWidget(dialog.m_hWnd)->grab().toImage();
+    for (int id : {IDC_M_APPLY, IDCANCEL}) {
+        const RECT r = ControlRect(dialog, id);
+        const QColor edge = picture.pixelColor(r.left, (r.top + r.bottom) / 2);
+        EXPECT_EQ(edge == QColor(0, 0, 0), id == IDC_M_APPLY) << id;
+    }
 }
 
 }  // namespace
