@@ -285,8 +285,11 @@ BOOL CDialog::CreateFromTemplate(const kovanta::DialogTemplate* t, CWnd* owner) 
         for (const kovanta::DialogControl& c : t->controls) {
             RECT r{c.x, c.y, c.x + c.cx, c.y + c.cy};
             MapDialogRect(&r);
+            // A resource number as text ("#123") names a picture static's image.
             const std::string text =
-                c.text.kind == kovanta::NameOrId::Kind::Text ? c.text.text : std::string();
+                c.text.kind == kovanta::NameOrId::Kind::Text ? c.text.text
+                : c.text.kind == kovanta::NameOrId::Kind::Id ? "#" + std::to_string(c.text.id)
+                                                             : std::string();
             HWND control = ::CreateWindowEx(
                 c.exStyle, c.className.c_str(), text.c_str(), (c.style & ~WS_POPUP) | WS_CHILD,
                 r.left, r.top, r.right - r.left, r.bottom - r.top, m_hWnd,

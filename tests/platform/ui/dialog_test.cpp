@@ -17,8 +17,11 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/static.h"
 #include "platform/ui/winapi.h"
+#include "tests/platform/ui/controlstest.h"
 #include "tests/platform/ui/data/controlids.h"
 #include "tests/platform/ui/uitest.h"
 
@@ -456,6 +459,65 @@ TEST(DialogTest, ModelessDialog) {
     EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_TRUE(::IsWindow(dialog));
     EXPECT_TRUE(dialog.DestroyWindow());
+}
+
+// ---- pictures named by templates ----------------------------------------------------------
+
+TEST(DialogTest, PictureStaticsLoadTheirImageFromTheBundle) {
+    const struct {
+        const char* what;
+        int id;
+        bool icon;
+        bool loaded;
+        QSize size;  // empty: the template's size
+        RECT units;  // the template's rectangle
+    } cases[] = {
+        {"an icon sizes the static to itself", IDC_P_ICON, true, true, QSize(16, 16),
+         {7, 7, 47, 47}},
+        {"a centred icon keeps the template's size", IDC_P_CENTRED, true, true, QSize(),
+         {50, 7, 90, 47}},
+        {"a bitmap sizes the static to itself", IDC_P_BITMAP, false, true, QSize(48, 16),
+         {7, 50, 17, 60}},
+        {"a missing bitmap leaves the static empty", IDC_P_MISSING, false, false, QSize(),
+         {100, 7, 130, 27}},
+        {"a missing icon too", IDC_P_NOICON, true, false, QSize(), {100, 40, 130, 60}},
+    };
+    OwnerWindow owner;
+    CDialog dialog(IDD_TEST_PICTURES, &owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_PICTURES, &owner));
+    dialog.ShowWindow(SW_SHOW);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWnd* control = dialog.GetDlgItem(c.id);
+        ASSERT_NE(control, nullptr);
+        const HANDLE picture = reinterpret_cast<HANDLE>(
+            control->SendMessage(STM_GETIMAGE, c.icon ? IMAGE_ICON : IMAGE_BITMAP));
+        EXPECT_EQ(picture != nullptr, c.loaded);
+        RECT expected = c.units;
+        dialog.MapDialogRect(&expected);
+        const RECT r = ControlRect(dialog, c.id);
+        EXPECT_EQ(r.left, expected.left);
+        EXPECT_EQ(r.top, expected.top);
+        const QSize size = c.size.isEmpty() ? QSize(expected.right - expected.left,
+                                                    expected.bottom - expected.top)
+                                            : c.size;
+        EXPECT_EQ(QSize(r.right - r.left, r.bottom - r.top), size);
+        if (!c.loaded) continue;
+        // The picture is drawn: an opaque pixel of it shows in the static at the same place
+        // (a centred icon offset by half the room around it).
+        const QImage* image = c.icon ? ui::IconImage(reinterpret_cast<HICON>(picture))
+                                     : kovanta::BitmapImage(reinterpret_cast<HBITMAP>(picture));
+        ASSERT_NE(image, nullptr);
+        QPoint opaque(-1, -1);
+        for (int y = 0; y < image->height() && opaque.x() < 0; ++y)
+            for (int x = 0; x < image->width() && opaque.x() < 0; ++x)
+                if (image->pixelColor(x, y).alpha() == 255) opaque = QPoint(x, y);
+        ASSERT_GE(opaque.x(), 0);
+        const QPoint offset((size.width() - image->width()) / 2, (size.height() - image->height()) / 2);
+        const QImage shown = Render(*control);
+        QColor want = image->pixelColor(opaque);
+        EXPECT_EQ(shown.pixelColor(opaque + offset), want);
+    }
 }
 
 // ---- mnemonics and the default button's look ----------------------------------------------
