@@ -116,14 +116,20 @@ void WrapInto(std::vector<Line>& lines, const std::string& text, std::size_t fro
               std::size_t to, std::size_t next, const Measure& m, int room) {
     auto width = [&](std::size_t a, std::size_t b) { return m.Width(text.substr(a, b - a)); };
     std::size_t start = from;
-    while (width(start, to) > room) {
-        // The longest run of characters from `start` that fits, found by halving.
-        std::vector<std::size_t> bounds;
-        for (std::size_t i = NextChar(text, start); i <= to; i = NextChar(text, i)) {
-            bounds.push_back(i);
-            if (i == to) break;
+    std::vector<std::size_t> bounds;  // the character boundaries after `start`, in order
+    while (start < to) {
+        // Doubling runs of characters until one does not fit (measuring about twice the line,
+        // never the whole paragraph), then halving between the last two.
+        bounds.clear();
+        std::size_t wanted = 1;
+        for (;;) {
+            while (bounds.size() < wanted && (bounds.empty() ? start : bounds.back()) < to)
+                bounds.push_back(NextChar(text, bounds.empty() ? start : bounds.back()));
+            if (width(start, bounds.back()) > room || bounds.back() == to) break;
+            wanted *= 2;
         }
-        std::size_t lo = 0, hi = bounds.size();  // bounds[lo - 1] fits, bounds[hi] does not
+        if (bounds.back() == to && width(start, to) <= room) break;  // the rest fits
+        std::size_t lo = 0, hi = bounds.size() - 1;  // bounds[hi] does not fit
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
             if (width(start, bounds[mid]) <= room)
@@ -131,7 +137,8 @@ void WrapInto(std::vector<Line>& lines, const std::string& text, std::size_t fro
             else
                 hi = mid;
         }
-        std::size_t cut = lo == 0 ? bounds[0] : bounds[lo - 1];
+        // bounds[lo] is the first that does not fit; at least one character goes on a line.
+        const std::size_t cut = lo == 0 ? bounds[0] : bounds[lo - 1];
         std::size_t breakAt = cut;
         if (cut < to && Blank(text[cut])) {
             // The blanks after the last fitting word stay on its line.
@@ -272,6 +279,14 @@ std::size_t PositionAt(HWND hwnd, const EditState* s, int x, int y, bool* atLine
     return pos;
 }
 
+// The width of the widest line as shown.
+int WidestLine(HWND hwnd, const Measure& m, const std::string& text, const std::vector<Line>& lines) {
+    int widest = 0;
+    for (const Line& line : lines)
+        widest = std::max(widest, m.Width(Shown(hwnd, text.substr(line.start, line.end - line.start))));
+    return widest;
+}
+
 // The scroll bars of an edit with WS_VSCROLL or WS_HSCROLL show the lines and the pixels of
 // the widest line; they stay shown, disabled while everything fits.
 void UpdateBars(HWND hwnd, const EditState* s, const std::vector<Line>& lines,
@@ -285,10 +300,8 @@ void UpdateBars(HWND hwnd, const EditState* s, const std::vector<Line>& lines,
         ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     }
     if ((style & WS_HSCROLL) && ::IsWindow(hwnd)) {
-        int widest = 0;
-        for (const Line& line : lines)
-            widest = std::max(widest, m.Width(Shown(hwnd, text.substr(line.start, line.end - line.start))));
-        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL | SIF_DISABLENOSCROLL, 0, widest,
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL | SIF_DISABLENOSCROLL, 0,
+                        WidestLine(hwnd, m, text, lines),
                         UINT(Room(hwnd)), s->scroll, 0};
         ::SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
     }
@@ -316,7 +329,9 @@ void ShowCaret(HWND hwnd, EditState* s) {
     const int caretX = m.Width(shown.substr(0, ShownOffset(hwnd, lineText, offset)));
     if (caretX - s->scroll > room) s->scroll = caretX - room;
     if (caretX < s->scroll) s->scroll = caretX;
-    s->scroll = std::max(0, std::min(s->scroll, std::max(0, m.Width(shown) - room)));
+    // The text scrolls no further than its widest line needs.
+    const int widest = Multiline(hwnd) ? WidestLine(hwnd, m, text, lines) : m.Width(shown);
+    s->scroll = std::max(0, std::min(s->scroll, std::max(0, widest - room)));
     // A wrapping edit has nothing to scroll sideways (the blanks at a break may overhang).
     if (Wraps(hwnd)) s->scroll = 0;
     if (Multiline(hwnd)) {
@@ -363,11 +378,9 @@ void ScrollPixels(HWND hwnd, EditState* s, int pixels, UINT notify = 0) {
     const std::string text = Text(hwnd);
     const std::vector<Line> lines = Lines(hwnd, s, text);
     const Measure m(s);
-    int widest = 0;
-    for (const Line& line : lines)
-        widest = std::max(widest, m.Width(Shown(hwnd, text.substr(line.start, line.end - line.start))));
     const int before = s->scroll;
-    s->scroll = std::clamp(s->scroll + pixels, 0, std::max(0, widest - Room(hwnd)));
+    s->scroll =
+        std::clamp(s->scroll + pixels, 0, std::max(0, WidestLine(hwnd, m, text, lines) - Room(hwnd)));
     if (s->scroll != before && notify) NotifyParent(hwnd, notify);
     if (!::IsWindow(hwnd)) return;
     UpdateBars(hwnd, s, lines, text);

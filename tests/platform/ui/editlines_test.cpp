@@ -252,6 +252,45 @@ TEST(EditLines, ScrollMessagesAndTheScrollBar) {
     EXPECT_EQ(single.Count(), 1);
 }
 
+TEST(EditLines, SidewaysScrolling) {
+    // "short" and a line of 30 characters in an edit ten characters wide that does not wrap.
+    const struct {
+        const char* name;
+        DWORD style;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        int chars;  // characters scrolled out at the left afterwards (-1: to the end)
+        bool notified;
+    } cases[] = {
+        {"line scroll by characters", ES_AUTOHSCROLL, EM_LINESCROLL, 5, 0, 5, false},
+        {"no further than the widest line", ES_AUTOHSCROLL, EM_LINESCROLL, 100, 0, -1, false},
+        {"scroll bar line right", ES_AUTOHSCROLL, WM_HSCROLL, SB_LINERIGHT, 0, 1, true},
+        {"scroll bar to the right end", ES_AUTOHSCROLL, WM_HSCROLL, SB_RIGHT, 0, -1, true},
+        {"a wrapping edit does not scroll sideways", 0, EM_LINESCROLL, 5, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedEdit e(ES_MULTILINE | WS_HSCROLL | c.style, 10, 3);
+        e.edit.SetWindowText("short\r\n012345678901234567890123456789");
+        e.parent.notes.clear();
+        e.edit.SendMessage(c.message, c.wParam, c.lParam);
+        RECT client{};
+        e.edit.GetClientRect(&client);
+        const int room = client.right - 4;
+        const int pixels = c.chars < 0 ? 30 * e.charWidth - room : c.chars * e.charWidth;
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(::GetScrollInfo(e.edit.m_hWnd, SB_HORZ, &info));
+        EXPECT_EQ(info.nPos, pixels);
+        if (c.style & ES_AUTOHSCROLL) {
+            EXPECT_EQ(info.nMax, 30 * e.charWidth);
+            EXPECT_EQ(int(info.nPage), room);
+        }
+        EXPECT_EQ(e.parent.notes, c.notified ? std::vector<std::string>{"3:EN_HSCROLL"}
+                                             : std::vector<std::string>{});
+    }
+}
+
 TEST(EditLines, ScrolledLinesAreDrawnFromTheFirstVisible) {
     FixedEdit e(ES_MULTILINE | ES_AUTOVSCROLL, 10, 3);
     e.edit.SetWindowText(TenLines().c_str());
