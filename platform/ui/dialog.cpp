@@ -310,6 +310,9 @@ BOOL CDialog::CreateFromTemplate(const kovanta::DialogTemplate* t, CWnd* owner) 
     if (!::IsWindow(self)) return FALSE;
     if (focusFirst) {
         if (CWnd* target = GetNextDlgTabItem(nullptr)) FocusControl(target->m_hWnd);
+    } else if (const HWND focus = ::GetFocus(); focus && ::IsChild(m_hWnd, focus)) {
+        // The focus that OnInitDialog placed itself stays when the dialog is shown.
+        focus_ = focus;
     }
     if (!modal_ && (style & WS_VISIBLE) && !ended_) ShowWindow(SW_SHOWNORMAL);
     return TRUE;

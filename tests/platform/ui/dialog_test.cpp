@@ -292,6 +292,45 @@ TEST(DialogTest, EnterAndEscapeEndTheModalRun) {
     }
 }
 
+// A multi-line edit that takes Enter keeps Enter, but Tab and Escape still work the dialog.
+TEST(DialogTest, MultiLineEditKeepsEnterButNotTabOrEscape) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> keys;  // key and its text
+        const char* text;           // the edit's text afterwards
+        int focus;                  // the focus afterwards
+        std::vector<int> commands;  // the buttons the dialog heard
+    };
+    const Case cases[] = {
+        {"enter breaks the line", {{Qt::Key_A, "a"}, {Qt::Key_Return, "\r"}, {Qt::Key_B, "b"}},
+         "a\r\nb", IDC_N_TEXT, {}},
+        {"escape cancels", {{Qt::Key_Escape, "\x1b"}}, "", IDC_N_TEXT, {IDCANCEL}},
+        {"tab moves on and inserts nothing", {{Qt::Key_Tab, "\t"}}, "", IDOK, {}},
+        {"then enter presses the focused button", {{Qt::Key_Tab, "\t"}, {Qt::Key_Return, "\r"}},
+         "", IDOK, {IDOK}},
+    };
+    OwnerWindow owner;
+    TranslateScope translate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDialog dialog(&owner, IDD_TEST_NOTES);
+        ASSERT_TRUE(dialog.Create(IDD_TEST_NOTES, &owner));
+        dialog.ShowWindow(SW_SHOW);
+        PumpPending();
+        ::SetFocus(::GetDlgItem(dialog, IDC_N_TEXT));
+        for (const auto& [key, chars] : c.keys) {
+            PressKey(dialog, key, Qt::NoModifier, chars);
+            PumpPending();
+        }
+        CString text;
+        dialog.GetDlgItemText(IDC_N_TEXT, text);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(FocusId(), c.focus);
+        EXPECT_EQ(dialog.commands, c.commands);
+        EXPECT_TRUE(dialog.DestroyWindow());
+    }
+}
+
 TEST(DialogTest, ModalRunEndedFromAPostedMessage) {
     OwnerWindow owner;
     TestDialog dialog(&owner);

@@ -46,3 +46,6 @@
 #define IDC_P_BITMAP 1202
 #define IDC_P_MISSING 1203
 #define IDC_P_NOICON 1204
+#define IDD_TEST_NOTES 304
+#define IDC_N_TEXT 1300
+#define IDC_N_NAME 1301
