@@ -19,53 +19,6 @@ int DpiOf(std::int32_t pelsPerMeter) {
     return pelsPerMeter > 0 ? int((pelsPerMeter * 254LL + 5000) / 10000) : 0;
 }
 
-void DecodeRle(const BmpLayout& h, Bytes bytes, Bitmap& bitmap, const DecodeRequest& request) {
-    const std::uint8_t* p = bytes.data + h.pixelOffset;
-    const std::size_t n = bytes.size - h.pixelOffset;
-    std::memset(bitmap.Data(), 0, bitmap.ByteSize());
-    const int w = bitmap.Width(), height = bitmap.Height();
-    const bool four = h.compression == kBmpRle4;
-    int x = 0, row = 0;  // row counts from the bottom
-    std::size_t i = 0;
-    auto put = [&](int index) {
-        if (x >= w || row >= height) return;
-        std::uint8_t* line = bitmap.Row(height - 1 - row);
-        if (four)
-            line[x >> 1] = std::uint8_t(line[x >> 1] | ((index & 15) << ((x & 1) ? 0 : 4)));
-        else
-            line[x] = std::uint8_t(index);
-        ++x;
-    };
-    while (row < height) {
-        if (n - i < 2) throw ImagingError(kErrorFileRead);
-        const int count = p[i], value = p[i + 1];
-        i += 2;
-        if (count > 0) {
-            for (int k = 0; k < count; ++k) put(four ? (k & 1 ? value & 15 : value >> 4) : value);
-        } else if (value == 0) {  // end of line
-            x = 0;
-            ++row;
-            if ((row & 63) == 0) request.PollStop();
-        } else if (value == 1) {  // end of bitmap
-            break;
-        } else if (value == 2) {  // delta
-            if (n - i < 2) throw ImagingError(kErrorFileRead);
-            x += p[i];
-            row += p[i + 1];
-            i += 2;
-        } else {  // absolute run of `value` pixels, padded to a 16-bit boundary
-            const std::size_t bytesUsed = four ? (std::size_t(value) + 1) / 2 : std::size_t(value);
-            const std::size_t padded = (bytesUsed + 1) & ~std::size_t(1);
-            if (n - i < padded) throw ImagingError(kErrorFileRead);
-            for (int k = 0; k < value; ++k) {
-                const int b = p[i + (four ? std::size_t(k / 2) : std::size_t(k))];
-                put(four ? (k & 1 ? b & 15 : b >> 4) : b);
-            }
-            i += padded;
-        }
-    }
-}
-
 }  // namespace
 
 FileInfo BmpInfo(Bytes bytes) {
@@ -107,7 +60,13 @@ Bitmap BmpDecode(const DecodeRequest& request) {
         }
     }
     if (h.IsRle()) {
-        DecodeRle(h, bytes, bitmap, request);
+        std::memset(bitmap.Data(), 0, bitmap.ByteSize());
+        const BmpRleShape shape{-std::ptrdiff_t(bitmap.Stride()), bitmap.Width(), bitmap.Height(),
+                                h.compression == kBmpRle4};
+        DecodeBmpRle(bytes.data + h.pixelOffset, bytes.size - h.pixelOffset,
+                     bitmap.Row(bitmap.Height() - 1), shape,
+                     [](const void* r) { static_cast<const DecodeRequest*>(r)->PollStop(); },
+                     &request);
         return bitmap;
     }
     const int w = bitmap.Width(), height = bitmap.Height();
@@ -155,70 +114,6 @@ Bitmap BmpDecode(const DecodeRequest& request) {
 
 // ---- writing ----
 
-namespace {
-
-void AppendRle(const Bitmap& bitmap, bool four, ByteWriter& out) {
-    const int w = bitmap.Width();
-    std::vector<int> line(std::size_t(w) + 1);
-    for (int y = bitmap.Height() - 1; y >= 0; --y) {
-        const std::uint8_t* row = bitmap.Row(y);
-        for (int x = 0; x < w; ++x)
-            line[std::size_t(x)] = four ? (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15 : row[x];
-        int x = 0;
-        while (x < w) {
-            // A run of equal pixels; RLE4 writes the value in both halves of the byte.
-            int run = 1;
-            while (x + run < w && run < 255 && line[std::size_t(x + run)] == line[std::size_t(x)])
-                ++run;
-            if (run >= 3 || w - x < 3) {
-                const int count = std::min(run, w - x);
-                out.WriteU8(std::uint8_t(count));
-                if (four) {
-                    const int v = line[std::size_t(x)];
-                    const int second = count > 1 ? line[std::size_t(x + 1)] : 0;
-                    out.WriteU8(std::uint8_t((v << 4) | second));
-                } else {
-                    out.WriteU8(std::uint8_t(line[std::size_t(x)]));
-                }
-                x += count;
-                continue;
-            }
-            // An absolute run up to the next run of 3 equal pixels (at least 3 pixels).
-            int end = x;
-            while (end < w && end - x < 255) {
-                if (end + 2 < w && line[std::size_t(end)] == line[std::size_t(end + 1)] &&
-                    line[std::size_t(end)] == line[std::size_t(end + 2)])
-                    break;
-                ++end;
-            }
-            int count = end - x;
-            if (count < 3) count = std::min(3, w - x);
-            out.WriteU8(0);
-            out.WriteU8(std::uint8_t(count));
-            std::size_t written = 0;
-            if (four) {
-                for (int k = 0; k < count; k += 2) {
-                    const int hi = line[std::size_t(x + k)];
-                    const int lo = k + 1 < count ? line[std::size_t(x + k + 1)] : 0;
-                    out.WriteU8(std::uint8_t((hi << 4) | lo));
-                    ++written;
-                }
-            } else {
-                for (int k = 0; k < count; ++k) out.WriteU8(std::uint8_t(line[std::size_t(x + k)]));
-                written = std::size_t(count);
-            }
-            if (written & 1) out.WriteU8(0);
-            x += count;
-        }
-        out.WriteU8(0);
-        out.WriteU8(0);
-    }
-    out.WriteU8(0);
-    out.WriteU8(1);
-}
-
-}  // namespace
-
 std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
     const int bits = bitsPerPixel;
     if (bits == 16 ? bitmap.Layout() != PixelLayout::Bgr24 : bits != bitmap.BitsPerPixel())
@@ -233,7 +128,10 @@ std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle) {
     // straight to the output below instead of being gathered here first.
     const bool plainRows = !rle && bits != 16;
     if (rle) {
-        AppendRle(bitmap, bits == 4, pixels);
+        const BmpRleShape shape{-std::ptrdiff_t(bitmap.Stride()), bitmap.Width(), bitmap.Height(),
+                                bits == 4};
+        const std::string packed = EncodeBmpRle(bitmap.Row(bitmap.Height() - 1), shape);
+        pixels.WriteBytes(packed.data(), packed.size());
     } else if (bits == 16) {  // 5-5-5
         const std::size_t padding = (4 - (std::size_t(bitmap.Width()) * 2) % 4) % 4;
         for (int y = bitmap.Height() - 1; y >= 0; --y) {

@@ -4,6 +4,9 @@
 #include "imaging/error.h"
 #include "platform/core/bytes.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kovanta::imaging {
 
 BmpLayout ReadBmpHeader(const std::uint8_t* data, std::size_t size, bool fileHeader) {
@@ -108,6 +111,116 @@ void CheckBmpData(const BmpLayout& h, std::size_t size) {
         throw ImagingError(kErrorFileRead);
     if (!h.IsRle() && (size - h.pixelOffset) / h.stride < std::size_t(h.height))
         throw ImagingError(kErrorFileRead);
+}
+
+void DecodeBmpRle(const std::uint8_t* p, std::size_t n, std::uint8_t* bottom,
+                  const BmpRleShape& shape, void (*poll)(const void*), const void* context) {
+    const int w = shape.width, height = shape.height;
+    const bool four = shape.four;
+    int x = 0, row = 0;  // row counts from the bottom
+    std::size_t i = 0;
+    auto put = [&](int index) {
+        if (x >= w || row >= height) return;
+        std::uint8_t* line = bottom + shape.up * std::ptrdiff_t(row);
+        if (four)
+            line[x >> 1] = std::uint8_t(line[x >> 1] | ((index & 15) << ((x & 1) ? 0 : 4)));
+        else
+            line[x] = std::uint8_t(index);
+        ++x;
+    };
+    while (row < height) {
+        if (n - i < 2) throw ImagingError(kErrorFileRead);
+        const int count = p[i], value = p[i + 1];
+        i += 2;
+        if (count > 0) {
+            // A run; RLE4 alternates the two halves of the byte.
+            for (int k = 0; k < count && x < w; ++k)
+                put(four ? (k & 1 ? value & 15 : value >> 4) : value);
+        } else if (value == 0) {  // end of line
+            x = 0;
+            ++row;
+            if (poll && (row & 63) == 0) poll(context);
+        } else if (value == 1) {  // end of picture
+            break;
+        } else if (value == 2) {  // delta: right and up
+            if (n - i < 2) throw ImagingError(kErrorFileRead);
+            x += p[i];
+            row += p[i + 1];
+            i += 2;
+        } else {  // a literal run of `value` pixels, padded to a 16-bit boundary
+            const std::size_t bytesUsed = four ? (std::size_t(value) + 1) / 2 : std::size_t(value);
+            const std::size_t padded = (bytesUsed + 1) & ~std::size_t(1);
+            if (n - i < padded) throw ImagingError(kErrorFileRead);
+            for (int k = 0; k < value && x < w; ++k) {
+                const int b = p[i + (four ? std::size_t(k / 2) : std::size_t(k))];
+                put(four ? (k & 1 ? b & 15 : b >> 4) : b);
+            }
+            i += padded;
+        }
+    }
+}
+
+std::string EncodeBmpRle(const std::uint8_t* bottom, const BmpRleShape& shape) {
+    const int w = shape.width;
+    const bool four = shape.four;
+    ByteWriter out;
+    std::vector<int> line(std::size_t(w) + 1);
+    for (int y = 0; y < shape.height; ++y) {
+        const std::uint8_t* row = bottom + shape.up * std::ptrdiff_t(y);
+        for (int x = 0; x < w; ++x)
+            line[std::size_t(x)] = four ? (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15 : row[x];
+        int x = 0;
+        while (x < w) {
+            // A run of equal pixels; RLE4 writes the value in both halves of the byte.
+            int run = 1;
+            while (x + run < w && run < 255 && line[std::size_t(x + run)] == line[std::size_t(x)])
+                ++run;
+            if (run >= 3 || w - x < 3) {
+                const int count = std::min(run, w - x);
+                out.WriteU8(std::uint8_t(count));
+                if (four) {
+                    const int v = line[std::size_t(x)];
+                    const int second = count > 1 ? line[std::size_t(x + 1)] : 0;
+                    out.WriteU8(std::uint8_t((v << 4) | second));
+                } else {
+                    out.WriteU8(std::uint8_t(line[std::size_t(x)]));
+                }
+                x += count;
+                continue;
+            }
+            // A literal run up to the next run of 3 equal pixels (at least 3 pixels).
+            int end = x;
+            while (end < w && end - x < 255) {
+                if (end + 2 < w && line[std::size_t(end)] == line[std::size_t(end + 1)] &&
+                    line[std::size_t(end)] == line[std::size_t(end + 2)])
+                    break;
+                ++end;
+            }
+            int count = end - x;
+            if (count < 3) count = std::min(3, w - x);
+            out.WriteU8(0);
+            out.WriteU8(std::uint8_t(count));
+            std::size_t written = 0;
+            if (four) {
+                for (int k = 0; k < count; k += 2) {
+                    const int hi = line[std::size_t(x + k)];
+                    const int lo = k + 1 < count ? line[std::size_t(x + k + 1)] : 0;
+                    out.WriteU8(std::uint8_t((hi << 4) | lo));
+                    ++written;
+                }
+            } else {
+                for (int k = 0; k < count; ++k) out.WriteU8(std::uint8_t(line[std::size_t(x + k)]));
+                written = std::size_t(count);
+            }
+            if (written & 1) out.WriteU8(0);
+            x += count;
+        }
+        out.WriteU8(0);
+        out.WriteU8(0);
+    }
+    out.WriteU8(0);
+    out.WriteU8(1);
+    return out.Take();
 }
 
 }  // namespace kovanta::imaging

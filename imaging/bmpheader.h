@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kovanta::imaging {
 
@@ -73,6 +74,29 @@ struct BmpChannel {
         return std::uint8_t(x * 255 / ((1u << bits) - 1));
     }
 };
+
+// Run-length pixel data (RLE8 with 8 bits per pixel, RLE4 with 4). Rows are addressed from the
+// bottom: the functions take the bottom row's first byte, and `up` is the distance in bytes from
+// one row to the row above (negative for top-down memory); each row holds `width` pixels.
+struct BmpRleShape {
+    std::ptrdiff_t up = 0;
+    int width = 0;
+    int height = 0;
+    bool four = false;  // RLE4, else RLE8
+};
+
+// Decodes `size` bytes of run-length data into rows already cleared to zero: pixels the data
+// skips (a delta, a line or the picture ended early) stay 0, and pixels past the right edge or
+// above the top row are dropped. Reads nothing past `size` bytes: data that ends before the
+// picture does, without the end-of-picture mark, throws ImagingError(kErrorFileRead). `poll`,
+// when given, runs with `context` every 64 rows (it may throw to stop).
+void DecodeBmpRle(const std::uint8_t* data, std::size_t size, std::uint8_t* bottom,
+                  const BmpRleShape& shape, void (*poll)(const void*) = nullptr,
+                  const void* context = nullptr);
+
+// Encodes the rows as run-length data: runs of equal pixels and literal runs of at least three,
+// an end-of-line mark after every row and the end-of-picture mark at the end.
+std::string EncodeBmpRle(const std::uint8_t* bottom, const BmpRleShape& shape);
 
 // Reads the headers from the first `size` bytes (a prefix of the data is enough) and checks
 // every field; throws ImagingError (kErrorFileRead when the headers are cut short,

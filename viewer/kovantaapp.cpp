@@ -1,6 +1,9 @@
 #include "viewer/kovantaapp.h"
 
 #include <QSocketNotifier>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -13,9 +16,12 @@
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
+#include "uikit/dialogguard.h"
+#include "uikit/resourcedialogs.h"
 #include "album/albumdoc.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
+#include "viewer/recentfilemenu.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
 
@@ -32,7 +38,15 @@ constexpr char kInstanceName[] = "kovanta";
 // How long the first instance waits for a later one's request once it connected.
 constexpr auto kRequestTimeout = std::chrono::milliseconds(500);
 
+// How many recovered copies of one album may lie beside it before no further one is made.
+constexpr int kMaxRecoveredCopies = 999;
+
 bool IsAlbum(const std::string& path) { return CExchangeData::IsAlbumFile(path) != FALSE; }
+
+bool PathTaken(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
 
 std::string Absolute(const std::string& path) {
     char resolved[PATH_MAX];
@@ -73,11 +87,22 @@ BOOL CSingleInstanceApp::OnSecondInstance(WPARAM, LPARAM) { return TRUE; }
 BEGIN_MESSAGE_MAP(CKovantaApp, CSingleInstanceApp)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentAlbum)
 END_MESSAGE_MAP()
 
-CKovantaApp::CKovantaApp() : CSingleInstanceApp(kInstanceName), m_probes(kovanta::viewer::SystemProbes()) {}
+CKovantaApp::CKovantaApp()
+    : CSingleInstanceApp(kInstanceName), m_probes(kovanta::viewer::SystemProbes()) {
+    m_loadSkin = [] { return g_skinMngr.Load(); };
+    m_runExitDialog = [] {
+        CNoMemExitDlg dialog(nullptr);
+        return dialog.DoModal();
+    };
+}
 
-CKovantaApp::~CKovantaApp() = default;
+CKovantaApp::~CKovantaApp() {
+    if (kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
+}
 
 CKovantaApp* KovantaApp() { return dynamic_cast<CKovantaApp*>(AfxGetApp()); }
 
@@ -90,14 +115,71 @@ InstanceRequest CKovantaApp::RequestFromArguments() const {
     return InstanceRequest{};
 }
 
-void CKovantaApp::LoadRegistrySettings(BOOL firstLoad) { g_settings.Load(firstLoad); }
+void CKovantaApp::LoadRegistrySettings(BOOL firstLoad) {
+    m_registryKeyName = kovanta::viewer::RegistryKeyName();
+    SetRegistryKey(m_registryKeyName.c_str());
+    // The profile lies under the key name and the application's title.
+    m_profileName = kovanta::viewer::ApplicationTitle();
+    m_pszProfileName = m_profileName.c_str();
+    g_settings.Load(firstLoad);
+}
+
+void CKovantaApp::RefreshRecentFileList() {
+    SaveStdProfileSettings();
+}
+
+void CKovantaApp::OnSettingsChanged() {
+    LoadStdProfileSettings(g_settings.GetMRUCount());
+    LoadRegistrySettings(FALSE);
+}
+
+void CKovantaApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
+    const std::vector<std::string> files = RecentFiles();
+    auto* menu = static_cast<CMenu*>(ui->m_pMenu);
+    if (!menu || !::IsMenu(menu->m_hMenu)) {
+        ui->Enable(!files.empty());
+        return;
+    }
+    // The item's own text stands while the list is empty; it is read before the first rebuild.
+    if (m_recentFileItemText.IsEmpty())
+        menu->GetMenuString(ui->m_nIndex, m_recentFileItemText, MF_BYPOSITION);
+    const UINT last = kovanta::viewer::UpdateRecentFileMenu(menu->m_hMenu, ui->m_nIndex, files,
+                                                            m_recentFileItemText);
+    ui->Enable(!files.empty());
+    // The caller goes on after the entries.
+    ui->m_nIndex = last;
+    ui->m_nIndexMax = menu->GetMenuItemCount();
+}
+
+BOOL CKovantaApp::OnOpenRecentAlbum(UINT id) {
+    if (!m_pRecentFileList) return FALSE;
+    const int index = int(id) - int(ID_FILE_MRU_FILE1);
+    if (index < 0 || index >= m_pRecentFileList->Size()) return FALSE;
+    const std::string path = m_pRecentFileList->Files()[size_t(index)];
+    if (path.empty()) return FALSE;
+    if (OpenDocumentFile(path.c_str())) return TRUE;
+    // The album puts a file it reads first on the list before it knows whether the read works,
+    // so the entry is found by its path, wherever it is now.
+    const std::vector<std::string>& files = m_pRecentFileList->Files();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i] == path) {
+            m_pRecentFileList->Remove(int(i));
+            break;
+        }
+    }
+    return TRUE;
+}
 
 BOOL CKovantaApp::InitInstance() {
     m_refusal = kovanta::viewer::RunStartupGuards(m_probes, IsFirstInstance());
     if (m_refusal != StartupRefusal::kNone) return FALSE;
 
     kovanta::viewer::LoadLanguageBundle();
+    // The common controls, OLE, the rich-edit control and three-dimensional controls come with
+    // the window system here: nothing to load or initialise for them.
     m_pSyncMgr = ::GetSyncMgr();
+    // The album document reaches the shell through its services from its first use on.
+    kovanta::SetAlbumAppServices(&m_services);
     LoadTextDefaults();
     LoadRegistrySettings(TRUE);
     // Creating the frame overwrites the layout through its size and move handlers: the stored
@@ -109,6 +191,7 @@ BOOL CKovantaApp::InitInstance() {
                                                RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CAlbumView));
     docTemplate->SetDocString(kDocStrings);
     AddDocTemplate(docTemplate);
+    // The album file type and the desktop entry are registered by the installation.
 
     m_commandLine = kovanta::viewer::ParseCommandLine(m_args, IsAlbum);
     for (const std::string& invalid : m_commandLine.invalidAlbums)
@@ -116,7 +199,7 @@ BOOL CKovantaApp::InitInstance() {
     if (!m_commandLine.folderToBrowse.empty())
         g_settings.SetWorkPath(Absolute(m_commandLine.folderToBrowse).c_str());
 
-    if (!g_skinMngr.Load()) {
+    if (!m_loadSkin()) {
         AfxMessageBox(kovanta::viewer::SkinFailureText().c_str(), MB_OK);
         m_refusal = StartupRefusal::kSkin;
         return FALSE;
@@ -132,18 +215,23 @@ BOOL CKovantaApp::InitInstance() {
         return FALSE;
     }
     // The frame's menu bar draws the main menu itself.
-    CMenu mainMenu;
-    if (mainMenu.LoadMenu(kMainFrameResource)) ::SetMenu(frame->m_hWnd, mainMenu.Detach());
+    if (HMENU menu = frame->LoadMainMenu()) {
+        HMENU received = ::GetMenu(frame->m_hWnd);
+        ::SetMenu(frame->m_hWnd, menu);
+        if (received && received != menu) ::DestroyMenu(received);
+    }
     frame->SetForegroundWindow();
 
-    // The first-run defaults are written now, after the first load: read them again so that
-    // what they set (the image editing program among them) is in force.
+    // The first-run defaults are written after the first load: the editing program they set
+    // is read again, so that the first run edits with it rather than with the program folder.
     InitDefaultSettings();
-    LoadRegistrySettings(FALSE);
+    g_settings.LoadEditingProgram();
 
     stored.ApplyTo(frame);
     frame->LayoutPanes(stored.GetPercents());
     if (CAlbumView* view = frame->GetAlbumView()) view->PostMessage(WM_SETFOCUS);
+    // A skinned box shown during start-up leaves the open flag set.
+    g_bDialogCustomOpen = FALSE;
     ListenForLaterInstances();
     return TRUE;
 }
@@ -153,6 +241,8 @@ int CKovantaApp::Run() {
     try {
         return CSingleInstanceApp::Run();
     } catch (...) {
+        // The process ends without ExitInstance: nothing of a state the error may have broken
+        // is saved.
         ExitOnOutOfMemory();
         return 1;
     }
@@ -160,28 +250,57 @@ int CKovantaApp::Run() {
 
 void CKovantaApp::ExitOnOutOfMemory() {
     m_bExitOnOutOfMemory = 1;
-    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
     if (!frame) return;
-    CDocument* doc = frame->GetActiveDocument();
-    if (doc && doc->IsModified()) {
-        // The album may be half changed: it is kept beside its file under a new name, never
-        // written over the user's album.
-        std::string path = doc->GetPathName().GetString();
-        std::string folder = path.empty() ? std::string(g_settings.GetCurrentFolderText().GetString())
-                                          : std::string(kovanta::PathFolder(path));
-        std::string stem = path.empty() ? "Untitled" : std::string(kovanta::PathStem(path));
-        std::string rescue = kovanta::JoinPath(folder, stem + " (recovered).abm");
+    CAlbumView* view = frame->GetAlbumView();
+    if (CDocument* doc = view ? view->GetDocument() : nullptr) {
+        const bool changed = doc->IsModified();
+        // Closing must not ask about the changes again.
         doc->SetModifiedFlag(FALSE);
-        try {
-            if (doc->OnSaveDocument(rescue.c_str())) {
-                std::string text = "The album was saved as " + rescue;
-                AfxMessageBox(text.c_str(), MB_OK);
+        if (m_runExitDialog() == CNoMemExitDlg::kSaveAndExit && changed) {
+            try {
+                SaveRecoveredAlbum(doc);
+            } catch (...) {
+                // Nothing more can be done for the album now.
             }
-        } catch (...) {
         }
     }
     frame->PostMessage(WM_CLOSE);
 }
+
+void CKovantaApp::SaveRecoveredAlbum(CDocument* doc) {
+    // The album may be half changed when the error came: it is written beside its file under a
+    // name nothing else has, never over the user's album.
+    const std::string path = doc->GetPathName().StdString();
+    std::string folder, stem;
+    if (path.empty()) {
+        folder = g_settings.GetCurrentFolderText().StdString();
+        stem = doc->GetTitle().StdString();
+        std::replace(stem.begin(), stem.end(), '/', '_');
+    } else {
+        folder = kovanta::PathFolder(path);
+        stem = kovanta::PathStem(path);
+    }
+    const std::string target = kovanta::viewer::RecoveredAlbumPath(folder, stem, PathTaken);
+    if (target.empty() || !doc->OnSaveDocument(target.c_str())) return;
+    AfxMessageBox(kovanta::viewer::AlbumSavedAsText(target).c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+namespace kovanta::viewer {
+
+std::string RecoveredAlbumPath(const std::string& folder, const std::string& stem,
+                               const std::function<bool(const std::string&)>& taken) {
+    if (folder.empty() || stem.empty()) return std::string();
+    for (int number = 1; number <= kMaxRecoveredCopies; ++number) {
+        std::string name = RecoveredAlbumStem(stem, number);
+        if (name.empty() || name.find('/') != std::string::npos) return std::string();
+        std::string candidate = JoinPath(folder, name + ".abm");
+        if (!taken(candidate)) return candidate;
+    }
+    return std::string();
+}
+
+}  // namespace kovanta::viewer
 
 BOOL CKovantaApp::OnIdle(LONG count) {
     BOOL more = FALSE;

@@ -2,6 +2,7 @@
 // under a last-resort handler, the synchronisation manager and the few application commands.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/ui/winapp.h"
 #include "viewer/commandline.h"
 #include "viewer/instancelock.h"
+#include "viewer/kovantaappservices.h"
 #include "viewer/startupguards.h"
 
 class ISyncMgr;
@@ -51,6 +53,10 @@ public:
     kovanta::viewer::InstanceRequest RequestFromArguments() const;
     // The guards' view of the system; tests replace it.
     kovanta::viewer::StartupProbes m_probes;
+    // Loads the skin (from the program folder); tests load theirs.
+    std::function<BOOL()> m_loadSkin;
+    // Runs the out-of-memory exit dialog modally and answers how it ended; tests answer it.
+    std::function<INT_PTR()> m_runExitDialog;
 
     BOOL InitInstance() override;
     int Run() override;
@@ -61,19 +67,35 @@ public:
     void OnOpenRequest(const std::string& path) override;
 
     ISyncMgr* GetSyncMgr() const { return m_pSyncMgr; }
-    // Loads the registry key name and the settings object (first load or reload).
+    // Makes the profile's registry key (the key name of the resources, the application's title
+    // below it), then loads the settings object (first load or reload).
     void LoadRegistrySettings(BOOL firstLoad);
+    // After the settings were changed and saved: the recent-file list is made again with the
+    // saved count, and the settings object reloads.
+    void OnSettingsChanged();
+    // Writes the recent-file list to the profile (when there is one).
+    void RefreshRecentFileList();
+    // The File menu's recent-file entries, rebuilt from the list.
+    void OnUpdateRecentFileMenu(CCmdUI* ui);
+    // Opens a recent file; one that cannot be opened leaves the list.
+    BOOL OnOpenRecentAlbum(UINT id);
+    // The last-resort handler: the out-of-memory exit dialog, then the main window closes.
+    // "Save Changes and Exit" saves a changed album beside its file under a new name.
+    void ExitOnOutOfMemory();
     // Why start-up was refused (kNone when it was not).
     kovanta::viewer::StartupRefusal Refusal() const { return m_refusal; }
 
     BYTE m_bExitOnOutOfMemory = 0;
 
 private:
-    // The last-resort handler: tells the user, saves an album with changes beside its file,
-    // and closes the main window.
-    void ExitOnOutOfMemory();
+    // Saves the album's changes in a new file beside it and says where.
+    void SaveRecoveredAlbum(CDocument* doc);
 
     ISyncMgr* m_pSyncMgr = nullptr;
+    CKovantaAppServices m_services;
+    std::string m_registryKeyName;
+    std::string m_profileName;
+    CString m_recentFileItemText;  // the recent-file item's own text, shown while the list is empty
     std::vector<std::string> m_args;
     kovanta::viewer::CommandLine m_commandLine;
     kovanta::viewer::StartupRefusal m_refusal = kovanta::viewer::StartupRefusal::kNone;
@@ -84,3 +106,12 @@ protected:
 
 // The application object as Kovanta's (null when the application is not Kovanta's).
 CKovantaApp* KovantaApp();
+
+namespace kovanta::viewer {
+
+// The file an unexpected error saves album `stem`'s changes in: the first name of the recovered
+// copies in `folder` that `taken` does not claim; empty when every one is taken.
+std::string RecoveredAlbumPath(const std::string& folder, const std::string& stem,
+                               const std::function<bool(const std::string&)>& taken);
+
+}  // namespace kovanta::viewer

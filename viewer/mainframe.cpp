@@ -5,6 +5,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/ui/accelerator.h"
+#include "platform/ui/bcmenu.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
@@ -19,6 +20,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_ACTIVATE()
 ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kPrompt, OnUpdateStatusPane)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSize, OnUpdateStatusPane)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSpace, OnUpdateStatusPane)
@@ -54,6 +56,17 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kMainFrameResource = 128;
+// The tool bar whose button images the main menu's items show.
+constexpr UINT kMenuIconToolBar = 451;
+// The style of the top buttons: a visible child drawn from its skin faces.
+constexpr DWORD kTopButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
+// The edit-image button's distance from the refresh button's right edge when it is made, and
+// the gap it keeps left of the refresh button once the frame lays it out.
+constexpr int kEditImageOffsetAtCreation = 30;
+constexpr int kEditImageGap = 14;
+// The two lines left of the refresh button.
+constexpr COLORREF kTopLineShadow = RGB(0x80, 0x80, 0x80);
+constexpr COLORREF kTopLineLight = RGB(0xFF, 0xFF, 0xFF);
 // The status bar's panes, in order.
 constexpr UINT kIndicators[] = {kovanta::viewer::indicator::kPrompt,
                                 kovanta::viewer::indicator::kSize,
@@ -87,6 +100,8 @@ bool Contains(const RECT& r, POINT p) {
 }  // namespace
 
 CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
 
 RECT CMainFrame::PaneArea() const {
     RECT client;
@@ -186,6 +201,8 @@ public:
     MenuItemUI(HMENU menu, UINT position) : menu_(menu) {
         m_nIndex = position;
         m_nID = ::GetMenuItemID(menu, int(position));
+        m_pMenu = CMenu::FromHandle(menu);
+        m_nIndexMax = UINT(::GetMenuItemCount(menu));
     }
     void Enable(BOOL on) override {
         CCmdUI::Enable(on);
@@ -203,12 +220,14 @@ private:
 
 LRESULT CMainFrame::OnInitMenuPopup(WPARAM popup, LPARAM) {
     HMENU menu = reinterpret_cast<HMENU>(popup);
-    int count = ::GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
+    // An update may add or remove items (the recent-file entries): it leaves m_nIndex on the
+    // last item it dealt with, and the walk goes on behind it.
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
         MenuItemUI ui(menu, UINT(i));
         // Separators and sub-menus have no command.
         if (ui.m_nID == 0 || ui.m_nID == 0xFFFFFFFF) continue;
         ui.DoUpdate(this, TRUE);
+        i = int(ui.m_nIndex);
     }
     return 0;
 }
@@ -233,6 +252,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     ComputeDefaultLayout(w, PaneAreaHeight(h));
     m_layout.UpdateMinTrack();
     // The panes are placed by the first size message.
+    if (!CreateTopButtons()) return FALSE;
     m_tree = CreatePane<CTreeShellCustom>(this, IDC_FOLDER_TREE, m_layout.tree, context);
     if (!m_tree) return FALSE;
     m_thumbs = CreatePane<CThumbContainer>(this, IDC_THUMB_PANE, m_layout.thumbnails, context);
@@ -250,6 +270,23 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
 }
 
 namespace {
+
+CMainFrame* MainFrame() {
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
+// The refresh button refreshes what the frame's Refresh command refreshes.
+void OnRefreshButton() {
+    if (CMainFrame* frame = MainFrame())
+        frame->SendMessage(WM_COMMAND, kovanta::viewer::cmd::kViewRefresh, 0);
+}
+
+// The edit-image button: the active pane edits its image.
+void OnEditImageCallback() {
+    if (CMainFrame* frame = MainFrame())
+        frame->PostMessage(WM_COMMAND, kovanta::viewer::cmd::kEditImage, 0);
+}
 
 void OnToolbarNew() {
     if (CWinApp* app = AfxGetApp()) app->OnFileNew();
@@ -286,6 +323,65 @@ constexpr AlbumButton kAlbumButtons[] = {
 constexpr int kAlbumButtonSize = 24;
 
 }  // namespace
+
+RECT CMainFrame::EditImageButtonRect(int gap) const {
+    RECT r = m_layout.refreshButton;
+    const int shift = gap + kovanta::viewer::Width(r);
+    return RECT{r.left - shift, r.top, r.right - shift, r.bottom};
+}
+
+BOOL CMainFrame::CreateTopButtons() {
+    m_refreshButton = std::make_unique<CButtonCustomExToolBar>(OnRefreshButton);
+    m_editImageButton = std::make_unique<CButtonCustomExToolBar>(OnEditImageCallback);
+    const RECT refresh = m_layout.refreshButton;
+    RECT edit = refresh;
+    edit.left -= kEditImageOffsetAtCreation;
+    edit.right -= kEditImageOffsetAtCreation;
+    if (!m_refreshButton->Create("", kTopButtonStyle, refresh, this, IDC_REFRESH_BUTTON))
+        return FALSE;
+    m_refreshButton->SetBitmap("IDB_MAIN_FRAME_TOP_BUTTON");
+    m_refreshButton->SetTooltip(kovanta::viewer::RefreshButtonTooltip().c_str());
+    if (!m_editImageButton->Create("", kTopButtonStyle, edit, this, IDC_EDIT_IMAGE_BUTTON))
+        return FALSE;
+    m_editImageButton->SetBitmap("IDB_EDIT_IMAGE");
+    m_editImageButton->SetTooltip(kovanta::viewer::EditImageButtonTooltip().c_str());
+    return TRUE;
+}
+
+bool CMainFrame::CommandEnabled(UINT id) {
+    struct ButtonUI : CCmdUI {
+        bool enabled = true;
+        void Enable(BOOL on) override {
+            CCmdUI::Enable(on);
+            enabled = on != FALSE;
+        }
+    } ui;
+    ui.m_nID = id;
+    ui.DoUpdate(this, TRUE);
+    return ui.enabled;
+}
+
+LRESULT CMainFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
+    // The framework keeps the frame's title current here.
+    CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
+    const std::pair<CButtonCustomExToolBar*, UINT> buttons[] = {
+        {m_refreshButton.get(), kovanta::viewer::cmd::kViewRefresh},
+        {m_editImageButton.get(), kovanta::viewer::cmd::kEditImage}};
+    for (const auto& [button, id] : buttons) {
+        if (!button || !button->m_hWnd) continue;
+        const bool enabled = CommandEnabled(id);
+        if (bool(button->IsWindowEnabled()) != enabled) button->EnableWindow(enabled);
+    }
+    return 0;
+}
+
+HMENU CMainFrame::LoadMainMenu() {
+    BCMenu menu;
+    if (!menu.LoadMenu(kMainFrameResource)) return nullptr;
+    // Without the tool bar's images the items show no icons.
+    menu.LoadToolbar(kMenuIconToolBar);
+    return menu.Detach();
+}
 
 BOOL CMainFrame::CreateAlbumToolBar() {
     if (!m_toolBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, m_layout.toolBar, this,
@@ -352,6 +448,8 @@ void CMainFrame::MoveChildren() {
         RECT place{area.left, area.bottom - h, area.right, area.bottom};
         m_statusBar.MoveWindow(&place);
     }
+    MoveChild(m_refreshButton.get(), m_layout.refreshButton);
+    MoveChild(m_editImageButton.get(), EditImageButtonRect(kEditImageGap));
     MoveChild(m_tree, m_layout.tree);
     MoveChild(m_thumbs, m_layout.thumbnails);
     MoveChild(m_info, m_layout.info);
@@ -480,4 +578,12 @@ void CMainFrame::OnPaint() {
     RECT area = PaneArea();
     dc.FillSolidRect(&area, kBodyColour);
     m_skin.Paint(&dc, TRUE);
+    // Two lines set the refresh button off from the edit-image button.
+    const RECT& refresh = m_layout.refreshButton;
+    const int x = area.left + refresh.left, top = area.top + refresh.top;
+    const int bottom = area.top + refresh.bottom;
+    RECT shadow{x - 8, top, x - 7, bottom};
+    RECT light{x - 7, top, x - 6, bottom};
+    dc.FillSolidRect(&shadow, kTopLineShadow);
+    dc.FillSolidRect(&light, kTopLineLight);
 }

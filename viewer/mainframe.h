@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/ui/framewnd.h"
+#include "uikit/buttoncustomextoolbar.h"
 #include "uikit/statusbarcustom.h"
 #include "uikit/toolbarcustom.h"
 #include "viewer/commands.h"
@@ -21,12 +23,14 @@ class CAlbumView;
 
 // Control ids of the frame's children.
 enum : UINT {
+    IDC_REFRESH_BUTTON = 1002,
     IDC_FOLDER_TREE = 1003,
     IDC_INFO_PANE = 1005,
     IDC_ALBUM_VIEW = 1006,
     IDC_THUMB_PANE = 1024,
     IDC_ALBUM_CONTAINER = 1026,
     IDC_ALBUM_TOOLBAR = 1009,
+    IDC_EDIT_IMAGE_BUTTON = 1062,
 };
 
 class CMainFrame : public CFrameWnd {
@@ -34,6 +38,7 @@ class CMainFrame : public CFrameWnd {
 
 public:
     CMainFrame();
+    ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs);
@@ -57,6 +62,11 @@ public:
     // The size of the album tool bar (its default before it exists).
     SIZE ToolBarSize() const;
     CToolBarCustom& AlbumToolBar() { return m_toolBar; }
+    // The two top buttons: refresh, and edit image left of it.
+    CButtonCustomExToolBar* RefreshButton() const { return m_refreshButton.get(); }
+    CButtonCustomExToolBar* EditImageButton() const { return m_editImageButton.get(); }
+    // The main menu from the resources with the tool bar's icons; the caller owns the handle.
+    HMENU LoadMainMenu();
     // Enables the album tool bar's buttons by what the album allows.
     void UpdateAlbumToolbar();
     // The frame's idle pass: the tool bar follows the album. Answers whether it wants more idle
@@ -86,6 +96,8 @@ public:
     void OnUpdateStatusPane(CCmdUI* ui);
     void OnUpdateByPanes(CCmdUI* ui);
     LRESULT OnInitMenuPopup(WPARAM popup, LPARAM);
+    // The top buttons are enabled exactly when their commands are.
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
     LRESULT OnNcHitTest(POINT point);
     LRESULT OnNcLButtonDown(WPARAM hit, LPARAM);
     LRESULT OnNcLButtonUp(WPARAM hit, LPARAM);
@@ -105,10 +117,17 @@ private:
 
     static HACCEL LoadMainAccelerators();
     BOOL CreateAlbumToolBar();
+    BOOL CreateTopButtons();
+    // Whether the frame's routing enables command `id`.
+    bool CommandEnabled(UINT id);
+    // The edit-image button's place: left of the refresh button, `gap` pixels from its right.
+    RECT EditImageButtonRect(int gap) const;
 
     CSkinFrameWnd m_skin;
     CStatusBarCustom m_statusBar;
     CToolBarCustom m_toolBar;
+    std::unique_ptr<CButtonCustomExToolBar> m_refreshButton;
+    std::unique_ptr<CButtonCustomExToolBar> m_editImageButton;
     CString m_statusTexts[10];
     kovanta::viewer::PaneLayout m_layout;
     CTreeShellCustom* m_tree = nullptr;

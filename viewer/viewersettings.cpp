@@ -3,11 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
+#include "platform/core/winreg.h"
+#include "platform/shell/launch.h"
 #include "platform/ui/messagebox.h"
+#include "uikit/base/appservices.h"
 #include "uikit/base/regsettings.h"
 #include "viewer/viewertexts.h"
 
@@ -56,16 +63,23 @@ void CViewerProgramSettings::Load(BOOL firstLoad) {
     reg.GetString(kRowHelpPath, m_helpPath);
     if (m_helpPath.IsEmpty()) m_helpPath = GetHelpFilePath(TRUE);
     if (firstLoad) m_layout.Load();
-    // The undo dumps of the album go beside the work path until a log folder is configured.
+    // The log folder is read only once it has a value, so at the first load it is the work
+    // path; a reload reads the profile's value.
+    ReadRegistryTemplate(kovanta::viewer::LogPathTemplate(), m_logPath, 0);
     if (m_logPath.IsEmpty()) m_logPath = m_workPath;
-    reg.GetString(kRowEditingProgram, m_editingProgram);
-    if (m_editingProgram.IsEmpty()) m_editingProgram = programFolder;
-    reg.GetDWORD(kRowUseDefaultEditor, &m_useDefaultEditor);
+    LoadEditingProgram();
     reg.GetDWORD(kRowMruMax, &m_mruMax);
     if (firstLoad) {
         reg.GetDWORD(kRowThumbsMode, &m_thumbMode);
         reg.GetDWORD(kRowAlbumMode, &m_albumMode);
     }
+}
+
+void CViewerProgramSettings::LoadEditingProgram() {
+    CRegSettings reg;
+    reg.GetString(kRowEditingProgram, m_editingProgram);
+    if (m_editingProgram.IsEmpty()) m_editingProgram = GetProgramFolder();
+    reg.GetDWORD(kRowUseDefaultEditor, &m_useDefaultEditor);
 }
 
 BOOL CViewerProgramSettings::Save() {
@@ -149,7 +163,91 @@ std::vector<std::string> CViewerProgramSettings::EditArguments(const CString& pr
     return {imagePath.GetString()};
 }
 
+namespace {
+
+// Asks the desktop to edit `path`, else to open it. Empty on success, else the system's text
+// for why neither could be done.
+std::string ShellEditOrOpen(HWND owner, const std::string& path) {
+    auto code = [](HINSTANCE answer) { return reinterpret_cast<std::intptr_t>(answer); };
+    if (code(::ShellExecute(owner, "edit", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
+        return std::string();
+    const std::intptr_t open =
+        code(::ShellExecute(owner, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (open > 32) return std::string();
+    switch (open) {
+        case SE_ERR_FNF:
+            return std::strerror(ENOENT);
+        case SE_ERR_ACCESSDENIED:
+            return std::strerror(EACCES);
+        default:
+            // No program of the desktop takes the file.
+            return std::strerror(ENOEXEC);
+    }
+}
+
+}  // namespace
+
 int CViewerProgramSettings::EditImage(const CString& imagePath, const char* switchText) {
-    if (m_useDefaultEditor) return RunProgram("xdg-open", {imagePath.GetString()});
-    return RunProgram(m_editingProgram, EditArguments(m_editingProgram, imagePath, switchText));
+    if (!m_useDefaultEditor)
+        return RunProgram(m_editingProgram, EditArguments(m_editingProgram, imagePath, switchText));
+    const std::string failure =
+        ShellEditOrOpen(kovanta::ApplicationMainWindow(), imagePath.StdString());
+    if (failure.empty()) return 0;
+    AfxMessageBox(failure.c_str(), MB_OK);
+    return -1;
+}
+
+std::optional<RegistryTemplate> ExpandRegistryTemplate(const std::string& text,
+                                                       const std::string& keyName,
+                                                       const std::string& appTitle) {
+    const size_t slash = text.rfind('/');
+    if (slash == std::string::npos) return std::nullopt;
+    RegistryTemplate result;
+    result.valueName = text.substr(slash + 1);
+    const std::string key = text.substr(0, slash);
+    for (size_t i = 0; i < key.size();) {
+        if (key.compare(i, 2, "$\\") == 0) {
+            result.keyPath += "Software\\" + keyName + "\\";
+            i += 2;
+        } else if (key.compare(i, 6, "$(app)") == 0) {
+            result.keyPath += appTitle;
+            i += 6;
+        } else {
+            result.keyPath += key[i++];
+        }
+    }
+    return result;
+}
+
+BOOL ReadRegistryTemplate(const std::string& text, CString& value, UINT options) {
+    if (value.IsEmpty()) return FALSE;
+    std::optional<RegistryTemplate> named = ExpandRegistryTemplate(
+        text, kovanta::viewer::RegistryKeyName(), kovanta::viewer::ApplicationTitle());
+    if (!named) return FALSE;
+    HKEY key = nullptr;
+    LONG status =
+        (options & kTemplateCreateKey)
+            ? RegCreateKeyEx(HKEY_CURRENT_USER, named->keyPath.c_str(), 0, nullptr,
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+            : RegOpenKeyEx(HKEY_CURRENT_USER, named->keyPath.c_str(), 0, KEY_ALL_ACCESS, &key);
+    if (status != ERROR_SUCCESS) return FALSE;
+    const char* name = named->valueName.c_str();
+    if (options & kTemplateWrite) {
+        const std::string& data = value.StdString();
+        status = RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                               DWORD(data.size() + 1));
+    } else {
+        // Room for a path of any length the system allows.
+        std::vector<char> buffer(PATH_MAX + 1, '\0');
+        DWORD type = REG_NONE;
+        DWORD size = DWORD(buffer.size() - 1);
+        status = RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                                 &size);
+        if (status == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ)
+            status = ERROR_FILE_NOT_FOUND;
+        // A value that is missing, too long or not a text reads as an empty text.
+        value = status == ERROR_SUCCESS ? CString(buffer.data()) : CString();
+    }
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
 }

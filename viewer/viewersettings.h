@@ -3,6 +3,7 @@
 // table at start-up and written back at a normal exit.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
 
     // First load (also the window layout and the view modes) or reload.
     void Load(BOOL firstLoad);
+    // Reads the image editing program and whether the desktop's default program edits instead;
+    // an unset program is the program folder.
+    void LoadEditingProgram();
     // Writes nothing while the window layout has no rectangle.
     BOOL Save();
 
@@ -46,11 +50,32 @@ public:
     // Starts `program` with `args`; the process id, or -1 after telling the user. The child is
     // reaped when it ends; nothing waits for it.
     int RunProgram(const CString& program, const std::vector<std::string>& args);
-    // Starts the image editing program on `imagePath` (our editor gets `switchText` first).
+    // Starts the image editing program on `imagePath` (our editor gets `switchText` first): the
+    // process id, or -1 after telling the user. With the use-default flag the desktop edits the
+    // image, else opens it (0), or the user is told why neither could (-1).
     int EditImage(const CString& imagePath, const char* switchText);
     // The arguments EditImage passes to `program`.
     static std::vector<std::string> EditArguments(const CString& program, const CString& imagePath,
                                                   const char* switchText);
 };
+
+// What a registry template names: "$\\" stands for "Software\\", the registry key name and "\\";
+// "$(app)" for the application's title; the part behind the last "/" is the value name.
+struct RegistryTemplate {
+    std::string keyPath;
+    std::string valueName;
+};
+// Nothing when the template has no "/".
+std::optional<RegistryTemplate> ExpandRegistryTemplate(const std::string& text,
+                                                       const std::string& keyName,
+                                                       const std::string& appTitle);
+
+// Options of ReadRegistryTemplate.
+constexpr UINT kTemplateWrite = 1;      // write `value` instead of reading it
+constexpr UINT kTemplateCreateKey = 8;  // create the key when it is missing
+// Reads (or writes) the string value the template names under the current user: nothing
+// happens for an empty `value`. A missing value reads as an empty text. TRUE when the read or
+// write succeeded.
+BOOL ReadRegistryTemplate(const std::string& text, CString& value, UINT options);
 
 extern CViewerProgramSettings g_settings;

@@ -1,5 +1,6 @@
 #include "viewer/viewertexts.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "data/ids/kovanta.h"
@@ -12,6 +13,22 @@ namespace {
 
 // The language bundle of the process.
 ResourceManager g_resourceManager;
+
+// A text of the bundle with its "%1" and "%2" replaced by `first` and `second`; the bundle's
+// text is never used as a format.
+std::string Fill(UINT id, const std::string& first, const std::string& second = std::string()) {
+    std::string text = LoadStr(id).GetString();
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            out += text[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -55,6 +72,40 @@ std::string FailedToOpenText(const std::vector<std::string>& args) {
     std::string text = LoadStr(IDS_FAILED_TO_OPEN_FILE).GetString();
     for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
     return text;
+}
+
+std::string ApplicationTitle() {
+    return LoadStr(AFX_IDS_APP_TITLE).GetString();
+}
+
+std::string RegistryKeyName() {
+    std::string key = LoadStr(IDS_REGISTRY_KEY_NAME).GetString();
+    std::replace(key.begin(), key.end(), '/', '\\');
+    return key;
+}
+
+std::string LogPathTemplate() {
+    return LoadStr(IDS_LOG_PATH_TEMPLATE).GetString();
+}
+
+std::string RefreshButtonTooltip() {
+    return LoadStr(IDS_TIP_REFRESH).GetString();
+}
+
+std::string EditImageButtonTooltip() {
+    // The command's text is "prompt\ntooltip".
+    std::string text = LoadStr(ID_EDIT_IMAGE).GetString();
+    size_t at = text.find('\n');
+    return at == std::string::npos ? std::string() : text.substr(at + 1);
+}
+
+std::string RecoveredAlbumStem(const std::string& stem, int number) {
+    if (number <= 1) return Fill(IDS_RECOVERED_ALBUM_NAME, stem);
+    return Fill(IDS_RECOVERED_ALBUM_NAME_NUMBERED, stem, std::to_string(number));
+}
+
+std::string AlbumSavedAsText(const std::string& path) {
+    return Fill(IDS_ALBUM_SAVED_AS, path);
 }
 
 }  // namespace kovanta::viewer

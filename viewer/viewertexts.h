@@ -32,4 +32,19 @@ std::string ProgramNotFoundText(const std::string& name);
 // "Failed to open file " and the arguments.
 std::string FailedToOpenText(const std::vector<std::string>& args);
 
+// The application's title.
+std::string ApplicationTitle();
+// The registry key name of the application's profile, with every "/" turned into "\".
+std::string RegistryKeyName();
+// The template that names the log folder's value ("key path/value name").
+std::string LogPathTemplate();
+// The tooltips of the refresh and the edit-image buttons.
+std::string RefreshButtonTooltip();
+std::string EditImageButtonTooltip();
+// The name (without folder and extension) of the copy of album `stem` that an unexpected error
+// saves: the first copy, then numbered ones from 2 on.
+std::string RecoveredAlbumStem(const std::string& stem, int number);
+// Where that copy went.
+std::string AlbumSavedAsText(const std::string& path);
+
 }  // namespace kovanta::viewer

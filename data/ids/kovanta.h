@@ -10,6 +10,9 @@
 #define IDR_FOLDER_CONTEXT_MENU 129
 #define IDR_THUMBNAIL_CONTEXT_MENU 162
 
+// The main menu's images: a tool bar of the commands that show an image, and its bitmap.
+#define IDR_MENU_IMAGES 451
+
 // The hint page of the information pane's Help tab: one section per context-help id.
 #define IDR_HINT_HTML 430
 
@@ -69,6 +72,10 @@
 #define IDS_TIP_UNDO 61382
 #define IDS_TIP_REDO 61383
 
+// Tooltip of the refresh button above the thumbnails (the edit-image button takes the second
+// line of ID_EDIT_IMAGE's text).
+#define IDS_TIP_REFRESH 32865
+
 // Status-bar panes.
 #define ID_INDICATOR_PROMPT 61217
 #define ID_INDICATOR_SIZE 61218
@@ -77,7 +84,9 @@
 
 // String-table texts.
 #define IDS_NOT_FOUND 105
+#define IDS_REGISTRY_KEY_NAME 61239
 #define IDS_INVALID_ALBUM_FILE 61247
+#define IDS_LOG_PATH_TEMPLATE 61249
 #define IDS_PROGRAM_NOT_FOUND 61248
 #define IDS_FAILED_TO_OPEN_FILE 61306
 #define IDS_COM_INIT_FAILED 61385
@@ -281,3 +290,10 @@
 #define IDS_EXIF_NO 232
 #define IDS_EXIF_LABEL_ATTRIBUTES_2 241
 #define IDS_EXIF_LABEL_ATTRIBUTES_3 242
+
+// The application shell's texts for an album saved after an unexpected error: the name of the
+// copy beside the album ("%1" the album's name, "%2" a number when that name is taken) and the
+// message that says where it went ("%1" the copy's full path).
+#define IDS_RECOVERED_ALBUM_NAME 61600
+#define IDS_RECOVERED_ALBUM_NAME_NUMBERED 61601
+#define IDS_ALBUM_SAVED_AS 61602

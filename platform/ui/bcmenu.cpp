@@ -1,5 +1,6 @@
 #include "platform/ui/bcmenu.h"
 
+#include <algorithm>
 #include <string>
 
 BOOL BCMenu::LoadToolbar(UINT toolbarId) {
@@ -58,14 +59,25 @@ void UpdateMenuCommandUI(HMENU menu, CCmdTarget* target, BOOL disableIfNoHandler
     MenuCmdUI ui;
     ui.menu = menu;
     ui.m_pMenu = CMenu::FromHandle(menu);
-    const int count = ::GetMenuItemCount(menu);
-    ui.m_nIndexMax = UINT(count);
-    for (int i = 0; i < count; ++i) {
-        const UINT id = ::GetMenuItemID(menu, i);
+    ui.m_nIndexMax = UINT(std::max(0, ::GetMenuItemCount(menu)));
+    for (ui.m_nIndex = 0; ui.m_nIndex < ui.m_nIndexMax; ++ui.m_nIndex) {
+        const UINT id = ::GetMenuItemID(menu, int(ui.m_nIndex));
         if (id == 0 || id == 0xFFFFFFFF) continue;  // separators and pop-ups
-        ui.m_nIndex = UINT(i);
         ui.m_nID = id;
         ui.DoUpdate(target, disableIfNoHandler);
+        // The menu keeps its states between showings: an item greyed while nobody handled its
+        // command comes back once somebody does.
+        if (disableIfNoHandler && !ui.m_bEnableChanged) ui.Enable(TRUE);
+        // A handler may have inserted items (and moved m_nIndex past them) or removed some:
+        // the walk goes on after the items that carry the same command.
+        const UINT count = UINT(std::max(0, ::GetMenuItemCount(menu)));
+        if (count < ui.m_nIndexMax) {
+            const UINT removed = ui.m_nIndexMax - count;
+            ui.m_nIndex = ui.m_nIndex >= removed ? ui.m_nIndex - removed : 0;
+            while (ui.m_nIndex < count && ::GetMenuItemID(menu, int(ui.m_nIndex)) == ui.m_nID)
+                ++ui.m_nIndex;
+        }
+        ui.m_nIndexMax = count;
     }
 }
 

@@ -29,8 +29,10 @@ public:
 namespace kovanta::ui {
 
 // Asks `target` (and what it routes to) for the state of every command item of the pop-up:
-// enabled or greyed, checked, radio-checked, text. With `disableIfNoHandler` an item nobody
-// handles is greyed. Pop-ups inside it and separators are left as they are.
+// enabled or greyed, checked, radio-checked, text. With `disableIfNoHandler` an item whose state
+// no update handler sets is enabled exactly when its command has a handler. Pop-ups inside it
+// and separators are left as they are; a handler may insert or remove items (the recent-file
+// list does) and the walk goes on after them.
 void UpdateMenuCommandUI(HMENU menu, CCmdTarget* target, BOOL disableIfNoHandler);
 
 }  // namespace kovanta::ui

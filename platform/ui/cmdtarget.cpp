@@ -66,6 +66,9 @@ void CCmdUI::SetRadio(BOOL on) {
     SetCheck(on ? 1 : 0);
 }
 void CCmdUI::SetText(LPCSTR) {}
+void CCmdUI::SetPressed(BOOL on) {
+    SetCheck(on ? 1 : 0);
+}
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
     if (!target) return FALSE;

@@ -78,7 +78,9 @@ protected:
 };
 
 // The state of one user-interface item (menu item, tool-bar button, status pane) for an update
-// request. The item kinds override the setters.
+// request. The item kinds override the setters. `m_pMenu` is the CMenu* of a menu item (its
+// position is m_nIndex of m_nIndexMax items); `m_pOther` the CWnd* of a tool-bar button or of
+// the status bar.
 class CCmdUI {
 public:
     virtual ~CCmdUI() = default;
@@ -94,6 +96,8 @@ public:
     virtual void SetCheck(int check = 1);  // 0 clear, 1 checked, 2 indeterminate
     virtual void SetRadio(BOOL on = TRUE);
     virtual void SetText(LPCSTR text);
+    // The pressed look of a tool-bar button; an item without one shows it as checked.
+    virtual void SetPressed(BOOL on = TRUE);
     void ContinueRouting() { m_bContinueRouting = TRUE; }
 
     // Asks `target` to update this item. When nobody handles the update and

@@ -14,6 +14,7 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/ctrlsupport.h"
+#include "platform/ui/dlgtemplate.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winthread.h"
@@ -21,12 +22,6 @@
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 namespace {
-
-// a * b / c rounded half away from zero.
-int MulDivRound(int a, int b, int c) {
-    const long long p = (long long)a * b;
-    return int(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
-}
 
 DWORD StyleOf(HWND hwnd) {
     return DWORD(::GetWindowLongPtr(hwnd, GWL_STYLE));
@@ -230,32 +225,14 @@ void CDialog::ReleaseFont() {
 
 void CDialog::SetFont(const kovanta::DialogTemplate* dialogTemplate) {
     ReleaseFont();
-    HDC screen = kovanta::CreateScreenDC();
-    if (dialogTemplate && dialogTemplate->font) {
-        const kovanta::DialogFont& f = *dialogTemplate->font;
-        const int height = -MulDivRound(f.pointSize, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
-        font_ = ::CreateFont(height, 0, 0, 0, f.weight, f.italic, 0, 0, f.charset, 0, 0, 0, 0,
-                             f.face.c_str());
-        ownsFont_ = font_ != nullptr;
-    }
-    if (!font_) font_ = reinterpret_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    // The average width of the Latin letters, rounded, and the font's height.
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    HGDIOBJ old = ::SelectObject(screen, font_);
-    SIZE extent{0, 0};
-    ::GetTextExtentPoint32(screen, kLetters, 52, &extent);
-    TEXTMETRIC metrics{};
-    ::GetTextMetrics(screen, &metrics);
-    ::SelectObject(screen, old);
-    ::DeleteDC(screen);
-    baseUnits_ = SIZE{(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+    const kovanta::ui::DialogFontInfo info = kovanta::ui::MakeDialogFont(dialogTemplate);
+    font_ = info.font;
+    ownsFont_ = info.owned;
+    baseUnits_ = info.baseUnits;
 }
 
 void CDialog::MapDialogRect(RECT* rect) const {
-    rect->left = MulDivRound(rect->left, baseUnits_.cx, 4);
-    rect->right = MulDivRound(rect->right, baseUnits_.cx, 4);
-    rect->top = MulDivRound(rect->top, baseUnits_.cy, 8);
-    rect->bottom = MulDivRound(rect->bottom, baseUnits_.cy, 8);
+    kovanta::ui::MapDialogUnits(rect, baseUnits_);
 }
 
 BOOL CDialog::CreateFromTemplate(const kovanta::DialogTemplate* t, CWnd* owner) {
@@ -281,26 +258,9 @@ BOOL CDialog::CreateFromTemplate(const kovanta::DialogTemplate* t, CWnd* owner) 
                   frame.bottom - frame.top, ownerHwnd, nullptr))
         return FALSE;
     ::SendMessage(m_hWnd, WM_SETFONT, WPARAM(font_), FALSE);
-    if (t) {
-        for (const kovanta::DialogControl& c : t->controls) {
-            RECT r{c.x, c.y, c.x + c.cx, c.y + c.cy};
-            MapDialogRect(&r);
-            // A resource number as text ("#123") names a picture static's image.
-            const std::string text =
-                c.text.kind == kovanta::NameOrId::Kind::Text ? c.text.text
-                : c.text.kind == kovanta::NameOrId::Kind::Id ? "#" + std::to_string(c.text.id)
-                                                             : std::string();
-            HWND control = ::CreateWindowEx(
-                c.exStyle, c.className.c_str(), text.c_str(), (c.style & ~WS_POPUP) | WS_CHILD,
-                r.left, r.top, r.right - r.left, r.bottom - r.top, m_hWnd,
-                reinterpret_cast<HMENU>(std::uintptr_t(c.id)), nullptr, nullptr);
-            if (!control) {
-                DestroyWindow();
-                return FALSE;
-            }
-            ::SendMessage(control, WM_SETFONT, WPARAM(font_), FALSE);
-            if (!defId_ && (DialogCode(control) & DLGC_DEFPUSHBUTTON)) defId_ = c.id;
-        }
+    if (t && !kovanta::ui::CreateDialogControls(m_hWnd, *t, font_, baseUnits_, &defId_)) {
+        DestroyWindow();
+        return FALSE;
     }
     if (style & DS_CENTER) CenterWindow();
     const HWND self = m_hWnd;
@@ -417,13 +377,8 @@ void CDialog::EndDialog(int result) {
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
-    CDataExchange dx(this, saveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const CDataExchange::Failure&) {
-        return FALSE;
-    }
-    return TRUE;
+    return kovanta::ui::RunDataExchange(this, saveAndValidate,
+                                        [this](CDataExchange* dx) { DoDataExchange(dx); });
 }
 
 // ---- items ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/ui/framewnd.h"
 
 #include "platform/ui/accelerator.h"
+#include "platform/ui/bcmenu.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/winapp.h"
 
@@ -11,6 +12,7 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_SETFOCUS()
+ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
@@ -155,6 +157,11 @@ void CFrameWnd::OnSetFocus(CWnd* old) {
     } else {
         CWnd::OnSetFocus(old);
     }
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL systemMenu) {
+    if (systemMenu || !popup) return;
+    kovanta::ui::UpdateMenuCommandUI(popup->m_hMenu, this, m_bAutoMenuEnable);
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {

@@ -1,7 +1,9 @@
 // CFrameWnd: the top-level window around views. It makes its view from a creation context,
 // lays it out over its client area, keeps the active view, routes commands (active view, its
 // document, the frame, the application), translates its accelerators and keeps its title as
-// "document - application".
+// "document - application". Before one of its pop-up menus shows (WM_INITMENUPOPUP) the update
+// handlers set its items (enable, check, radio, text); with m_bAutoMenuEnable an item whose
+// command nobody handles is greyed. The system menu is left alone.
 #pragma once
 
 #include "platform/ui/view.h"
@@ -42,8 +44,10 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnClose();
     void OnSetFocus(CWnd* old);
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
 
     HACCEL m_hAccelTable = nullptr;
+    BOOL m_bAutoMenuEnable = TRUE;
     CString m_strTitle;
 
 protected:

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <map>
 
+#include <unistd.h>
+
 #include "platform/ui/windowdata.h"
 
 namespace kovanta::ui::detail {
@@ -132,7 +134,7 @@ bool PeekQueued(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT 
     if (InRange(WM_PAINT, min, max)) {
         for (HWND h : q.windows) {
             WindowData* d = Find(h);
-            if (d && !d->destroying && !d->update.isEmpty() && Visible(d) &&
+            if (d && !d->destroying && NeedsPaint(d) && Visible(d) &&
                 WindowMatches(filter, h)) {
                 *out = MSG{h, WM_PAINT, 0, 0, TickCount(), q.lastPos, 0};
                 return true;
@@ -191,7 +193,10 @@ DWORD TickCount() {
                      .count());
 }
 
-ThreadQueue::ThreadQueue() : owner(std::this_thread::get_id()), waker(new QueueWaker(this)) {}
+ThreadQueue::ThreadQueue()
+    : owner(std::this_thread::get_id()),
+      ownerThreadId(DWORD(::gettid())),
+      waker(new QueueWaker(this)) {}
 
 ThreadQueue::~ThreadQueue() {
     Retire();
@@ -436,6 +441,11 @@ LRESULT DispatchMessage(const MSG* msg) {
     if (!msg->hwnd) return 0;
     WindowData* d = Find(msg->hwnd);
     if (!d) return 0;
+    if (msg->message == WM_PAINT) {
+        // The frame first; a window whose frame alone waited gets no WM_PAINT.
+        PaintFrame(msg->hwnd);
+        if (!(d = Find(msg->hwnd)) || d->update.isEmpty()) return 0;
+    }
     const LRESULT result =
         CallWindowProc(d->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) ValidateAfterPaint(msg->hwnd);

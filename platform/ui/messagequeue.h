@@ -66,6 +66,7 @@ public:
     void Retire();
 
     std::thread::id owner;
+    DWORD ownerThreadId = 0;  // the system's number of the owner thread
     std::mutex mu;
     std::condition_variable cv;
     std::deque<MSG> posted;
@@ -91,6 +92,7 @@ public:
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND active = nullptr;
+    bool appActive = false;  // the thread has told its windows WM_ACTIVATEAPP(TRUE) last
     HWND mouseWindow = nullptr;
     HCURSOR cursor = nullptr;
     // A move or resize of a top-level window that we drive ourselves (no window manager).

@@ -25,7 +25,12 @@ protected:
     HWND m_hWnd;
 };
 
-class CWindowDC : public CClientDC {
+// The whole window, its non-client frame included, in window coordinates.
+class CWindowDC : public CDC {
 public:
-    explicit CWindowDC(CWnd* wnd) : CClientDC(wnd) {}
+    explicit CWindowDC(CWnd* wnd);
+    ~CWindowDC() override;
+
+protected:
+    HWND m_hWnd;
 };

@@ -106,7 +106,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 // Ends the device context and shows what was painted.
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 // A device context on the backing image for drawing outside WM_PAINT (rubber bands, drop marks);
-// ReleaseDC shows the drawing. The window has no frame of its own, so both are the same.
+// ReleaseDC shows the drawing. GetDC draws in the client area in client coordinates,
+// GetWindowDC in the whole window (the non-client frame included) in window coordinates.
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
@@ -126,6 +127,9 @@ int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max);
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+// ESB_DISABLE_BOTH switches the bar (SB_HORZ, SB_VERT or SB_BOTH) off for the user: it shows
+// disabled and sends nothing; ESB_ENABLE_BOTH switches it on. FALSE when nothing changed.
+BOOL EnableScrollBar(HWND hwnd, UINT bars, UINT arrows);
 // Moves the client area's picture (and, without a scroll rectangle, the child windows) by
 // (dx, dy) and invalidates what is uncovered.
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
@@ -141,11 +145,21 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL BringWindowToTop(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
-BOOL GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
+// (0, 0, width, height) of the client area: the window less its non-client frame (what its
+// WM_NCCALCSIZE answered; windows have none by default, the window manager frames top-level
+// windows from outside) and less its scroll bars.
+BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 HWND WindowFromPoint(POINT screenPoint);
+
+// The thread that made the window, and through `processId` its process: ours for every window
+// of ours. 0 (and a process id of 0) for a handle that names no window of this process; the
+// windows of other processes are never reachable by handle.
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
+DWORD GetCurrentProcessId();
+DWORD GetCurrentThreadId();
 
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/core/strformat.h"
 #include "platform/ui/commandids.h"
+#include "platform/ui/menu.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -14,6 +16,7 @@ ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -160,6 +163,44 @@ BOOL CWinApp::OnOpenRecentFile(UINT id) {
     if (path.empty()) return FALSE;
     if (!OpenDocumentFile(path.c_str())) m_pRecentFileList->Remove(index);
     return TRUE;
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
+    auto* menu = static_cast<CMenu*>(ui->m_pMenu);
+    if (!m_pRecentFileList || !menu) {
+        ui->Enable(FALSE);
+        return;
+    }
+    const HMENU h = menu->m_hMenu;
+    if (m_mruOriginalText.empty()) {
+        CString text;
+        menu->GetMenuString(ui->m_nIndex, text, MF_BYPOSITION);
+        m_mruOriginalText = text.StdString();
+    }
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_LAST; ++id)
+        while (::DeleteMenu(h, id, MF_BYCOMMAND)) {
+        }
+    const std::vector<std::string>& files = m_pRecentFileList->Files();
+    UINT inserted = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i].empty()) continue;
+        std::string shown;  // an "&" of the path is no mnemonic
+        for (char c : files[i]) shown += c == '&' ? std::string("&&") : std::string(1, c);
+        const std::string text = kovanta::StrFormat("&%u ", inserted + 1) + shown;
+        ::InsertMenu(h, ui->m_nIndex + inserted, MF_BYPOSITION | MF_STRING,
+                     ID_FILE_MRU_FILE1 + UINT(i), text.c_str());
+        ++inserted;
+    }
+    if (inserted == 0) {
+        ::InsertMenu(h, ui->m_nIndex, MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1,
+                     m_mruOriginalText.c_str());
+        ui->Enable(FALSE);
+    } else {
+        // The walk over the menu goes on after the entries.
+        ui->m_nIndex += inserted - 1;
+        ui->m_bEnableChanged = TRUE;
+    }
+    ui->m_nIndexMax = UINT(std::max(0, ::GetMenuItemCount(h)));
 }
 
 BOOL CWinApp::OnIdle(LONG count) {

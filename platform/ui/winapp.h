@@ -60,6 +60,10 @@ public:
     void OnAppExit();
     // The recent-file commands: opens the entry; one that cannot be opened leaves the list.
     BOOL OnOpenRecentFile(UINT id);
+    // The update of the first recent-file item of a menu: the list's entries ("&1 path", ...)
+    // replace the items of the recent-file commands there; an empty list leaves the first
+    // item with its own text, disabled.
+    void OnUpdateRecentFileMenu(CCmdUI* ui);
 
 protected:
     std::string m_appName;
@@ -67,6 +71,7 @@ protected:
     kovanta::AppProfile Profile() const;
 
     std::string m_registryKey;
+    std::string m_mruOriginalText;  // the menu's own text of the first recent-file item
 
     DECLARE_MESSAGE_MAP()
 };

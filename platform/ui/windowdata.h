@@ -1,6 +1,7 @@
 // The record of one window and the process-wide table of windows. Internal to the window system.
 #pragma once
 
+#include <QtCore/QMargins>
 #include <QtGui/QImage>
 #include <QtGui/QRegion>
 #include <QtWidgets/QScrollBar>
@@ -18,6 +19,7 @@ class WindowWidget;
 struct ScrollBarState {
     SCROLLINFO info{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
     QScrollBar* widget = nullptr;  // made when the bar is first shown
+    bool disabled = false;         // EnableScrollBar switched the bar off
 };
 
 struct WindowData {
@@ -36,7 +38,11 @@ struct WindowData {
     LONG_PTR userData = 0;
     std::string text;
     WindowWidget* widget = nullptr;
-    QImage backing;
+    QImage backing;          // the whole window
+    QImage clientView;       // the client area's part of the backing image (shares its pixels)
+    QImage nowhere;          // what a DC of an empty client area draws into
+    QMargins frame;          // the non-client area around the client area and its scroll bars
+    bool frameDirty = false; // the non-client area waits for WM_NCPAINT
     QRegion update;          // client coordinates
     bool erase = false;      // the next BeginPaint sends WM_ERASEBKGND
     QRegion painting;        // between BeginPaint and EndPaint
@@ -60,5 +66,9 @@ std::shared_ptr<ThreadQueue> QueueOf(HWND hwnd);
 void ValidateAfterPaint(HWND hwnd);
 // True when the window and all its parents carry WS_VISIBLE.
 bool Visible(const WindowData* d);
+// Sends WM_NCPAINT when the window's non-client area waits for it (and the window shows).
+void PaintFrame(HWND hwnd);
+// True when the window waits for WM_PAINT or WM_NCPAINT.
+bool NeedsPaint(const WindowData* d);
 
 }  // namespace kovanta::ui::detail

@@ -16,6 +16,8 @@
 #include <map>
 #include <unordered_map>
 
+#include <unistd.h>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
@@ -185,12 +187,16 @@ Qt::CursorShape CursorShape(HCURSOR cursor) {
 }
 
 void NotifyGeometry(HWND hwnd);
+QPoint ClientOrigin(const WindowData* d);
 void TrackSizeMove(ThreadQueue& q, const QPoint& global);
 void FinishSizeMove(ThreadQueue& q);
 
 }  // namespace
 
-HWND Activate(HWND hwnd, bool tellQt);
+HWND Activate(HWND hwnd, bool tellQt, UINT how = WA_ACTIVE);
+// The top-level window that holds `hwnd` (itself for a top-level window).
+HWND TopLevelOf(HWND hwnd);
+void DeactivateApp();
 
 class WindowWidget : public QWidget {
 public:
@@ -213,9 +219,12 @@ protected:
         WindowData* d = Find(hwnd_);
         if (!d) return;
         inPaintEvent = true;
-        if (!d->update.isEmpty() && Visible(d)) {
+        if (NeedsPaint(d) && Visible(d)) {
             const HWND h = hwnd_;
             AtQtBoundary([h] {
+                PaintFrame(h);
+                WindowData* wd = Find(h);
+                if (!wd || wd->update.isEmpty()) return;
                 ::SendMessage(h, WM_PAINT, 0, 0);
                 ValidateAfterPaint(h);
             });
@@ -273,10 +282,20 @@ protected:
             // Qt reports what it did: the record follows without asking Qt again.
             AtQtBoundary([h] { Activate(h, false); });
         } else if (!isActiveWindow() && q.active == h) {
-            AtQtBoundary([h, &q] {
+            // Qt names the window that takes over: one of ours is a switch inside the
+            // application, none means the application lost the active window.
+            const HWND next = WindowFromWidget(QApplication::activeWindow());
+            const bool ours = next && next != h && Find(next);
+            const bool appStaysActive = QApplication::activeWindow() != nullptr;
+            AtQtBoundary([h, next, ours, appStaysActive, &q] {
+                if (ours) {
+                    Activate(next, false);
+                    return;
+                }
                 q.active = nullptr;
                 ::SendMessage(h, WM_NCACTIVATE, FALSE, 0);
                 ::SendMessage(h, WM_ACTIVATE, WA_INACTIVE, 0);
+                if (!appStaysActive) DeactivateApp();
             });
         }
     }
@@ -333,15 +352,35 @@ private:
             if (!(d = Find(target))) return;
         }
         const POINT pt{global.x(), global.y()};
-        if (hit != HTCLIENT && hit != HTNOWHERE && hit != HTTRANSPARENT && hit != HTERROR &&
-            message <= WM_MBUTTONDBLCLK) {
+        const bool nonClient = hit != HTCLIENT && hit != HTNOWHERE && hit != HTTRANSPARENT &&
+                               hit != HTERROR && message <= WM_MBUTTONDBLCLK;
+        if (!q.capture && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
+                           message == WM_MBUTTONDOWN)) {
+            // A press in a window that is not the active one (a child never is) asks it
+            // whether to activate and whether the press goes on.
+            const HWND top = TopLevelOf(target);
+            if (target != q.active) {
+                const UINT sent = nonClient ? message - WM_MOUSEMOVE + WM_NCMOUSEMOVE : message;
+                LRESULT answer = MA_ACTIVATE;
+                AtQtBoundary([&] {
+                    answer = ::SendMessage(target, WM_MOUSEACTIVATE, WPARAM(top),
+                                           MAKELPARAM(WORD(hit), WORD(sent)));
+                    if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) &&
+                        top != q.active && IsWindow(top))
+                        Activate(top, true, WA_CLICKACTIVE);
+                });
+                if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
+                if (!Find(target)) return;
+            }
+        }
+        if (nonClient) {
             // The non-client messages carry the hit-test code and screen coordinates.
             q.Post(MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, WPARAM(hit),
                        MAKELPARAM(WORD(pt.x), WORD(pt.y)), TickCount(), pt, 0});
             return;
         }
-        const QPoint local =
-            here + mapToGlobal(QPoint(0, 0)) - d->widget->mapToGlobal(QPoint(0, 0));
+        const QPoint local = here + mapToGlobal(QPoint(0, 0)) -
+                             d->widget->mapToGlobal(QPoint(0, 0)) - ClientOrigin(d);
         const UINT keys = MouseKeyFlags(e->buttons(), e->modifiers());
         q.Post(MSG{target, message, keys, MAKELPARAM(WORD(local.x()), WORD(local.y())), TickCount(),
                    pt, 0});
@@ -381,25 +420,45 @@ int BarThickness(int bar) {
     return std::max(1, GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL));
 }
 
-// The client area: the window less its scroll bars, which sit at the right and bottom.
-QRect ClientQRect(const WindowData* d) {
-    QSize size = d->widget->size();
+// The client area in window coordinates: the window less its non-client frame and less its
+// scroll bars, which sit at the right and bottom inside the frame.
+QRect ClientInWindow(const WindowData* d) {
+    const QRect inside = QRect(QPoint(0, 0), d->widget->size()).marginsRemoved(d->frame);
+    QSize size = inside.size();
     if (d->style & WS_VSCROLL) size.rwidth() -= BarThickness(SB_VERT);
     if (d->style & WS_HSCROLL) size.rheight() -= BarThickness(SB_HORZ);
-    return QRect(QPoint(0, 0), size.expandedTo(QSize(0, 0)));
+    return QRect(QPoint(d->frame.left(), d->frame.top()), size.expandedTo(QSize(0, 0)));
+}
+
+// Where client coordinates start in window coordinates.
+QPoint ClientOrigin(const WindowData* d) {
+    return QPoint(d->frame.left(), d->frame.top());
+}
+
+// The client area in client coordinates.
+QRect ClientQRect(const WindowData* d) {
+    return QRect(QPoint(0, 0), ClientInWindow(d).size());
+}
+
+// Where a child's client-relative position lies inside its parent's widget.
+QPoint ParentOrigin(const WindowData* d) {
+    const WindowData* p = d->parent ? Find(d->parent) : nullptr;
+    return p ? ClientOrigin(p) : QPoint(0, 0);
 }
 
 void LayoutBars(WindowData* d) {
-    const QSize size = d->widget->size();
-    const QRect client = ClientQRect(d);
+    const QRect inside = QRect(QPoint(0, 0), d->widget->size()).marginsRemoved(d->frame);
+    const QRect client = ClientInWindow(d);
     for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
         QScrollBar* w = d->bars[bar].widget;
         if (!w) continue;
         const bool shown = d->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
         if (bar == SB_VERT) {
-            w->setGeometry(client.width(), 0, size.width() - client.width(), client.height());
+            w->setGeometry(client.left() + client.width(), client.top(),
+                           inside.width() - client.width(), client.height());
         } else {
-            w->setGeometry(0, client.height(), client.width(), size.height() - client.height());
+            w->setGeometry(client.left(), client.top() + client.height(), client.width(),
+                           inside.height() - client.height());
         }
         w->setVisible(shown);
         w->raise();
@@ -423,6 +482,36 @@ void EnsureBacking(WindowData* d) {
     d->backing = std::move(image);
 }
 
+// The image a client-area device context draws into: the client's part of the backing image,
+// sharing its pixels, so that client coordinates start at the client area's corner.
+QImage* ClientImage(WindowData* d) {
+    EnsureBacking(d);
+    const int dpr = int(d->backing.devicePixelRatio());
+    const QRect client = ClientInWindow(d);
+    const QRect pixels =
+        QRect(client.topLeft() * dpr, client.size() * dpr) & d->backing.rect();
+    if (pixels.isEmpty()) {
+        if (d->nowhere.isNull()) d->nowhere = QImage(1, 1, QImage::Format_RGB32);
+        return &d->nowhere;
+    }
+    const qsizetype line = d->backing.bytesPerLine();
+    uchar* first = d->backing.bits() + pixels.y() * line + pixels.x() * 4;
+    if (d->clientView.constBits() != first || d->clientView.size() != pixels.size() ||
+        d->clientView.bytesPerLine() != line) {
+        d->clientView = QImage(first, pixels.width(), pixels.height(), line, d->backing.format());
+        d->clientView.setDevicePixelRatio(dpr);
+    }
+    return &d->clientView;
+}
+
+// The non-client area needs painting (once the window shows).
+void MarkFrameDirty(WindowData* d) {
+    if (d->frame.isNull()) return;
+    d->frameDirty = true;
+    d->widget->update();
+    d->queue->Wake();
+}
+
 void Invalidate(WindowData* d, const QRegion& region, bool erase) {
     const QRegion clipped = region.intersected(ClientQRect(d));
     if (clipped.isEmpty()) return;
@@ -431,8 +520,53 @@ void Invalidate(WindowData* d, const QRegion& region, bool erase) {
     d->queue->Wake();
 }
 
+// A child's position in its parent's client coordinates, a top-level window's on the screen.
 QPoint PositionOf(const WindowData* d) {
-    return d->parent ? d->widget->pos() : d->widget->geometry().topLeft();
+    return d->parent ? d->widget->pos() - ParentOrigin(d) : d->widget->geometry().topLeft();
+}
+
+// Asks the window for its client area (WM_NCCALCSIZE; with `valid` the NCCALCSIZE_PARAMS form)
+// and takes the answer as its non-client frame. A changed frame moves the children with the
+// client area, repaints the client area and the frame. Answers whether the frame changed.
+bool RecalcFrame(HWND hwnd, bool valid, WINDOWPOS* pos) {
+    WindowData* d = Find(hwnd);
+    if (!d) return false;
+    const QPoint at = PositionOf(d);
+    const QSize size = d->widget->size();
+    const RECT window{at.x(), at.y(), at.x() + size.width(), at.y() + size.height()};
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = window;
+    params.rgrc[1] = window;
+    const QRect oldClient = ClientInWindow(d).translated(at);
+    params.rgrc[2] = RECT{oldClient.left(), oldClient.top(), oldClient.left() + oldClient.width(),
+                          oldClient.top() + oldClient.height()};
+    params.lppos = pos;
+    if (valid) {
+        ::SendMessage(hwnd, WM_NCCALCSIZE, TRUE, LPARAM(&params));
+    } else {
+        ::SendMessage(hwnd, WM_NCCALCSIZE, FALSE, LPARAM(&params.rgrc[0]));
+    }
+    if (!(d = Find(hwnd))) return false;
+    // The client area stays inside the window.
+    const RECT& c = params.rgrc[0];
+    const int left = std::clamp<int>(c.left - window.left, 0, size.width());
+    const int top = std::clamp<int>(c.top - window.top, 0, size.height());
+    const int right = std::clamp<int>(window.right - c.right, 0, size.width() - left);
+    const int bottom = std::clamp<int>(window.bottom - c.bottom, 0, size.height() - top);
+    const QMargins frame(left, top, right, bottom);
+    if (frame == d->frame) return false;
+    const QPoint shift = QPoint(left, top) - ClientOrigin(d);
+    d->frame = frame;
+    const QObjectList& objects = d->widget->children();
+    for (QObject* o : objects) {
+        auto* w = dynamic_cast<WindowWidget*>(o);
+        if (w && w->hwnd() && !w->isWindow()) w->move(w->pos() + shift);
+    }
+    LayoutBars(d);
+    Invalidate(d, QRegion(ClientQRect(d)), true);
+    d->frameDirty = !frame.isNull();
+    d->widget->update();
+    return true;
 }
 
 // Reports a changed position or size: resizes the backing image, invalidates what became
@@ -448,13 +582,18 @@ void NotifyGeometry(HWND hwnd) {
     d->notifiedSize = size;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (size != oldSize) {
+        WINDOWPOS calc{hwnd, nullptr, pos.x(), pos.y(), size.width(), size.height(), flags};
+        RecalcFrame(hwnd, true, &calc);
+        if (!(d = Find(hwnd))) return;
         EnsureBacking(d);
         LayoutBars(d);
         const bool whole = ((d->classStyle & CS_HREDRAW) && size.width() != oldSize.width()) ||
-                           ((d->classStyle & CS_VREDRAW) && size.height() != oldSize.height());
+                           ((d->classStyle & CS_VREDRAW) && size.height() != oldSize.height()) ||
+                           !d->frame.isNull();
         QRegion exposed(QRect(QPoint(0, 0), size));
         if (!whole) exposed -= QRegion(QRect(QPoint(0, 0), oldSize));
         Invalidate(d, exposed, true);
+        MarkFrameDirty(d);
     } else {
         flags |= SWP_NOSIZE;
     }
@@ -486,6 +625,17 @@ bool Visible(const WindowData* d) {
         d = d->parent ? Find(d->parent) : nullptr;
     }
     return true;
+}
+
+bool NeedsPaint(const WindowData* d) {
+    return !d->update.isEmpty() || d->frameDirty;
+}
+
+void PaintFrame(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d || !d->frameDirty || d->destroying || !Visible(d)) return;
+    d->frameDirty = false;
+    ::SendMessage(hwnd, WM_NCPAINT, 1, 0);  // 1: the whole frame
 }
 
 void ValidateAfterPaint(HWND hwnd) {
@@ -670,7 +820,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         width = 640;
         height = 480;
     }
-    d->widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
+    const QPoint origin = child ? ClientOrigin(parentData) : QPoint(0, 0);
+    d->widget->setGeometry(x + origin.x(), y + origin.y(), std::max(0, width),
+                           std::max(0, height));
     if (style & WS_DISABLED) d->widget->setEnabled(false);
     if (windowName) d->text = windowName;
     if (!child && windowName) d->widget->setWindowTitle(QString::fromUtf8(windowName));
@@ -687,6 +839,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         DestroyWindow(hwnd);
         return nullptr;
     }
+    if (!IsWindow(hwnd)) return nullptr;
+    RecalcFrame(hwnd, false, nullptr);
     if (!IsWindow(hwnd)) return nullptr;
     if (::SendMessage(hwnd, WM_CREATE, 0, LPARAM(&cs)) == -1) {
         DestroyWindow(hwnd);
@@ -760,8 +914,10 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     WindowData* p = newParent ? Find(newParent) : nullptr;
     if (!d || (newParent && !p) || !d->parent || !p) return nullptr;
     const HWND old = d->parent;
+    const QPoint at = PositionOf(d);  // the client-relative place stays
     d->parent = newParent;
     d->widget->setParent(p->widget);
+    d->widget->move(at + ClientOrigin(p));
     d->widget->setVisible((d->style & WS_VISIBLE) != 0);
     return old;
 }
@@ -1039,8 +1195,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             RECT r;
             GetWindowRect(hwnd, &r);
             const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-            return (x >= r.left && x < r.right && y >= r.top && y < r.bottom) ? HTCLIENT
-                                                                              : HTNOWHERE;
+            if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return HTNOWHERE;
+            // The frame around the client area (and its scroll bars) is a border.
+            const QRect inside =
+                QRect(0, 0, r.right - r.left, r.bottom - r.top).marginsRemoved(d->frame);
+            return inside.contains(x - r.left, y - r.top) ? HTCLIENT : HTBORDER;
         }
         case WM_MOUSEWHEEL:
         case WM_CONTEXTMENU:
@@ -1088,6 +1247,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) ::SetFocus(hwnd);
             return 0;
         case WM_NCACTIVATE:
+            // The frame shows the new state; a window without WS_VISIBLE for the moment
+            // changes its state without painting.
+            if (d->style & WS_VISIBLE) MarkFrameDirty(d);
             return TRUE;
         case WM_NCLBUTTONDOWN: {
             const int hit = int(wParam);
@@ -1098,7 +1260,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_MOUSEACTIVATE:
-            return 1;  // activate
+            // A child lets its parent decide first.
+            if (d->parent) {
+                if (const LRESULT answer = ::SendMessage(d->parent, WM_MOUSEACTIVATE, wParam, lParam))
+                    return answer;
+            }
+            return MA_ACTIVATE;
         default:
             return 0;
     }
@@ -1144,6 +1311,8 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 BOOL UpdateWindow(HWND hwnd) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
+    PaintFrame(hwnd);
+    if (!(d = Find(hwnd))) return FALSE;
     if (!d->update.isEmpty() && Visible(d)) {
         ::SendMessage(hwnd, WM_PAINT, 0, 0);
         ValidateAfterPaint(hwnd);
@@ -1155,6 +1324,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
     if (flags & RDW_INVALIDATE) InvalidateRect(hwnd, rect, (flags & RDW_ERASE) ? TRUE : FALSE);
+    if ((flags & RDW_FRAME) && (flags & RDW_INVALIDATE)) MarkFrameDirty(d);
     if (flags & RDW_VALIDATE) ValidateRect(hwnd, rect);
     if (flags & RDW_ALLCHILDREN) {
         for (HWND child : ChildrenOf(hwnd)) RedrawWindow(child, nullptr, nullptr, flags);
@@ -1176,10 +1346,10 @@ HRGN RegionHandle(const QRegion& region) {
     return result;
 }
 
-// A device context on the backing image, clipped to `clip` when it is not empty.
+// A device context on the client area's part of the backing image, clipped to `clip` (client
+// coordinates) when it is not empty.
 HDC BackingDC(WindowData* d, const QRegion& clip) {
-    EnsureBacking(d);
-    HDC dc = kovanta::CreateImageDC(&d->backing);
+    HDC dc = kovanta::CreateImageDC(ClientImage(d));
     if (dc && !clip.isEmpty()) {
         HRGN region = RegionHandle(clip);
         SelectClipRgn(dc, region);
@@ -1217,7 +1387,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT*) {
         d->paintDC = nullptr;
     }
     // The paint event copies what was painted to the screen.
-    if (!d->widget->inPaintEvent && !d->painting.isEmpty()) d->widget->update(d->painting);
+    if (!d->widget->inPaintEvent && !d->painting.isEmpty())
+        d->widget->update(d->painting.translated(ClientOrigin(d)));
     d->painting = QRegion();
     return TRUE;
 }
@@ -1228,7 +1399,10 @@ HDC GetDC(HWND hwnd) {
 }
 
 HDC GetWindowDC(HWND hwnd) {
-    return GetDC(hwnd);
+    WindowData* d = Find(hwnd);
+    if (!d) return nullptr;
+    EnsureBacking(d);
+    return kovanta::CreateImageDC(&d->backing);
 }
 
 int ReleaseDC(HWND hwnd, HDC dc) {
@@ -1313,7 +1487,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
     } else {
         d->widget->show();
     }
-    if (!wasVisible) Invalidate(d, QRegion(ClientQRect(d)), true);
+    if (!wasVisible) {
+        Invalidate(d, QRegion(ClientQRect(d)), true);
+        MarkFrameDirty(d);
+    }
     NotifyGeometry(hwnd);
     if (!d->parent && IsWindow(hwnd) &&
         (command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED ||
@@ -1376,7 +1553,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     const QPoint pos = (wp.flags & SWP_NOMOVE) ? PositionOf(d) : QPoint(wp.x, wp.y);
     const QSize size =
         (wp.flags & SWP_NOSIZE) ? d->widget->size() : QSize(std::max(0, wp.cx), std::max(0, wp.cy));
-    d->widget->setGeometry(QRect(pos, size));
+    d->widget->setGeometry(QRect(pos + ParentOrigin(d), size));
     if (!(wp.flags & SWP_NOZORDER)) {
         const HWND after = wp.hwndInsertAfter;
         if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
@@ -1396,6 +1573,19 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
     }
     NotifyGeometry(hwnd);
+    if ((wp.flags & SWP_FRAMECHANGED) && (d = Find(hwnd))) {
+        // The frame is measured and painted again; a changed client area is reported.
+        RecalcFrame(hwnd, true, &wp);
+        if ((d = Find(hwnd))) {
+            MarkFrameDirty(d);
+            const QPoint at = PositionOf(d);
+            const QSize now = d->widget->size();
+            WINDOWPOS changed{hwnd,    wp.hwndInsertAfter, at.x(), at.y(), now.width(),
+                              now.height(), wp.flags | SWP_NOMOVE | SWP_NOSIZE};
+            ::SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, LPARAM(&changed));
+        }
+        if (!IsWindow(hwnd)) return TRUE;
+    }
     if (wp.flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
     if (wp.flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     if (!(wp.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && IsWindow(hwnd) && !GetParent(hwnd) &&
@@ -1427,7 +1617,7 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
     WindowData* d = Find(hwnd);
     if (!d || !point) return FALSE;
-    const QPoint p = d->widget->mapToGlobal(QPoint(point->x, point->y));
+    const QPoint p = d->widget->mapToGlobal(QPoint(point->x, point->y) + ClientOrigin(d));
     *point = POINT{p.x(), p.y()};
     return TRUE;
 }
@@ -1435,7 +1625,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
     WindowData* d = Find(hwnd);
     if (!d || !point) return FALSE;
-    const QPoint p = d->widget->mapFromGlobal(QPoint(point->x, point->y));
+    const QPoint p = d->widget->mapFromGlobal(QPoint(point->x, point->y)) - ClientOrigin(d);
     *point = POINT{p.x(), p.y()};
     return TRUE;
 }
@@ -1459,6 +1649,20 @@ HWND WindowFromPoint(POINT screenPoint) {
         if (auto* ww = dynamic_cast<WindowWidget*>(w); ww && ww->hwnd()) return ww->hwnd();
     }
     return nullptr;
+}
+
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
+    const std::shared_ptr<ThreadQueue> queue = QueueOf(hwnd);
+    if (processId) *processId = queue ? GetCurrentProcessId() : 0;
+    return queue ? queue->ownerThreadId : 0;
+}
+
+DWORD GetCurrentProcessId() {
+    return DWORD(::getpid());
+}
+
+DWORD GetCurrentThreadId() {
+    return DWORD(::gettid());
 }
 
 namespace {
@@ -1529,7 +1733,39 @@ HWND SetActiveWindow(HWND hwnd) {
 
 namespace kovanta::ui::detail {
 
-HWND Activate(HWND hwnd, bool tellQt) {
+namespace {
+
+// The top-level windows of the calling thread, topmost first.
+std::vector<HWND> ThreadTopLevel() {
+    std::vector<HWND> windows;
+    for (HWND h : kovanta::ui::TopLevelWindows()) {
+        if (Find(h)) windows.push_back(h);
+    }
+    return windows;
+}
+
+// WM_ACTIVATEAPP to every top-level window of the thread, once per change.
+void TellApp(ThreadQueue& q, bool active) {
+    if (q.appActive == active) return;
+    q.appActive = active;
+    for (HWND h : ThreadTopLevel()) {
+        if (IsWindow(h)) ::SendMessage(h, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    }
+}
+
+}  // namespace
+
+HWND TopLevelOf(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    while (d && d->parent) d = Find(d->parent);
+    return d ? d->handle : nullptr;
+}
+
+// Activation within the application: the old window hears WM_NCACTIVATE(FALSE) and
+// WM_ACTIVATE(WA_INACTIVE), the new one WM_NCACTIVATE(TRUE) and WM_ACTIVATE(`how`), whose
+// default gives it the focus. When the application had no active window, every top-level
+// window first hears WM_ACTIVATEAPP(TRUE).
+HWND Activate(HWND hwnd, bool tellQt, UINT how) {
     ThreadQueue& q = CurrentQueue();
     WindowData* d = Find(hwnd);
     while (d && d->parent) d = Find(d->parent);
@@ -1542,13 +1778,19 @@ HWND Activate(HWND hwnd, bool tellQt) {
         ::SendMessage(old, WM_ACTIVATE, WA_INACTIVE, LPARAM(hwnd));
     }
     q.active = hwnd;
-    if ((d = Find(hwnd))) {
+    TellApp(q, true);
+    if (q.active == hwnd && (d = Find(hwnd))) {
         if (tellQt && d->widget->isVisible()) d->widget->activateWindow();
         ::SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
-        ::SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WORD(WA_ACTIVE), WORD(IsIconic(hwnd))),
+        ::SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WORD(how), WORD(IsIconic(hwnd))),
                       LPARAM(old && IsWindow(old) ? old : nullptr));
     }
     return old;
+}
+
+// The application lost the active window (which has heard so).
+void DeactivateApp() {
+    TellApp(CurrentQueue(), false);
 }
 
 }  // namespace kovanta::ui::detail
@@ -1642,6 +1884,7 @@ QScrollBar* BarWidget(WindowData* d, int bar) {
     if (state.widget) return state.widget;
     auto* w = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, d->widget);
     state.widget = w;
+    w->setEnabled(!state.disabled);
     const HWND hwnd = d->handle;
     // The bar only reports what the user did; the window moves it by setting the position.
     QObject::connect(w, &QAbstractSlider::actionTriggered, w, [hwnd, bar, w](int action) {
@@ -1721,7 +1964,8 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
         const bool needed = i.nMax > i.nMin && (i.nPage == 0 || int(i.nPage) <= i.nMax - i.nMin);
         if (info->fMask & SIF_DISABLENOSCROLL) {
             ShowBar(hwnd, bar, true);
-            if ((d = Find(hwnd))) d->bars[bar].widget->setEnabled(needed);
+            if ((d = Find(hwnd)))
+                d->bars[bar].widget->setEnabled(needed && !d->bars[bar].disabled);
         } else if (needed != bool(d->style & BarStyle(bar))) {
             ShowBar(hwnd, bar, needed);
         }
@@ -1770,6 +2014,21 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
     return TRUE;
 }
 
+BOOL EnableScrollBar(HWND hwnd, UINT bars, UINT arrows) {
+    WindowData* d = Find(hwnd);
+    if (!d || (int(bars) != SB_HORZ && int(bars) != SB_VERT && int(bars) != SB_BOTH)) return FALSE;
+    const bool disable = arrows == ESB_DISABLE_BOTH;
+    bool changed = false;
+    for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+        if (int(bars) != SB_BOTH && int(bars) != bar) continue;
+        ScrollBarState& state = d->bars[bar];
+        changed = changed || state.disabled != disable;
+        state.disabled = disable;
+        if (state.widget) state.widget->setEnabled(!disable);
+    }
+    return changed ? TRUE : FALSE;
+}
+
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     if (!Find(hwnd)) return FALSE;
     if (bar == SB_HORZ || bar == SB_BOTH) ShowBar(hwnd, SB_HORZ, show != FALSE);
@@ -1787,19 +2046,20 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT*
     if (!area.isEmpty() && (dx || dy)) {
         EnsureBacking(d);
         const qreal dpr = d->backing.devicePixelRatio();
-        const QRect pixels(area.topLeft() * dpr, area.size() * dpr);
+        const QPoint origin = ClientOrigin(d);  // the backing image holds the whole window
+        const QRect pixels((area.topLeft() + origin) * dpr, area.size() * dpr);
         QImage moved = d->backing.copy(pixels);
         moved.setDevicePixelRatio(dpr);
         QPainter p(&d->backing);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.setClipRect(area & clip);
-        p.drawImage(area.topLeft() + delta, moved);
+        p.setClipRect((area & clip).translated(origin));
+        p.drawImage(area.topLeft() + origin + delta, moved);
         p.end();
         // Pending repaints move with the picture; what it uncovered needs painting.
         const QRegion pending = d->update & QRegion(area);
         d->update = (d->update - QRegion(area)) + pending.translated(delta).intersected(area);
         Invalidate(d, (QRegion(area) - QRegion(area.translated(delta))) & QRegion(clip), true);
-        d->widget->update(area);
+        d->widget->update(area.translated(ClientOrigin(d)));
     }
     if (!scrollRect && (dx || dy)) {
         for (HWND child : ChildrenOf(hwnd)) {

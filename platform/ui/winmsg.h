@@ -138,18 +138,7 @@ constexpr UINT CTLCOLOR_STATIC = 6;
 // (platform/res/resdefs.h), so that a resource and the code read the same numbers.
 
 // ---- show, position and window-long codes -----------------------------------------------------
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_NORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_MAXIMIZE = 3;
-constexpr int SW_SHOWNOACTIVATE = 4;
-constexpr int SW_SHOW = 5;
-constexpr int SW_MINIMIZE = 6;
-constexpr int SW_SHOWMINNOACTIVE = 7;
-constexpr int SW_SHOWNA = 8;
-constexpr int SW_RESTORE = 9;
+// The show commands (SW_*) are in platform/core/wintypes.h: the shell takes them too.
 
 constexpr UINT SWP_NOSIZE = 0x0001;
 constexpr UINT SWP_NOMOVE = 0x0002;
@@ -209,6 +198,11 @@ constexpr UINT SIZE_MAXIMIZED = 2;
 constexpr UINT WA_INACTIVE = 0;
 constexpr UINT WA_ACTIVE = 1;
 constexpr UINT WA_CLICKACTIVE = 2;
+// WM_MOUSEACTIVATE answers: activate the window or not, and whether the click goes on.
+constexpr LRESULT MA_ACTIVATE = 1;
+constexpr LRESULT MA_ACTIVATEANDEAT = 2;
+constexpr LRESULT MA_NOACTIVATE = 3;
+constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
 constexpr UINT MK_LBUTTON = 0x0001;
 constexpr UINT MK_RBUTTON = 0x0002;
 constexpr UINT MK_SHIFT = 0x0004;
@@ -250,6 +244,9 @@ constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 constexpr int SB_CTL = 2;
 constexpr int SB_BOTH = 3;
+// EnableScrollBar: both arrows (and so the bar) on or off.
+constexpr UINT ESB_ENABLE_BOTH = 0x0000;
+constexpr UINT ESB_DISABLE_BOTH = 0x0003;
 constexpr UINT SB_LINEUP = 0;
 constexpr UINT SB_LINELEFT = 0;
 constexpr UINT SB_LINEDOWN = 1;
@@ -359,6 +356,14 @@ struct WINDOWPOS {
     int cx;
     int cy;
     UINT flags;
+};
+
+// WM_NCCALCSIZE with wParam TRUE: rgrc[0] the new window rectangle, which the handler turns
+// into the new client rectangle; rgrc[1] the old window rectangle, rgrc[2] the old client
+// rectangle (all in the parent's client coordinates, screen coordinates for a top-level window).
+struct NCCALCSIZE_PARAMS {
+    RECT rgrc[3];
+    WINDOWPOS* lppos;
 };
 
 struct MINMAXINFO {

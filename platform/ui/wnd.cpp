@@ -487,6 +487,10 @@ CDC* CWnd::GetDC() {
     return CDC::FromHandle(::GetDC(m_hWnd));
 }
 
+CDC* CWnd::GetWindowDC() {
+    return CDC::FromHandle(::GetWindowDC(m_hWnd));
+}
+
 int CWnd::ReleaseDC(CDC* dc) {
     return dc ? ::ReleaseDC(m_hWnd, dc->GetSafeHdc()) : 0;
 }

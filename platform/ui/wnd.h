@@ -12,6 +12,7 @@
 #include "platform/ui/winapi.h"
 
 class CWnd;
+class CMenu;
 class CScrollBar;  // the scroll-bar control; null for a window's own bars
 
 // The thread's record of the message being handled (window, message, wParam, lParam, time,
@@ -131,8 +132,10 @@ public:
     void ScreenToClient(RECT* rect) const;
 
     // A context on the backing image for drawing outside WM_PAINT; give it back with ReleaseDC.
+    // GetDC draws in the client area, GetWindowDC in the whole window (its non-client frame
+    // included), in window coordinates.
     CDC* GetDC();
-    CDC* GetWindowDC() { return GetDC(); }
+    CDC* GetWindowDC();
     int ReleaseDC(CDC* dc);
     int SetWindowRgn(HRGN region, BOOL redraw);
 
@@ -150,6 +153,9 @@ public:
         ::SetScrollRange(m_hWnd, bar, min, max, redraw);
     }
     void ShowScrollBar(UINT bar, BOOL show = TRUE) { ::ShowScrollBar(m_hWnd, int(bar), show); }
+    BOOL EnableScrollBar(int bars, UINT arrows = ESB_DISABLE_BOTH) {
+        return ::EnableScrollBar(m_hWnd, UINT(bars), arrows);
+    }
     void ScrollWindow(int dx, int dy, const RECT* scrollRect = nullptr,
                       const RECT* clipRect = nullptr) {
         ::ScrollWindow(m_hWnd, dx, dy, scrollRect, clipRect);
@@ -189,6 +195,12 @@ public:
     void OnKillFocus(CWnd*) { Default(); }
     void OnShowWindow(BOOL, UINT) { Default(); }
     void OnActivate(UINT, CWnd*, BOOL) { Default(); }
+    // The application gains (TRUE) or loses the active window; the thread id of the other side.
+    void OnActivateApp(BOOL, DWORD) { Default(); }
+    BOOL OnNcActivate(BOOL) { return BOOL(Default()); }
+    void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { Default(); }
+    void OnNcPaint() { Default(); }
+    void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
     void OnEnable(BOOL) { Default(); }
     void OnCaptureChanged(CWnd*) { Default(); }
     void OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
@@ -321,6 +333,39 @@ protected:
                                            BOOL(HIWORD(call.wParam)));                            \
                           return true;)                                                           \
     }                                                                                             \
+    ,
+#define ON_WM_ACTIVATEAPP()                                                                   \
+    {                                                                                         \
+        WM_ACTIVATEAPP, 0, 0, 0, nullptr,                                                     \
+            KOVANTA_THUNK(self->OnActivateApp(BOOL(call.wParam), DWORD(call.lParam)); return true;) \
+    }                                                                                         \
+    ,
+#define ON_WM_NCACTIVATE()                                                                  \
+    {                                                                                       \
+        WM_NCACTIVATE, 0, 0, 0, nullptr,                                                    \
+            KOVANTA_THUNK(call.result = self->OnNcActivate(BOOL(call.wParam)); return true;) \
+    }                                                                                       \
+    ,
+// void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS*): without calcValidRects the
+// parameter points at a single RECT (the window rectangle, to become the client rectangle).
+#define ON_WM_NCCALCSIZE()                                                                 \
+    {                                                                                      \
+        WM_NCCALCSIZE, 0, 0, 0, nullptr,                                                   \
+            KOVANTA_THUNK(self->OnNcCalcSize(BOOL(call.wParam),                            \
+                                             reinterpret_cast<NCCALCSIZE_PARAMS*>(call.lParam)); \
+                          return true;)                                                    \
+    }                                                                                      \
+    ,
+#define ON_WM_NCPAINT() KOVANTA_ON_VOID(WM_NCPAINT, OnNcPaint)
+// void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu); the caller includes menu.h.
+#define ON_WM_INITMENUPOPUP()                                                                 \
+    {                                                                                         \
+        WM_INITMENUPOPUP, 0, 0, 0, nullptr,                                                   \
+            KOVANTA_THUNK(self->OnInitMenuPopup(                                              \
+                              CMenu::FromHandle(reinterpret_cast<HMENU>(call.wParam)),        \
+                              UINT(LOWORD(call.lParam)), BOOL(HIWORD(call.lParam)));          \
+                          return true;)                                                       \
+    }                                                                                         \
     ,
 #define ON_WM_ENABLE()                                                     \
     {                                                                      \

@@ -10,6 +10,7 @@
 #include "uikit/base/skinmngr.h"
 #include "album/albumdoc.h"
 #include "viewer/panes.h"
+#include "viewer/viewertexts.h"
 
 namespace kovanta::viewer {
 namespace {
@@ -141,6 +142,45 @@ TEST_F(MainFrame, CommandsThatNeedLaterPanesAreDisabled) {
         {ID_FILE_NEW, std::nullopt},    // the application's: no update handler, left enabled
     };
     for (const Case& c : cases) EXPECT_EQ(Enabled(c.id), c.enabled) << c.id;
+}
+
+TEST_F(MainFrame, TopButtonsSitLeftOfTheViewSwitchAndFollowTheirCommands) {
+    frame_->ComputeDefaultLayout(800, 600);
+    SizePanes(800, 600);
+    CButtonCustomExToolBar* refresh = frame_->RefreshButton();
+    CButtonCustomExToolBar* edit = frame_->EditImageButton();
+    ASSERT_NE(refresh, nullptr);
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        CButtonCustomExToolBar* button;
+        int id;
+        RECT place;
+        const char* element;
+        const char* tooltip;
+    } cases[] = {
+        {refresh, 1002, RECT{725, 7, 749, 31}, "IDB_MAIN_FRAME_TOP_BUTTON", "Refresh"},
+        // 14 pixels left of the refresh button once the frame has laid it out.
+        {edit, 1062, RECT{687, 7, 711, 31}, "IDB_EDIT_IMAGE", "Edit Image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(c.button->GetDlgCtrlID(), c.id);
+        EXPECT_EQ(c.button->GetParent(), frame_);
+        ExpectRect(ChildRect(c.button), c.place, "button");
+        EXPECT_STREQ(c.button->GetElement().GetString(), c.element);
+        EXPECT_EQ(c.button->GetFaceWidth(), 24);
+        EXPECT_TRUE(c.button->HasTooltip());
+        EXPECT_EQ(c.button->GetTooltip().GetToolCount(), 1);
+    }
+    // Their tooltips: the refresh text and the second line of the Edit Image command's text.
+    EXPECT_EQ(RefreshButtonTooltip(), cases[0].tooltip);
+    EXPECT_EQ(EditImageButtonTooltip(), cases[1].tooltip);
+    ExpectRect(frame_->Layout().refreshButton, RECT{725, 7, 749, 31}, "refresh layout");
+    // Refresh has no handler and no pane can edit an image yet: the idle pass disables both.
+    EXPECT_TRUE(refresh->IsWindowEnabled());
+    frame_->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_FALSE(refresh->IsWindowEnabled());
+    EXPECT_FALSE(edit->IsWindowEnabled());
 }
 
 TEST_F(MainFrame, AlbumToolBarButtonsFollowTheAlbum) {

@@ -1,11 +1,6 @@
 # Draws a description with a bitmap of its own and checks what lands in the folder: the atlas
 # and its index, and the strip bitmap 8 x 4 pixels (3 + 5 wide, as tall as its tallest element).
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${TOOL} atlas ${DESCRIPTION} -o ${OUT} RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "kovanta_skin failed: ${result}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/runtool.cmake)
 foreach(name atlas.bmp skin.dat strip.bmp)
     if(NOT EXISTS ${OUT}/${name})
         message(FATAL_ERROR "missing ${name}")

@@ -1,11 +1,15 @@
 // kovanta_skin: draws the skin from its description.
 //
 //   kovanta_skin atlas DESCRIPTION -o FOLDER     the atlas bitmap and skin.dat, and every other
-//                                                bitmap the description names, into FOLDER
+//                                                file the description names, into FOLDER: a
+//                                                ".bmp" holds its elements side by side, a ".ico"
+//                                                one icon image per element, a ".png" its
+//                                                elements side by side with transparency
 //   kovanta_skin preview DESCRIPTION -o FILE.png every element enlarged, with its name
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -95,10 +99,59 @@ std::string BitmapFile(const QImage& image) {
     return out.Take();
 }
 
+bool EndsWith(const std::string& text, const char* end) {
+    const std::size_t n = std::strlen(end);
+    return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+// Files whose pictures keep their transparency.
+bool KeepsAlpha(const std::string& file) { return EndsWith(file, ".ico") || EndsWith(file, ".png"); }
+
+std::string PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw std::runtime_error("cannot encode a PNG image");
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// An icon file: the directory, then each image as PNG (square, 1 to 256 pixels).
+std::string IconFile(const std::vector<Placed>& images) {
+    if (images.size() > 0xFFFF) throw std::runtime_error("too many icon images");
+    std::vector<std::string> encoded;
+    for (const Placed& e : images) {
+        const QSize s = e.image.size();
+        if (s.width() != s.height() || s.width() > 256)
+            throw std::runtime_error("line " + std::to_string(e.spec->line) + ": " + e.spec->name +
+                                     ": an icon image is square and at most 256 pixels");
+        encoded.push_back(PngBytes(e.image));
+    }
+    kovanta::ByteWriter out;
+    out.WriteU16(0);
+    out.WriteU16(1);  // an icon, not a cursor
+    out.WriteU16(std::uint16_t(images.size()));
+    std::uint32_t offset = std::uint32_t(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int side = images[i].image.width();
+        out.WriteU8(std::uint8_t(side == 256 ? 0 : side));
+        out.WriteU8(std::uint8_t(side == 256 ? 0 : side));
+        out.WriteU8(0);  // no colour table
+        out.WriteU8(0);
+        out.WriteU16(1);   // planes
+        out.WriteU16(32);  // bits per pixel
+        out.WriteU32(std::uint32_t(encoded[i].size()));
+        out.WriteU32(offset);
+        offset += std::uint32_t(encoded[i].size());
+    }
+    for (const std::string& image : encoded) out.WriteBytes(image.data(), image.size());
+    return out.Take();
+}
+
 std::vector<Placed> DrawAll(const SkinDescription& skin) {
     std::vector<Placed> placed;
     for (const ElementSpec& e : skin.elements)
-        placed.push_back(Placed{&e, kovanta::skin::PaintElement(skin, e), QPoint()});
+        placed.push_back(
+            Placed{&e, kovanta::skin::PaintElement(skin, e, KeepsAlpha(e.bitmap)), QPoint()});
     return placed;
 }
 
@@ -134,15 +187,20 @@ void MakeAtlas(const SkinDescription& skin, const std::string& folder) {
     p.end();
     WriteFile(kovanta::JoinPath(folder, skin.atlasName), BitmapFile(atlas));
     WriteFile(kovanta::JoinPath(folder, kovanta::kSkinIndexName), kovanta::WriteSkinIndex(index));
-    // Other bitmaps: their elements side by side, top-aligned.
+    // Other files: icons, or their elements side by side, top-aligned.
     for (const auto& [name, elements] : bitmaps) {
+        if (EndsWith(name, ".ico")) {
+            WriteFile(kovanta::JoinPath(folder, name), IconFile(elements));
+            continue;
+        }
+        const bool png = EndsWith(name, ".png");
         int width = 0, tallest = 0;
         for (const Placed& e : elements) {
             width += e.image.width();
             tallest = std::max(tallest, e.image.height());
         }
-        QImage image(width, tallest, QImage::Format_RGB32);
-        image.fill(QColor(255, 0, 255));
+        QImage image(width, tallest, png ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image.fill(png ? QColor(Qt::transparent) : QColor(255, 0, 255));
         QPainter painter(&image);
         int x = 0;
         for (const Placed& e : elements) {
@@ -150,7 +208,7 @@ void MakeAtlas(const SkinDescription& skin, const std::string& folder) {
             x += e.image.width();
         }
         painter.end();
-        WriteFile(kovanta::JoinPath(folder, name), BitmapFile(image));
+        WriteFile(kovanta::JoinPath(folder, name), png ? PngBytes(image) : BitmapFile(image));
     }
 }
 

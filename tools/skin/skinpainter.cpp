@@ -1,6 +1,7 @@
 #include "tools/skin/skinpainter.h"
 
 #include <QConicalGradient>
+#include <QRadialGradient>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -70,19 +71,26 @@ void Triangle(QPainter& p, const QRectF& b, const QColor& c, int dir) {
     p.drawPolygon(t);
 }
 
-void Page(QPainter& p, const QRectF& b, const QColor& c, bool fold = true) {
+// A sheet filling `sheet`, its top right corner folded down at (foldX, foldY) of the sheet.
+QPainterPath Sheet(const QRectF& sheet, double foldX = 0.68, double foldY = 0.24) {
     QPainterPath path;
-    path.moveTo(At(b, 0.2, 0.05));
-    path.lineTo(At(b, 0.62, 0.05));
-    path.lineTo(At(b, 0.82, 0.27));
-    path.lineTo(At(b, 0.82, 0.95));
-    path.lineTo(At(b, 0.2, 0.95));
+    path.moveTo(At(sheet, 0, 0));
+    path.lineTo(At(sheet, foldX, 0));
+    path.lineTo(At(sheet, 1, foldY));
+    path.lineTo(At(sheet, 1, 1));
+    path.lineTo(At(sheet, 0, 1));
     path.closeSubpath();
+    return path;
+}
+
+void Page(QPainter& p, const QRectF& b, const QColor& c, bool fold = true) {
+    const QRectF sheet(At(b, 0.2, 0.05), At(b, 0.82, 0.95));
+    const QPainterPath path = Sheet(sheet);
     p.setPen(GlyphPen(b, c));
     p.setBrush(QColor(255, 255, 255, 220));
     p.drawPath(path);
     if (fold)
-        p.drawPolyline(QPolygonF() << At(b, 0.62, 0.05) << At(b, 0.62, 0.27) << At(b, 0.82, 0.27));
+        p.drawPolyline(QPolygonF() << At(sheet, 0.68, 0) << At(sheet, 0.68, 0.24) << At(sheet, 1, 0.24));
 }
 
 void CurvedArrow(QPainter& p, const QRectF& b, const QColor& c, bool clockwise) {
@@ -343,6 +351,224 @@ const std::map<std::string, Glyph>& Glyphs() {
          }},
     };
     return glyphs;
+}
+
+// ---- pictures: message-box symbols, dialog pictures and the programs' icons, drawn on a
+// transparent square; a box of 0..1 coordinates keeps the shapes the same at every size ----
+
+using Palette = std::function<QColor(const char*)>;
+using PictureFn = std::function<void(QPainter&, const QRectF&, const Palette&)>;
+
+QLinearGradient DownGradient(const QRectF& r, const QColor& top, const QColor& bottom) {
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    return g;
+}
+
+// A rounded speech bubble with its tail at the lower left, filled with a gradient of `c`.
+void Bubble(QPainter& p, const QRectF& b, const QColor& c) {
+    const QRectF body(At(b, 0.05, 0.06), At(b, 0.95, 0.76));
+    QPainterPath bubble;
+    bubble.addRoundedRect(body, b.width() * 0.2, b.height() * 0.2);
+    QPainterPath tail;
+    tail.moveTo(At(b, 0.22, 0.66));
+    tail.lineTo(At(b, 0.16, 0.96));
+    tail.lineTo(At(b, 0.48, 0.7));
+    tail.closeSubpath();
+    const QPainterPath shape = bubble.united(tail).simplified();
+    p.setPen(QPen(Mix(c, Qt::black, 0.35), std::max(1.0, b.width() / 32.0)));
+    p.setBrush(DownGradient(b, Mix(c, Qt::white, 0.45), c));
+    p.drawPath(shape);
+    // A soft highlight across the top half.
+    QPainterPath shine;
+    shine.addRoundedRect(QRectF(At(b, 0.12, 0.1), At(b, 0.88, 0.36)), b.width() * 0.14,
+                         b.height() * 0.12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(DownGradient(shine.boundingRect(), QColor(255, 255, 255, 110),
+                            QColor(255, 255, 255, 0)));
+    p.drawPath(shine);
+}
+
+// A question mark in the box: a hook and a dot.
+void QuestionMark(QPainter& p, const QRectF& b, const QColor& c) {
+    QPen pen(c, b.width() * 0.2);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QRectF arc(At(b, 0.24, 0.06), At(b, 0.76, 0.48));
+    QPainterPath q;
+    q.arcMoveTo(arc, 165);
+    q.arcTo(arc, 165, -225);
+    q.quadTo(At(b, 0.5, 0.5), At(b, 0.5, 0.64));
+    p.drawPath(q);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(At(b, 0.5, 0.9), b.width() * 0.12, b.width() * 0.12);
+}
+
+// The warning triangle with its exclamation mark; its corners are rounded by widening the
+// triangle with a round-joined outline.
+void WarningSign(QPainter& p, const QRectF& b, const Palette& c) {
+    const double r = b.width() * 0.07;
+    QPainterPath corners;
+    corners.addPolygon(QPolygonF() << At(b, 0.5, 0.04) + QPointF(0, r * 1.2)
+                                   << At(b, 0.97, 0.91) - QPointF(r * 1.1, r)
+                                   << At(b, 0.03, 0.91) + QPointF(r * 1.1, -r));
+    corners.closeSubpath();
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * r);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath t = stroker.createStroke(corners).united(corners).simplified();
+    const QColor yellow = c("warning");
+    p.setPen(QPen(Mix(yellow, Qt::black, 0.42), std::max(1.0, b.width() / 32.0)));
+    p.setBrush(DownGradient(b, Mix(yellow, Qt::white, 0.45), yellow));
+    p.drawPath(t);
+    const QColor ink = c("symbolInk");
+    QPen stem(ink, b.width() * 0.13);
+    stem.setCapStyle(Qt::RoundCap);
+    p.setPen(stem);
+    p.drawLine(At(b, 0.5, 0.36), At(b, 0.5, 0.58));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(At(b, 0.5, 0.76), b.width() * 0.075, b.width() * 0.075);
+}
+
+void ErrorSign(QPainter& p, const QRectF& b, const Palette& c) {
+    const QColor red = c("error");
+    const QRectF disc(At(b, 0.04, 0.04), At(b, 0.96, 0.96));
+    QRadialGradient g(At(b, 0.4, 0.3), b.width() * 0.7);
+    g.setColorAt(0, Mix(red, Qt::white, 0.4));
+    g.setColorAt(1, Mix(red, Qt::black, 0.1));
+    p.setPen(QPen(Mix(red, Qt::black, 0.4), std::max(1.0, b.width() / 32.0)));
+    p.setBrush(g);
+    p.drawEllipse(disc);
+    QPen cross(Qt::white, b.width() * 0.13);
+    cross.setCapStyle(Qt::RoundCap);
+    p.setPen(cross);
+    p.drawLine(At(b, 0.33, 0.33), At(b, 0.67, 0.67));
+    p.drawLine(At(b, 0.67, 0.33), At(b, 0.33, 0.67));
+}
+
+// A photograph in the box: a landscape with sun and hills, on a white card unless `card` is
+// false.
+void Photo(QPainter& p, const QRectF& b, const Palette& c, bool card = true) {
+    QRectF view = b;
+    if (card) {
+        const double line = std::max(1.0, b.width() / 24.0);
+        p.setPen(QPen(Mix(c("glyph"), Qt::white, 0.2), line));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(b, b.width() * 0.06, b.width() * 0.06);
+        view = b.adjusted(b.width() * 0.1, b.height() * 0.1, -b.width() * 0.1, -b.height() * 0.1);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(DownGradient(view, Mix(c("accentLight"), Qt::white, 0.35), c("accentLight")));
+    p.drawRect(view);
+    p.setBrush(c("sun"));
+    p.drawEllipse(At(view, 0.74, 0.28), view.width() * 0.13, view.width() * 0.13);
+    QPainterPath hills;
+    hills.moveTo(At(view, 0, 1));
+    hills.lineTo(At(view, 0, 0.72));
+    hills.quadTo(At(view, 0.28, 0.38), At(view, 0.52, 0.7));
+    hills.quadTo(At(view, 0.72, 0.52), At(view, 1, 0.66));
+    hills.lineTo(At(view, 1, 1));
+    hills.closeSubpath();
+    p.setBrush(DownGradient(view, c("hill"), Mix(c("hill"), Qt::black, 0.25)));
+    p.drawPath(hills);
+}
+
+// The programs' tile: a rounded square in `colour`, lit from the top.
+void Tile(QPainter& p, const QRectF& b, const QColor& colour) {
+    const double r = b.width() * 0.2;
+    p.setPen(QPen(Mix(colour, Qt::black, 0.4), std::max(1.0, b.width() / 32.0)));
+    p.setBrush(DownGradient(b, Mix(colour, Qt::white, 0.35), colour));
+    p.drawRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+}
+
+const std::map<std::string, PictureFn>& Pictures() {
+    static const std::map<std::string, PictureFn> pictures = {
+        {"warning", WarningSign},
+        {"error", ErrorSign},
+        {"information",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             Bubble(p, b, c("information"));
+             QPen stem(Qt::white, b.width() * 0.14);
+             stem.setCapStyle(Qt::RoundCap);
+             p.setPen(stem);
+             p.drawLine(At(b, 0.5, 0.39), At(b, 0.5, 0.6));
+             p.setPen(Qt::NoPen);
+             p.setBrush(Qt::white);
+             p.drawEllipse(At(b, 0.5, 0.2), b.width() * 0.085, b.width() * 0.085);
+         }},
+        {"question",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             Bubble(p, b, c("information"));
+             QuestionMark(p, QRectF(At(b, 0.29, 0.12), At(b, 0.71, 0.68)), Qt::white);
+         }},
+        // A document with a warning sign on its corner: a question about a file.
+        {"filequestion",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             const QRectF sheet(At(b, 0.12, 0.03), At(b, 0.76, 0.92));
+             const double line = std::max(1.0, b.width() / 32.0);
+             const QPainterPath page = Sheet(sheet, 0.7, 0.24);
+             p.setPen(QPen(Mix(c("glyph"), Qt::white, 0.2), line));
+             p.setBrush(DownGradient(sheet, Qt::white, c("panelShade")));
+             p.drawPath(page.translated(0.5, 0.5));
+             QPolygonF fold;
+             fold << At(sheet, 0.7, 0) << At(sheet, 0.7, 0.24) << At(sheet, 1, 0.24);
+             p.setBrush(c("faceBottom"));
+             p.drawPolygon(fold.translated(0.5, 0.5));
+             p.setPen(QPen(Mix(c("glyph"), Qt::white, 0.55), std::max(1.0, b.width() / 32.0)));
+             for (int i = 0; i < 4; ++i) {
+                 const double y = 0.38 + i * 0.12;
+                 p.drawLine(At(sheet, 0.3, y), At(sheet, i == 3 ? 0.55 : 0.7, y));
+             }
+             WarningSign(p, QRectF(At(b, 0.46, 0.46), At(b, 1.0, 1.0)), c);
+         }},
+        // Kovanta: an album opened on a photograph, on the skin's blue tile.
+        {"albumapp",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             Tile(p, b, c("accent"));
+             const QRectF book(At(b, 0.14, 0.2), At(b, 0.86, 0.82));
+             p.setPen(Qt::NoPen);
+             p.setBrush(Mix(c("accentDark"), Qt::black, 0.2));
+             p.drawRoundedRect(book.translated(0, b.height() * 0.04), b.width() * 0.04,
+                               b.width() * 0.04);
+             const QRectF left(book.topLeft(), QPointF(book.center().x(), book.bottom()));
+             const QRectF right(QPointF(book.center().x(), book.top()), book.bottomRight());
+             p.setPen(QPen(Mix(c("glyph"), Qt::white, 0.3), std::max(1.0, b.width() / 48.0)));
+             p.setBrush(Qt::white);
+             p.drawRect(left);
+             p.setBrush(Mix(c("panelShade"), Qt::white, 0.3));
+             p.drawRect(right);
+             Photo(p, QRectF(At(left, 0.16, 0.14), At(left, 0.84, 0.86)), c, false);
+             Photo(p, QRectF(At(right, 0.16, 0.14), At(right, 0.84, 0.86)), c, false);
+         }},
+        // Pictavo: a photograph with a pencil across its corner, on a darker tile.
+        {"editorapp",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             Tile(p, b, c("accentDark"));
+             Photo(p, QRectF(At(b, 0.14, 0.16), At(b, 0.76, 0.74)), c);
+             p.save();
+             p.translate(At(b, 0.64, 0.66));
+             p.rotate(-45);
+             const double w = b.width() * 0.13, len = b.width() * 0.5;
+             p.setPen(QPen(Mix(c("pencil"), Qt::black, 0.45), std::max(1.0, b.width() / 48.0)));
+             p.setBrush(DownGradient(QRectF(-len / 2, -w / 2, len, w), Mix(c("pencil"), Qt::white, 0.35),
+                                     c("pencil")));
+             p.drawRect(QRectF(-len / 2, -w / 2, len * 0.8, w));
+             QPolygonF tip;
+             tip << QPointF(len * 0.3, -w / 2) << QPointF(len / 2 + w * 0.3, 0)
+                 << QPointF(len * 0.3, w / 2);
+             p.setBrush(QColor(0xF3, 0xD9, 0xB0));
+             p.drawPolygon(tip);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c("glyph"));
+             p.drawEllipse(QPointF(len / 2 + w * 0.12, 0), w * 0.14, w * 0.14);
+             p.restore();
+         }},
+    };
+    return pictures;
 }
 
 // ---- faces ----
@@ -730,6 +956,21 @@ struct Painter {
         return image;
     }
 
+    // A picture of Pictures() in the whole element, with `margin` pixels left free around it;
+    // transparent around the shape unless `bg` names a colour.
+    QImage Picture() const {
+        const auto it = Pictures().find(e.Option("draw"));
+        if (it == Pictures().end()) Fail(e, "unknown picture " + e.Option("draw"));
+        QImage image(e.size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(e.options.count("bg") ? Opt("bg", "") : QColor(Qt::transparent));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int margin = e.IntOption("margin", 0);
+        const QRectF box = QRectF(image.rect()).adjusted(margin, margin, -margin, -margin);
+        it->second(p, box, [this](const char* name) { return C(name); });
+        return image;
+    }
+
     QImage Fill() const {
         QImage image(e.size, QImage::Format_RGB32);
         if (e.kind == "fill") {
@@ -769,20 +1010,53 @@ QSize ElementSize(const ElementSpec& e) {
                                                : QSize(e.size.width() * n, e.size.height());
 }
 
-QImage PaintElement(const SkinDescription& skin, const ElementSpec& e) {
+QImage PaintElement(const SkinDescription& skin, const ElementSpec& e, bool alpha) {
     static const std::map<std::string, QImage (Painter::*)() const> kinds = {
         {"faces", &Painter::Faces},       {"border", &Painter::Border},
         {"scroll", &Painter::Scroll},     {"tabs", &Painter::Tabs},
         {"bandtabs", &Painter::BandTabs}, {"dot", &Painter::Dot},
         {"swatch", &Painter::Swatch},     {"fill", &Painter::Fill},
         {"gradient", &Painter::Fill},     {"separator", &Painter::Separator},
+        {"picture", &Painter::Picture},
     };
     const auto kind = kinds.find(e.kind);
     if (kind == kinds.end()) Fail(e, "unknown kind " + e.kind);
-    const Painter painter{skin, e};
-    const QImage image = (painter.*(kind->second))();
-    if (image.size() != ElementSize(e)) Fail(e, "drawn at the wrong size");
-    return image.convertToFormat(QImage::Format_RGB32);
+    auto paint = [&](const ElementSpec& spec) {
+        const Painter painter{skin, spec};
+        const QImage image = (painter.*(kind->second))();
+        if (image.size() != ElementSize(spec)) Fail(spec, "drawn at the wrong size");
+        return image;
+    };
+    if (!e.options.count("key")) {
+        const QImage image = paint(e);
+        return alpha ? image.convertToFormat(QImage::Format_ARGB32)
+                     : image.convertToFormat(QImage::Format_RGB32);
+    }
+    // A keyed element: what the drawing leaves untouched becomes the key colour, which the
+    // program makes transparent; edges keep their smoothing against `bg`. Untouched pixels are
+    // those that keep the background whatever it is, so the element is drawn on black and on
+    // white as well.
+    if (alpha) Fail(e, "a keyed element goes into a bitmap, not an icon");
+    const QColor key = skin.Colour(e, "key");
+    ElementSpec onBlack = e, onWhite = e;
+    onBlack.options["bg"] = "#000000";
+    onWhite.options["bg"] = "#FFFFFF";
+    QImage image = paint(e).convertToFormat(QImage::Format_RGB32);
+    const QImage black = paint(onBlack).convertToFormat(QImage::Format_RGB32);
+    const QImage white = paint(onWhite).convertToFormat(QImage::Format_RGB32);
+    const QRgb keyRgb = key.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(black.constScanLine(y));
+        const QRgb* w = reinterpret_cast<const QRgb*>(white.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((b[x] & 0xFFFFFF) == 0 && (w[x] & 0xFFFFFF) == 0xFFFFFF)
+                out[x] = keyRgb;
+            else if ((out[x] & 0xFFFFFF) == (keyRgb & 0xFFFFFF))
+                out[x] ^= 1;  // a drawn pixel never reads as the key
+        }
+    }
+    return image;
 }
 
 }  // namespace kovanta::skin

@@ -19,6 +19,12 @@
 namespace {
 
 constexpr std::size_t kHeaderSize = sizeof(BITMAPINFOHEADER);
+// The most bytes of rows that run-length data may unpack to.
+constexpr std::size_t kMaxUnpackedBytes = std::size_t(256) << 20;
+
+bool IsRunLength(const BITMAPINFOHEADER* h) {
+    return h->biCompression == BI_RLE4 || h->biCompression == BI_RLE8;
+}
 
 // The masks that plain 16-bit and 32-bit rows use; other masks are turned into 32-bit rows.
 bool PlainMasks(const kovanta::imaging::BmpLayout& h) {
@@ -83,15 +89,17 @@ DWORD CDib::Read(std::string_view file, BOOL bNoFileHeader) {
     } catch (const ImagingError&) {
         return 0;
     }
-    if (h.IsRle()) return 0;
     const bool widen = h.HasBitFields() && !PlainMasks(h);
     const int bits = widen ? 32 : h.bits;
     const std::size_t entries = h.paletteEntries;
     const std::size_t stride = ((std::size_t(h.width) * std::size_t(bits) + 31) / 32) * 4;
     const std::size_t size = stride * std::size_t(h.height);
+    // Uncompressed rows are all in the file, which bounds them; run-length data can stand for
+    // far more than it holds, so the rows it unpacks to are bounded here.
+    if (h.IsRle() && size > kMaxUnpackedBytes) return 0;
 
     std::unique_ptr<BYTE[]> info(new (std::nothrow) BYTE[kHeaderSize + entries * 4]());
-    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[size]);
+    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[size]());
     if (!info || !pixels) return 0;
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.get());
     header->biSize = kHeaderSize;
@@ -113,7 +121,16 @@ DWORD CDib::Read(std::string_view file, BOOL bNoFileHeader) {
     }
 
     const BmpChannel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
-    for (int row = 0; row < h.height; ++row) {
+    if (h.IsRle()) {
+        try {
+            DecodeBmpRle(data + h.pixelOffset, file.size() - h.pixelOffset, pixels.get(),
+                         BmpRleShape{std::ptrdiff_t(stride), h.width, h.height,
+                                     h.compression == kBmpRle4});
+        } catch (const ImagingError&) {
+            return 0;
+        }
+    }
+    for (int row = 0; row < h.height && !h.IsRle(); ++row) {
         // Rows are kept bottom-up: file row `row` lands at its place counted from the bottom.
         const int fromBottom = h.topDown ? h.height - 1 - row : row;
         const std::uint8_t* in = data + h.pixelOffset + h.stride * std::size_t(row);
@@ -174,8 +191,39 @@ DWORD CDib::Write(kovanta::ByteWriter& out) const {
     return offset + image;
 }
 
+bool CDib::Unpack(std::vector<BYTE>& info, std::vector<BYTE>& rows) const {
+    const BITMAPINFOHEADER* h = Header();
+    const std::size_t infoSize = kHeaderSize + std::size_t(GetPaletteSize());
+    info.assign(m_pInfo.get(), m_pInfo.get() + infoSize);
+    const std::size_t size = RowSize() * std::size_t(h->biHeight);
+    try {
+        rows.assign(size, 0);
+        kovanta::imaging::DecodeBmpRle(
+            m_pBits.get(), m_nBitsSize, rows.data(),
+            kovanta::imaging::BmpRleShape{std::ptrdiff_t(RowSize()), int(h->biWidth),
+                                          int(h->biHeight), h->biCompression == BI_RLE4});
+    } catch (const std::exception&) {  // no memory, or data this object did not check
+        return false;
+    }
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    header->biCompression = BI_RGB;
+    header->biSizeImage = DWORD(size);
+    return true;
+}
+
 int CDib::Draw(CDC* pDC, const CRect* dst, const CRect* src) {
     if (!m_pBits || !pDC || !dst || !src) return 0;
+    // The drawing layer takes rows only: run-length data is unpacked for the copy.
+    const BYTE* bits = m_pBits.get();
+    const BITMAPINFO* info = GetInfo();
+    std::size_t bitsSize = m_nBitsSize;
+    std::vector<BYTE> unpackedInfo, unpackedRows;
+    if (IsRunLength(Header())) {
+        if (!Unpack(unpackedInfo, unpackedRows)) return 0;
+        bits = unpackedRows.data();
+        info = reinterpret_cast<const BITMAPINFO*>(unpackedInfo.data());
+        bitsSize = unpackedRows.size();
+    }
     CPalette* oldPalette = nullptr;
     if (m_pPalette) oldPalette = pDC->SelectPalette(m_pPalette.get(), TRUE);
     pDC->SetStretchBltMode(COLORONCOLOR);
@@ -184,11 +232,11 @@ int CDib::Draw(CDC* pDC, const CRect* dst, const CRect* src) {
         result = ::SetDIBitsToDevice(pDC->m_hDC, dst->left, dst->top, DWORD(dst->Width()),
                                      DWORD(dst->Height()), src->left,
                                      GetHeight() - src->top - src->Height(), 0, WORD(GetHeight()),
-                                     m_pBits.get(), GetInfo(), DIB_RGB_COLORS, m_nBitsSize);
+                                     bits, info, DIB_RGB_COLORS, bitsSize);
     } else {
         result = ::StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->Width(), dst->Height(),
-                                 src->left, src->top, src->Width(), src->Height(), m_pBits.get(),
-                                 GetInfo(), DIB_RGB_COLORS, SRCCOPY, m_nBitsSize);
+                                 src->left, src->top, src->Width(), src->Height(), bits, info,
+                                 DIB_RGB_COLORS, SRCCOPY, bitsSize);
     }
     if (oldPalette) pDC->SelectPalette(oldPalette, TRUE);
     return result;
@@ -212,8 +260,14 @@ BOOL CDib::CreatePalette() {
 
 HBITMAP CDib::MakeBitmap(HDC dc) const {
     if (!m_pBits) return nullptr;
-    return ::CreateDIBitmap(dc, Header(), CBM_INIT, m_pBits.get(), GetInfo(), DIB_RGB_COLORS,
-                            m_nBitsSize);
+    if (!IsRunLength(Header()))
+        return ::CreateDIBitmap(dc, Header(), CBM_INIT, m_pBits.get(), GetInfo(), DIB_RGB_COLORS,
+                                m_nBitsSize);
+    std::vector<BYTE> info, rows;
+    if (!Unpack(info, rows)) return nullptr;
+    const auto* unpacked = reinterpret_cast<const BITMAPINFO*>(info.data());
+    return ::CreateDIBitmap(dc, &unpacked->bmiHeader, CBM_INIT, rows.data(), unpacked,
+                            DIB_RGB_COLORS, rows.size());
 }
 
 BOOL CDib::Compress(CDC* pDC, BOOL bCompress) {
@@ -221,49 +275,45 @@ BOOL CDib::Compress(CDC* pDC, BOOL bCompress) {
     const WORD bits = Header()->biBitCount;
     if (bits != 4 && bits != 8) return FALSE;
     kovanta::Trace("Compress: original palette size = %d\n", GetNumColors(Header()));
-    if (!bCompress) {
+    if (bool(bCompress) == IsRunLength(Header())) {  // already in the form asked for
         kovanta::Trace("Compress: new palette size = %d\n", GetNumColors(Header()));
         return TRUE;
     }
-    CPalette* oldPalette = m_pPalette ? pDC->SelectPalette(m_pPalette.get(), FALSE) : nullptr;
-    HBITMAP bitmap = MakeBitmap(pDC->m_hDC);
-    BOOL result = FALSE;
-    if (bitmap) {
-        // Room for a whole table: the size query may fill one in.
-        std::vector<BYTE> info(kHeaderSize + 256 * sizeof(RGBQUAD));
-        std::memcpy(info.data(), m_pInfo.get(), kHeaderSize + std::size_t(GetPaletteSize()));
-        auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
-        header->biCompression = bits == 4 ? BI_RLE4 : BI_RLE8;
-        header->biSizeImage = 0;
-        auto* asked = reinterpret_cast<BITMAPINFO*>(info.data());
-        if (!::GetDIBits(pDC->m_hDC, bitmap, 0, UINT(GetHeight()), nullptr, asked,
-                         DIB_RGB_COLORS)) {
+    // The run-length form is made and unpacked here, with the reader's own codec: the drawing
+    // layer keeps device bitmaps as rows only.
+    std::vector<BYTE> info;
+    std::vector<BYTE> rows;
+    if (bCompress) {
+        try {
+            const std::string packed = kovanta::imaging::EncodeBmpRle(
+                m_pBits.get(), kovanta::imaging::BmpRleShape{std::ptrdiff_t(RowSize()),
+                                                             GetWidth(), GetHeight(), bits == 4});
+            rows.assign(packed.begin(), packed.end());
+            info.assign(m_pInfo.get(), m_pInfo.get() + kHeaderSize + std::size_t(GetPaletteSize()));
+        } catch (const std::bad_alloc&) {
             CString text;
             text.LoadString(IDS_DIB_COMPRESS_FAILED);
             AfxMessageBox(text);
-        } else if (header->biSizeImage == 0) {
-            CString text;
-            text.LoadString(IDS_DIB_NO_COMPRESSION);
-            AfxMessageBox(text);
-        } else {
-            std::unique_ptr<BYTE[]> packed(new (std::nothrow) BYTE[header->biSizeImage]);
-            if (packed && ::GetDIBits(pDC->m_hDC, bitmap, 0, UINT(GetHeight()), packed.get(), asked,
-                                      DIB_RGB_COLORS)) {
-                kovanta::Trace("dib successfully created - height = %d\n", int(header->biHeight));
-                const std::size_t infoSize = kHeaderSize + std::size_t(GetNumColors(header)) * 4;
-                m_pInfo.reset(new BYTE[infoSize]);
-                std::memcpy(m_pInfo.get(), info.data(), infoSize);
-                m_nBitsSize = header->biSizeImage;
-                m_pBits = std::move(packed);
-                CreatePalette();
-                kovanta::Trace("Compress: new palette size = %d\n", GetNumColors(Header()));
-                result = TRUE;
-            }
+            return FALSE;
         }
-        ::DeleteObject(bitmap);
+        auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+        header->biCompression = bits == 4 ? BI_RLE4 : BI_RLE8;
+        header->biSizeImage = DWORD(rows.size());
+    } else if (!Unpack(info, rows)) {
+        return FALSE;
     }
-    if (oldPalette) pDC->SelectPalette(oldPalette, FALSE);
-    return result;
+    std::unique_ptr<BYTE[]> newInfo(new (std::nothrow) BYTE[info.size()]);
+    std::unique_ptr<BYTE[]> newBits(new (std::nothrow) BYTE[rows.size()]);
+    if (!newInfo || !newBits) return FALSE;
+    std::memcpy(newInfo.get(), info.data(), info.size());
+    std::memcpy(newBits.get(), rows.data(), rows.size());
+    kovanta::Trace("dib successfully created - height = %d\n", GetHeight());
+    m_pInfo = std::move(newInfo);
+    m_pBits = std::move(newBits);
+    m_nBitsSize = rows.size();
+    CreatePalette();
+    kovanta::Trace("Compress: new palette size = %d\n", GetNumColors(Header()));
+    return TRUE;
 }
 
 BYTE* CDib::PixelRow(int x, int y) const {

@@ -1,16 +1,18 @@
 // CDib: a device-independent bitmap held in memory (the skin atlas lives in one), and the small
 // bitmap classes for resource bitmaps with a transparent key colour.
 //
-// A CDib always holds its picture in one form, whatever the file had: a 40-byte information
-// header, the colour table (1, 4 and 8 bits only), and uncompressed rows stored bottom-up. A
-// file with a larger or a core header, top-down rows or bit fields is turned into that form when
-// it is read; 16-bit pixels with other masks than 5-5-5 and 32-bit pixels with other masks than
-// 8-8-8 become 32-bit pixels. RLE-compressed files are refused.
+// A CDib holds its picture in one form, whatever the file had: a 40-byte information header, the
+// colour table (1, 4 and 8 bits only), and uncompressed rows stored bottom-up. A file with a
+// larger or a core header, top-down rows, bit fields or run-length (RLE8, RLE4) pixels is turned
+// into that form when it is read; 16-bit pixels with other masks than 5-5-5 and 32-bit pixels
+// with other masks than 8-8-8 become 32-bit pixels. Only Compress makes the run-length form, which
+// Write then writes as it is and Draw and MakeBitmap unpack for the drawing layer.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/bytes.h"
 #include "platform/gdi/crect.h"
@@ -55,13 +57,13 @@ public:
     int Draw(CDC* pDC, const CRect* dst, const CRect* src);
     BOOL CreatePalette();
     HBITMAP MakeBitmap(HDC dc) const;
-    // Only for 4 and 8 bits. Compressing asks the drawing layer for the run-length form through
-    // a device bitmap and shows the toolkit's message when it cannot give it; decompressing
-    // answers TRUE at once, since the rows are always held uncompressed.
+    // Only for 4 and 8 bits: turns the rows into run-length data (RLE4 or RLE8, biSizeImage its
+    // length) or back into rows. TRUE at once when the picture is in that form already; when
+    // there is no memory for the run-length form, the toolkit's message and FALSE.
     BOOL Compress(CDC* pDC, BOOL bCompress);
 
     // The pixel at (x, y), y counted from the top, as an RGBQUAD (blue in the low byte); throws
-    // CDibException 2 outside the picture.
+    // CDibException 2 outside the picture, 1 while the rows are run-length data.
     DWORD GetPixel(int x, int y) const;
     // Throws CDibException 1 for 1, 4 and 8 bits, 2 outside the picture.
     void SetPixel(int x, int y, const RGBQUAD* value);
@@ -76,6 +78,8 @@ private:
         return reinterpret_cast<const BITMAPINFOHEADER*>(m_pInfo.get());
     }
     std::size_t RowSize() const;
+    // The information block and rows of run-length data, unpacked; false when they cannot be.
+    bool Unpack(std::vector<BYTE>& info, std::vector<BYTE>& rows) const;
     BYTE* PixelRow(int x, int y) const;  // the row of (x, y); throws when outside
 
     std::unique_ptr<BYTE[]> m_pBits;

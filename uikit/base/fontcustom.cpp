@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "data/ids/toolkit.h"
 #include "platform/core/numbers.h"
 #include "platform/core/utf8.h"
+#include "platform/ui/commondialogs.h"
+
+#include "data/ids/toolkit.h"
 
 TextDefaults& GetTextDefaults() {
     static TextDefaults defaults;
@@ -184,4 +186,16 @@ void CFontCustom::ParseFont(const CString& text) {
     kovanta::CopyFaceName(f.lfFaceName, face.c_str());
     m_color = color;
     Recreate();
+}
+
+void CFontCustom::ChooseFont(CFont* pInit, CDC* pPrinterDC, CWnd* pParent) {
+    LOGFONT initial = m_logFont;
+    if (pInit) pInit->GetLogFont(&initial);
+    CFontDialog dialog(&initial, CF_SCREENFONTS | CF_EFFECTS, pPrinterDC, pParent);
+    dialog.m_cf.rgbColors = m_color;
+    if (dialog.DoModal() != IDOK) return;
+    LOGFONT chosen{};
+    dialog.GetCurrentFont(&chosen);
+    SetLogFont(&chosen);
+    SetFontColor(dialog.GetColor());
 }

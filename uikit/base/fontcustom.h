@@ -6,6 +6,8 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 
+class CWnd;
+
 // Text defaults, filled once at start-up by LoadTextDefaults from the current language bundle.
 struct TextDefaults {
     CString face;  // empty until loaded: the system's default face
@@ -73,6 +75,12 @@ public:
     CString FormatFont() const;
     // Reads that form back; missing numbers read as 0, the face is cut as SetFaceName cuts it.
     void ParseFont(const CString& text);
+
+    // Lets the user choose the font in the font dialog (screen fonts, with underline, strike-out
+    // and colour), opened on pInit's font or, without one, on this font, and on this text
+    // colour. When the user confirms, the font becomes the chosen one and the colour the chosen
+    // colour (SetFontColor); a cancelled dialog changes nothing.
+    void ChooseFont(CFont* pInit = nullptr, CDC* pPrinterDC = nullptr, CWnd* pParent = nullptr);
 
 private:
     void Recreate();

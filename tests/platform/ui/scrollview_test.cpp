@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QtGui/QImage>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 
 #include "platform/gdi/gdiobject.h"
@@ -162,6 +163,35 @@ TEST(ScrollBars, PositionsStayInTheRangeAndHidingGivesTheRoomBack) {
     info.fMask = SIF_PAGE | SIF_DISABLENOSCROLL;  // kept, disabled
     ::SetScrollInfo(wnd.m_hWnd, SB_VERT, &info, TRUE);
     EXPECT_TRUE(wnd.GetStyle() & WS_VSCROLL);
+}
+
+}  // namespace
+}  // namespace kovanta::test
+
+namespace kovanta::test {
+namespace {
+
+// A view whose own bars are switched off for the user (another window shows the scroll state)
+// keeps its ranges and still scrolls by call.
+TEST(ScrollView, SwitchedOffBarsKeepTheirStateAndScrollByCall) {
+    ScrollFixture f(SIZE{300, 300});
+    EXPECT_TRUE(f.view->EnableScrollBar(SB_BOTH, ESB_DISABLE_BOTH));
+    EXPECT_FALSE(f.view->EnableScrollBar(SB_BOTH, ESB_DISABLE_BOTH));  // nothing changed
+    for (QScrollBar* bar : ui::WindowWidget(f.view->m_hWnd)->findChildren<QScrollBar*>())
+        EXPECT_FALSE(bar->isEnabled());
+    // A range that needs the bar again does not switch it back on.
+    f.view->SetScrollSizes(MM_TEXT, SIZE{400, 400});
+    for (QScrollBar* bar : ui::WindowWidget(f.view->m_hWnd)->findChildren<QScrollBar*>())
+        EXPECT_FALSE(bar->isEnabled());
+    EXPECT_EQ(f.Info(SB_VERT).nMax, 399);
+    f.view->ScrollToPosition(POINT{0, 50});
+    EXPECT_EQ(f.view->GetScrollPosition().y, 50);
+    EXPECT_TRUE(f.view->EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH));
+    int enabled = 0;
+    for (QScrollBar* bar : ui::WindowWidget(f.view->m_hWnd)->findChildren<QScrollBar*>())
+        enabled += bar->isEnabled() ? 1 : 0;
+    EXPECT_EQ(enabled, 1);
+    EXPECT_FALSE(::EnableScrollBar(f.view->m_hWnd, 7, ESB_DISABLE_BOTH));  // no such bar
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ std::string MessageName(UINT message) {
         {WM_NCMOUSEMOVE, "NCMOUSEMOVE"},
         {WM_ENTERSIZEMOVE, "ENTERSIZEMOVE"},
         {WM_EXITSIZEMOVE, "EXITSIZEMOVE"},
+        {WM_SETTEXT, "SETTEXT"},
+        {WM_NCCALCSIZE, "NCCALCSIZE"},
+        {WM_NCPAINT, "NCPAINT"},
+        {WM_NCACTIVATE, "NCACTIVATE"},
+        {WM_ACTIVATEAPP, "ACTIVATEAPP"},
+        {WM_MOUSEACTIVATE, "MOUSEACTIVATE"},
     };
     for (const Name& n : names) {
         if (n.message == message) return n.name;

@@ -4,7 +4,9 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
+#include "imaging/imagefile.h"
 #include "platform/core/bytes.h"
 #include "platform/res/resourcebundle.h"
 #include "platform/res/resourceloader.h"
@@ -41,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{"fields565", {5, 3, 16, 3}, 32},
                       DepthCase{"fields32", {5, 3, 32, 3}, 32},
                       DepthCase{"topDown", {5, 3, 24, 0, true}, 24},
-                      DepthCase{"core", {5, 3, 8, 0, false, true}, 8}),
+                      DepthCase{"core", {5, 3, 8, 0, false, true}, 8},
+                      DepthCase{"rle8", {9, 4, 8, 1}, 8}, DepthCase{"rle4", {9, 4, 4, 2}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(DibDepthTest, EveryPixelReadsWithYFromTheTop) {
@@ -229,7 +232,7 @@ TEST_F(DibDrawTest, OtherSizesStretch) {
     EXPECT_EQ(At(0, 0), fixture_.At(0, 0));
 }
 
-TEST_F(DibDrawTest, CompressOnlyPaletteDepthsAndSaysWhenItCannot) {
+TEST_F(DibDrawTest, CompressTurnsPaletteRowsIntoRunLengthDataAndBack) {
     std::vector<std::string> messages;
     kovanta::ui::SetMessageBoxHandler([&](HWND, const std::string& text, const std::string&, UINT) {
         messages.push_back(text);
@@ -237,18 +240,148 @@ TEST_F(DibDrawTest, CompressOnlyPaletteDepthsAndSaysWhenItCannot) {
     });
     EXPECT_FALSE(dib_.Compress(&dc_, TRUE));  // 24 bits: nothing to do, nothing said
     EXPECT_FALSE(dib_.Compress(&dc_, FALSE));
-    for (int bits : {4, 8}) {
+    struct Case {
+        int bits;
+        DWORD compression;
+    };
+    for (const Case c : {Case{4, BI_RLE4}, Case{8, BI_RLE8}}) {
+        SCOPED_TRACE(c.bits);
+        const ImageFixture f = MakeBmp(BmpSpec{11, 5, c.bits});
         CDib dib;
-        ASSERT_TRUE(dib.Read(MakeBmp(BmpSpec{5, 3, bits}).bytes, FALSE));
-        const DWORD before = dib.GetPixel(4, 2);
-        EXPECT_TRUE(dib.Compress(&dc_, FALSE));  // rows are held uncompressed already
-        // The drawing layer gives no run-length form: the toolkit's message, and no change.
-        EXPECT_FALSE(dib.Compress(&dc_, TRUE));
+        ASSERT_TRUE(dib.Read(f.bytes, FALSE));
+        const std::string rows(reinterpret_cast<const char*>(dib.GetBits()), dib.GetBitsSize());
+        EXPECT_TRUE(dib.Compress(&dc_, FALSE));  // rows already
+        ASSERT_TRUE(dib.Compress(&dc_, TRUE));
+        const BITMAPINFOHEADER& h = dib.GetInfo()->bmiHeader;
+        EXPECT_EQ(h.biCompression, c.compression);
+        EXPECT_EQ(h.biSizeImage, dib.GetBitsSize());
+        EXPECT_THROW(dib.GetPixel(0, 0), CDibException);
+        EXPECT_TRUE(dib.Compress(&dc_, TRUE));  // run-length data already: unchanged
+        EXPECT_EQ(dib.GetInfo()->bmiHeader.biSizeImage, dib.GetBitsSize());
+
+        // Written as it is held: the file's image size is the run-length data's length, and
+        // both readers take the file back to the same picture.
+        kovanta::ByteWriter out;
+        const DWORD written = dib.Write(out);
+        ASSERT_EQ(written, out.Bytes().size());
+        EXPECT_EQ(kovanta::LoadLE32(out.Bytes().data() + 30), c.compression);
+        EXPECT_EQ(kovanta::LoadLE32(out.Bytes().data() + 34), dib.GetBitsSize());
+        EXPECT_EQ(written, 54 + DWORD(dib.GetPaletteSize()) + dib.GetBitsSize());
+        CDib again;
+        ASSERT_EQ(again.Read(out.Bytes(), FALSE), written);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(again.GetBits()), again.GetBitsSize()),
+                  rows);
+        const kovanta::imaging::Bitmap decoded =
+            kovanta::imaging::LoadImageFromMemory(out.Bytes().data(), out.Bytes().size());
+        ASSERT_EQ(decoded.Width(), f.width);
+        EXPECT_EQ(decoded.BitsPerPixel(), c.bits);
+
+        // Drawn and made into a device bitmap from the unpacked rows.
+        const CRect whole(0, 0, f.width, f.height);
+        ASSERT_NE(dib.Draw(&dc_, &whole, &whole), 0);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) EXPECT_EQ(At(x, y), f.At(x, y)) << x << "," << y;
+        HBITMAP bitmap = dib.MakeBitmap(dc_.m_hDC);
+        EXPECT_NE(bitmap, nullptr);
+        ::DeleteObject(bitmap);
+
+        ASSERT_TRUE(dib.Compress(&dc_, FALSE));
         EXPECT_EQ(dib.GetInfo()->bmiHeader.biCompression, BI_RGB);
-        EXPECT_EQ(dib.GetPixel(4, 2), before);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(dib.GetBits()), dib.GetBitsSize()),
+                  rows);
+        EXPECT_EQ(dib.GetPixel(10, 4) & 0xFFFFFF, Quad(f.At(10, 4)));
     }
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages.empty());
     kovanta::ui::SetMessageBoxHandler(nullptr);
+}
+
+// Run-length data of an 8-bit, 4 x 2 picture (or 4-bit where the case says so), read by hand:
+// what is clipped and what is refused.
+std::string RleFile(int width, int height, bool four, const std::string& data) {
+    kovanta::ByteWriter out;
+    const std::uint32_t table = 16 * 4;
+    out.WriteU8('B');
+    out.WriteU8('M');
+    out.WriteU32(std::uint32_t(14 + 40 + table + data.size()));
+    out.WriteU32(0);
+    out.WriteU32(14 + 40 + table);
+    out.WriteU32(40);
+    out.WriteI32(width);
+    out.WriteI32(height);
+    out.WriteU16(1);
+    out.WriteU16(four ? 4 : 8);
+    out.WriteU32(four ? BI_RLE4 : BI_RLE8);
+    out.WriteU32(std::uint32_t(data.size()));
+    out.WriteI32(0);
+    out.WriteI32(0);
+    out.WriteU32(16);  // colours used
+    out.WriteU32(0);
+    for (int i = 0; i < 16; ++i) out.WriteU32(std::uint32_t(i * 0x111111));  // grey i * 17
+    out.WriteBytes(data.data(), data.size());
+    return out.Take();
+}
+
+struct RleCase {
+    const char* name;
+    std::string data;
+    bool four;
+    // Palette indexes of the rows from the top, or empty when the file is refused.
+    std::vector<std::string> rows;
+};
+
+class DibRleTest : public ::testing::TestWithParam<RleCase> {};
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, DibRleTest,
+    ::testing::Values(
+        RleCase{"runsAndLiterals", "\x02\x05\x00\x00\x00\x03\x01\x02\x03\x00\x00\x01"s,
+                false, {"\x01\x02\x03\x00"s, "\x05\x05\x00\x00"s}},
+        RleCase{"fourBitRunsAlternate", "\x03\x12\x00\x00\x00\x03\x34\x50\x00\x01"s, true,
+                {"\x03\x04\x05\x00"s, "\x01\x02\x01\x00"s}},
+        RleCase{"runPastTheRightEdgeIsClipped", "\x09\x07\x00\x01"s, false,
+                {"\x00\x00\x00\x00"s, "\x07\x07\x07\x07"s}},
+        RleCase{"deltaSkipsPixels", "\x00\x02\x02\x01\x01\x06\x00\x01"s, false,
+                {"\x00\x00\x06\x00"s, "\x00\x00\x00\x00"s}},
+        RleCase{"deltaAboveTheTopEnds", "\x00\x02\x00\x09"s, false,
+                {"\x00\x00\x00\x00"s, "\x00\x00\x00\x00"s}},
+        RleCase{"earlyEndLeavesZeros", "\x01\x04\x00\x01"s, false,
+                {"\x00\x00\x00\x00"s, "\x04\x00\x00\x00"s}},
+        RleCase{"dataEndsBeforeThePicture", "\x02\x05\x00\x00"s, false, {}},
+        RleCase{"literalRunPastTheEnd", "\x00\x04\x01\x02"s, false, {}},
+        RleCase{"literalPaddingMissing", "\x00\x03\x01\x02\x03"s, false, {}},
+        RleCase{"deltaCutShort", "\x00\x02\x01"s, false, {}},
+        RleCase{"oddByteAtTheEnd", "\x04\x01\x00"s, false, {}},
+        RleCase{"noData", ""s, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(DibRleTest, ReadsWithinTheDataOrRefuses) {
+    const RleCase& c = GetParam();
+    const std::string file = RleFile(4, 2, c.four, c.data);
+    for (const BOOL noHeader : {FALSE, TRUE}) {
+        CDib dib;
+        const DWORD read = dib.Read(noHeader ? file.substr(14) : file, noHeader);
+        if (c.rows.empty()) {
+            EXPECT_EQ(read, 0u);
+            EXPECT_FALSE(dib.IsValid());
+            continue;
+        }
+        ASSERT_NE(read, 0u);
+        EXPECT_EQ(dib.GetInfo()->bmiHeader.biCompression, BI_RGB);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(dib.GetPixel(x, y) & 0xFF, DWORD(BYTE(c.rows[std::size_t(y)][std::size_t(x)])) * 17)
+                    << x << "," << y;
+    }
+}
+
+TEST(DibTest, RunLengthDataStandingForTooLargeAPictureIsRefused) {
+    // Two bytes stand for 20000 x 20000 pixels; the rows would take 400 MB.
+    CDib dib;
+    EXPECT_EQ(dib.Read(RleFile(20000, 20000, false, "\x00\x01"s), FALSE), 0u);
+    EXPECT_FALSE(dib.IsValid());
+    EXPECT_NE(dib.Read(RleFile(2000, 2000, false, "\x00\x01"s), FALSE), 0u);
 }
 
 TEST(DibResourceTest, TransparentBitmapKeysOutItsColour) {

@@ -1,0 +1,159 @@
+// Activation: the order of WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE and the focus messages
+// when the active window changes inside the application, when the application loses and
+// regains the active window, and when a click activates; and which process a window names.
+#include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/core/strformat.h"
+#include "tests/platform/ui/uitest.h"
+
+namespace kovanta::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Logs the activation and focus messages with their state ("A:ACTIVATE 2") and the presses.
+class ActWnd : public CWnd {
+public:
+    ActWnd(Log* log, std::string name) : log_(log), name_(std::move(name)) {}
+    ~ActWnd() override { DestroyWindow(); }
+    bool Make(CWnd* parent, RECT rect) {
+        const DWORD style = WS_VISIBLE | (parent ? WS_CHILD : WS_POPUP);
+        return CreateEx(0, nullptr, name_.c_str(), style, rect, parent, parent ? 5 : 0) != FALSE;
+    }
+    LRESULT mouseActivate = 0;  // 0: the default answer
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_ACTIVATEAPP:
+            case WM_NCACTIVATE:
+            case WM_ACTIVATE:
+                log_->push_back(name_ + ":" + MessageName(message) +
+                                StrFormat(" %u", unsigned(LOWORD(wParam))));
+                break;
+            case WM_SETFOCUS:
+            case WM_KILLFOCUS:
+            case WM_LBUTTONDOWN:
+                log_->push_back(name_ + ":" + MessageName(message));
+                break;
+            case WM_MOUSEACTIVATE:
+                log_->push_back(name_ + ":" + MessageName(message));
+                if (mouseActivate) return mouseActivate;
+                break;
+            default:
+                break;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    Log* log_;
+    std::string name_;
+};
+
+// Lets Qt deliver what it queued (its own activation reports) and forgets what that logged.
+void Settle(Log& log) {
+    QCoreApplication::processEvents();
+    PumpPending();
+    log.clear();
+}
+
+void Press(HWND hwnd, QPoint local) {
+    QWidget* w = ui::WindowWidget(hwnd);
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(local), QPointF(w->mapToGlobal(local)),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(local), QPointF(w->mapToGlobal(local)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &up);
+}
+
+TEST(Activation, MessagesComeInTheSystemsOrder) {
+    Log log;
+    ActWnd a(&log, "A"), b(&log, "B"), child(&log, "child");
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Log expected;
+    } steps[] = {
+        {"the first window activates the application",
+         [&] { ASSERT_TRUE(a.Make(nullptr, RECT{0, 0, 100, 80})); },
+         {"A:ACTIVATEAPP 1", "A:NCACTIVATE 1", "A:ACTIVATE 1", "A:SETFOCUS"}},
+        {"a second window takes over inside the application",
+         [&] { ASSERT_TRUE(b.Make(nullptr, RECT{200, 0, 300, 80})); },
+         {"A:NCACTIVATE 0", "A:ACTIVATE 0", "B:NCACTIVATE 1", "B:ACTIVATE 1", "A:KILLFOCUS",
+          "B:SETFOCUS"}},
+        {"the application loses the active window",
+         [&] { QApplication::setActiveWindow(nullptr); },
+         {"B:NCACTIVATE 0", "B:ACTIVATE 0", "B:ACTIVATEAPP 0", "A:ACTIVATEAPP 0"}},
+        {"the application regains it",
+         [&] { QApplication::setActiveWindow(ui::WindowWidget(a.m_hWnd)); },
+         {"B:ACTIVATEAPP 1", "A:ACTIVATEAPP 1", "A:NCACTIVATE 1", "A:ACTIVATE 1", "B:KILLFOCUS",
+          "A:SETFOCUS"}},
+        {"activation by call", [&] { b.SetActiveWindow(); },
+         {"A:NCACTIVATE 0", "A:ACTIVATE 0", "B:NCACTIVATE 1", "B:ACTIVATE 1", "A:KILLFOCUS",
+          "B:SETFOCUS"}},
+        {"a press in a child of the inactive window: its frame decides and activates by click",
+         [&] {
+             ASSERT_TRUE(child.Make(&a, RECT{10, 10, 50, 50}));
+             Settle(log);
+             Press(child.m_hWnd, QPoint(5, 5));
+             PumpPending();
+         },
+         {"child:MOUSEACTIVATE", "A:MOUSEACTIVATE", "B:NCACTIVATE 0", "B:ACTIVATE 0",
+          "A:NCACTIVATE 1", "A:ACTIVATE 2", "B:KILLFOCUS", "A:SETFOCUS", "child:LBUTTONDOWN"}},
+        {"a press in a child of the active window asks again but activates nothing",
+         [&] {
+             Press(child.m_hWnd, QPoint(5, 5));
+             PumpPending();
+         },
+         {"child:MOUSEACTIVATE", "A:MOUSEACTIVATE", "child:LBUTTONDOWN"}},
+        {"a window that answers 'no activation, eat the press' gets neither",
+         [&] {
+             b.mouseActivate = MA_NOACTIVATEANDEAT;
+             Press(b.m_hWnd, QPoint(5, 5));
+             PumpPending();
+         },
+         {"B:MOUSEACTIVATE"}},
+    };
+    for (Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(log, s.expected);
+        Settle(log);
+    }
+    EXPECT_EQ(::GetActiveWindow(), a.m_hWnd);
+}
+
+TEST(Activation, WindowsNameTheirThreadAndOurProcess) {
+    Log log;
+    ActWnd top(&log, "top"), child(&log, "child");
+    ASSERT_TRUE(top.Make(nullptr, RECT{0, 0, 100, 80}));
+    ASSERT_TRUE(child.Make(&top, RECT{0, 0, 10, 10}));
+    for (HWND hwnd : {top.m_hWnd, child.m_hWnd}) {
+        DWORD pid = 0;
+        EXPECT_EQ(::GetWindowThreadProcessId(hwnd, &pid), ::GetCurrentThreadId());
+        EXPECT_EQ(pid, DWORD(::getpid()));
+        EXPECT_EQ(::GetWindowThreadProcessId(hwnd, nullptr), ::GetCurrentThreadId());
+    }
+    EXPECT_EQ(::GetCurrentProcessId(), DWORD(::getpid()));
+    // A handle that names no window of ours names no process either.
+    const HWND gone = child.m_hWnd;
+    child.DestroyWindow();
+    DWORD pid = 1234;
+    EXPECT_EQ(::GetWindowThreadProcessId(gone, &pid), 0u);
+    EXPECT_EQ(pid, 0u);
+    EXPECT_EQ(::GetWindowThreadProcessId(reinterpret_cast<HWND>(std::uintptr_t(0x1A2B)), &pid),
+              0u);
+}
+
+}  // namespace
+}  // namespace kovanta::test

@@ -1,0 +1,279 @@
+// Kovanta's application object started as the program starts it, with the system's answers and
+// the skin replaced: the start-up order, the recent-file list and its menu entries, and the
+// last-resort handler's exit.
+#include "viewer/kovantaapp.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "album/albumdoc.h"
+#include "album/albumpage.h"
+#include "album/exchangedata.h"
+#include "platform/core/paths.h"
+#include "platform/core/winreg.h"
+#include "platform/ui/commandids.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/messagebox.h"
+#include "tests/support/files.h"
+#include "tests/support/testenv.h"
+#include "tests/viewer/uservalue.h"
+#include "uikit/base/regsettings.h"
+#include "uikit/base/skinmngr.h"
+#include "uikit/dialogguard.h"
+#include "viewer/mainframe.h"
+#include "viewer/panes.h"
+#include "viewer/recentfilemenu.h"
+#include "viewer/viewersettings.h"
+
+namespace kovanta::viewer {
+namespace {
+
+constexpr std::uint64_t kPlentyOfMemory = std::uint64_t(1) << 32;
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+class KovantaStart : public testing::Test {
+protected:
+    void SetUp() override {
+        ui::SetMessageBoxHandler([this](HWND, const std::string& text, const std::string&, UINT) {
+            messages_.push_back(text);
+            return IDOK;
+        });
+        app_.m_probes.availableMemory = [] { return kPlentyOfMemory; };
+        app_.m_probes.freeResourcesPercent = [] { return 99; };
+        app_.m_probes.bitsPerPixel = [] { return 32; };
+        app_.m_probes.osVersion = [] { return DWORD(6u << 16); };
+        app_.m_probes.showStop = [this](const std::string& text, const std::string&) {
+            messages_.push_back(text);
+        };
+        app_.m_loadSkin = [] { return g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR); };
+        app_.m_runExitDialog = [this] { return dialogAnswer_; };
+    }
+    void TearDown() override {
+        app_.CloseAllDocuments(TRUE);
+        g_skinMngr.Release();
+        ui::SetMessageBoxHandler(nullptr);
+    }
+    CMainFrame* Start(std::vector<std::string> args = {}) {
+        app_.SetArguments(std::move(args));
+        if (!app_.InitInstance()) return nullptr;
+        return dynamic_cast<CMainFrame*>(app_.m_pMainWnd);
+    }
+    CAlbumDoc* Album(CMainFrame* frame) {
+        return dynamic_cast<CAlbumDoc*>(frame->GetAlbumView()->GetDocument());
+    }
+    // An album file with no pages, written by the album document itself.
+    std::string WriteAlbum(CMainFrame* frame, const std::string& name) {
+        std::string path = test::ScratchPath(name);
+        EXPECT_TRUE(Album(frame)->OnSaveDocument(path.c_str()));
+        return path;
+    }
+
+    CKovantaApp app_;
+    std::vector<std::string> messages_;
+    INT_PTR dialogAnswer_ = IDOK;
+};
+
+TEST_F(KovantaStart, StartsInOrderWithTheProfileTheSettingsAndTheShellServices) {
+    const std::string folder = test::ScratchPath("browse");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    CRegSettings reg;
+    DWORD two = 2;
+    ASSERT_TRUE(reg.SetDWORD(46, &two));
+    // A skinned box shown during start-up leaves the flag set; start-up clears it at its end.
+    g_bDialogCustomOpen = TRUE;
+
+    CMainFrame* frame = Start({folder});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(app_.Refusal(), StartupRefusal::kNone);
+    EXPECT_FALSE(g_bDialogCustomOpen);
+    // The profile lies under the key name of the resources and the application's title.
+    EXPECT_STREQ(app_.m_pszRegistryKey, "Kovanta");
+    EXPECT_STREQ(app_.m_pszProfileName, "Kovanta");
+    ASSERT_NE(app_.m_pRecentFileList, nullptr);
+    EXPECT_EQ(app_.m_pRecentFileList->Size(), 2);
+    // The folder named on the command line stays the browser's folder through start-up.
+    EXPECT_EQ(g_settings.GetCurrentFolderText().StdString(), folder);
+    // The first run's editing program is in force at once, not the program folder.
+    EXPECT_EQ(g_settings.m_editingProgram.StdString(),
+              JoinPath(g_settings.GetProgramFolder(), "pictavo"));
+    // The album document reaches the shell.
+    IAlbumAppServices* services = AlbumAppServices();
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->GetMainWindow(), frame->m_hWnd);
+    EXPECT_EQ(services->GetCurrentFolderText(), folder);
+    EXPECT_EQ(services->GetSyncMgr(), app_.GetSyncMgr());
+    // The frame's menu is the main menu, with the recent-file item in its File menu.
+    HMENU menu = ::GetMenu(frame->m_hWnd);
+    ASSERT_TRUE(::IsMenu(menu));
+    EXPECT_NE(::GetMenuState(::GetSubMenu(menu, 0), ID_FILE_MRU_FILE1, MF_BYCOMMAND), 0xFFFFFFFFu);
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(KovantaStart, ASkinThatDoesNotLoadRefusesWithItsMessage) {
+    app_.m_loadSkin = [] { return FALSE; };
+    EXPECT_EQ(Start(), nullptr);
+    EXPECT_EQ(app_.Refusal(), StartupRefusal::kSkin);
+    EXPECT_EQ(messages_, std::vector<std::string>{"Failed to initialize skin manager"});
+}
+
+// The texts of the File menu's items after it was updated for opening.
+std::vector<std::string> FileMenuTexts(CMainFrame* frame) {
+    HMENU file = ::GetSubMenu(::GetMenu(frame->m_hWnd), 0);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    std::vector<std::string> texts;
+    for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
+        char text[256] = {};
+        ::GetMenuString(file, UINT(i), text, sizeof text, MF_BYPOSITION);
+        const bool greyed = ::GetMenuState(file, UINT(i), MF_BYPOSITION) & MF_GRAYED;
+        texts.push_back(std::string(greyed ? "-" : "") + text);
+    }
+    return texts;
+}
+
+TEST_F(KovantaStart, RecentFilesMakeTheFileMenuEntriesAndOneThatFailsLeaves) {
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    // Nothing yet: the item shows its own text, greyed; the items around it stay as they are.
+    std::vector<std::string> empty = FileMenuTexts(frame);
+    ASSERT_GE(empty.size(), 3u);
+    EXPECT_EQ(empty[empty.size() - 3], "-Recent File");
+    EXPECT_EQ(empty.back(), "E&xit");
+
+    const std::string good = WriteAlbum(frame, "albums/good.abm");
+    const std::string broken = test::ScratchPath("albums/broken & old.abm");
+    test::WriteFileBytes(broken, std::string("no album \0\x01\x02", 12));
+    const std::string missing = test::ScratchPath("albums/missing.abm");
+    app_.LoadStdProfileSettings(4);
+    for (const std::string& path : {missing, broken, good}) app_.AddToRecentFileList(path.c_str());
+
+    std::vector<std::string> texts = FileMenuTexts(frame);
+    ASSERT_EQ(texts.size(), empty.size() + 2);
+    const size_t first = empty.size() - 3;
+    EXPECT_EQ(texts[first], RecentFileMenuText(0, good));
+    EXPECT_EQ(texts[first + 1].substr(0, 3), "&2 ");
+    EXPECT_NE(texts[first + 1].find("&&"), std::string::npos);
+    EXPECT_EQ(texts[first + 2].substr(0, 3), "&3 ");
+    EXPECT_EQ(texts.back(), "E&xit");
+    // Opening again rebuilds the entries rather than adding to them.
+    EXPECT_EQ(FileMenuTexts(frame), texts);
+
+    // The broken album is entry 2: it is put first while it is read, fails, and leaves the
+    // list; the others stay.
+    frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+    EXPECT_FALSE(messages_.empty());
+    EXPECT_EQ(app_.RecentFiles(), (std::vector<std::string>{good, missing}));
+    frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+    EXPECT_EQ(app_.RecentFiles(), std::vector<std::string>{good});
+    // A good one opens.
+    frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1, 0);
+    EXPECT_EQ(Album(frame)->GetPathName().StdString(), good);
+    EXPECT_EQ(app_.RecentFiles(), std::vector<std::string>{good});
+    EXPECT_EQ(FileMenuTexts(frame).size(), empty.size());
+}
+
+TEST(RecentFileList, RoundTripThroughTheProfileWithTheSettingsCount) {
+    CRegSettings reg;
+    DWORD three = 3;
+    ASSERT_TRUE(reg.SetDWORD(46, &three));
+    {
+        CKovantaApp app;
+        app.LoadRegistrySettings(TRUE);
+        app.LoadStdProfileSettings(g_settings.GetMRUCount());
+        for (const char* path : {"/a/1.abm", "/a/2.abm", "/a/3.abm", "/a/4.abm"})
+            app.AddToRecentFileList(path);
+        app.RefreshRecentFileList();
+    }
+    struct Case {
+        const char* entry;
+        std::optional<std::string> value;
+    } entries[] = {{"File1", "/a/4.abm"},
+                   {"File2", "/a/3.abm"},
+                   {"File3", "/a/2.abm"},
+                   {"File4", std::nullopt}};
+    for (const Case& c : entries)
+        EXPECT_EQ(test::UserTextValue("Software\\Kovanta\\Kovanta\\Recent File List", c.entry),
+                  c.value)
+            << c.entry;
+
+    CKovantaApp app;
+    app.LoadRegistrySettings(TRUE);
+    app.LoadStdProfileSettings(g_settings.GetMRUCount());
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/a/4.abm", "/a/3.abm", "/a/2.abm"}));
+    // Saved settings with a smaller count: the list is made again from the profile.
+    DWORD two = 2;
+    ASSERT_TRUE(reg.SetDWORD(46, &two));
+    g_settings.Load(FALSE);
+    app.OnSettingsChanged();
+    EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/a/4.abm", "/a/3.abm"}));
+}
+
+TEST_F(KovantaStart, TheLastResortSavesChangesBesideTheAlbumAndClosesTheWindow) {
+    struct Case {
+        const char* name;
+        bool titled;  // the album has a file
+        bool changed;
+        bool earlierCopy;  // a copy from an earlier error lies beside it
+        INT_PTR answer;
+        const char* copy;  // the file the changes go to, or none
+    } cases[] = {
+        {"save", true, true, false, IDOK, "trip (recovered).abm"},
+        {"an earlier copy stays", true, true, true, IDOK, "trip (recovered 2).abm"},
+        {"discard", true, true, false, IDCANCEL, nullptr},
+        {"nothing changed", true, false, false, IDOK, nullptr},
+        {"untitled album", false, true, false, IDOK, "Untitled (recovered).abm"},
+    };
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        app_.m_bExitOnOutOfMemory = 0;
+        const std::string folder = test::ScratchPath("case" + std::to_string(run++));
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        g_settings.SetWorkPath(CString(folder));
+        app_.OnFileNew();
+        CAlbumDoc* doc = Album(frame);
+        std::string original;
+        if (c.titled) {
+            const std::string path = JoinPath(folder, "trip.abm");
+            ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+            ASSERT_NE(app_.OpenDocumentFile(path.c_str()), nullptr);
+            doc = Album(frame);
+            original = test::ReadFileBytes(path);
+        }
+        doc->InsertPageAt(0, new CAlbumPage(doc));
+        doc->SetModifiedFlag(c.changed);
+        const std::string earlier = JoinPath(folder, "trip (recovered).abm");
+        if (c.earlierCopy) test::WriteFileBytes(earlier, "earlier");
+        dialogAnswer_ = c.answer;
+
+        app_.ExitOnOutOfMemory();
+
+        EXPECT_EQ(app_.m_bExitOnOutOfMemory, 1);
+        EXPECT_FALSE(doc->IsModified());
+        if (c.titled) EXPECT_EQ(test::ReadFileBytes(JoinPath(folder, "trip.abm")), original);
+        if (c.earlierCopy) EXPECT_EQ(test::ReadFileBytes(earlier), "earlier");
+        if (c.copy) {
+            const std::string copy = JoinPath(folder, c.copy);
+            EXPECT_TRUE(Exists(copy));
+            EXPECT_TRUE(CExchangeData::IsAlbumFile(copy));
+            EXPECT_EQ(messages_, std::vector<std::string>{
+                                     "The album's changes were saved as a new file:\n" + copy});
+        } else {
+            EXPECT_TRUE(messages_.empty());
+            EXPECT_FALSE(Exists(JoinPath(folder, "trip (recovered).abm")));
+        }
+        // The main window is told to close.
+        MSG msg;
+        EXPECT_TRUE(::PeekMessage(&msg, frame->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    }
+}
+
+}  // namespace
+}  // namespace kovanta::viewer
