@@ -344,14 +344,18 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             s->focus = true;
             ::InvalidateRect(hwnd, nullptr, FALSE);
-            if (::GetWindowLongPtr(hwnd, GWL_STYLE) & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
+            TellFocusMoving(hwnd, hwnd);
+            if (::IsWindow(hwnd) && (::GetWindowLongPtr(hwnd, GWL_STYLE) & BS_NOTIFY))
+                NotifyParent(hwnd, BN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focus = false;
             s->spaceDown = false;
             SetPushed(hwnd, s, false);
             ::InvalidateRect(hwnd, nullptr, FALSE);
-            if (::GetWindowLongPtr(hwnd, GWL_STYLE) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
+            TellFocusMoving(hwnd, reinterpret_cast<HWND>(wParam));
+            if (::IsWindow(hwnd) && (::GetWindowLongPtr(hwnd, GWL_STYLE) & BS_NOTIFY))
+                NotifyParent(hwnd, BN_KILLFOCUS);
             return 0;
         case BM_CLICK:
             if (::IsWindowEnabled(hwnd)) Click(hwnd, s);

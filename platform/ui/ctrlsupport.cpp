@@ -119,6 +119,22 @@ int TextMeasure::Height() const {
     return tm.tmHeight;
 }
 
+int TextMeasure::AverageWidth() const {
+    TEXTMETRIC tm{};
+    ::GetTextMetrics(dc_, &tm);
+    return tm.tmAveCharWidth;
+}
+
+UINT FocusMovingMessage() {
+    static const UINT message = ::RegisterWindowMessage("KovantaControlFocusMoving");
+    return message;
+}
+
+void TellFocusMoving(HWND control, HWND newFocus) {
+    if (const HWND parent = ::GetParent(control))
+        ::SendMessage(parent, FocusMovingMessage(), reinterpret_cast<WPARAM>(newFocus), 0);
+}
+
 void NotifyParent(HWND control, UINT code) {
     const HWND parent = ::GetParent(control);
     if (!parent) return;

@@ -75,10 +75,16 @@ public:
     TextMeasure& operator=(const TextMeasure&) = delete;
     int Width(const std::string& text) const;
     int Height() const;
+    int AverageWidth() const;  // the font's average character width
 
 private:
     HDC dc_;
 };
+
+// The message a button sends its parent when the focus comes to it or leaves it, wParam the
+// window that gets the focus: a dialog then shows which push button Enter would press.
+UINT FocusMovingMessage();
+void TellFocusMoving(HWND control, HWND newFocus);
 
 // WM_COMMAND (id, code) with the control's window, sent to its parent.
 void NotifyParent(HWND control, UINT code);

@@ -1,6 +1,7 @@
 #include "platform/ui/dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/res/resourceloader.h"
 #include "platform/ui/ctrlsupport.h"
 #include "platform/ui/dlgtemplate.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winthread.h"
 
@@ -37,6 +39,24 @@ UINT DialogCode(HWND hwnd) {
 
 bool IsAutoRadio(HWND hwnd) {
     return (StyleOf(hwnd) & 0xF) == BS_AUTORADIOBUTTON;
+}
+
+bool IsPushButton(HWND hwnd) {
+    return (DialogCode(hwnd) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+// The mnemonic of a control: the character after the "&" of a button's or a label's text
+// (upper-cased as menus do); 0 for other controls and for labels with SS_NOPREFIX.
+unsigned ControlMnemonic(HWND hwnd) {
+    const UINT code = DialogCode(hwnd);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC))) return 0;
+    // SS_NOPREFIX shows "&" as it stands (for a group box the bit means a picture, no text).
+    if ((code & DLGC_STATIC) && (StyleOf(hwnd) & SS_NOPREFIX)) return 0;
+    const int length = ::GetWindowTextLength(hwnd);
+    if (length <= 0) return 0;
+    std::string text(size_t(length) + 1, '\0');
+    text.resize(size_t(std::max(::GetWindowText(hwnd, text.data(), int(text.size())), 0)));
+    return kovanta::ui::MenuMnemonic(text);
 }
 
 // The children of a window in creation order (the window system lists them top first, and a
@@ -250,6 +270,9 @@ BOOL CDialog::CreateFromTemplate(const kovanta::DialogTemplate* t, CWnd* owner) 
     if (!::IsWindow(self)) return FALSE;
     if (focusFirst) {
         if (CWnd* target = GetNextDlgTabItem(nullptr)) FocusControl(target->m_hWnd);
+    } else if (const HWND focus = ::GetFocus(); focus && ::IsChild(m_hWnd, focus)) {
+        // The focus that OnInitDialog placed itself stays when the dialog is shown.
+        focus_ = focus;
     }
     if (!modal_ && (style & WS_VISIBLE) && !ended_) ShowWindow(SW_SHOWNORMAL);
     return TRUE;
@@ -427,13 +450,9 @@ LRESULT CDialog::OnGetDefID(WPARAM, LPARAM) {
 }
 
 LRESULT CDialog::OnSetDefID(WPARAM wParam, LPARAM) {
-    // The old default button loses its thick border, the new one (a push button) gets it.
-    if (HWND old = ::GetDlgItem(m_hWnd, int(defId_)); old && (StyleOf(old) & 0xF) == BS_DEFPUSHBUTTON)
-        ::SendMessage(old, BM_SETSTYLE, (StyleOf(old) & 0xFFF0) | BS_PUSHBUTTON, TRUE);
     defId_ = UINT(LOWORD(wParam));
-    if (HWND now = ::GetDlgItem(m_hWnd, int(defId_)); now && (StyleOf(now) & 0xF) == BS_PUSHBUTTON &&
-                                                       (DialogCode(now) & DLGC_BUTTON))
-        ::SendMessage(now, BM_SETSTYLE, (StyleOf(now) & 0xFFF0) | BS_DEFPUSHBUTTON, TRUE);
+    // The new default button shows as such unless a push button has the focus.
+    ShowDefaultFor(::GetFocus());
     return TRUE;
 }
 
@@ -530,9 +549,79 @@ bool CDialog::PressDefault(HWND focus) {
     return true;
 }
 
+bool CDialog::Mnemonic(HWND focus, UINT ch) {
+    const unsigned wanted = ch < 0x80 ? unsigned(std::toupper(int(ch))) : ch;
+    if (!wanted) return false;
+    const std::vector<HWND> controls = Controls();
+    const size_t n = controls.size();
+    const auto at = std::find(controls.begin(), controls.end(), focus);
+    const size_t start = at != controls.end() ? size_t(at - controls.begin()) : n - 1;
+    // The controls after the focus that carry the mnemonic, the nearest first.
+    std::vector<size_t> matches;
+    for (size_t i = 1; i <= n; ++i) {
+        const size_t index = (start + i) % n;
+        if (Usable(controls[index]) && ControlMnemonic(controls[index]) == wanted)
+            matches.push_back(index);
+    }
+    if (matches.empty()) return false;
+    const size_t index = matches.front();
+    const HWND target = controls[index];
+    const UINT code = DialogCode(target);
+    if (code & DLGC_STATIC) {
+        // A label (or a group box) hands the focus to the first usable control after it that
+        // is no label.
+        for (size_t i = index + 1; i < n; ++i) {
+            if (Usable(controls[i]) && !(DialogCode(controls[i]) & DLGC_STATIC)) {
+                FocusControl(controls[i]);
+                break;
+            }
+        }
+        return true;
+    }
+    // A button is pressed: a push button without taking the focus, others after taking it.
+    // Two controls with one mnemonic only take the focus in turn.
+    if (matches.size() > 1) {
+        FocusControl(target);
+        return true;
+    }
+    if (!IsPushButton(target)) FocusControl(target);
+    ::SendMessage(target, BM_CLICK, 0, 0);
+    return true;
+}
+
+void CDialog::ShowDefaultFor(HWND focus) {
+    // A focused push button looks like the default button; elsewhere the look goes back to
+    // the button that DM_GETDEFID names.
+    HWND target = nullptr;
+    if (focus && ::IsChild(m_hWnd, focus) && IsPushButton(focus)) {
+        target = focus;
+    } else {
+        const LRESULT def = ::SendMessage(m_hWnd, DM_GETDEFID, 0, 0);
+        if (HIWORD(def) == DC_HASDEFID) target = ::GetDlgItem(m_hWnd, int(LOWORD(def)));
+    }
+    for (HWND control : Controls()) {
+        if (!IsPushButton(control)) continue;
+        const DWORD style = StyleOf(control);
+        const DWORD type = control == target ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if ((style & 0xF) != type)
+            ::SendMessage(control, BM_SETSTYLE, (style & 0xFFF0) | type, TRUE);
+    }
+}
+
 BOOL CDialog::IsDialogMessage(MSG* msg) {
     if (!m_hWnd || !msg->hwnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)))
         return FALSE;
+    if (msg->message == WM_SYSCHAR || msg->message == WM_CHAR) {
+        // Alt with a letter, or the letter alone where the focus takes no characters, goes to
+        // the control whose text marks it with "&".
+        const UINT code = msg->message == WM_CHAR
+                              ? UINT(::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam,
+                                                   reinterpret_cast<LPARAM>(msg)))
+                              : 0;
+        if (!(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) && msg->wParam >= 0x20 &&
+            Mnemonic(msg->hwnd, UINT(msg->wParam)))
+            return TRUE;
+    }
     if (msg->message == WM_KEYDOWN) {
         const UINT code =
             UINT(::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)));
@@ -586,6 +675,10 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return OnInitDialog();
+    if (message == kovanta::ui::detail::FocusMovingMessage()) {
+        ShowDefaultFor(reinterpret_cast<HWND>(wParam));
+        return 0;
+    }
     if (message == WM_GETFONT) return LRESULT(font_);
     if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) {
         // Remembered for when the dialog is active again.

@@ -12,7 +12,12 @@
 // within a group (a WS_GROUP control up to the next one), checking an automatic radio button
 // they land on; Enter presses the focused push button, else the default button that DM_GETDEFID
 // names (IDOK without one); Escape sends IDCANCEL. A control that asks for keys through
-// WM_GETDLGCODE keeps them. IDOK runs OnOK (UpdateData(TRUE), then EndDialog(IDOK)), IDCANCEL
+// WM_GETDLGCODE keeps them. Mnemonics: Alt with a letter, or the letter alone while the focus
+// takes no characters, finds the next control whose text marks that letter with "&": a label
+// or group box hands the focus to the next control that is no label, a push button is pressed
+// (the focus stays), other buttons take the focus and are clicked; when several controls share
+// the letter the focus only moves to the next of them. A focused push button is drawn as the
+// default button; elsewhere the button that DM_GETDEFID names is. IDOK runs OnOK (UpdateData(TRUE), then EndDialog(IDOK)), IDCANCEL
 // and WM_CLOSE run OnCancel (EndDialog(IDCANCEL)).
 #pragma once
 
@@ -141,6 +146,9 @@ private:
     std::vector<HWND> Controls() const;
     void FocusControl(HWND control);
     bool PressDefault(HWND focus);
+    // The control with the mnemonic `ch` after `focus` takes the focus or is pressed.
+    bool Mnemonic(HWND focus, UINT ch);
+    void ShowDefaultFor(HWND focus);
     void ReleaseFont();
 
     UINT templateId_ = 0;

@@ -56,8 +56,11 @@ bool CreateDialogControls(HWND parent, const DialogTemplate& dialogTemplate, HFO
     for (const DialogControl& c : dialogTemplate.controls) {
         RECT r{c.x, c.y, c.x + c.cx, c.y + c.cy};
         MapDialogUnits(&r, baseUnits);
-        const std::string text =
-            c.text.kind == NameOrId::Kind::Text ? c.text.text : std::string();
+        // A resource number as text ("#123") names a picture static's image.
+        const std::string text = c.text.kind == NameOrId::Kind::Text ? c.text.text
+                                 : c.text.kind == NameOrId::Kind::Id
+                                     ? "#" + std::to_string(c.text.id)
+                                     : std::string();
         HWND control = ::CreateWindowEx(c.exStyle, c.className.c_str(), text.c_str(),
                                         (c.style & ~WS_POPUP) | WS_CHILD, r.left, r.top,
                                         r.right - r.left, r.bottom - r.top, parent,

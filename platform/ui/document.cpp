@@ -1,7 +1,10 @@
 #include "platform/ui/document.h"
 
 #include <algorithm>
+#include <string>
 
+#include "data/ids/toolkit.h"
+#include "platform/res/resourceloader.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
@@ -116,8 +119,12 @@ BOOL CDocument::SaveModified() {
     const int slash = name.ReverseFind('/');
     if (slash >= 0) name = name.Mid(slash + 1);
     if (name.IsEmpty()) name = "Untitled";
-    CString prompt;
-    prompt.Format("Save changes to %s?", name.GetString());
+    // The question is a text of the bundle; its "%s" is replaced by the name as plain text, so
+    // that a translation can never make the name a format of its own.
+    std::string question = kovanta::LoadString(IDS_SAVE_CHANGES_QUESTION);
+    if (const std::size_t at = question.find("%s"); at != std::string::npos)
+        question.replace(at, 2, name.StdString());
+    const CString prompt(question);
     switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
         case IDCANCEL:
             return FALSE;

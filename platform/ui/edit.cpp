@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct EditState : ControlState {
     bool tracking = false;
     int scroll = 0;  // pixels of text scrolled out at the left
     std::size_t top = 0;  // the first visible line of a multi-line edit
+    // The caret sits at the end of a wrapped line rather than at the start of the next one
+    // (the two are the same offset): after End, or a click right of a wrapped line.
+    bool atLineEnd = false;
     bool canUndo = false;
     std::string undoText;
     std::size_t undoCaret = 0;
@@ -77,23 +81,101 @@ bool Multiline(HWND hwnd) {
     return (Style(hwnd) & ES_MULTILINE) != 0;
 }
 
-// A line of the text: bytes [start, end), the line break after it excluded.
+// A line as shown: bytes [start, end) are drawn; `next` is where the following line starts
+// (after the line break, or at `end` when the line was wrapped). A wrapped line keeps the blanks
+// at which it was broken.
 struct Line {
     std::size_t start;
     std::size_t end;
+    std::size_t next;
+    bool wrapped;
 };
 
-// The lines of a multi-line edit, split at "\r\n" or "\n"; one line for a single-line edit.
-std::vector<Line> Lines(HWND hwnd, const std::string& text) {
-    if (!Multiline(hwnd)) return {{0, text.size()}};
+using Measure = TextMeasure;
+
+// A multi-line edit without ES_AUTOHSCROLL wraps its lines at the width of its client area.
+bool Wraps(HWND hwnd) {
+    return Multiline(hwnd) && !(Style(hwnd) & ES_AUTOHSCROLL);
+}
+
+// The width that text may take: the client area less the margins.
+int Room(HWND hwnd) {
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    return std::max(1, int(r.right - r.left) - 2 * kMargin);
+}
+
+bool Blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Breaks the text of [from, to) (no line break inside) into lines of at most `room` pixels:
+// after the last blank that fits, with the blanks that follow it kept on the line; a word wider
+// than the room is cut where it stops fitting, and every line holds at least one character.
+void WrapInto(std::vector<Line>& lines, const std::string& text, std::size_t from,
+              std::size_t to, std::size_t next, const Measure& m, int room) {
+    auto width = [&](std::size_t a, std::size_t b) { return m.Width(text.substr(a, b - a)); };
+    std::size_t start = from;
+    std::vector<std::size_t> bounds;  // the character boundaries after `start`, in order
+    while (start < to) {
+        // Doubling runs of characters until one does not fit (measuring about twice the line,
+        // never the whole paragraph), then halving between the last two.
+        bounds.clear();
+        std::size_t wanted = 1;
+        for (;;) {
+            while (bounds.size() < wanted && (bounds.empty() ? start : bounds.back()) < to)
+                bounds.push_back(NextChar(text, bounds.empty() ? start : bounds.back()));
+            if (width(start, bounds.back()) > room || bounds.back() == to) break;
+            wanted *= 2;
+        }
+        if (bounds.back() == to && width(start, to) <= room) break;  // the rest fits
+        std::size_t lo = 0, hi = bounds.size() - 1;  // bounds[hi] does not fit
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (width(start, bounds[mid]) <= room)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        // bounds[lo] is the first that does not fit; at least one character goes on a line.
+        const std::size_t cut = lo == 0 ? bounds[0] : bounds[lo - 1];
+        std::size_t breakAt = cut;
+        if (cut < to && Blank(text[cut])) {
+            // The blanks after the last fitting word stay on its line.
+            while (breakAt < to && Blank(text[breakAt])) ++breakAt;
+        } else {
+            std::size_t k = cut;
+            while (k > start && !Blank(text[k - 1])) --k;
+            if (k > start) breakAt = k;
+        }
+        if (breakAt >= to) break;
+        lines.push_back({start, breakAt, breakAt, true});
+        start = breakAt;
+    }
+    lines.push_back({start, to, next, false});
+}
+
+// The lines of a multi-line edit, split at "\r\n" or "\n" and wrapped when the edit wraps;
+// one line for a single-line edit.
+std::vector<Line> Lines(HWND hwnd, const ControlState* s, const std::string& text) {
+    if (!Multiline(hwnd)) return {{0, text.size(), text.size(), false}};
     std::vector<Line> lines;
+    const bool wraps = Wraps(hwnd);
+    const Measure m(s);
+    const int room = Room(hwnd);
+    auto add = [&](std::size_t from, std::size_t to, std::size_t next) {
+        if (wraps)
+            WrapInto(lines, text, from, to, next, m, room);
+        else
+            lines.push_back({from, to, next, false});
+    };
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\n') continue;
-        lines.push_back({start, (i > start && text[i - 1] == '\r') ? i - 1 : i});
+        add(start, (i > start && text[i - 1] == '\r') ? i - 1 : i, i + 1);
         start = i + 1;
     }
-    lines.push_back({start, text.size()});
+    add(start, text.size(), text.size());
     return lines;
 }
 
@@ -103,14 +185,19 @@ std::size_t LineOf(const std::vector<Line>& lines, std::size_t pos) {
     return i;
 }
 
+// The line that shows the caret: the end of a wrapped line when the caret was put there.
+std::size_t CaretLine(const std::vector<Line>& lines, const EditState* s) {
+    const std::size_t i = LineOf(lines, s->caret);
+    if (s->atLineEnd && i > 0 && lines[i].start == s->caret && lines[i - 1].wrapped) return i - 1;
+    return i;
+}
+
 std::string Shown(HWND hwnd, const std::string& text) {
     if (!(Style(hwnd) & ES_PASSWORD) || Multiline(hwnd)) return text;
     std::string stars;
     for (std::size_t i = 0; i < text.size(); i = NextChar(text, i)) stars += '*';
     return stars;
 }
-
-using Measure = TextMeasure;
 
 // The x of the text's start in client coordinates, by the alignment style.
 int TextOrigin(HWND hwnd, const EditState* s, const Measure& m, const std::string& shown) {
@@ -140,6 +227,13 @@ int LineTop(HWND hwnd, const EditState* s, const Measure& m, std::size_t index) 
     return kMargin + (int(index) - int(s->top)) * m.Height();
 }
 
+// How many whole lines the client area shows (at least one).
+int VisibleLines(HWND hwnd, const Measure& m) {
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    return std::max(1, (int(r.bottom - r.top) - 2 * kMargin) / std::max(1, m.Height()));
+}
+
 // The x of `pos` (inside `line`) in client coordinates.
 int CaretX(HWND hwnd, const EditState* s, const Measure& m, const std::string& text,
            const Line& line, std::size_t pos) {
@@ -166,46 +260,154 @@ std::size_t PositionInLine(HWND hwnd, const EditState* s, const std::string& tex
     return best;
 }
 
-// Offset of the character boundary nearest to client (x, y).
-std::size_t PositionAt(HWND hwnd, const EditState* s, int x, int y) {
-    const std::string text = Text(hwnd);
-    const std::vector<Line> lines = Lines(hwnd, text);
+// The line at client y (the first or last line beyond the text).
+std::size_t LineAt(HWND hwnd, const EditState* s, const std::vector<Line>& lines, int y) {
     const Measure m(s);
     std::size_t index = 0;
     while (index + 1 < lines.size() && y >= LineTop(hwnd, s, m, index + 1)) ++index;
-    return PositionInLine(hwnd, s, text, lines[index], x);
+    return index;
+}
+
+// Offset of the character boundary nearest to client (x, y); `atLineEnd` tells whether it is
+// the end of a wrapped line.
+std::size_t PositionAt(HWND hwnd, const EditState* s, int x, int y, bool* atLineEnd = nullptr) {
+    const std::string text = Text(hwnd);
+    const std::vector<Line> lines = Lines(hwnd, s, text);
+    const Line& line = lines[LineAt(hwnd, s, lines, y)];
+    const std::size_t pos = PositionInLine(hwnd, s, text, line, x);
+    if (atLineEnd) *atLineEnd = line.wrapped && pos == line.end;
+    return pos;
+}
+
+// The width of the widest line as shown.
+int WidestLine(HWND hwnd, const Measure& m, const std::string& text, const std::vector<Line>& lines) {
+    int widest = 0;
+    for (const Line& line : lines)
+        widest = std::max(widest, m.Width(Shown(hwnd, text.substr(line.start, line.end - line.start))));
+    return widest;
+}
+
+// The scroll bars of an edit with WS_VSCROLL or WS_HSCROLL show the lines and the pixels of
+// the widest line; they stay shown, disabled while everything fits.
+void UpdateBars(HWND hwnd, const EditState* s, const std::vector<Line>& lines,
+                const std::string& text) {
+    const DWORD style = Style(hwnd);
+    if (!(style & (WS_VSCROLL | WS_HSCROLL))) return;
+    const Measure m(s);
+    if (style & WS_VSCROLL) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL | SIF_DISABLENOSCROLL, 0,
+                        int(lines.size()) - 1, UINT(VisibleLines(hwnd, m)), int(s->top), 0};
+        ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    }
+    if ((style & WS_HSCROLL) && ::IsWindow(hwnd)) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL | SIF_DISABLENOSCROLL, 0,
+                        WidestLine(hwnd, m, text, lines),
+                        UINT(Room(hwnd)), s->scroll, 0};
+        ::SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+    }
+}
+
+// Keeps the first visible line where the last page still fills the client area.
+void ClampTop(HWND hwnd, EditState* s, std::size_t lineCount) {
+    const Measure m(s);
+    const std::size_t visible = std::size_t(VisibleLines(hwnd, m));
+    const std::size_t last = lineCount > visible ? lineCount - visible : 0;
+    s->top = std::min(s->top, last);
 }
 
 // Scrolls so that the caret is inside the client area.
 void ShowCaret(HWND hwnd, EditState* s) {
     const std::string text = Text(hwnd);
-    const std::vector<Line> lines = Lines(hwnd, text);
-    const std::size_t index = LineOf(lines, s->caret);
+    const std::vector<Line> lines = Lines(hwnd, s, text);
+    const std::size_t index = CaretLine(lines, s);
     const Line& line = lines[index];
     const std::string lineText = text.substr(line.start, line.end - line.start);
     const std::string shown = Shown(hwnd, lineText);
     const Measure m(s);
-    RECT r;
-    ::GetClientRect(hwnd, &r);
-    const int room = std::max(1, int(r.right - r.left) - 2 * kMargin);
-    const int caretX = m.Width(shown.substr(0, ShownOffset(hwnd, lineText, s->caret - line.start)));
+    const int room = Room(hwnd);
+    const std::size_t offset = std::min(s->caret, line.end) - line.start;
+    const int caretX = m.Width(shown.substr(0, ShownOffset(hwnd, lineText, offset)));
     if (caretX - s->scroll > room) s->scroll = caretX - room;
     if (caretX < s->scroll) s->scroll = caretX;
-    s->scroll = std::max(0, std::min(s->scroll, std::max(0, m.Width(shown) - room)));
+    // The text scrolls no further than its widest line needs.
+    const int widest = Multiline(hwnd) ? WidestLine(hwnd, m, text, lines) : m.Width(shown);
+    s->scroll = std::max(0, std::min(s->scroll, std::max(0, widest - room)));
+    // A wrapping edit has nothing to scroll sideways (the blanks at a break may overhang).
+    if (Wraps(hwnd)) s->scroll = 0;
     if (Multiline(hwnd)) {
-        const int height = std::max(1, m.Height());
-        const int visible = std::max(1, (int(r.bottom - r.top) - 2 * kMargin) / height);
+        const std::size_t visible = std::size_t(VisibleLines(hwnd, m));
         if (index < s->top) s->top = index;
-        if (index >= s->top + std::size_t(visible)) s->top = index - std::size_t(visible) + 1;
+        if (index >= s->top + visible) s->top = index - visible + 1;
+        ClampTop(hwnd, s, lines.size());
+        if (index < s->top) s->top = index;
     }
+    UpdateBars(hwnd, s, lines, text);
 }
 
-void Select(HWND hwnd, EditState* s, std::size_t anchor, std::size_t caret) {
+void Select(HWND hwnd, EditState* s, std::size_t anchor, std::size_t caret,
+            bool atLineEnd = false) {
     const std::string text = Text(hwnd);
     s->anchor = Snap(text, anchor);
     s->caret = Snap(text, caret);
+    s->atLineEnd = atLineEnd;
     ShowCaret(hwnd, s);
     ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// Scrolls the lines of a multi-line edit by `lines` (the caret stays where it is); answers
+// the lines actually scrolled and tells the parent `notify` (EN_VSCROLL) when it scrolled.
+int ScrollLines(HWND hwnd, EditState* s, int lines, UINT notify = 0) {
+    if (!Multiline(hwnd)) return 0;
+    const std::string text = Text(hwnd);
+    const std::vector<Line> all = Lines(hwnd, s, text);
+    const std::size_t before = s->top;
+    const long long wanted = (long long)s->top + lines;
+    s->top = std::size_t(std::max(0LL, wanted));
+    ClampTop(hwnd, s, all.size());
+    const int moved = int(s->top) - int(before);
+    if (moved && notify) NotifyParent(hwnd, notify);
+    if (!::IsWindow(hwnd)) return moved;
+    UpdateBars(hwnd, s, all, text);
+    if (moved) ::InvalidateRect(hwnd, nullptr, FALSE);
+    return moved;
+}
+
+// Scrolls the text sideways by `pixels` within the widest line.
+void ScrollPixels(HWND hwnd, EditState* s, int pixels, UINT notify = 0) {
+    if (Wraps(hwnd)) return;
+    const std::string text = Text(hwnd);
+    const std::vector<Line> lines = Lines(hwnd, s, text);
+    const Measure m(s);
+    const int before = s->scroll;
+    s->scroll =
+        std::clamp(s->scroll + pixels, 0, std::max(0, WidestLine(hwnd, m, text, lines) - Room(hwnd)));
+    if (s->scroll != before && notify) NotifyParent(hwnd, notify);
+    if (!::IsWindow(hwnd)) return;
+    UpdateBars(hwnd, s, lines, text);
+    if (s->scroll != before) ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// The new first line (or pixel offset) for a scroll-bar request.
+int ScrollTarget(UINT code, int pos, int page, int line, int current, int last) {
+    switch (code) {
+        case SB_LINEUP:
+            return current - line;
+        case SB_LINEDOWN:
+            return current + line;
+        case SB_PAGEUP:
+            return current - page;
+        case SB_PAGEDOWN:
+            return current + page;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            return pos;
+        case SB_TOP:
+            return 0;
+        case SB_BOTTOM:
+            return last;
+        default:
+            return current;
+    }
 }
 
 void Changed(HWND hwnd) {
@@ -303,22 +505,38 @@ void Key(HWND hwnd, EditState* s, UINT vk) {
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
     const bool control = ::GetKeyState(VK_CONTROL) < 0;
     const std::string text = Text(hwnd);
-    const std::vector<Line> lines = Lines(hwnd, text);
-    const std::size_t index = LineOf(lines, s->caret);
+    const std::vector<Line> lines = Lines(hwnd, s, text);
+    const std::size_t index = CaretLine(lines, s);
     std::size_t caret = s->caret;
-    // Up and down keep the caret's x on the neighbouring line.
+    bool atLineEnd = false;
+    // Up, down and the page keys keep the caret's x on the line they go to; the end of a
+    // wrapped line stays on that line.
     auto toLine = [&](std::size_t to) {
         const Measure m(s);
-        return PositionInLine(hwnd, s, text, lines[to],
-                              CaretX(hwnd, s, m, text, lines[index], s->caret));
+        const Line& from = lines[index];
+        caret = PositionInLine(hwnd, s, text, lines[to],
+                               CaretX(hwnd, s, m, text, from, std::min(s->caret, from.end)));
+        atLineEnd = lines[to].wrapped && caret == lines[to].end;
     };
     switch (vk) {
         case VK_UP:
-            if (index > 0) caret = toLine(index - 1);
+            if (index > 0) toLine(index - 1);
             break;
         case VK_DOWN:
-            if (index + 1 < lines.size()) caret = toLine(index + 1);
+            if (index + 1 < lines.size()) toLine(index + 1);
             break;
+        case VK_PRIOR:
+        case VK_NEXT: {
+            // A page: the view scrolls by the lines it shows and the caret moves as far.
+            if (!Multiline(hwnd)) return;
+            const Measure m(s);
+            const std::size_t page = std::size_t(VisibleLines(hwnd, m));
+            const std::size_t to = vk == VK_PRIOR ? (index > page ? index - page : 0)
+                                                  : std::min(lines.size() - 1, index + page);
+            ScrollLines(hwnd, s, vk == VK_PRIOR ? -int(page) : int(page));
+            toLine(to);
+            break;
+        }
         case VK_LEFT:
             if (!shift && s->anchor != s->caret) {
                 caret = std::min(s->anchor, s->caret);
@@ -341,6 +559,7 @@ void Key(HWND hwnd, EditState* s, UINT vk) {
             break;
         case VK_END:
             caret = control ? text.size() : lines[index].end;
+            atLineEnd = !control && lines[index].wrapped;
             break;
         case VK_DELETE:
             if (Style(hwnd) & ES_READONLY) return;
@@ -361,7 +580,7 @@ void Key(HWND hwnd, EditState* s, UINT vk) {
         default:
             return;
     }
-    Select(hwnd, s, shift ? s->anchor : caret, caret);
+    Select(hwnd, s, shift ? s->anchor : caret, caret, atLineEnd);
 }
 
 void Paint(HWND hwnd, EditState* s) {
@@ -383,7 +602,7 @@ void Paint(HWND hwnd, EditState* s) {
     }
     ::IntersectClipRect(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
     const std::string text = Text(hwnd);
-    const std::vector<Line> lines = Lines(hwnd, text);
+    const std::vector<Line> lines = Lines(hwnd, s, text);
     const Measure m(s);
     const std::size_t from = std::min(s->anchor, s->caret);
     const std::size_t to = std::max(s->anchor, s->caret);
@@ -415,8 +634,8 @@ void Paint(HWND hwnd, EditState* s) {
         }
     }
     if (s->focus) {
-        const std::size_t index = LineOf(lines, s->caret);
-        const int cx = CaretX(hwnd, s, m, text, lines[index], s->caret);
+        const std::size_t index = CaretLine(lines, s);
+        const int cx = CaretX(hwnd, s, m, text, lines[index], std::min(s->caret, lines[index].end));
         const int y = LineTop(hwnd, s, m, index);
         RECT caret{cx, y, cx + 1, y + m.Height()};
         ::FillRect(dc, &caret, ::GetSysColorBrush(COLOR_WINDOWTEXT));
@@ -439,16 +658,24 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             s->anchor = s->caret = 0;
             s->scroll = 0;
             s->top = 0;
+            s->atLineEnd = false;
             s->modified = false;
             s->canUndo = false;
+            ShowCaret(hwnd, s);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             Changed(hwnd);
             return TRUE;
-        case WM_GETDLGCODE:
-            // A multi-line edit that wants Enter keeps it from the dialog's default button.
-            if (Multiline(hwnd) && (Style(hwnd) & ES_WANTRETURN))
-                return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_GETDLGCODE: {
+            // A multi-line edit that wants Enter keeps it from the dialog's default button;
+            // Tab and Escape still move the focus and cancel the dialog.
+            const UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            if (!Multiline(hwnd) || !(Style(hwnd) & ES_WANTRETURN)) return code;
+            if (const auto* msg = reinterpret_cast<const MSG*>(lParam);
+                msg && msg->message == WM_KEYDOWN &&
+                (msg->wParam == VK_TAB || msg->wParam == VK_ESCAPE))
+                return code;
+            return code | DLGC_WANTALLKEYS;
+        }
         case WM_CHAR: {
             const UINT ch = UINT(wParam);
             if (ch == VK_BACK) {
@@ -485,9 +712,10 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONDOWN: {
             if (::GetFocus() != hwnd) ::SetFocus(hwnd);
+            bool atLineEnd = false;
             const std::size_t pos =
-                PositionAt(hwnd, s, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam)));
-            Select(hwnd, s, (wParam & MK_SHIFT) ? s->anchor : pos, pos);
+                PositionAt(hwnd, s, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam)), &atLineEnd);
+            Select(hwnd, s, (wParam & MK_SHIFT) ? s->anchor : pos, pos, atLineEnd);
             s->tracking = true;
             ::SetCapture(hwnd);
             return 0;
@@ -504,9 +732,12 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (s->tracking)
-                Select(hwnd, s, s->anchor,
-                       PositionAt(hwnd, s, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))));
+            if (s->tracking) {
+                bool atLineEnd = false;
+                const std::size_t pos =
+                    PositionAt(hwnd, s, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam)), &atLineEnd);
+                Select(hwnd, s, s->anchor, pos, atLineEnd);
+            }
             return 0;
         case WM_LBUTTONUP:
             if (s->tracking) {
@@ -586,6 +817,82 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COPY:
             Copy(hwnd, s);
             return 0;
+        case WM_SIZE:
+            // The lines wrap anew at the new width; the view keeps its first line if it can.
+            s->atLineEnd = false;
+            if (Multiline(hwnd)) {
+                const std::string text = Text(hwnd);
+                const std::vector<Line> lines = Lines(hwnd, s, text);
+                ClampTop(hwnd, s, lines.size());
+                if (Wraps(hwnd)) s->scroll = 0;
+                UpdateBars(hwnd, s, lines, text);
+            }
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_VSCROLL:
+        case EM_SCROLL: {
+            if (!Multiline(hwnd)) return 0;
+            const Measure m(s);
+            const int page = VisibleLines(hwnd, m);
+            const std::vector<Line> lines = Lines(hwnd, s, Text(hwnd));
+            const int last = std::max(0, int(lines.size()) - page);
+            const UINT code = LOWORD(wParam);
+            if (message == EM_SCROLL && code != SB_LINEUP && code != SB_LINEDOWN &&
+                code != SB_PAGEUP && code != SB_PAGEDOWN)
+                return FALSE;
+            const int target =
+                ScrollTarget(code, SHORT(HIWORD(wParam)), page, 1, int(s->top), last);
+            const int moved = ScrollLines(hwnd, s, target - int(s->top),
+                                          message == WM_VSCROLL ? EN_VSCROLL : 0);
+            return message == EM_SCROLL ? MAKELRESULT(WORD(SHORT(moved)), TRUE) : 0;
+        }
+        case WM_HSCROLL: {
+            const Measure m(s);
+            const int room = Room(hwnd);
+            const int target = ScrollTarget(LOWORD(wParam), SHORT(HIWORD(wParam)), room,
+                                            std::max(1, m.AverageWidth()), s->scroll, INT_MAX / 2);
+            ScrollPixels(hwnd, s, target - s->scroll, EN_HSCROLL);
+            return 0;
+        }
+        case EM_LINESCROLL: {
+            // wParam characters sideways, lParam lines down; single-line edits refuse.
+            if (!Multiline(hwnd)) return FALSE;
+            const Measure m(s);
+            if (int(wParam)) ScrollPixels(hwnd, s, int(wParam) * std::max(1, m.AverageWidth()));
+            if (int(lParam)) ScrollLines(hwnd, s, int(lParam));
+            return TRUE;
+        }
+        case EM_SCROLLCARET:
+            ShowCaret(hwnd, s);
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+            return TRUE;
+        case EM_GETLINECOUNT:
+            return LRESULT(Lines(hwnd, s, Text(hwnd)).size());
+        case EM_GETFIRSTVISIBLELINE: {
+            if (Multiline(hwnd)) return LRESULT(s->top);
+            // A single-line edit answers its first character in view.
+            const std::string text = Text(hwnd);
+            const Line line{0, text.size(), text.size(), false};
+            return LRESULT(PositionInLine(hwnd, s, text, line, kMargin));
+        }
+        case EM_LINEINDEX: {
+            // The line's first character; -1 asks for the caret's line, and a line beyond
+            // the last answers -1.
+            const std::vector<Line> lines = Lines(hwnd, s, Text(hwnd));
+            const auto line = int(wParam);
+            if (line == -1) return LRESULT(lines[CaretLine(lines, s)].start);
+            if (line < 0 || std::size_t(line) >= lines.size()) return -1;
+            return LRESULT(lines[std::size_t(line)].start);
+        }
+        case EM_LINEFROMCHAR: {
+            // -1 asks for the line of the selection's start (the caret's without one).
+            const std::vector<Line> lines = Lines(hwnd, s, Text(hwnd));
+            if (int(wParam) == -1) {
+                if (s->anchor == s->caret) return LRESULT(CaretLine(lines, s));
+                return LRESULT(LineOf(lines, std::min(s->anchor, s->caret)));
+            }
+            return LRESULT(LineOf(lines, std::size_t(std::max(0, int(wParam)))));
+        }
         case WM_CUT:
             if (Style(hwnd) & (ES_READONLY | ES_PASSWORD)) return 0;
             Copy(hwnd, s);

@@ -1,6 +1,12 @@
 // CEdit: the edit control. With ES_MULTILINE the text shows one line per line break ("\r\n" or
 // "\n"), up and down move between lines, Enter breaks the line when ES_WANTRETURN is set and a
-// line break counts as one step for the caret keys and backspace. Positions are byte offsets
+// line break counts as one step for the caret keys and backspace. Without ES_AUTOHSCROLL a
+// multi-line edit wraps its lines at the width of its client area (after the last blank that
+// fits; a longer word is cut). Page Up and Page Down move the view and the caret by the lines
+// shown; the caret is kept in view. WS_VSCROLL and WS_HSCROLL give it scroll bars (lines, and
+// pixels of the widest line) that stay shown, disabled while everything fits; scrolling with
+// them tells the parent EN_VSCROLL or EN_HSCROLL. Line messages: EM_GETLINECOUNT, EM_LINEINDEX,
+// EM_LINEFROMCHAR, EM_GETFIRSTVISIBLELINE, EM_LINESCROLL, EM_SCROLL, EM_SCROLLCARET. Positions are byte offsets
 // into the UTF-8 text, always on character boundaries (an offset inside a character moves to its
 // start). Every change of the text tells the parent EN_UPDATE and then EN_CHANGE: typing,
 // cutting and pasting, and also the programmatic WM_SETTEXT and EM_REPLACESEL. Typing beyond

@@ -1,6 +1,11 @@
 #include "platform/ui/static.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/gdi/gdiobject.h"
+#include "platform/res/resourceloader.h"
+#include "platform/ui/dibimage.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/ctrlsupport.h"
 #include "platform/ui/icon.h"
@@ -18,7 +23,55 @@ namespace {
 struct StaticState : ControlState {
     HICON icon = nullptr;
     HBITMAP bitmap = nullptr;
+    HBITMAP ownBitmap = nullptr;  // loaded from the bundle at creation; deleted with the static
 };
+
+DWORD PictureType(HWND hwnd) {
+    const DWORD type = DWORD(::GetWindowLongPtr(hwnd, GWL_STYLE)) & SS_TYPEMASK;
+    return type == SS_ICON || type == SS_BITMAP ? type : 0;
+}
+
+const QImage* Picture(HWND hwnd, const StaticState* s) {
+    const DWORD type = PictureType(hwnd);
+    if (type == SS_ICON) return kovanta::ui::IconImage(s->icon);
+    if (type == SS_BITMAP) return kovanta::BitmapImage(s->bitmap);
+    return nullptr;
+}
+
+// An icon or bitmap static takes the size of its picture, keeping its top-left corner; with
+// SS_CENTERIMAGE it keeps its size and centres the picture.
+void SizeToPicture(HWND hwnd, const StaticState* s) {
+    if (::GetWindowLongPtr(hwnd, GWL_STYLE) & SS_CENTERIMAGE) return;
+    const QImage* picture = Picture(hwnd, s);
+    if (!picture || picture->isNull()) return;
+    const qreal dpr = picture->devicePixelRatio();
+    ::SetWindowPos(hwnd, nullptr, 0, 0, int(picture->width() / dpr), int(picture->height() / dpr),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The resource number of a creation text "#123" (as a dialog template gives a picture static
+// its image); 0 for any other text.
+UINT ResourceNumber(LPCSTR text) {
+    if (!text || text[0] != '#' || text[1] < '0' || text[1] > '9') return 0;
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(text + 1, &end, 10);
+    return *end == '\0' && id > 0 && id <= 0xFFFF ? UINT(id) : 0;
+}
+
+// Loads the picture named at creation from the current bundle: the icon (its image nearest to
+// 32 pixels) or the bitmap of that number. A missing one leaves the static empty.
+void LoadPicture(HWND hwnd, StaticState* s, LPCSTR text) {
+    const UINT id = ResourceNumber(text);
+    const DWORD type = PictureType(hwnd);
+    if (!id || !type) return;
+    if (type == SS_ICON) {
+        s->icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(id));
+    } else if (const auto bytes = kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, id)) {
+        const QImage image = kovanta::ui::ReadPackedDib(*bytes);
+        if (!image.isNull()) s->bitmap = s->ownBitmap = kovanta::CreateBitmapFromImage(image);
+    }
+    SizeToPicture(hwnd, s);
+}
 
 UINT TextFormat(DWORD style) {
     UINT format = DT_EXPANDTABS;
@@ -83,8 +136,7 @@ void Paint(HWND hwnd, StaticState* s) {
         return;
     }
     if (type == SS_ICON || type == SS_BITMAP) {
-        const QImage* picture = type == SS_ICON ? kovanta::ui::IconImage(s->icon)
-                                                : kovanta::BitmapImage(s->bitmap);
+        const QImage* picture = Picture(hwnd, s);
         if (!picture) return;
         const qreal dpr = picture->devicePixelRatio();
         const int w = int(picture->width() / dpr), h = int(picture->height() / dpr);
@@ -124,6 +176,16 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             Paint(hwnd, s);
             return 0;
+        case WM_CREATE:
+            LoadPicture(hwnd, s, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName);
+            return 0;
+        case WM_DESTROY:
+            if (s->ownBitmap) {
+                if (s->bitmap == s->ownBitmap) s->bitmap = nullptr;
+                ::DeleteObject(s->ownBitmap);
+                s->ownBitmap = nullptr;
+            }
+            return 0;
         case WM_SETTEXT:
             result = ::DefWindowProc(hwnd, message, wParam, lParam);
             ::InvalidateRect(hwnd, nullptr, TRUE);
@@ -141,6 +203,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case STM_SETICON: {
             const HICON old = s->icon;
             s->icon = reinterpret_cast<HICON>(wParam);
+            if (PictureType(hwnd) == SS_ICON) SizeToPicture(hwnd, s);
             ::InvalidateRect(hwnd, nullptr, TRUE);
             return reinterpret_cast<LRESULT>(old);
         }
@@ -150,7 +213,10 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == IMAGE_ICON) return ::SendMessage(hwnd, STM_SETICON, WPARAM(lParam), 0);
             if (wParam == IMAGE_BITMAP) {
                 const HBITMAP old = s->bitmap;
+                // A bitmap the static loaded itself goes to whoever replaces it.
+                if (old == s->ownBitmap) s->ownBitmap = nullptr;
                 s->bitmap = reinterpret_cast<HBITMAP>(lParam);
+                if (PictureType(hwnd) == SS_BITMAP) SizeToPicture(hwnd, s);
                 ::InvalidateRect(hwnd, nullptr, TRUE);
                 return reinterpret_cast<LRESULT>(old);
             }

@@ -2,6 +2,9 @@
 // (SS_LEFT, SS_CENTER, SS_RIGHT, SS_LEFTNOWORDWRAP, SS_SIMPLE; SS_CENTERIMAGE centres one line
 // of text or the picture vertically); SS_NOPREFIX shows "&" as it is; SS_NOTIFY reports clicks
 // (STN_CLICKED, STN_DBLCLK). The parent may choose the colours through WM_CTLCOLORSTATIC.
+// An SS_ICON or SS_BITMAP static created with the text "#<number>" (as a dialog template names
+// its picture) loads that icon or bitmap from the current bundle. A picture static takes the
+// size of its picture when it gets one, unless SS_CENTERIMAGE keeps its size and centres it.
 #pragma once
 
 #include "platform/ui/ctrldefs.h"

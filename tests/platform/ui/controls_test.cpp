@@ -266,6 +266,57 @@ TEST(Static, NotifyStyleReportsClicks) {
     }
 }
 
+TEST(Static, MnemonicLetterIsUnderlined) {
+    const struct {
+        const char* name;
+        bool button;
+        DWORD style;
+        const char* marked;
+        const char* plain;
+        int textLeft;     // where the text starts (right of a check box's mark)
+        bool underlined;  // else the "&" is shown
+    } cases[] = {
+        {"label", false, SS_LEFT, "&Name", "Name", 0, true},
+        {"a doubled ampersand shows one", false, SS_LEFT, "&&Name", "Name", 0, false},
+        {"label with SS_NOPREFIX", false, SS_LEFT | SS_NOPREFIX, "&Name", "Name", 0, false},
+        {"push button", true, BS_PUSHBUTTON, "&Alarm", "Alarm", 0, true},
+        {"check box", true, BS_AUTOCHECKBOX, "&Shake", "Shake", 18, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotifyParent parent;
+        auto render = [&](const char* text) {
+            std::unique_ptr<CWnd> control;
+            const RECT r{0, 0, 120, 24};
+            if (c.button) {
+                auto b = std::make_unique<CButton>();
+                EXPECT_TRUE(b->Create(text, WS_CHILD | WS_VISIBLE | c.style, r, &parent, 1));
+                control = std::move(b);
+            } else {
+                auto st = std::make_unique<CStatic>();
+                EXPECT_TRUE(st->Create(text, WS_CHILD | WS_VISIBLE | c.style, r, &parent, 1));
+                control = std::move(st);
+            }
+            const QImage image = Render(*control);
+            const QRect ink = InkBounds(image.copy(c.textLeft, 0, image.width() - c.textLeft,
+                                                   image.height()));
+            control->DestroyWindow();
+            return ink;
+        };
+        const QRect marked = render(c.marked), plain = render(c.plain);
+        ASSERT_FALSE(plain.isEmpty());
+        if (c.underlined) {
+            // The same letters, with a line under the first one.
+            EXPECT_GT(marked.bottom(), plain.bottom());
+            EXPECT_NEAR(marked.left(), plain.left(), 1);
+        } else {
+            // The "&" is drawn as a character.
+            EXPECT_GT(marked.width(), plain.width());
+            EXPECT_EQ(marked.bottom(), plain.bottom());
+        }
+    }
+}
+
 TEST(Static, PicturesAndParentColours) {
     NotifyParent parent;
     CStatic icon, bitmap;

@@ -38,6 +38,8 @@ std::string CodeName(HWND from, UINT code) {
             case EN_SETFOCUS: return "EN_SETFOCUS";
             case EN_KILLFOCUS: return "EN_KILLFOCUS";
             case EN_MAXTEXT: return "EN_MAXTEXT";
+            case EN_VSCROLL: return "EN_VSCROLL";
+            case EN_HSCROLL: return "EN_HSCROLL";
             default: break;
         }
     }

@@ -5,6 +5,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -15,8 +17,11 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/static.h"
 #include "platform/ui/winapi.h"
+#include "tests/platform/ui/controlstest.h"
 #include "tests/platform/ui/data/controlids.h"
 #include "tests/platform/ui/uitest.h"
 
@@ -25,12 +30,13 @@ namespace {
 
 // Presses and releases a key on a window as the keyboard would: the window system posts it to
 // the focus.
-void PressKey(HWND window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void PressKey(HWND window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = QString()) {
     QWidget* widget = kovanta::ui::WindowWidget(window);
     ASSERT_NE(widget, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(widget, &release);
 }
 
@@ -286,6 +292,45 @@ TEST(DialogTest, EnterAndEscapeEndTheModalRun) {
     }
 }
 
+// A multi-line edit that takes Enter keeps Enter, but Tab and Escape still work the dialog.
+TEST(DialogTest, MultiLineEditKeepsEnterButNotTabOrEscape) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> keys;  // key and its text
+        const char* text;           // the edit's text afterwards
+        int focus;                  // the focus afterwards
+        std::vector<int> commands;  // the buttons the dialog heard
+    };
+    const Case cases[] = {
+        {"enter breaks the line", {{Qt::Key_A, "a"}, {Qt::Key_Return, "\r"}, {Qt::Key_B, "b"}},
+         "a\r\nb", IDC_N_TEXT, {}},
+        {"escape cancels", {{Qt::Key_Escape, "\x1b"}}, "", IDC_N_TEXT, {IDCANCEL}},
+        {"tab moves on and inserts nothing", {{Qt::Key_Tab, "\t"}}, "", IDOK, {}},
+        {"then enter presses the focused button", {{Qt::Key_Tab, "\t"}, {Qt::Key_Return, "\r"}},
+         "", IDOK, {IDOK}},
+    };
+    OwnerWindow owner;
+    TranslateScope translate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDialog dialog(&owner, IDD_TEST_NOTES);
+        ASSERT_TRUE(dialog.Create(IDD_TEST_NOTES, &owner));
+        dialog.ShowWindow(SW_SHOW);
+        PumpPending();
+        ::SetFocus(::GetDlgItem(dialog, IDC_N_TEXT));
+        for (const auto& [key, chars] : c.keys) {
+            PressKey(dialog, key, Qt::NoModifier, chars);
+            PumpPending();
+        }
+        CString text;
+        dialog.GetDlgItemText(IDC_N_TEXT, text);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(FocusId(), c.focus);
+        EXPECT_EQ(dialog.commands, c.commands);
+        EXPECT_TRUE(dialog.DestroyWindow());
+    }
+}
+
 TEST(DialogTest, ModalRunEndedFromAPostedMessage) {
     OwnerWindow owner;
     TestDialog dialog(&owner);
@@ -453,6 +498,210 @@ TEST(DialogTest, ModelessDialog) {
     EXPECT_FALSE(dialog.IsWindowVisible());
     EXPECT_TRUE(::IsWindow(dialog));
     EXPECT_TRUE(dialog.DestroyWindow());
+}
+
+// ---- pictures named by templates ----------------------------------------------------------
+
+TEST(DialogTest, PictureStaticsLoadTheirImageFromTheBundle) {
+    const struct {
+        const char* what;
+        int id;
+        bool icon;
+        bool loaded;
+        QSize size;  // empty: the template's size
+        RECT units;  // the template's rectangle
+    } cases[] = {
+        {"an icon sizes the static to itself", IDC_P_ICON, true, true, QSize(16, 16),
+         {7, 7, 47, 47}},
+        {"a centred icon keeps the template's size", IDC_P_CENTRED, true, true, QSize(),
+         {50, 7, 90, 47}},
+        {"a bitmap sizes the static to itself", IDC_P_BITMAP, false, true, QSize(48, 16),
+         {7, 50, 17, 60}},
+        {"a missing bitmap leaves the static empty", IDC_P_MISSING, false, false, QSize(),
+         {100, 7, 130, 27}},
+        {"a missing icon too", IDC_P_NOICON, true, false, QSize(), {100, 40, 130, 60}},
+    };
+    OwnerWindow owner;
+    CDialog dialog(IDD_TEST_PICTURES, &owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_PICTURES, &owner));
+    dialog.ShowWindow(SW_SHOW);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWnd* control = dialog.GetDlgItem(c.id);
+        ASSERT_NE(control, nullptr);
+        const HANDLE picture = reinterpret_cast<HANDLE>(
+            control->SendMessage(STM_GETIMAGE, c.icon ? IMAGE_ICON : IMAGE_BITMAP));
+        EXPECT_EQ(picture != nullptr, c.loaded);
+        RECT expected = c.units;
+        dialog.MapDialogRect(&expected);
+        const RECT r = ControlRect(dialog, c.id);
+        EXPECT_EQ(r.left, expected.left);
+        EXPECT_EQ(r.top, expected.top);
+        const QSize size = c.size.isEmpty() ? QSize(expected.right - expected.left,
+                                                    expected.bottom - expected.top)
+                                            : c.size;
+        EXPECT_EQ(QSize(r.right - r.left, r.bottom - r.top), size);
+        if (!c.loaded) continue;
+        // The picture is drawn: an opaque pixel of it shows in the static at the same place
+        // (a centred icon offset by half the room around it).
+        const QImage* image = c.icon ? ui::IconImage(reinterpret_cast<HICON>(picture))
+                                     : kovanta::BitmapImage(reinterpret_cast<HBITMAP>(picture));
+        ASSERT_NE(image, nullptr);
+        QPoint opaque(-1, -1);
+        for (int y = 0; y < image->height() && opaque.x() < 0; ++y)
+            for (int x = 0; x < image->width() && opaque.x() < 0; ++x)
+                if (image->pixelColor(x, y).alpha() == 255) opaque = QPoint(x, y);
+        ASSERT_GE(opaque.x(), 0);
+        const QPoint offset((size.width() - image->width()) / 2, (size.height() - image->height()) / 2);
+        const QImage shown = Render(*control);
+        QColor want = image->pixelColor(opaque);
+        EXPECT_EQ(shown.pixelColor(opaque + offset), want);
+    }
+}
+
+// ---- mnemonics and the default button's look ----------------------------------------------
+
+// A dialog of the mnemonics template that records its buttons' clicks.
+class MnemonicDialog : public CDialog {
+public:
+    explicit MnemonicDialog(CWnd* parent) : CDialog(IDD_TEST_MNEMONICS, parent) {}
+    std::vector<int> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (HIWORD(wParam) == BN_CLICKED) commands.push_back(LOWORD(wParam));
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return TRUE;
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+
+TEST(DialogTest, MnemonicsMoveTheFocusOrPressTheButton) {
+    struct Case {
+        const char* what;
+        int start;
+        char letter;
+        bool alt;
+        int focus;                  // the focus afterwards
+        std::vector<int> commands;  // the clicks the dialog heard
+    };
+    const Case cases[] = {
+        {"alt and a label's letter focus the control after it", IDOK, 'n', true, IDC_M_NAME, {}},
+        {"the letter alone where the focus takes no characters", IDOK, 'n', false, IDC_M_NAME,
+         {}},
+        {"an upper-case letter too", IDOK, 'N', false, IDC_M_NAME, {}},
+        {"alt works from an edit", IDC_M_RATE, 'n', true, IDC_M_NAME, {}},
+        {"another label", IDC_M_NAME, 'r', true, IDC_M_RATE, {}},
+        {"a check box takes the focus and is clicked", IDC_M_NAME, 's', true, IDC_M_SHARPEN,
+         {IDC_M_SHARPEN}},
+        {"a radio button takes the focus and is checked", IDC_M_NAME, 'l', true, IDC_M_LARGE,
+         {IDC_M_LARGE}},
+        {"a group box focuses the next control", IDC_M_NAME, 'o', true, IDC_M_SMALL,
+         {}},
+        {"a push button is pressed and the focus stays", IDC_M_NAME, 'a', true, IDC_M_NAME,
+         {IDC_M_APPLY}},
+        {"a push button by its letter alone", IDOK, 'a', false, IDOK, {IDC_M_APPLY}},
+        {"a shared letter only moves the focus", IDC_M_NAME, 't', true, IDC_M_TWIN1, {}},
+        {"to the next control with the shared letter", IDC_M_TWIN1, 't', true, IDC_M_TWIN2, {}},
+        {"and round again", IDC_M_TWIN2, 't', false, IDC_M_TWIN1, {}},
+        {"a disabled button is passed over", IDC_M_NAME, 'd', true, IDC_M_NAME, {}},
+        {"SS_NOPREFIX shows the ampersand and has no mnemonic", IDOK, 'p', true, IDOK, {}},
+        {"an unknown letter does nothing", IDOK, 'q', true, IDOK, {}},
+    };
+    OwnerWindow owner;
+    TranslateScope translate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MnemonicDialog dialog(&owner);
+        ASSERT_TRUE(dialog.Create(IDD_TEST_MNEMONICS, &owner));
+        dialog.ShowWindow(SW_SHOW);
+        PumpPending();
+        ::SetFocus(::GetDlgItem(dialog, c.start));
+        const int key = Qt::Key_A + (std::tolower(c.letter) - 'a');
+        PressKey(dialog, key, c.alt ? Qt::AltModifier : Qt::NoModifier,
+                 QString(QChar(c.letter)));
+        PumpPending();
+        EXPECT_EQ(FocusId(), c.focus);
+        EXPECT_EQ(dialog.commands, c.commands);
+        // Clicked check boxes and radio buttons are checked.
+        for (int id : {IDC_M_SHARPEN, IDC_M_LARGE}) {
+            const bool clicked = std::count(c.commands.begin(), c.commands.end(), id) > 0;
+            EXPECT_EQ(dialog.IsDlgButtonChecked(id), UINT(clicked ? BST_CHECKED : BST_UNCHECKED));
+        }
+        // An edit that has the focus takes the letter alone as text.
+        CString name;
+        dialog.GetDlgItemText(IDC_M_NAME, name);
+        EXPECT_STREQ(name, "");
+        EXPECT_TRUE(dialog.DestroyWindow());
+    }
+    // The letter alone in an edit is typed, not a mnemonic.
+    MnemonicDialog dialog(&owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_MNEMONICS, &owner));
+    dialog.ShowWindow(SW_SHOW);
+    ::SetFocus(::GetDlgItem(dialog, IDC_M_RATE));
+    PressKey(dialog, Qt::Key_A, Qt::NoModifier, "a");
+    PumpPending();
+    EXPECT_EQ(FocusId(), IDC_M_RATE);
+    EXPECT_TRUE(dialog.commands.empty());
+    CString rate;
+    dialog.GetDlgItemText(IDC_M_RATE, rate);
+    EXPECT_STREQ(rate, "a");
+}
+
+int ButtonType(const CDialog& dialog, int id) {
+    return int(::GetWindowLongPtr(::GetDlgItem(dialog.m_hWnd, id), GWL_STYLE) & 0xF);
+}
+
+TEST(DialogTest, DefaultLookFollowsTheFocus) {
+    struct Step {
+        const char* what;
+        std::function<void(CDialog&)> act;
+        int looksDefault;  // the one push button drawn as the default
+    };
+    const auto focus = [](int id) {
+        return [id](CDialog& d) { ::SetFocus(::GetDlgItem(d, id)); };
+    };
+    const Step steps[] = {
+        {"a new dialog shows its default button", [](CDialog&) {}, IDOK},
+        {"a focused push button looks like the default", focus(IDC_M_APPLY), IDC_M_APPLY},
+        {"from push button to push button", focus(IDCANCEL), IDCANCEL},
+        {"focus on an edit gives the look back", focus(IDC_M_NAME), IDOK},
+        {"a click on a push button focuses it",
+         [](CDialog& d) {
+             HWND apply = ::GetDlgItem(d, IDC_M_APPLY);
+             ::SendMessage(apply, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+             ::SendMessage(apply, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+         },
+         IDC_M_APPLY},
+        {"a check box is no push button", focus(IDC_M_SHARPEN), IDOK},
+        {"a new default while an edit has the focus",
+         [](CDialog& d) {
+             ::SetFocus(::GetDlgItem(d, IDC_M_NAME));
+             d.SetDefID(IDC_M_APPLY);
+         },
+         IDC_M_APPLY},
+        {"the focus still wins over it", focus(IDCANCEL), IDCANCEL},
+        {"and leaving returns the look to the new default", focus(IDC_M_RATE), IDC_M_APPLY},
+        {"the focus leaving the dialog also", [](CDialog&) { ::SetFocus(nullptr); }, IDC_M_APPLY},
+    };
+    OwnerWindow owner;
+    MnemonicDialog dialog(&owner);
+    ASSERT_TRUE(dialog.Create(IDD_TEST_MNEMONICS, &owner));
+    dialog.ShowWindow(SW_SHOW);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(dialog);
+        for (int id : {IDC_M_APPLY, IDC_M_TWIN1, IDOK, IDCANCEL})
+            EXPECT_EQ(ButtonType(dialog, id), id == step.looksDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)
+                << id;
+    }
+    // The look is only a look: Enter on an edit presses the button DM_GETDEFID names.
+    EXPECT_EQ(dialog.GetDefID(), DWORD(MAKELONG(IDC_M_APPLY, DC_HASDEFID)));
+    // The default button is drawn with its black frame, the others without.
+    dialog.UpdateWindow();
+    const QImage picture = kovanta::ui::WindowWidget(dialog.m_hWnd)->grab().toImage();
+    for (int id : {IDC_M_APPLY, IDCANCEL}) {
+        const RECT r = ControlRect(dialog, id);
+        const QColor edge = picture.pixelColor(r.left, (r.top + r.bottom) / 2);
+        EXPECT_EQ(edge == QColor(0, 0, 0), id == IDC_M_APPLY) << id;
+    }
 }
 
 }  // namespace
