@@ -416,8 +416,10 @@ TEST(DibResourceTest, TransparentBitmapKeysOutItsColour) {
     EXPECT_EQ(at(0, 0), 200u);
 }
 
-TEST(DibResourceTest, ReadsTheProgramsOwnBitmapsOnly) {
-    // The program's own bundle holds bitmap 90; a language bundle made current holds 91.
+// The program's own bundle holds bitmap 90, a language bundle 91. ReadFromResource reads the
+// program's own bitmaps whatever bundle is current; ReadFromCurrentResource reads the bundle in
+// force, which is the program's own until a language bundle is made current.
+TEST(DibResourceTest, OwnBitmapsAlwaysAndCurrentBitmapsFromTheBundleInForce) {
     const ImageFixture f = MakeBmp(BmpSpec{4, 2, 8});
     static const std::string own =
         kovanta::WriteBundle({kovanta::BundleResource{2, 90, f.bytes.substr(14)}});
@@ -428,13 +430,37 @@ TEST(DibResourceTest, ReadsTheProgramsOwnBitmapsOnly) {
         path, kovanta::WriteBundle({kovanta::BundleResource{2, 91, f.bytes.substr(14)}}));
     HINSTANCE language = kovanta::LoadResourceBundle(path);
     ASSERT_NE(language, nullptr);
-    AfxSetResourceHandle(language);
+    ASSERT_NE(kovanta::OwnResourceHandle(), nullptr);
 
-    CDib dib;
-    EXPECT_EQ(dib.ReadFromResource(90), f.bytes.size() - 14);
-    EXPECT_EQ(dib.GetPixel(3, 1) & 0xFFFFFF, Quad(f.At(3, 1)));
-    EXPECT_EQ(dib.ReadFromResource(91), 0u);
-    EXPECT_FALSE(dib.IsValid());
+    struct Case {
+        const char* name;
+        bool languageActive;
+        bool fromCurrent;
+        UINT id;
+        bool found;
+    };
+    const Case cases[] = {
+        {"own reader, own bundle in force", false, false, 90, true},
+        {"own reader, language in force", true, false, 90, true},
+        {"own reader never sees the language", true, false, 91, false},
+        {"current reader falls back to the own bundle", false, true, 90, true},
+        {"current reader without a language", false, true, 91, false},
+        {"current reader reads the language", true, true, 91, true},
+        {"a language bundle stands alone", true, true, 90, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CResourceSwitch inForce(c.languageActive ? language : kovanta::OwnResourceHandle());
+        CDib dib;
+        const DWORD read = c.fromCurrent ? dib.ReadFromCurrentResource(c.id) : dib.ReadFromResource(c.id);
+        if (c.found) {
+            EXPECT_EQ(read, f.bytes.size() - 14);
+            EXPECT_EQ(dib.GetPixel(3, 1) & 0xFFFFFF, Quad(f.At(3, 1)));
+        } else {
+            EXPECT_EQ(read, 0u);
+            EXPECT_FALSE(dib.IsValid());
+        }
+    }
 }
 
 }  // namespace
