@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "platform/ui/wnd.h"
 #include "platform/ui/winapi.h"
+#include "platform/ui/wnd.h"
 
 namespace kovanta::test {
 

@@ -249,10 +249,10 @@ int CDib::Draw(CDC* pDC, const CRect* dst, const CRect* src) {
             bits += startScan * stride;
             bitsSize = scanLines * stride;
         }
-        result = ::SetDIBitsToDevice(pDC->m_hDC, dst->left, dst->top, DWORD(dst->Width()),
-                                     DWORD(dst->Height()), src->left,
-                                     height - src->top - src->Height(), startScan, scanLines, bits,
-                                     info, DIB_RGB_COLORS, bitsSize);
+        result =
+            ::SetDIBitsToDevice(pDC->m_hDC, dst->left, dst->top, DWORD(dst->Width()),
+                                DWORD(dst->Height()), src->left, height - src->top - src->Height(),
+                                startScan, scanLines, bits, info, DIB_RGB_COLORS, bitsSize);
     } else {
         result = ::StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->Width(), dst->Height(),
                                  src->left, src->top, src->Width(), src->Height(), bits, info,

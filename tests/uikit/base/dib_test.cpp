@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,34 @@ TEST_F(DibDrawTest, EqualSizesCopyOneToOneWithTheSourceTopFromTheTop) {
     EXPECT_EQ(At(5, 4), 0x030201u);
     EXPECT_EQ(At(9, 4), 0x030201u);
     EXPECT_EQ(At(6, 6), 0x030201u);
+}
+
+// Every source rectangle copies its own rows, whether it lies within the picture (only its rows
+// are handed to the drawing layer) or reaches past its top or bottom edge.
+TEST_F(DibDrawTest, EqualSizesCopyTheRowsOfAnySourceRectangle) {
+    struct Case {
+        const char* name;
+        CRect src;
+        CPoint dst;
+    };
+    const Case cases[] = {
+        {"top row", CRect(0, 0, 5, 1), CPoint(0, 0)},
+        {"bottom row", CRect(0, 2, 5, 3), CPoint(2, 4)},
+        {"one pixel in the middle", CRect(2, 1, 3, 2), CPoint(7, 7)},
+        {"the whole picture", CRect(0, 0, 5, 3), CPoint(6, 1)},
+        {"reaching below the picture", CRect(0, 1, 5, 4), CPoint(0, 0)},
+        {"reaching above the picture", CRect(1, -1, 4, 2), CPoint(3, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image_.fill(QColor(1, 2, 3));
+        const CRect dst(c.dst, c.src.Size());
+        EXPECT_NE(dib_.Draw(&dc_, &dst, &c.src), 0);
+        for (int y = std::max(c.src.top, 0); y < std::min(c.src.bottom, 3); ++y)
+            for (int x = c.src.left; x < c.src.right; ++x)
+                EXPECT_EQ(At(c.dst.x + x - c.src.left, c.dst.y + y - c.src.top), fixture_.At(x, y))
+                    << x << "," << y;
+    }
 }
 
 TEST_F(DibDrawTest, OtherSizesStretch) {
@@ -452,7 +481,8 @@ TEST(DibResourceTest, OwnBitmapsAlwaysAndCurrentBitmapsFromTheBundleInForce) {
         SCOPED_TRACE(c.name);
         CResourceSwitch inForce(c.languageActive ? language : kovanta::OwnResourceHandle());
         CDib dib;
-        const DWORD read = c.fromCurrent ? dib.ReadFromCurrentResource(c.id) : dib.ReadFromResource(c.id);
+        const DWORD read =
+            c.fromCurrent ? dib.ReadFromCurrentResource(c.id) : dib.ReadFromResource(c.id);
         if (c.found) {
             EXPECT_EQ(read, f.bytes.size() - 14);
             EXPECT_EQ(dib.GetPixel(3, 1) & 0xFFFFFF, Quad(f.At(3, 1)));
