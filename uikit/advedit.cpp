@@ -27,16 +27,18 @@ namespace {
 constexpr LONG kFontHeight = 16;
 constexpr LONG kFontWeight = 600;
 
-bool IsColorMessage(UINT message) {
-    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
-}
-
 }  // namespace
 
-CAdvEdit::CAdvEdit() = default;
+CAdvEdit::CAdvEdit()
+    : m_reflector([this](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+          if (message == WM_COMMAND) return FALSE;
+          CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+          *result = reinterpret_cast<LRESULT>(CtlColor(dc, message - WM_CTLCOLORMSGBOX));
+          return TRUE;
+      }) {}
 
 CAdvEdit::~CAdvEdit() {
-    m_reflector.HookWindow(nullptr);
+    m_reflector.Detach();
     m_bkBrush.DeleteObject();
     m_font.reset();
 }
@@ -49,30 +51,19 @@ HBRUSH CAdvEdit::CtlColor(CDC* dc, UINT) {
     return static_cast<HBRUSH>(m_bkBrush.GetSafeHandle());
 }
 
-LRESULT CAdvEdit::ColorReflector::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (IsColorMessage(message) && m_edit->m_hWnd &&
-        reinterpret_cast<HWND>(lParam) == m_edit->m_hWnd) {
-        CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-        return reinterpret_cast<LRESULT>(m_edit->CtlColor(dc, message - WM_CTLCOLORMSGBOX));
-    }
-    return CSubclassWnd::WindowProc(message, wParam, lParam);
-}
-
 int CAdvEdit::OnCreate(LPCREATESTRUCT) {
     if (Default() == -1) return -1;
     m_font = std::make_unique<CFontCustom>();
     m_font->SetHeight(kFontHeight);
     m_font->SetWeight(kFontWeight);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font->GetSafeHandle()), FALSE);
-    // The parent's colour messages for the edit come back here. A parent without a window
-    // object of its own (none of ours) keeps the plain colours.
-    if (CWnd* parent = CWnd::FromHandlePermanent(::GetParent(m_hWnd)))
-        m_reflector.HookWindow(parent);
+    // The parent's colour messages for the edit come back here.
+    m_reflector.Attach(this);
     return 0;
 }
 
 void CAdvEdit::OnDestroy() {
-    m_reflector.HookWindow(nullptr);
+    m_reflector.Detach();
     Default();
 }
 
@@ -103,19 +94,21 @@ void CAdvEdit::OnKillFocus(CWnd*) {
 
 namespace kovanta {
 
-std::string NumberText(const std::string& text) {
+std::int32_t ReadLong(const std::string& text) {
     const char* p = text.c_str();
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    // A 32-bit long saturates where the digits run beyond its range.
     constexpr std::int64_t kLimit = std::int64_t(INT32_MAX) + 1;
     std::int64_t value = 0;
     for (; *p >= '0' && *p <= '9'; ++p) value = std::min(kLimit, value * 10 + (*p - '0'));
     if (negative) value = -value;
-    value = std::max<std::int64_t>(INT32_MIN, std::min<std::int64_t>(INT32_MAX, value));
+    return std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+std::string NumberText(const std::string& text) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", int(value));
+    std::snprintf(buffer, sizeof buffer, "%d", int(ReadLong(text)));
     return buffer;
 }
 

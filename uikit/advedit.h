@@ -4,12 +4,13 @@
 // caret or the focus into it, and it never sets its own cursor.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/edit.h"
-#include "uikit/subclasswnd.h"
+#include "uikit/childreflector.h"
 
 class CFontCustom;
 
@@ -50,25 +51,18 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Hands the parent's colour messages for the edit to the edit.
-    class ColorReflector : public CSubclassWnd {
-    public:
-        explicit ColorReflector(CAdvEdit* edit) : m_edit(edit) {}
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-    private:
-        CAdvEdit* m_edit;
-    };
-
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = 0xFFFFFF;
     CBrush m_bkBrush;
     std::unique_ptr<CFontCustom> m_font;
-    ColorReflector m_reflector{this};
+    CChildReflector m_reflector;
 };
 
 namespace kovanta {
-// The number a text starts with, as a decimal long integer read the C runtime's way (blanks,
-// an optional sign, digits; nothing readable gives 0), saturated to 32 bits, written with "%d".
+// The number a text starts with, read as the C runtime reads a decimal long integer (blanks, an
+// optional sign, digits; nothing readable gives 0) where a long has 32 bits: beyond its range
+// the value saturates.
+std::int32_t ReadLong(const std::string& text);
+// That number written with "%d".
 std::string NumberText(const std::string& text);
 }  // namespace kovanta
