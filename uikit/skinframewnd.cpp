@@ -11,6 +11,7 @@
 #include "platform/ui/winapi.h"
 #include "uikit/base/captionstyle.h"
 #include "uikit/base/skinmngr.h"
+#include "uikit/resizabledialogcustom.h"
 
 const char* const kSkinMinButton = "IDB_SKIN_MIN_BUTTON";
 const char* const kSkinMaxButton = "IDB_SKIN_MAX_BUTTON";
@@ -54,18 +55,207 @@ CSkinFrameWnd::~CSkinFrameWnd() {
 
 BOOL CSkinFrameWnd::Attach(CWnd* frame) {
     if (!frame || !frame->m_hWnd) return FALSE;
-    m_frame = frame;
+    DisableNcRendering(frame->m_hWnd);
+    m_savedStyle = frame->GetStyle();
+    // Without its border bit the window has no system caption; the sizing frame stays.
+    if (m_savedStyle & WS_BORDER)
+        ::SetWindowLongPtr(frame->m_hWnd, GWL_STYLE, LONG_PTR(m_savedStyle & ~WS_BORDER));
     s_attached = this;
+    HookWindow(frame);
     ResetFaces();
+    m_active = ::GetActiveWindow() == frame->m_hWnd;
+    // The window measures its client area again, now through this hook.
+    SetFrameChanged();
     return TRUE;
 }
 
 void CSkinFrameWnd::Detach() {
-    m_frame = nullptr;
+    if (CWnd* frame = Frame()) {
+        const HWND hwnd = frame->m_hWnd;
+        if (::IsWindow(hwnd) && (m_savedStyle & WS_BORDER))
+            ::SetWindowLongPtr(hwnd, GWL_STYLE, ::GetWindowLongPtr(hwnd, GWL_STYLE) | WS_BORDER);
+        HookWindow(nullptr);
+        if (::IsWindow(hwnd))
+            ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED |
+                               SWP_NOACTIVATE);
+    }
     if (s_attached == this) {
         s_attached = nullptr;
         s_hot = s_next = -1;
     }
+}
+
+LRESULT CSkinFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCHITTEST:
+            return OnNcHitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        case WM_SETTEXT:
+            OnSetText(reinterpret_cast<LPCTSTR>(lParam));
+            return TRUE;
+        case WM_ERASEBKGND:
+            return OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            OnSysColorChange();
+            return 0;
+        case WM_GETMINMAXINFO:
+            OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+            return CSubclassWnd::WindowProc(message, wParam, lParam);
+        case WM_WINDOWPOSCHANGED:
+            OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam));
+            return 0;
+        case WM_DISPLAYCHANGE:
+            CSubclassWnd::WindowProc(message, wParam, lParam);
+            OnDisplayChange();
+            return 1;
+        case WM_NCCALCSIZE:
+            return OnNcCalcSize(BOOL(wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam));
+        case WM_NCPAINT:
+            OnNcPaint(reinterpret_cast<HRGN>(wParam));
+            return 0;
+        case WM_NCACTIVATE:
+            return OnNcActivate(BOOL(wParam));
+        case WM_NCMOUSEMOVE:
+            OnNcMouseMove(int(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return CSubclassWnd::WindowProc(message, wParam, lParam);
+        case WM_NCLBUTTONDOWN:
+            // A press taken here is not seen by the window: no system move starts.
+            if (OnNcLButtonDown(int(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
+                return 0;
+            return CSubclassWnd::WindowProc(message, wParam, lParam);
+        case WM_NCLBUTTONUP:
+            OnNcLButtonUp(int(wParam));
+            return CSubclassWnd::WindowProc(message, wParam, lParam);
+        case WM_MOUSEMOVE:
+            OnMouseMove();
+            return CSubclassWnd::WindowProc(message, wParam, lParam);
+        case WM_EXITSIZEMOVE:
+            UpdateFrame();
+            return CSubclassWnd::WindowProc(message, wParam, lParam);
+        default:
+            return CSubclassWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CSkinFrameWnd::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
+    // Without calcValidRects the message carries the window rectangle alone.
+    RECT* client = calcValidRects ? &params->rgrc[0] : reinterpret_cast<RECT*>(params);
+    const RECT window = *client;
+    const LRESULT result = Default();
+    CWnd* frame = Frame();
+    if (!frame) return result;
+    const Metrics m = GetMetrics();
+    // The sizing frame on the left, right and bottom, as a sizing-frame window has it.
+    const RECT inset = ClientInset(window.right - window.left, window.bottom - window.top, m);
+    client->left = std::max(client->left, window.left + inset.left);
+    client->right = std::min(client->right, window.left + inset.right);
+    client->bottom = std::min(client->bottom, window.top + inset.bottom);
+    // A window with a title gets the caption and the menu bar on top; so does any window whose
+    // client area had a width before.
+    const bool hadWidth = !calcValidRects || params->rgrc[2].left != params->rgrc[2].right;
+    if (!frame->GetWindowText().empty() && hadWidth) {
+        client->top = window.top + m.captionHeight + m.menuHeight;
+        client->bottom = std::max(client->bottom, client->top);
+    }
+    return result;
+}
+
+void CSkinFrameWnd::OnNcPaint(HRGN) {
+    CWnd* frame = Frame();
+    if (!frame) return;
+    const HWND hwnd = frame->m_hWnd;
+    // The window's own painting gets the client area alone, so it paints none of the frame.
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(hwnd, &origin);
+    HRGN region = ::CreateRectRgn(origin.x, origin.y, origin.x + client.right,
+                                  origin.y + client.bottom);
+    MSG& current = AfxGetThreadState()->m_msgCur;
+    const WPARAM saved = current.wParam;
+    current.wParam = reinterpret_cast<WPARAM>(region);
+    Default();
+    current.wParam = saved;
+    ::DeleteObject(region);
+    if (!::IsWindow(hwnd)) return;
+    HDC dc = ::GetWindowDC(hwnd);
+    if (!dc) return;
+    Paint(CDC::FromHandle(dc), m_active);
+    ::ReleaseDC(hwnd, dc);
+}
+
+LRESULT CSkinFrameWnd::DefaultHidden(WPARAM wParam) {
+    const HWND hwnd = Frame()->m_hWnd;
+    const LONG_PTR style = ::GetWindowLongPtr(hwnd, GWL_STYLE);
+    const bool visible = (style & WS_VISIBLE) != 0;
+    if (visible) ::SetWindowLongPtr(hwnd, GWL_STYLE, style & ~LONG_PTR(WS_VISIBLE));
+    const MSG& current = AfxGetThreadState()->m_msgCur;
+    const LRESULT result = CSubclassWnd::WindowProc(current.message, wParam, current.lParam);
+    if (visible && ::IsWindow(hwnd))
+        ::SetWindowLongPtr(hwnd, GWL_STYLE, ::GetWindowLongPtr(hwnd, GWL_STYLE) | WS_VISIBLE);
+    return result;
+}
+
+BOOL CSkinFrameWnd::OnNcActivate(BOOL active) {
+    CWnd* frame = Frame();
+    if (!frame) return TRUE;
+    SetFrameChanged();
+    if (!frame->IsWindowEnabled()) active = FALSE;
+    if (bool(active) != bool(m_active)) {
+        // The window hears the new state without painting a frame of its own.
+        DefaultHidden(WPARAM(active));
+        m_active = active;
+        if (!::IsWindow(frame->m_hWnd)) return TRUE;
+        if (frame->IsZoomed()) m_maxFace = kSkinRestoreButton;
+        frame->SendMessage(WM_NCPAINT, 0, 0);
+    }
+    return TRUE;
+}
+
+void CSkinFrameWnd::OnSetText(LPCTSTR) {
+    if (!Frame()) return;
+    // The title changes without the window painting; then the caption shows it.
+    DefaultHidden(AfxGetThreadState()->m_msgCur.wParam);
+    UpdateFrame();
+}
+
+void CSkinFrameWnd::OnSysColorChange() {
+    Default();
+    UpdateFrame();
+}
+
+void CSkinFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
+    Default();
+    constexpr UINT kQuietMove = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    if (pos && (pos->flags & kQuietMove) == kQuietMove) UpdateFrame();
+}
+
+void CSkinFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
+    RECT work;
+    if (!info || !::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0)) return;
+    info->ptMaxSize = POINT{work.right - work.left, work.bottom - work.top};
+    info->ptMaxPosition = POINT{work.left, work.top};
+}
+
+void CSkinFrameWnd::SetFrameChanged() {
+    CWnd* frame = Frame();
+    if (!frame || !::IsWindow(frame->m_hWnd)) return;
+    ::SetWindowPos(frame->m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+}
+
+void CSkinFrameWnd::UpdateFrame() {
+    CWnd* frame = Frame();
+    if (!frame || !::IsWindow(frame->m_hWnd)) return;
+    RECT window;
+    frame->GetWindowRect(&window);
+    const int hc = GetMetrics().captionHeight;
+    // A window is never less high than its caption.
+    if (window.bottom - window.top < hc)
+        ::SetWindowPos(frame->m_hWnd, HWND_TOP, 0, 0, window.right - window.left, hc,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    SetFrameChanged();
 }
 
 CSkinFrameWnd::Metrics CSkinFrameWnd::GetMetrics() {
@@ -98,7 +288,13 @@ int CSkinFrameWnd::Classify(int px, int py, int w, int h, const Metrics& m) {
     const bool b = h - kEdge <= py && py <= h, b15 = h - kCorner <= py && py <= h;
     const bool inCaption = py >= 0 && py < m.captionHeight;
     const bool inMenu = py >= m.captionHeight && py < m.captionHeight + m.menuHeight;
-    if (!inCaption && !inMenu && !l && !r && !t && !b) return HTCLIENT;
+    if (!inCaption && !inMenu && !l && !r && !t && !b) {
+        // The sizing frame is wider than its edge zones: its inner part is a plain border, so
+        // that a press there never reaches the client area.
+        const RECT client = ClientInset(w, h, m);
+        const bool inClient = px >= client.left && px < client.right && py < client.bottom;
+        return inClient ? HTCLIENT : HTBORDER;
+    }
     if (l && !t15 && !b15) return HTLEFT;
     if (r && !t15 && !b15) return HTRIGHT;
     if (t && !l15 && !r15) return HTTOP;
@@ -120,26 +316,28 @@ int CSkinFrameWnd::Classify(int px, int py, int w, int h, const Metrics& m) {
 
 void CSkinFrameWnd::ResetFaces() {
     m_minFace = kSkinMinButton;
-    m_maxFace = m_frame && m_frame->IsZoomed() ? kSkinRestoreButton : kSkinMaxButton;
+    m_maxFace = Frame() && Frame()->IsZoomed() ? kSkinRestoreButton : kSkinMaxButton;
     m_closeFace = kSkinCloseButton;
 }
 
 void CSkinFrameWnd::RepaintCaption() {
-    if (m_frame) {
-        RECT window;
-        m_frame->GetWindowRect(&window);
-        RECT caption{0, 0, window.right - window.left, GetMetrics().captionHeight};
-        m_frame->InvalidateRect(&caption, FALSE);
-    }
+    CWnd* frame = Frame();
+    if (!frame || !::IsWindow(frame->m_hWnd)) return;
+    HDC dc = ::GetWindowDC(frame->m_hWnd);
+    if (!dc) return;
+    RECT window;
+    frame->GetWindowRect(&window);
+    PaintCaption(CDC::FromHandle(dc), window.right - window.left, m_active);
+    ::ReleaseDC(frame->m_hWnd, dc);
 }
 
 int CSkinFrameWnd::OnNcHitTest(int x, int y) {
     CString oldMin = m_minFace, oldMax = m_maxFace, oldClose = m_closeFace;
     ResetFaces();
     int hit = HTNOWHERE;
-    if (m_frame) {
+    if (Frame()) {
         RECT window;
-        m_frame->GetWindowRect(&window);
+        Frame()->GetWindowRect(&window);
         if (x >= window.left && x < window.right && y >= window.top && y < window.bottom) {
             hit = Classify(x - window.left, y - window.top, window.right - window.left,
                            window.bottom - window.top, GetMetrics());
@@ -162,10 +360,10 @@ int CSkinFrameWnd::HitTestMenuBar(POINT p) const {
 }
 
 void CSkinFrameWnd::OnNcMouseMove(int hit, int x, int y) {
-    if (!m_frame) return;
+    if (!Frame()) return;
     m_lastMouse = POINT{x, y};
     RECT window;
-    m_frame->GetWindowRect(&window);
+    Frame()->GetWindowRect(&window);
     const Metrics m = GetMetrics();
     const POINT p{x - window.left, y - window.top};
     const bool inBar = p.y >= m.captionHeight && p.y < m.captionHeight + m.menuHeight &&
@@ -190,26 +388,26 @@ void CSkinFrameWnd::OnMouseMove() {
 }
 
 UINT CSkinFrameWnd::RunPopup(HMENU popup, UINT flags, int x, int y) {
-    return UINT(::TrackPopupMenu(popup, flags, x, y, 0, m_frame->m_hWnd, nullptr));
+    return UINT(::TrackPopupMenu(popup, flags, x, y, 0, Frame()->m_hWnd, nullptr));
 }
 
 void CSkinFrameWnd::TrackMenuBar(int item) {
-    if (!m_frame) return;
+    if (!Frame()) return;
     EnsureMenuItems();
-    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    HMENU menu = ::GetMenu(Frame()->m_hWnd);
     s_hot = item;
-    while (item >= 0 && item < int(m_menuItems.size()) && m_frame) {
+    while (item >= 0 && item < int(m_menuItems.size()) && Frame()) {
         DrawMenuBar(item);
         s_next = -1;
         SetMenuState(kMenuOpen, item);
         if (HMENU popup = menu ? ::GetSubMenu(menu, item) : nullptr) {
             RECT window;
-            m_frame->GetWindowRect(&window);
+            Frame()->GetWindowRect(&window);
             Metrics m = GetMetrics();
             m_lastMouse = POINT{-1, -1};
             // The pop-up opens with its first command selected.
-            m_frame->PostMessage(WM_KEYDOWN, VK_DOWN, 1);
-            m_frame->PostMessage(WM_KEYUP, VK_DOWN, 1);
+            Frame()->PostMessage(WM_KEYDOWN, VK_DOWN, 1);
+            Frame()->PostMessage(WM_KEYUP, VK_DOWN, 1);
             // The bar sees the pop-up's input while it is open (Left, Right, Esc, the pointer).
             auto previous = kovanta::ui::SetMenuMessageFilter(
                 [](MSG* msg) { return s_attached && s_attached->FilterMenuMessage(msg); });
@@ -231,14 +429,14 @@ void CSkinFrameWnd::TrackMenuBar(int item) {
 }
 
 void CSkinFrameWnd::TrackSystemMenu() {
-    if (!m_frame) return;
-    HMENU menu = ::GetSystemMenu(m_frame->m_hWnd, FALSE);
+    if (!Frame()) return;
+    HMENU menu = ::GetSystemMenu(Frame()->m_hWnd, FALSE);
     if (!menu) return;
     RECT window;
-    m_frame->GetWindowRect(&window);
+    Frame()->GetWindowRect(&window);
     UINT command = RunPopup(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, window.left + kIconLeft,
                             window.top + GetMetrics().captionHeight);
-    if (command && m_frame) m_frame->PostMessage(WM_SYSCOMMAND, command, 0);
+    if (command && Frame()) Frame()->PostMessage(WM_SYSCOMMAND, command, 0);
 }
 
 int CSkinFrameWnd::StepMenuItem(int* item, BOOL left) {
@@ -257,12 +455,12 @@ int CSkinFrameWnd::StepMenuItem(int* item, BOOL left) {
 
 void CSkinFrameWnd::SwitchMenuItem(int item) {
     // Closing the open pop-up ends its tracking; the bar then opens `item`'s (none for -1).
-    if (m_frame) m_frame->PostMessage(WM_CANCELMODE, 0, 0);
+    if (Frame()) Frame()->PostMessage(WM_CANCELMODE, 0, 0);
     s_hot = s_next = item;
 }
 
 BOOL CSkinFrameWnd::FilterMenuMessage(const MSG* msg) {
-    if (!m_frame) return FALSE;
+    if (!Frame()) return FALSE;
     switch (msg->message) {
         case WM_KEYDOWN:
             if (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT) {
@@ -276,7 +474,7 @@ BOOL CSkinFrameWnd::FilterMenuMessage(const MSG* msg) {
             if (msg->pt.x == m_lastMouse.x && msg->pt.y == m_lastMouse.y) return FALSE;
             m_lastMouse = msg->pt;
             RECT window;
-            m_frame->GetWindowRect(&window);
+            Frame()->GetWindowRect(&window);
             int item = HitTestMenuBar(POINT{msg->pt.x - window.left, msg->pt.y - window.top});
             if (item >= 0 && item != s_hot) SwitchMenuItem(item);
             return FALSE;
@@ -284,7 +482,7 @@ BOOL CSkinFrameWnd::FilterMenuMessage(const MSG* msg) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN: {
             RECT window;
-            m_frame->GetWindowRect(&window);
+            Frame()->GetWindowRect(&window);
             int item = HitTestMenuBar(POINT{msg->pt.x - window.left, msg->pt.y - window.top});
             if (item >= 0 && item == s_hot) {
                 // A click on the open item closes its pop-up and ends the tracking.
@@ -324,7 +522,7 @@ void CSkinFrameWnd::ToggleMenuMode() {
 
 void CSkinFrameWnd::BuildMenuMnemonics() {
     m_mnemonics.clear();
-    HMENU menu = m_frame ? ::GetMenu(m_frame->m_hWnd) : nullptr;
+    HMENU menu = Frame() ? ::GetMenu(Frame()->m_hWnd) : nullptr;
     const int count = menu ? ::GetMenuItemCount(menu) : 0;
     for (int i = 0; i < count; ++i) {
         char buffer[256] = {};
@@ -343,11 +541,11 @@ int CSkinFrameWnd::FindMenuMnemonic(unsigned ch) const {
 
 BOOL CSkinFrameWnd::HandleMenuKey(const MSG* msg) {
     // While a pop-up of the bar is open it has the keyboard (and the bar's filter sees it).
-    if (!m_frame || m_menuMode == kMenuOpen) return FALSE;
+    if (!Frame() || m_menuMode == kMenuOpen) return FALSE;
     const UINT message = msg->message;
     if (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) {
         // A click into a pane ends the keyboard mode.
-        if (msg->hwnd != m_frame->m_hWnd && m_menuMode != kMenuOff) SetMenuState(kMenuOff, -1);
+        if (msg->hwnd != Frame()->m_hWnd && m_menuMode != kMenuOff) SetMenuState(kMenuOff, -1);
         return FALSE;
     }
     if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN && message != WM_KEYUP &&
@@ -359,7 +557,7 @@ BOOL CSkinFrameWnd::HandleMenuKey(const MSG* msg) {
     const bool altContext = (msg->lParam & KF_ALTDOWN_LPARAM) != 0;
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     // The menu may have been set or replaced since the mnemonics were collected.
-    if (HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    if (HMENU menu = ::GetMenu(Frame()->m_hWnd);
         int(m_mnemonics.size()) != std::max(0, menu ? ::GetMenuItemCount(menu) : 0))
         BuildMenuMnemonics();
 
@@ -403,7 +601,7 @@ BOOL CSkinFrameWnd::HandleMenuKey(const MSG* msg) {
         if (key == VK_SPACE) {
             TrackSystemMenu();
         } else if (key == VK_F4) {
-            m_frame->PostMessage(WM_CLOSE, 0, 0);
+            Frame()->PostMessage(WM_CLOSE, 0, 0);
         } else if (int item = FindMenuMnemonic(key); item >= 0) {
             TrackMenuBar(item);
         }
@@ -414,20 +612,20 @@ BOOL CSkinFrameWnd::HandleMenuKey(const MSG* msg) {
 }
 
 void CSkinFrameWnd::OnDisplayChange() {
-    if (!m_frame || !m_defaultLayout) return;
+    if (!Frame() || !m_defaultLayout) return;
     RECT work;
     if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0)) return;
     const int w = work.right - work.left, h = work.bottom - work.top;
     if (w <= 0 || h <= 0) return;
     m_defaultLayout(w, h);
-    m_frame->SetWindowPos(nullptr, work.left, work.top, w, h,
+    Frame()->SetWindowPos(nullptr, work.left, work.top, w, h,
                           SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
 BOOL CSkinFrameWnd::OnNcLButtonDown(int hit, int x, int y) {
-    if (m_frame && hit == HTCAPTION) {
+    if (Frame() && hit == HTCAPTION) {
         RECT window;
-        m_frame->GetWindowRect(&window);
+        Frame()->GetWindowRect(&window);
         Metrics m = GetMetrics();
         POINT p{x - window.left, y - window.top};
         if (p.y >= m.captionHeight && p.y < m.captionHeight + m.menuHeight) {
@@ -438,7 +636,7 @@ BOOL CSkinFrameWnd::OnNcLButtonDown(int hit, int x, int y) {
             return TRUE;
         }
     }
-    if (m_frame && hit == HTSYSMENU) {
+    if (Frame() && hit == HTSYSMENU) {
         TrackSystemMenu();
         return TRUE;
     }
@@ -465,19 +663,19 @@ BOOL CSkinFrameWnd::OnNcLButtonDown(int hit, int x, int y) {
 }
 
 void CSkinFrameWnd::OnNcLButtonUp(int hit) {
-    if (m_frame) {
+    if (Frame()) {
         if (m_minPressed && hit == HTSKIN_MINIMIZE) {
-            m_frame->ShowWindow(SW_MINIMIZE);
+            Frame()->ShowWindow(SW_MINIMIZE);
         } else if (m_maxPressed && hit == HTSKIN_MAXIMIZE) {
-            if (!m_frame->IsZoomed()) {
+            if (!Frame()->IsZoomed()) {
                 m_maxFace = kSkinRestoreButton;
-                m_frame->ShowWindow(SW_MAXIMIZE);
+                Frame()->ShowWindow(SW_MAXIMIZE);
             } else {
                 m_maxFace = kSkinMaxButton;
-                m_frame->PostMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+                Frame()->PostMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
             }
         } else if (m_closePressed && hit == HTSKIN_CLOSE) {
-            m_frame->PostMessage(WM_CLOSE, 0, 0);
+            Frame()->PostMessage(WM_CLOSE, 0, 0);
         }
     }
     m_minPressed = m_maxPressed = m_closePressed = FALSE;
@@ -486,10 +684,9 @@ void CSkinFrameWnd::OnNcLButtonUp(int hit) {
 }
 
 void CSkinFrameWnd::Paint(CDC* dc, BOOL active) {
-    if (!m_frame) return;
-    m_active = active;
+    if (!Frame()) return;
     RECT window;
-    m_frame->GetWindowRect(&window);
+    Frame()->GetWindowRect(&window);
     int w = window.right - window.left, h = window.bottom - window.top;
     PaintCaption(dc, w, active);
     PaintMenuBar(dc, w);
@@ -499,7 +696,7 @@ void CSkinFrameWnd::Paint(CDC* dc, BOOL active) {
 void CSkinFrameWnd::PaintCaption(CDC* dc, int w, BOOL active) {
     Metrics m = GetMetrics();
     const int hc = m.captionHeight;
-    const bool zoomed = m_frame->IsZoomed();
+    const bool zoomed = Frame()->IsZoomed();
     if (zoomed) {
         Fill(dc, 0, 0, w, hc, kCaptionFill);
     } else {
@@ -521,7 +718,7 @@ void CSkinFrameWnd::PaintCaption(CDC* dc, int w, BOOL active) {
     dc->SetTextColor(kWhite);
     RECT minButton = ButtonRect(HTSKIN_MINIMIZE, w, m);
     RECT title{kTitleLeft, 0, minButton.left - 2 - 4, hc};
-    std::string text = m_frame->GetWindowText();
+    std::string text = Frame()->GetWindowText();
     dc->DrawText(text.c_str(), int(text.size()), &title,
                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     dc->SelectObject(old);
@@ -533,7 +730,7 @@ void CSkinFrameWnd::PaintCaption(CDC* dc, int w, BOOL active) {
 
 void CSkinFrameWnd::MeasureMenuItems(CDC* dc, int top, int bottom) {
     m_menuItems.clear();
-    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    HMENU menu = ::GetMenu(Frame()->m_hWnd);
     const int count = menu ? ::GetMenuItemCount(menu) : 0;
     if (count <= 0) return;
     if (!m_menuStyle) m_menuStyle = std::make_unique<CMenuStyle>();
@@ -554,21 +751,21 @@ void CSkinFrameWnd::MeasureMenuItems(CDC* dc, int top, int bottom) {
 }
 
 void CSkinFrameWnd::EnsureMenuItems() {
-    if (!m_frame) return;
-    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    if (!Frame()) return;
+    HMENU menu = ::GetMenu(Frame()->m_hWnd);
     const int count = menu ? ::GetMenuItemCount(menu) : 0;
     if (int(m_menuItems.size()) == std::max(0, count)) return;
-    HDC hdc = ::GetWindowDC(m_frame->m_hWnd);
+    HDC hdc = ::GetWindowDC(Frame()->m_hWnd);
     if (!hdc) return;
     Metrics m = GetMetrics();
     MeasureMenuItems(CDC::FromHandle(hdc), m.captionHeight, m.captionHeight + m.menuHeight);
-    ::ReleaseDC(m_frame->m_hWnd, hdc);
+    ::ReleaseDC(Frame()->m_hWnd, hdc);
 }
 
 void CSkinFrameWnd::PaintMenuBar(CDC* dc, int w) {
     Metrics m = GetMetrics();
     const int top = m.captionHeight, bottom = top + m.menuHeight;
-    const bool zoomed = m_frame->IsZoomed();
+    const bool zoomed = Frame()->IsZoomed();
     if (zoomed) {
         Fill(dc, 0, top, w, bottom, kMenuBarFill);
         Fill(dc, 0, bottom - 1, w, bottom, kWhite);
@@ -579,7 +776,7 @@ void CSkinFrameWnd::PaintMenuBar(CDC* dc, int w) {
     }
     MeasureMenuItems(dc, top, bottom);
     if (m_menuItems.empty()) return;
-    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    HMENU menu = ::GetMenu(Frame()->m_hWnd);
     CFont* old = dc->SelectObject(m_menuStyle->GetActiveFont());
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kWhite);
@@ -597,7 +794,7 @@ void CSkinFrameWnd::PaintMenuBar(CDC* dc, int w) {
 
 void CSkinFrameWnd::PaintHighlight(CDC* dc) {
     if (m_highlight < 0 || m_highlight >= int(m_menuItems.size())) return;
-    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    HMENU menu = ::GetMenu(Frame()->m_hWnd);
     RECT item = m_menuItems[size_t(m_highlight)];
     // A white box with the item's text in black.
     Fill(dc, item.left, item.top, item.right, item.bottom, kWhite);
@@ -612,13 +809,13 @@ void CSkinFrameWnd::PaintHighlight(CDC* dc) {
 }
 
 void CSkinFrameWnd::RedrawMenuBar() {
-    if (!m_frame || !m_frame->m_hWnd) return;
-    HDC hdc = ::GetWindowDC(m_frame->m_hWnd);
+    if (!Frame() || !Frame()->m_hWnd) return;
+    HDC hdc = ::GetWindowDC(Frame()->m_hWnd);
     if (!hdc) return;
     RECT window;
-    m_frame->GetWindowRect(&window);
+    Frame()->GetWindowRect(&window);
     PaintMenuBar(CDC::FromHandle(hdc), window.right - window.left);
-    ::ReleaseDC(m_frame->m_hWnd, hdc);
+    ::ReleaseDC(Frame()->m_hWnd, hdc);
 }
 
 void CSkinFrameWnd::DrawMenuBar(int item) {
@@ -633,7 +830,7 @@ void CSkinFrameWnd::PaintFrame(CDC* dc, int w, int h) {
     Fill(dc, 0, top, inner.left, h, kFrameFill);
     Fill(dc, inner.right, top, w, h, kFrameFill);
     Fill(dc, inner.left, inner.bottom, inner.right, h, kFrameFill);
-    if (!m_frame->IsZoomed()) {
+    if (!Frame()->IsZoomed()) {
         Fill(dc, 0, top, kEdge, h, kOuterBorder);
         Fill(dc, w - kEdge, top, w, h, kOuterBorder);
         Fill(dc, 0, h - kEdge, w, h, kOuterBorder);

@@ -1,9 +1,10 @@
 // The skinned frame of a top-level window: a blue caption with the small icon, the title and
 // three caption buttons cut from the skin atlas (minimise, maximise or restore, close; each with
-// a normal, hover and pressed face), a blue menu bar below it and a blue sizing frame. The
-// window is frameless; its owner reserves the caption, the menu bar and the frame around its
-// client area, forwards the hit-test, non-client mouse and paint messages here, and the
-// hit-test codes drive the system move and resize.
+// a normal, hover and pressed face), a blue menu bar below it and a blue sizing frame. It hooks
+// the window's procedure: it makes the caption, the menu bar and the frame the window's
+// non-client area (WM_NCCALCSIZE), paints them (WM_NCPAINT, WM_NCACTIVATE), answers the hit
+// tests that drive the system move and resize, and handles the clicks on its buttons and its
+// menu bar. Everything else goes on to the window.
 #pragma once
 
 #include <functional>
@@ -12,10 +13,9 @@
 
 #include "platform/core/cstring.h"
 #include "platform/core/wintypes.h"
+#include "uikit/subclasswnd.h"
 
-class CWnd;
 class CDC;
-struct MSG;
 class CCaptionStyle;
 class CMenuStyle;
 
@@ -31,7 +31,7 @@ extern const char* const kSkinMaxButton;
 extern const char* const kSkinRestoreButton;
 extern const char* const kSkinCloseButton;
 
-class CSkinFrameWnd {
+class CSkinFrameWnd : public CSubclassWnd {
 public:
     // The menu bar's modes: off, keyboard (an item is highlighted, no pop-up open), a pop-up of
     // the bar is open.
@@ -49,19 +49,37 @@ public:
     };
 
     CSkinFrameWnd();
-    virtual ~CSkinFrameWnd();
-    CSkinFrameWnd(const CSkinFrameWnd&) = delete;
-    CSkinFrameWnd& operator=(const CSkinFrameWnd&) = delete;
+    ~CSkinFrameWnd() override;
 
-    // Starts skinning `frame` (its window exists).
+    // Starts skinning `frame` (its window exists): the system caption goes, the window's
+    // procedure is hooked and its client area measured again.
     BOOL Attach(CWnd* frame);
+    // Puts the saved style back, unhooks and lets the window measure its client area again.
     void Detach();
-    CWnd* Frame() const { return m_frame; }
+    // The skinned window; null before Attach, after Detach and once the window is destroyed.
+    CWnd* Frame() const { return GetHookedWnd(); }
 
     static Metrics GetMetrics();
     // Where the client area lies in a window of w x h: below caption and menu bar, inside the
     // frame.
     static RECT ClientInset(int w, int h, const Metrics& m);
+
+    // The window's messages: the non-client ones are answered here, the rest go on.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Paints caption, menu bar and frame into the window's DC, active or inactive as the
+    // window last heard.
+    virtual void OnNcPaint(HRGN region);
+    // The window's activation changed: the frame is painted for the new state. Always TRUE.
+    virtual BOOL OnNcActivate(BOOL active);
+    // The client area: below the caption and the menu bar, inside the sizing frame.
+    virtual LRESULT OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    virtual void OnSetText(LPCTSTR text);
+    virtual void OnSysColorChange();
+    virtual void OnWindowPosChanged(WINDOWPOS* pos);
+    // Nothing is erased: the owner paints its whole client area.
+    virtual BOOL OnEraseBkgnd(HDC) { return TRUE; }
+    // Whether the caption is painted active.
+    BOOL IsActive() const { return m_active; }
     // The caption button of `hit` (HTSKIN_...) in a window w pixels wide.
     static RECT ButtonRect(int hit, int w, const Metrics& m);
     // The code for a window-relative point of a window of w x h: the edge and corner zones, the
@@ -70,7 +88,7 @@ public:
 
     // Hit test of a point in screen coordinates; sets the hover face of the button under it and
     // the normal faces of the others.
-    int OnNcHitTest(int x, int y);
+    virtual int OnNcHitTest(int x, int y);
     // A press at (x, y) in screen coordinates: on a caption button its pressed face, on a menu-bar
     // item that item's pop-up. TRUE when the press was taken here (the system sees nothing of it).
     BOOL OnNcLButtonDown(int hit, int x, int y);
@@ -79,6 +97,8 @@ public:
     void OnNcMouseMove(int hit, int x, int y);
     // The pointer over the client area: a highlighted item goes back to plain.
     void OnMouseMove();
+    // The maximised size and place: the work area.
+    void OnGetMinMaxInfo(MINMAXINFO* info);
     // The menu-bar item under a window-relative point, -1 for none (as last painted).
     int HitTestMenuBar(POINT windowPoint) const;
     // Opens the pop-up of menu-bar item `item` under it and runs the bar until no further
@@ -116,14 +136,14 @@ public:
 
     // Installs the owner's default layout for display changes.
     void SetDefaultLayoutHandler(DefaultLayoutHandler handler) { m_defaultLayout = std::move(handler); }
-    // After the owner's default handling of WM_DISPLAYCHANGE: the owner lays its panes out for
+    // After the window's own handling of WM_DISPLAYCHANGE: the owner lays its panes out for
     // the work area and the frame is made as large as the work area, at its corner.
     void OnDisplayChange();
     // The small icon drawn in the caption; null draws none. The frame does not own it.
     void SetSmallIcon(HICON icon) { m_icon = icon; }
     // The release: minimise, maximise or restore, or close when it ends over the pressed button.
     void OnNcLButtonUp(int hit);
-    // Paints caption, menu bar and frame into the window's drawing surface.
+    // Paints caption, menu bar and frame into a DC of the whole window, active or inactive.
     void Paint(CDC* dc, BOOL active);
 
     const CString& MinFace() const { return m_minFace; }
@@ -143,12 +163,18 @@ private:
     void RedrawMenuBar();
     void ResetFaces();
     void RepaintCaption();
+    // The frame measured and painted again; first made as high as the caption when it is less.
+    void UpdateFrame();
+    void SetFrameChanged();
+    // Passes the current message on with WS_VISIBLE off for the time, so that the window
+    // changes its state without painting its own frame.
+    LRESULT DefaultHidden(WPARAM wParam);
     void PaintCaption(CDC* dc, int w, BOOL active);
     void PaintMenuBar(CDC* dc, int w);
     void PaintFrame(CDC* dc, int w, int h);
 
-    CWnd* m_frame = nullptr;
-    BOOL m_active = TRUE;
+    BOOL m_active = FALSE;
+    DWORD m_savedStyle = 0;  // the window's style before Attach
     CString m_minFace, m_maxFace, m_closeFace;
     BOOL m_closePressed = FALSE, m_maxPressed = FALSE, m_minPressed = FALSE;
     std::vector<RECT> m_menuItems;  // window coordinates, one per menu-bar item

@@ -41,10 +41,6 @@ ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditDelete, OnUpdateByPanes)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditCut, OnUpdateByPanes)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditCopy, OnUpdateByPanes)
 ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kSelectAllThumbnails, OnUpdateByPanes)
-ON_WM_NCHITTEST()
-ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
-ON_MESSAGE(WM_NCLBUTTONUP, OnNcLButtonUp)
-ON_MESSAGE(WM_NCMOUSEMOVE, OnNcMouseMove)
 ON_WM_SIZE()
 ON_WM_MOVE()
 ON_WM_GETMINMAXINFO()
@@ -53,7 +49,6 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_PAINT()
-ON_MESSAGE(WM_DISPLAYCHANGE, OnDisplayChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -109,29 +104,15 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame() = default;
 
-RECT CMainFrame::PaneArea() const {
+void CMainFrame::ClientSize(int* w, int* h) const {
     RECT client;
     GetClientRect(&client);
-    return CSkinFrameWnd::ClientInset(client.right, client.bottom, CSkinFrameWnd::GetMetrics());
-}
-
-void CMainFrame::ClientSize(int* w, int* h) const {
-    RECT area = PaneArea();
-    *w = area.right - area.left;
-    *h = area.bottom - area.top;
-}
-
-POINT CMainFrame::ToPaneArea(POINT client) const {
-    RECT area = PaneArea();
-    return POINT{client.x - area.left, client.y - area.top};
+    *w = client.right;
+    *h = client.bottom;
 }
 
 void CMainFrame::MoveChild(CWnd* child, const RECT& rect) {
-    if (!child) return;
-    RECT area = PaneArea();
-    RECT moved{rect.left + area.left, rect.top + area.top, rect.right + area.left,
-               rect.bottom + area.top};
-    child->MoveWindow(&moved);
+    if (child) child->MoveWindow(&rect);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -140,7 +121,21 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return CFrameWnd::PreCreateWindow(cs);
 }
 
+void CMainFrame::AttachSkin() {
+    // The skinned frame makes the caption, the menu bar and the border the non-client area, so
+    // the panes are laid out in the real client area from the start.
+    m_skin.Attach(this);
+    m_skin.BuildMenuMnemonics();
+    m_skin.SetSmallIcon(static_cast<HICON>(
+        ::LoadImage(nullptr, MAKEINTRESOURCE(kMainFrameResource), IMAGE_ICON, 16, 16, 0)));
+    m_skin.SetDefaultLayoutHandler([this](int cx, int cy) {
+        ComputeDefaultLayout(cx, cy);
+        m_layout.UpdateMinTrack();
+    });
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+    AttachSkin();
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
     if (!m_statusBar.Create(this) ||
         !m_statusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
@@ -153,26 +148,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     m_statusBar.SetPaneInfo(space, id, style, width * 2);
     m_statusBar.StretchFirstPane();
     m_hAccelTable = LoadMainAccelerators();
-    m_skin.Attach(this);
-    m_skin.BuildMenuMnemonics();
-    m_skin.SetSmallIcon(static_cast<HICON>(
-        ::LoadImage(nullptr, MAKEINTRESOURCE(kMainFrameResource), IMAGE_ICON, 16, 16, 0)));
-    m_skin.SetDefaultLayoutHandler([this](int cx, int cy) {
-        ComputeDefaultLayout(cx, cy);
-        m_layout.UpdateMinTrack();
-    });
     return 0;
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
     if (!g_bDialogCustomOpen && m_skin.HandleMenuKey(msg)) return TRUE;
     return CFrameWnd::PreTranslateMessage(msg);
-}
-
-LRESULT CMainFrame::OnDisplayChange(WPARAM, LPARAM) {
-    Default();
-    m_skin.OnDisplayChange();
-    return 1;
 }
 
 // The framed boxes: the tree joined on its right to the thumbnails, the album container, the
@@ -238,25 +219,6 @@ kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
 void CMainFrame::OnUpdateByPanes(CCmdUI* ui) {
     std::optional<bool> enabled = kovanta::viewer::FrameEnables(ui->m_nID, AskPanes());
     if (enabled) ui->Enable(*enabled);
-}
-
-LRESULT CMainFrame::OnNcHitTest(POINT point) {
-    return m_skin.OnNcHitTest(point.x, point.y);
-}
-
-LRESULT CMainFrame::OnNcLButtonDown(WPARAM hit, LPARAM where) {
-    if (m_skin.OnNcLButtonDown(int(hit), GET_X_LPARAM(where), GET_Y_LPARAM(where))) return 0;
-    return Default();
-}
-
-LRESULT CMainFrame::OnNcMouseMove(WPARAM hit, LPARAM where) {
-    m_skin.OnNcMouseMove(int(hit), GET_X_LPARAM(where), GET_Y_LPARAM(where));
-    return Default();
-}
-
-LRESULT CMainFrame::OnNcLButtonUp(WPARAM hit, LPARAM) {
-    m_skin.OnNcLButtonUp(int(hit));
-    return Default();
 }
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
@@ -383,8 +345,6 @@ BOOL CMainFrame::GetPaneFrameRect(int index, RECT* rect) const {
         }
         default: return FALSE;
     }
-    const RECT area = PaneArea();
-    r = RECT{r.left + area.left, r.top + area.top, r.right + area.left, r.bottom + area.top};
     ClientToScreen(&r);
     *rect = r;
     return TRUE;
@@ -509,11 +469,12 @@ int CMainFrame::PaneAreaHeight(int height) const {
 
 void CMainFrame::MoveChildren() {
     if (m_statusBar.m_hWnd) {
-        RECT area = PaneArea();
+        RECT client;
+        GetClientRect(&client);
         RECT bar;
         m_statusBar.GetWindowRect(&bar);
         int h = bar.bottom - bar.top;
-        RECT place{area.left, area.bottom - h, area.right, area.bottom};
+        RECT place{0, client.bottom - h, client.right, client.bottom};
         m_statusBar.MoveWindow(&place);
     }
     if (m_folderBox.m_hWnd) MoveChild(&m_folderBox, m_layout.folderBox);
@@ -580,11 +541,9 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 }
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
-    // The panes' least size, and the caption, menu bar and frame around them.
-    RECT client, area = PaneArea();
-    GetClientRect(&client);
-    info->ptMinTrackSize.x = m_layout.minTrack.cx + (client.right - (area.right - area.left));
-    info->ptMinTrackSize.y = m_layout.minTrack.cy + (client.bottom - (area.bottom - area.top));
+    // The least window size follows the bar positions of the layout.
+    info->ptMinTrackSize.x = m_layout.minTrack.cx;
+    info->ptMinTrackSize.y = m_layout.minTrack.cy;
     CFrameWnd::OnGetMinMaxInfo(info);
 }
 
@@ -599,7 +558,6 @@ BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     POINT point;
     ::GetCursorPos(&point);
     ::ScreenToClient(m_hWnd, &point);
-    point = ToPaneArea(point);
     int bar = m_dragBar ? m_dragBar : BarAt(point);
     if (bar) {
         ::SetCursor(::LoadCursor(nullptr, bar == 3 ? IDC_SIZENS : IDC_SIZEWE));
@@ -608,8 +566,7 @@ BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     return CFrameWnd::OnSetCursor(wnd, hitTest, message);
 }
 
-void CMainFrame::OnLButtonDown(UINT flags, POINT client) {
-    POINT point = ToPaneArea(client);
+void CMainFrame::OnLButtonDown(UINT flags, POINT point) {
     m_dragBar = BarAt(point);
     if (m_dragBar) {
         const RECT& bar = m_dragBar == 1   ? m_layout.bar1
@@ -618,12 +575,10 @@ void CMainFrame::OnLButtonDown(UINT flags, POINT client) {
         m_dragOffset = m_dragBar == 3 ? point.y - bar.top : point.x - bar.left;
         SetCapture();
     }
-    CFrameWnd::OnLButtonDown(flags, client);
+    CFrameWnd::OnLButtonDown(flags, point);
 }
 
-void CMainFrame::OnMouseMove(UINT flags, POINT client) {
-    m_skin.OnMouseMove();
-    POINT point = ToPaneArea(client);
+void CMainFrame::OnMouseMove(UINT flags, POINT point) {
     if (m_dragBar) {
         int w, h;
         ClientSize(&w, &h);
@@ -634,7 +589,7 @@ void CMainFrame::OnMouseMove(UINT flags, POINT client) {
         UpdateRegionsRight();
         Invalidate(FALSE);
     }
-    CFrameWnd::OnMouseMove(flags, client);
+    CFrameWnd::OnMouseMove(flags, point);
 }
 
 void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
@@ -649,21 +604,15 @@ void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
 
 void CMainFrame::OnPaint() {
     CPaintDC dc(this);
-    RECT area = PaneArea();
-    if (m_border) {
-        // The boxes lie in pane-area coordinates.
-        POINT old = dc.SetViewportOrg(area.left, area.top);
-        RECT panes{0, 0, area.right - area.left, area.bottom - area.top};
-        m_border->DrawFrame(&panes, &dc);
-        dc.SetViewportOrg(old.x, old.y);
-    } else {
-        dc.FillSolidRect(&area, kBodyColour);
-    }
-    m_skin.Paint(&dc, TRUE);
+    RECT client;
+    GetClientRect(&client);
+    if (m_border)
+        m_border->DrawFrame(&client, &dc);
+    else
+        dc.FillSolidRect(&client, kBodyColour);
     // Two lines set the refresh button off from the edit-image button.
     const RECT& refresh = m_layout.refreshButton;
-    const int x = area.left + refresh.left, top = area.top + refresh.top;
-    const int bottom = area.top + refresh.bottom;
+    const int x = refresh.left, top = refresh.top, bottom = refresh.bottom;
     RECT shadow{x - 8, top, x - 7, bottom};
     RECT light{x - 7, top, x - 6, bottom};
     dc.FillSolidRect(&shadow, kTopLineShadow);

@@ -86,7 +86,7 @@ public:
     // 3 tree, 4 thumbnail inner, 5 album name box, 6 album tool bar, 7 information pane,
     // 8 album view. FALSE for any other index.
     BOOL GetPaneFrameRect(int index, RECT* rect) const;
-    // The height the panes share of a pane area `height` pixels high: the status bar's is
+    // The height the panes share of a client area `height` pixels high: the status bar's is
     // taken off.
     int PaneAreaHeight(int height) const;
 
@@ -107,32 +107,24 @@ public:
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     void OnPaint();
-    // The skinned frame's keyboard side of the menu bar, its display-change layout and the
-    // framed boxes of the border painter.
+    // The skinned frame's keyboard side of the menu bar and the framed boxes of the border
+    // painter.
     BOOL PreTranslateMessage(MSG* msg) override;
-    LRESULT OnDisplayChange(WPARAM, LPARAM);
     void UpdateRegionsLeft();
     void UpdateRegionsRight();
     void OnUpdateStatusPane(CCmdUI* ui);
     void OnUpdateByPanes(CCmdUI* ui);
     // The top buttons are enabled exactly when their commands are.
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
-    LRESULT OnNcHitTest(POINT point);
-    LRESULT OnNcLButtonDown(WPARAM hit, LPARAM);
-    LRESULT OnNcLButtonUp(WPARAM hit, LPARAM);
-    LRESULT OnNcMouseMove(WPARAM hit, LPARAM where);
 
-    // The part of the window the panes share: below the caption and the menu bar, inside the
-    // frame; pane rectangles count from its corner.
-    RECT PaneArea() const;
-
-    // The bar under `point` (pane-area coordinates): 1 to 3, or 0.
+    // The bar under `point` (client coordinates): 1 to 3, or 0.
     int BarAt(POINT point) const;
 
 private:
+    // Hooks the skinned frame onto the new window.
+    void AttachSkin();
     void MoveChildren();
     void ClientSize(int* w, int* h) const;
-    POINT ToPaneArea(POINT client) const;
     void MoveChild(CWnd* child, const RECT& rect);
 
     static HACCEL LoadMainAccelerators();

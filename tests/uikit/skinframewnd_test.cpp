@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <functional>
+#include <ostream>
 #include <vector>
 
 #include "platform/gdi/syscolor.h"
@@ -36,6 +38,10 @@ TEST(SkinFrame, ClassifiesWindowPoints) {
         {2, 399, HTBOTTOMLEFT},
         {300, 200, HTCLIENT},
         {300, 43, HTCLIENT},      // the first row below the menu bar
+        {3, 200, HTBORDER},       // the frame inside the left edge zone
+        {597, 200, HTBORDER},
+        {300, 397, HTBORDER},     // the frame above the bottom edge zone
+        {4, 200, HTCLIENT},       // the client area's first column
         {300, 10, HTCAPTION},
         {300, 30, HTCAPTION},     // the menu bar moves the window too
         {25, 10, HTSYSMENU},
@@ -470,6 +476,162 @@ TEST_F(SkinFrameWindow, TheCaptionShowsTheSmallIconWhenThereIsOne) {
     }
     skin_.SetSmallIcon(nullptr);
     DestroyIcon(icon);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the client area lies in the window: its offsets from the window's four edges.
+struct Insets {
+    int left, top, right, bottom;
+    bool operator==(const Insets&) const = default;
+};
+
+Insets ClientInsets(HWND hwnd) {
+    RECT window, client;
+    ::GetWindowRect(hwnd, &window);
+    ::GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(hwnd, &origin);
+    return Insets{origin.x - window.left, origin.y - window.top,
+                  window.right - (origin.x + client.right),
+                  window.bottom - (origin.y + client.bottom)};
+}
+
+std::ostream& operator<<(std::ostream& out, const Insets& i) {
+    return out << i.left << "," << i.top << "," << i.right << "," << i.bottom;
+}
+
+TEST_F(SkinFrameWindow, TheHookMakesCaptionMenuBarAndFrameTheNonClientArea) {
+    const int top = m_.captionHeight + m_.menuHeight;
+    const Insets skinned{m_.frame, top, m_.frame, m_.frame};
+    struct Case {
+        const char* what;
+        std::function<void(CWnd*, CSkinFrameWnd*)> step;
+        Insets insets;
+        bool zoomed;
+    } cases[] = {
+        {"attached", [](CWnd*, CSkinFrameWnd*) {}, skinned, false},
+        {"resized", [](CWnd* f, CSkinFrameWnd*) { f->MoveWindow(50, 60, 500, 300); }, skinned,
+         false},
+        {"maximised", [](CWnd* f, CSkinFrameWnd*) { f->ShowWindow(SW_MAXIMIZE); }, skinned, true},
+        {"restored", [](CWnd* f, CSkinFrameWnd*) { f->ShowWindow(SW_RESTORE); }, skinned, false},
+        // Without a title the top stays where the window's own calculation put it.
+        {"untitled", [](CWnd* f, CSkinFrameWnd*) { f->SetWindowText(""); },
+         Insets{m_.frame, 0, m_.frame, m_.frame}, false},
+        {"titled again", [](CWnd* f, CSkinFrameWnd*) { f->SetWindowText("Skinned"); }, skinned,
+         false},
+        {"detached", [](CWnd*, CSkinFrameWnd* s) { s->Detach(); }, Insets{0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        c.step(frame_, &skin_);
+        EXPECT_EQ(ClientInsets(frame_->m_hWnd), c.insets) << c.what;
+        EXPECT_EQ(bool(frame_->IsZoomed()), c.zoomed) << c.what;
+        // Children count from the client area's corner.
+        RECT client;
+        frame_->GetClientRect(&client);
+        RECT window;
+        frame_->GetWindowRect(&window);
+        EXPECT_EQ(client.right, window.right - window.left - c.insets.left - c.insets.right)
+            << c.what;
+    }
+}
+
+TEST_F(SkinFrameWindow, HitTestsOfTheWindowFollowItsFrame) {
+    RECT w;
+    frame_->GetWindowRect(&w);
+    const int width = w.right - w.left, height = w.bottom - w.top;
+    const int menuY = m_.captionHeight + m_.menuHeight / 2;
+    const RECT close = CSkinFrameWnd::ButtonRect(HTSKIN_CLOSE, width, m_);
+    struct Case {
+        int x, y;  // window coordinates
+        int hit;
+    } cases[] = {
+        {2, 16, HTLEFT},
+        {2, 15, HTTOPLEFT},
+        {16, 2, HTTOP},
+        {width - 1, height / 2, HTRIGHT},
+        {width / 2, height - 1, HTBOTTOM},
+        {width - 1, height - 1, HTBOTTOMRIGHT},
+        {width / 2, m_.captionHeight / 2, HTCAPTION},
+        {width / 2, menuY, HTCAPTION},
+        {25, m_.captionHeight / 2, HTSYSMENU},
+        {(close.left + close.right) / 2, m_.captionHeight / 2, HTSKIN_CLOSE},
+        {m_.frame - 1, height / 2, HTBORDER},
+        {m_.frame, m_.captionHeight + m_.menuHeight, HTCLIENT},
+        {width / 2, height / 2, HTCLIENT},
+        {width + 5, height / 2, HTNOWHERE},
+    };
+    for (const Case& c : cases) {
+        const LPARAM at = MAKELPARAM(WORD(w.left + c.x), WORD(w.top + c.y));
+        EXPECT_EQ(frame_->SendMessage(WM_NCHITTEST, 0, at), c.hit) << c.x << "," << c.y;
+    }
+    // The hit test is the window's: a point it calls client lies in its client area.
+    POINT inside{w.left + m_.frame, w.top + m_.captionHeight + m_.menuHeight};
+    frame_->ScreenToClient(&inside);
+    EXPECT_EQ(inside.x, 0);
+    EXPECT_EQ(inside.y, 0);
+}
+
+// Records the state each frame paint showed.
+class CountingSkin : public CSkinFrameWnd {
+public:
+    std::vector<BOOL> paints;
+    void OnNcPaint(HRGN region) override {
+        paints.push_back(IsActive());
+        CSkinFrameWnd::OnNcPaint(region);
+    }
+};
+
+class SkinFramePaint : public SkinnedFrame<CountingSkin> {};
+
+TEST_F(SkinFramePaint, AnActivationChangePaintsTheFrameInTheNewState) {
+    auto* other = new CFrameWnd;
+    ASSERT_TRUE(other->Create(nullptr, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              RECT{300, 300, 500, 450}));
+    ::SetActiveWindow(other->m_hWnd);
+    ASSERT_FALSE(skin_.IsActive());
+    const HWND hwnd = frame_->m_hWnd;
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        bool active;
+        std::vector<BOOL> paints;  // the frame paints the step caused
+    } cases[] = {
+        {"activated", [&] { ::SetActiveWindow(hwnd); }, true, {TRUE}},
+        {"active again: no change", [&] { ::SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0); }, true,
+         {}},
+        {"another window activated", [&] { ::SetActiveWindow(other->m_hWnd); }, false, {FALSE}},
+        {"disabled windows stay inactive",
+         [&] {
+             ::EnableWindow(hwnd, FALSE);
+             ::SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+         },
+         false, {}},
+        {"enabled and activated",
+         [&] {
+             ::EnableWindow(hwnd, TRUE);
+             ::SetActiveWindow(hwnd);
+         },
+         true, {TRUE}},
+    };
+    for (const Case& c : cases) {
+        skin_.paints.clear();
+        c.step();
+        EXPECT_EQ(bool(skin_.IsActive()), c.active) << c.what;
+        EXPECT_EQ(skin_.paints, c.paints) << c.what;
+    }
+    // The paint went into the window: caption, menu bar and frame around the client area.
+    const QImage* image = kovanta::ui::BackingImage(hwnd);
+    ASSERT_NE(image, nullptr);
+    const qreal dpr = image->devicePixelRatio();
+    auto pixel = [&](int x, int y) { return image->pixel(int(x * dpr), int(y * dpr)) & 0xFFFFFF; };
+    EXPECT_EQ(pixel(300, m_.captionHeight / 2), 0x35679Au) << "caption";
+    EXPECT_EQ(pixel(10, m_.captionHeight + m_.menuHeight / 2), 0x689ACDu) << "menu bar";
+    EXPECT_EQ(pixel(m_.frame - 1, 200), 0x99B2DAu) << "frame";
+    EXPECT_EQ(pixel(0, 200), 0x0054E3u) << "outer border";
+    other->DestroyWindow();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
@@ -41,23 +42,22 @@ protected:
     }
     void TearDown() override { g_skinMngr.Release(); }
 
-    // Sizes the window so that the panes share exactly w x h pixels.
+    // Sizes the window so that the panes share exactly w x h pixels: the client area less the
+    // status bar.
     void SizePanes(int w, int h) {
         RECT window, client;
         frame_->GetWindowRect(&window);
         frame_->GetClientRect(&client);
-        RECT area = frame_->PaneArea();
-        int extraW = client.right - (area.right - area.left);
-        int extraH = client.bottom - frame_->PaneAreaHeight(area.bottom - area.top);
+        int extraW = (window.right - window.left) - client.right;
+        int extraH = (window.bottom - window.top) - frame_->PaneAreaHeight(client.bottom);
         frame_->MoveWindow(window.left, window.top, w + extraW, h + extraH);
     }
-    // A child's rectangle relative to the corner of the pane area.
+    // A child's rectangle in the frame's client coordinates.
     RECT ChildRect(CWnd* child) {
         RECT r;
         child->GetWindowRect(&r);
         frame_->ScreenToClient(&r);
-        RECT area = frame_->PaneArea();
-        return RECT{r.left - area.left, r.top - area.top, r.right - area.left, r.bottom - area.top};
+        return r;
     }
     std::optional<bool> Enabled(UINT id) {
         struct UI : CCmdUI {
@@ -116,6 +116,49 @@ TEST_F(MainFrame, PanesAreViewsOfTheAlbumPlacedFromTheLayout) {
     // The status bar lies under the panes.
     RECT bar = ChildRect(&frame_->StatusBar());
     EXPECT_EQ(bar.top, 600);
+}
+
+TEST_F(MainFrame, TheSkinnedFrameIsTheNonClientArea) {
+    frame_->ComputeDefaultLayout(800, 600);
+    SizePanes(800, 600);
+    const CSkinFrameWnd::Metrics m = CSkinFrameWnd::GetMetrics();
+    RECT window, client;
+    frame_->GetWindowRect(&window);
+    frame_->GetClientRect(&client);
+    const int statusHeight = client.bottom - frame_->PaneAreaHeight(client.bottom);
+    EXPECT_GT(statusHeight, 0);
+    // The window is the panes' 800 x 600, the status bar, and the caption, menu bar and frame.
+    EXPECT_EQ(window.right - window.left, 800 + 2 * m.frame);
+    EXPECT_EQ(window.bottom - window.top,
+              600 + statusHeight + m.captionHeight + m.menuHeight + m.frame);
+    POINT origin{0, 0};
+    frame_->ClientToScreen(&origin);
+    EXPECT_EQ(origin.x - window.left, m.frame);
+    EXPECT_EQ(origin.y - window.top, m.captionHeight + m.menuHeight);
+    // The frame's own hit test: caption, border, client area.
+    struct Case {
+        int x, y;  // window coordinates
+        LRESULT hit;
+    } cases[] = {
+        {400, m.captionHeight / 2, HTCAPTION},
+        {1, 300, HTLEFT},
+        {m.frame + 100, m.captionHeight + m.menuHeight + 100, HTCLIENT},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frame_->SendMessage(WM_NCHITTEST, 0,
+                                      MAKELPARAM(WORD(window.left + c.x), WORD(window.top + c.y))),
+                  c.hit)
+            << c.x << "," << c.y;
+    // The least window size is the layout's minimum track size; maximised it fills the work
+    // area.
+    MINMAXINFO info{};
+    frame_->SendMessage(WM_GETMINMAXINFO, 0, LPARAM(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, frame_->Layout().minTrack.cx);
+    EXPECT_EQ(info.ptMinTrackSize.y, frame_->Layout().minTrack.cy);
+    RECT work;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(info.ptMaxSize.x, work.right - work.left);
+    EXPECT_EQ(info.ptMaxSize.y, work.bottom - work.top);
 }
 
 TEST_F(MainFrame, StoredPercentagesPlaceTheBarsAndResizingKeepsThem) {
