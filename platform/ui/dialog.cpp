@@ -1,11 +1,6 @@
 #include "platform/ui/dialog.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/core/strformat.h"
@@ -16,7 +11,6 @@
 #include "platform/ui/ctrlsupport.h"
 #include "platform/ui/dlgkeyboard.h"
 #include "platform/ui/dlgtemplate.h"
-#include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winthread.h"
 

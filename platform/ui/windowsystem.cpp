@@ -974,6 +974,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     d->parent = newParent;
     d->widget->setParent(p->widget);
     d->widget->move(at + ClientOrigin(p));
+    ApplyMask(d);
     d->widget->setVisible((d->style & WS_VISIBLE) != 0);
     return old;
 }
