@@ -43,8 +43,9 @@ BOOL CButtonCustom::LoadBitmaps(UINT nID, int nStates, int top, int bottom, int 
     m_margins = {top, bottom, left, right};
     m_nBitmapId = nID;
     m_nStates = nStates;
+    // The strip comes from the bundle in force, so a language bundle can bring its own faces.
     CDib dib;
-    if (!dib.ReadFromResource(nID) || !m_hWnd) return FALSE;
+    if (!dib.ReadFromCurrentResource(nID) || !m_hWnd) return FALSE;
     CClientDC dc(this);
     CBitmap strip;
     if (!strip.Attach(dib.MakeBitmap(dc))) return FALSE;

@@ -55,9 +55,8 @@ ButtonRow RowOfStyle(UINT style) {
 // An icon of a bitmap resource of the current bundle with the mask colour keyed out; null when
 // the bitmap is missing or unreadable.
 HICON LoadMaskedIcon(UINT id) {
-    const auto bytes = kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, id);
     CDib dib;
-    if (!bytes || !dib.Read(*bytes, TRUE)) return nullptr;
+    if (!dib.ReadFromCurrentResource(id)) return nullptr;
     QImage image(dib.GetWidth(), dib.GetHeight(), QImage::Format_ARGB32);
     try {
         for (int y = 0; y < image.height(); ++y) {

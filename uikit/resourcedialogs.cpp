@@ -10,12 +10,12 @@ IMPLEMENT_DYNAMIC(CLackGDIResDlg, CDialog)
 
 namespace {
 
-// The exit buttons' faces: five states, margins left 15, top 6, right 15, bottom 8.
+// The exit buttons' faces: five states, margins top 15, bottom 6, left 15, right 8.
 void SetUpExitButton(CDialog* dialog, CButtonCustom& button, int id, UINT text) {
     CWnd* item = dialog->GetDlgItem(id);
     if (!item || !button.SubclassWindow(item->m_hWnd)) return;
     button.SetWindowText(LoadStr(text));
-    button.LoadBitmaps(IDB_BUTTON_FACES, 5, 6, 8, 15, 15);
+    button.LoadBitmaps(IDB_BUTTON_FACES, 5, 15, 6, 15, 8);
 }
 
 }  // namespace

@@ -80,6 +80,9 @@ constexpr UINT kIndicators[] = {kovanta::viewer::indicator::kPrompt,
                                 ID_INDICATOR_NUM,
                                 ID_INDICATOR_SCRL};
 
+// The two rounded text displays: brown text on light grey.
+constexpr COLORREF kTextBoxText = 0xCC9966;
+constexpr COLORREF kTextBoxBackground = 0xF0F0F0;
 // The frame's body between the panes.
 constexpr COLORREF kBodyColour = RGB(0xE8, 0xE8, 0xE8);
 // The width a dragged vertical bar gets: twice a tracker's handle size.
@@ -263,11 +266,13 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     ComputeDefaultLayout(w, PaneAreaHeight(h));
     m_layout.UpdateMinTrack();
     // The panes are placed by the first size message.
+    if (!CreateTextBox(m_folderBox, IDC_FOLDER_BOX, m_layout.folderBox)) return FALSE;
     if (!CreateTopButtons()) return FALSE;
     m_tree = CreatePane<CTreeShellCustom>(this, IDC_FOLDER_TREE, m_layout.tree, context);
     if (!m_tree) return FALSE;
     m_thumbs = CreatePane<CThumbContainer>(this, IDC_THUMB_PANE, m_layout.thumbnails, context);
     if (!m_thumbs) return FALSE;
+    if (!CreateTextBox(m_albumNameBox, IDC_ALBUM_NAME_BOX, m_layout.albumName)) return FALSE;
     m_info = CreatePane<CInfoViewEx>(this, IDC_INFO_PANE, m_layout.info, context);
     if (!m_info) return FALSE;
     m_container =
@@ -342,6 +347,49 @@ RECT CMainFrame::EditImageButtonRect(int gap) const {
     return RECT{r.left - shift, r.top, r.right - shift, r.bottom};
 }
 
+BOOL CMainFrame::CreateTextBox(CEditCustom& box, UINT id, const RECT& rect) {
+    if (!box.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, this, id) || !box.Init())
+        return FALSE;
+    box.GetEdit().SetTextColor(kTextBoxText);
+    box.GetEdit().SetBkColor(kTextBoxBackground);
+    return TRUE;
+}
+
+void CMainFrame::SetFolderText(LPCSTR text) {
+    CAdvEdit& edit = m_folderBox.GetEdit();
+    if (!edit.m_hWnd) return;
+    edit.SetWindowText(text);
+    edit.Invalidate();
+}
+
+BOOL CMainFrame::GetPaneFrameRect(int index, RECT* rect) const {
+    if (!rect) return FALSE;
+    RECT r;
+    switch (index) {
+        case 0: r = m_layout.refreshButton; break;
+        case 1: r = m_layout.viewSwitch; break;
+        case 2: r = m_layout.folderBox; break;
+        case 3: r = m_layout.tree; break;
+        case 4: r = m_layout.ThumbnailInner(); break;
+        case 5: r = m_layout.albumName; break;
+        case 6: r = m_layout.toolBar; break;
+        case 7: r = m_layout.info; break;
+        case 8: {
+            // The album view lies in the container's coordinates.
+            const RECT& c = m_layout.albumContainer;
+            const RECT& v = m_layout.albumView;
+            r = RECT{c.left + v.left, c.top + v.top, c.left + v.right, c.top + v.bottom};
+            break;
+        }
+        default: return FALSE;
+    }
+    const RECT area = PaneArea();
+    r = RECT{r.left + area.left, r.top + area.top, r.right + area.left, r.bottom + area.top};
+    ClientToScreen(&r);
+    *rect = r;
+    return TRUE;
+}
+
 BOOL CMainFrame::CreateTopButtons() {
     m_refreshButton = std::make_unique<CButtonCustomExToolBar>(OnRefreshButton);
     m_editImageButton = std::make_unique<CButtonCustomExToolBar>(OnEditImageCallback);
@@ -413,7 +461,15 @@ BOOL CMainFrame::CreateAlbumToolBar() {
 }
 
 BOOL CMainFrame::OnIdleUpdate(LONG) {
-    if (!GetActiveDocument()) return FALSE;
+    CDocument* doc = GetActiveDocument();
+    if (!doc) return FALSE;
+    doc->OnIdle();
+    // Written only when the title changed, so the box does not flicker at every idle pass.
+    CAdvEdit& name = m_albumNameBox.GetEdit();
+    if (name.m_hWnd && name.GetWindowText() != doc->GetTitle().GetString()) {
+        name.SetWindowText(doc->GetTitle());
+        name.Invalidate();
+    }
     UpdateAlbumToolbar();
     return FALSE;
 }
@@ -460,10 +516,12 @@ void CMainFrame::MoveChildren() {
         RECT place{area.left, area.bottom - h, area.right, area.bottom};
         m_statusBar.MoveWindow(&place);
     }
+    if (m_folderBox.m_hWnd) MoveChild(&m_folderBox, m_layout.folderBox);
     MoveChild(m_refreshButton.get(), m_layout.refreshButton);
     MoveChild(m_editImageButton.get(), EditImageButtonRect(kEditImageGap));
     MoveChild(m_tree, m_layout.tree);
     MoveChild(m_thumbs, m_layout.thumbnails);
+    if (m_albumNameBox.m_hWnd) MoveChild(&m_albumNameBox, m_layout.albumName);
     MoveChild(m_info, m_layout.info);
     MoveChild(m_container, m_layout.albumContainer);
     if (m_toolBar.m_hWnd) MoveChild(&m_toolBar, m_layout.toolBar);

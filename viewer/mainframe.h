@@ -9,6 +9,7 @@
 
 #include "platform/ui/framewnd.h"
 #include "uikit/buttoncustomextoolbar.h"
+#include "uikit/editcustom.h"
 #include "uikit/statusbarcustom.h"
 #include "uikit/toolbarcustom.h"
 #include "viewer/commands.h"
@@ -24,11 +25,13 @@ class CAlbumView;
 
 // Control ids of the frame's children.
 enum : UINT {
+    IDC_FOLDER_BOX = 1001,
     IDC_REFRESH_BUTTON = 1002,
     IDC_FOLDER_TREE = 1003,
     IDC_INFO_PANE = 1005,
     IDC_ALBUM_VIEW = 1006,
     IDC_THUMB_PANE = 1024,
+    IDC_ALBUM_NAME_BOX = 1008,
     IDC_ALBUM_CONTAINER = 1026,
     IDC_ALBUM_TOOLBAR = 1009,
     IDC_EDIT_IMAGE_BUTTON = 1062,
@@ -70,9 +73,19 @@ public:
     HMENU LoadMainMenu();
     // Enables the album tool bar's buttons by what the album allows.
     void UpdateAlbumToolbar();
-    // The frame's idle pass: the tool bar follows the album. Answers whether it wants more idle
-    // time (never).
+    // The frame's idle pass: the document's own idle work, the album name box shows the album's
+    // title and the tool bar follows the album. Answers whether it wants more idle time (never).
     BOOL OnIdleUpdate(LONG count);
+    // The two rounded text displays: the current folder at the top, the album's name above the
+    // album tool bar.
+    CEditCustom& FolderBox() { return m_folderBox; }
+    CEditCustom& AlbumNameBox() { return m_albumNameBox; }
+    // Writes `text` into the folder box and repaints it.
+    void SetFolderText(LPCSTR text);
+    // A pane's rectangle in screen coordinates: 0 refresh button, 1 view switch, 2 folder box,
+    // 3 tree, 4 thumbnail inner, 5 album name box, 6 album tool bar, 7 information pane,
+    // 8 album view. FALSE for any other index.
+    BOOL GetPaneFrameRect(int index, RECT* rect) const;
     // The height the panes share of a pane area `height` pixels high: the status bar's is
     // taken off.
     int PaneAreaHeight(int height) const;
@@ -124,6 +137,7 @@ private:
 
     static HACCEL LoadMainAccelerators();
     BOOL CreateAlbumToolBar();
+    BOOL CreateTextBox(CEditCustom& box, UINT id, const RECT& rect);
     BOOL CreateTopButtons();
     // Whether the frame's routing enables command `id`.
     bool CommandEnabled(UINT id);
@@ -136,6 +150,8 @@ private:
     CToolBarCustom m_toolBar;
     std::unique_ptr<CButtonCustomExToolBar> m_refreshButton;
     std::unique_ptr<CButtonCustomExToolBar> m_editImageButton;
+    CEditCustom m_albumNameBox;
+    CEditCustom m_folderBox;
     CString m_statusTexts[10];
     kovanta::viewer::PaneLayout m_layout;
     CTreeShellCustom* m_tree = nullptr;

@@ -49,12 +49,12 @@ BOOL CYesToAllDlg::OnInitDialog() {
     CenterWindow();
 
     // The template's push buttons become skinned buttons: five faces cut from the button strip
-    // with margins left 15, top 6, right 15, bottom 8.
+    // with margins top 15, bottom 6, left 15, right 8.
     for (size_t i = 0; i < std::size(kButtonIds); ++i) {
         CButtonCustom* button = GetButton(kButtonIds[i]);
         if (!items[i] || !button->SubclassWindow(items[i])) continue;
         button->ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
-        button->LoadBitmaps(IDB_BUTTON_FACES, 5, 6, 8, 15, 15);
+        button->LoadBitmaps(IDB_BUTTON_FACES, 5, 15, 6, 15, 8);
     }
 
     m_textFont = std::make_unique<CFontCustom>(LoadStr(IDS_DEFAULT_FACE).GetString());

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/core/bytes.h"
 #include "platform/gdi/syscolor.h"
+#include "platform/res/resourcebundle.h"
+#include "platform/res/resourceloader.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/files.h"
+#include "tests/support/testenv.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/btncustom.h"
@@ -438,6 +443,64 @@ TEST(ButtonCustom, FacesAreCutToTheButtonAndDrawnWithTheKeyColour) {
     const QImage resized = DrawItemImage(button, 0);
     EXPECT_EQ(PixelAt(resized, 55, 20), 0x2040A0u);
     EXPECT_EQ(PixelAt(resized, 70, 27), ground);
+}
+
+// The strip as a bitmap resource holds it: a 32-bit information header and rows bottom-up.
+std::string PackedDib(const QImage& image) {
+    kovanta::ByteWriter out;
+    out.WriteU32(40);
+    out.WriteI32(image.width());
+    out.WriteI32(image.height());
+    out.WriteU16(1);
+    out.WriteU16(32);
+    out.WriteU32(0);  // BI_RGB
+    out.WriteU32(std::uint32_t(image.width() * image.height() * 4));
+    for (int i = 0; i < 4; ++i) out.WriteU32(0);
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x) out.WriteU32(image.pixel(x, y) & 0xFFFFFF);
+    return out.Take();
+}
+
+// The strip comes from the bundle in force: each of two language bundles holds a strip under
+// an id the other lacks, and the program's own bundle holds neither.
+TEST(ButtonCustom, StripComesFromTheBundleInForce) {
+    Host host;
+    const std::string strip = PackedDib(FaceStrip());
+    auto load = [&](const char* name, std::uint16_t id) {
+        const std::string path = kovanta::test::ScratchPath(name);
+        kovanta::test::WriteFileBytes(path, kovanta::WriteBundle({{2, id, strip}}));
+        return kovanta::LoadResourceBundle(path);
+    };
+    HINSTANCE first = load("first.bundle", 9300);
+    HINSTANCE second = load("second.bundle", 9301);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    struct Case {
+        const char* name;
+        HINSTANCE inForce;  // null: the program's own bundle
+        UINT id;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"first bundle, its own strip", first, 9300, true},
+        {"first bundle, the other's strip", first, 9301, false},
+        {"second bundle, its own strip", second, 9301, true},
+        {"second bundle, the other's strip", second, 9300, false},
+        {"own bundle", nullptr, 9300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CResourceSwitch inForce(c.inForce ? c.inForce : kovanta::OwnResourceHandle());
+        CButtonCustom button;
+        ASSERT_TRUE(button.Create("", kOwnerDrawChild, CRect(0, 0, 60, 24), &host.parent, 3022));
+        EXPECT_EQ(button.LoadBitmaps(c.id, 5, 3, 3, 3, 3), c.cut ? TRUE : FALSE);
+        EXPECT_EQ(button.GetFacesState(),
+                  c.cut ? CButtonCustom::kFacesCut : CButtonCustom::kFacesNotCut);
+        if (!c.cut) continue;
+        const QImage normal = DrawItemImage(button, 0);
+        EXPECT_EQ(PixelAt(normal, 0, 0), 0xFFFFFFu);  // the strip's top-left corner, upright
+        EXPECT_EQ(PixelAt(normal, 55, 20), 0x2040A0u);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // buttons and keys, and the redirection of the platform's message box to it.
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -16,6 +15,7 @@
 #include "platform/res/resourceloader.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
+#include "tests/support/whenmodal.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/dialogguard.h"
 #include "uikit/msgboxcustom.h"
@@ -24,6 +24,7 @@
 namespace {
 
 using kovanta::test::LoadBuiltSkin;
+using kovanta::test::WhenUp;
 
 constexpr UINT kProbe = WM_APP + 7;
 
@@ -363,25 +364,6 @@ TEST(MsgBoxCustom, DefaultQueryNamesNoButtonWhenTheFocusIsElsewhere) {
     };
     EXPECT_EQ(box.DoModal(), IDNO);
     EXPECT_EQ(answer, MAKELRESULT(0xFFFF, DC_HASDEFID));
-}
-
-// Acts on the first top-level window of type T as soon as one is up.
-template <class T>
-void WhenUp(std::function<void(T&)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (HWND hwnd : kovanta::ui::TopLevelWindows()) {
-            if (auto* wnd = dynamic_cast<T*>(CWnd::FromHandlePermanent(hwnd));
-                wnd && wnd->IsWindowVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*wnd);
-                return;
-            }
-        }
-    });
-    timer->start();
 }
 
 TEST(MsgBoxCustom, PlatformMessageBoxReachesTheSkinnedBoxOnceInstalled) {

@@ -52,10 +52,13 @@ TEST(NoMemExitDlg, OpensAtOnePercentAndAnswersByTheWayOut) {
         SCOPED_TRACE(c.name);
         Probe<CNoMemExitDlg> dialog(nullptr);
         std::string caption, save, discard, message;
+        kovanta::FaceMargins saveMargins, discardMargins;
         dialog.onInit = [&](Probe<CNoMemExitDlg>& d) {
             caption = d.GetCaption().GetString();
             save = TextOf(d.GetSaveButton());
             discard = TextOf(d.GetDiscardButton());
+            saveMargins = d.GetSaveButton().GetMargins();
+            discardMargins = d.GetDiscardButton().GetMargins();
             message = TextOf(d.GetMessageStatic());
             CWnd* button = c.control == int(CDialogCustom::kCloseButtonId)
                                ? &d.GetCloseButton()
@@ -67,6 +70,13 @@ TEST(NoMemExitDlg, OpensAtOnePercentAndAnswersByTheWayOut) {
         EXPECT_EQ(caption, "Error");
         EXPECT_EQ(save, "Save Changes and Exit");
         EXPECT_EQ(discard, "Discard Changes and Exit");
+        // Both faces keep 15 rows at the top, 6 at the bottom, 15 columns left and 8 right.
+        for (const kovanta::FaceMargins& m : {saveMargins, discardMargins}) {
+            EXPECT_EQ(m.top, 15);
+            EXPECT_EQ(m.bottom, 6);
+            EXPECT_EQ(m.left, 15);
+            EXPECT_EQ(m.right, 8);
+        }
         EXPECT_EQ(message.rfind("Not enough memory is available", 0), 0u);
     }
     kovanta::SetDialogGuardProbes({});

@@ -222,7 +222,10 @@ TEST(ScrollBarCustom, HeldArrowStepsOncePerTimerPeriodUntilReleaseOrLostCapture)
     }
 }
 
+// With the skin drawn on every step, as in the programs: each repaint must be quick enough for
+// the steps to keep their period.
 TEST(ScrollBarCustom, HeldArrowRunsOnTheRealTimer) {
+    ASSERT_TRUE(LoadBuiltSkin());
     BarFixture f(TRUE);
     ::SendMessage(f.bar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, f.At(8, 199));
     EXPECT_TRUE(kovanta::test::PumpUntil([&] { return f.bar.GetScrollPos() >= 3; }));

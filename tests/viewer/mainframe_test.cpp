@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
+#include "platform/gdi/dc.h"
 #include "platform/ui/commandids.h"
+#include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
 #include "uikit/base/skinmngr.h"
 #include "album/albumdoc.h"
@@ -191,6 +195,94 @@ TEST_F(MainFrame, AlbumToolBarButtonsFollowTheAlbum) {
     const bool enabled[] = {true, true, false, false, false, false, false};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(bool(bar.GetButton(i)->IsWindowEnabled()), enabled[i]) << i;
+}
+
+// The two rounded text displays: their ids and places at 800 x 600, after a resize and after
+// the bars moved, their colours, and the order they are made in among the other children.
+TEST_F(MainFrame, TextBoxesSitAtTheirRectangles) {
+    frame_->ComputeDefaultLayout(800, 600);
+    SizePanes(800, 600);
+    struct Case {
+        CEditCustom* box;
+        int id;
+        RECT at800x600;
+        int pane;  // its index for GetPaneFrameRect
+    } cases[] = {
+        {&frame_->FolderBox(), 1001, RECT{5, 10, 480, 30}, 2},
+        {&frame_->AlbumNameBox(), 1008, RECT{5, 226, 240, 246}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NE(c.box->m_hWnd, nullptr);
+        EXPECT_EQ(frame_->GetDlgItem(c.id), c.box);
+        ExpectRect(ChildRect(c.box), c.at800x600, "box");
+        RECT screen, pane;
+        c.box->GetWindowRect(&screen);
+        ASSERT_TRUE(frame_->GetPaneFrameRect(c.pane, &pane));
+        ExpectRect(pane, screen, "pane frame rectangle");
+        // The edit part writes brown on light grey.
+        CAdvEdit& edit = c.box->GetEdit();
+        ASSERT_NE(edit.m_hWnd, nullptr);
+        EXPECT_EQ(edit.GetBkColor(), COLORREF(0xF0F0F0));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        c.box->SendMessage(WM_CTLCOLORSTATIC, WPARAM(dc.m_hDC), LPARAM(edit.m_hWnd));
+        EXPECT_EQ(dc.GetTextColor(), COLORREF(0xCC9966));
+        EXPECT_EQ(dc.GetBkColor(), COLORREF(0xF0F0F0));
+    }
+    RECT none;
+    EXPECT_FALSE(frame_->GetPaneFrameRect(9, &none));
+    EXPECT_FALSE(frame_->GetPaneFrameRect(-1, &none));
+    // The folder box grows with the width; the name box follows bars 2 and 3.
+    SizePanes(1000, 700);
+    ExpectRect(ChildRect(&frame_->FolderBox()), RECT{5, 10, 600, 30}, "folder box, wider");
+    frame_->LayoutPanes(std::array<float, 3>{10.0f, 30.0f, 40.0f});
+    const PaneLayout& l = frame_->Layout();
+    ExpectRect(ChildRect(&frame_->AlbumNameBox()),
+               RECT{5, l.tree.bottom + 23, 287, l.tree.bottom + 43}, "name box after the bars");
+    // Made in order: the folder box before the top buttons, the name box right after the
+    // thumbnail pane and before the information pane.
+    std::vector<HWND> order;
+    for (HWND w = ::GetWindow(frame_->m_hWnd, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        order.push_back(w);
+    auto at = [&](CWnd* wnd) {
+        return std::find(order.begin(), order.end(), wnd->m_hWnd) - order.begin();
+    };
+    const auto step = at(frame_->GetInfoView()) > at(frame_->GetThumbContainer()) ? 1 : -1;
+    EXPECT_EQ(at(&frame_->AlbumNameBox()), at(frame_->GetThumbContainer()) + step);
+    EXPECT_EQ(at(frame_->GetInfoView()), at(&frame_->AlbumNameBox()) + step);
+    EXPECT_GT((at(frame_->RefreshButton()) - at(&frame_->FolderBox())) * step, 0);
+}
+
+TEST_F(MainFrame, TheNameBoxFollowsTheTitleAtIdle) {
+    CDocument* doc = frame_->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    CAdvEdit& name = frame_->AlbumNameBox().GetEdit();
+    frame_->OnIdleUpdate(0);
+    EXPECT_EQ(name.GetWindowText(), doc->GetTitle().GetString());
+    // An unchanged title is not written again: the selection made meanwhile stays.
+    doc->SetTitle("Summer 2026");
+    frame_->OnIdleUpdate(0);
+    EXPECT_EQ(name.GetWindowText(), "Summer 2026");
+    name.SetSel(0, 6);
+    frame_->OnIdleUpdate(1);
+    int from, to;
+    name.GetSel(from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 6);
+    doc->SetTitle("Winter");
+    frame_->OnIdleUpdate(2);
+    EXPECT_EQ(name.GetWindowText(), "Winter");
+    name.GetSel(from, to);
+    EXPECT_EQ(to, 0);
+}
+
+TEST_F(MainFrame, FolderTextGoesIntoTheFolderBox) {
+    CAdvEdit& folder = frame_->FolderBox().GetEdit();
+    for (const char* text : {"/home/ana/Pictures", "", "/media/card/DCIM/100 Ç"}) {
+        frame_->SetFolderText(text);
+        EXPECT_EQ(folder.GetWindowText(), text);
+    }
 }
 
 TEST_F(MainFrame, StatusTextsByIndicator) {

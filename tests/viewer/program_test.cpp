@@ -15,15 +15,15 @@ namespace fs = std::filesystem;
 using kovanta::test::HelperProcess;
 using namespace std::chrono_literals;
 
+// Made in each test's scratch folder when that does not hold it yet.
 std::string ProgramFolder() {
-    static std::string folder = [] {
-        std::string f = kovanta::test::ScratchPath("program/");
+    const std::string f = kovanta::test::ScratchPath("program/");
+    if (!fs::exists(f + "kovanta")) {
         fs::copy_file(KOVANTA_PROGRAM, f + "kovanta");
         for (const char* name : {"skin.dat", "skin.bmp"})
             fs::copy_file(fs::path(KOVANTA_SKIN_DIR) / name, f + name);
-        return f;
-    }();
-    return folder;
+    }
+    return f;
 }
 
 // Starts Kovanta; true when it still runs after `settle` (a first instance keeps running).

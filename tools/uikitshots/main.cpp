@@ -1,9 +1,9 @@
 // uikitshots <skin folder> <output folder> [scale]
 //
 // Renders every skinned dialog shape, the message box in several styles, the album's read-only
-// question, the faces of the skin's push buttons in each state and the scroll bars in their
-// states into PNG files (scaled by a whole factor, 2 by default, with sharp pixels) so that a
-// person can look at the skin as the controls draw it.
+// question, the out-of-memory exit dialog, the faces of the skin's push buttons in each state
+// and the scroll bars in their states into PNG files (scaled by a whole factor, 2 by default,
+// with sharp pixels) so that a person can look at the skin as the controls draw it.
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
@@ -25,6 +25,7 @@
 #include "uikit/dialogskin.h"
 #include "uikit/msgboxcustom.h"
 #include "album/ui/yestoalldlg.h"
+#include "uikit/resourcedialogs.h"
 #include "uikit/scrollbarcustom.h"
 
 namespace {
@@ -198,7 +199,10 @@ bool MessageBoxes() {
     Shot<CYesToAllDlg> question("yestoall.png",
                                 CString("photo.jpg is read-only. Do you want to delete it?"));
     question.DoModal();
-    return ok && question.saved;
+    // The exit dialog of a program out of memory, with its two strip buttons.
+    Shot<CNoMemExitDlg> noMemory("nomem_exit.png", nullptr);
+    noMemory.DoModal();
+    return ok && question.saved && noMemory.saved;
 }
 
 bool Buttons() {

@@ -156,7 +156,14 @@ DWORD CDib::Read(std::string_view file, BOOL bNoFileHeader) {
 }
 
 DWORD CDib::ReadFromResource(UINT id) {
-    const auto bytes = kovanta::FindResourceBytes(nullptr, kovanta::ResourceType::Bitmap, id);
+    return ReadResource(kovanta::FindResourceBytes(nullptr, kovanta::ResourceType::Bitmap, id));
+}
+
+DWORD CDib::ReadFromCurrentResource(UINT id) {
+    return ReadResource(kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, id));
+}
+
+DWORD CDib::ReadResource(const std::optional<std::string_view>& bytes) {
     if (!bytes) {
         Free();
         return 0;
@@ -229,10 +236,23 @@ int CDib::Draw(CDC* pDC, const CRect* dst, const CRect* src) {
     pDC->SetStretchBltMode(COLORONCOLOR);
     int result;
     if (dst->Width() == src->Width() && dst->Height() == src->Height()) {
-        result = ::SetDIBitsToDevice(pDC->m_hDC, dst->left, dst->top, DWORD(dst->Width()),
-                                     DWORD(dst->Height()), src->left,
-                                     GetHeight() - src->top - src->Height(), 0, WORD(GetHeight()),
-                                     bits, info, DIB_RGB_COLORS, bitsSize);
+        // Only the rows under the source rectangle are handed over when it lies within the
+        // picture: the drawing layer decodes every row it is given, and the skin atlas, of which
+        // each draw copies one small element, is large.
+        const int height = GetHeight();
+        const std::size_t stride = RowSize();
+        UINT startScan = 0, scanLines = WORD(height);
+        if (src->top >= 0 && src->bottom <= height && src->Height() > 0 &&
+            std::size_t(height) * stride <= bitsSize) {
+            startScan = UINT(height - src->bottom);
+            scanLines = UINT(src->Height());
+            bits += startScan * stride;
+            bitsSize = scanLines * stride;
+        }
+        result =
+            ::SetDIBitsToDevice(pDC->m_hDC, dst->left, dst->top, DWORD(dst->Width()),
+                                DWORD(dst->Height()), src->left, height - src->top - src->Height(),
+                                startScan, scanLines, bits, info, DIB_RGB_COLORS, bitsSize);
     } else {
         result = ::StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->Width(), dst->Height(),
                                  src->left, src->top, src->Width(), src->Height(), bits, info,
@@ -405,9 +425,8 @@ namespace {
 // A colour bitmap of the current bundle's bitmap resource `id`; null when it is missing or bad.
 // (A bitmap compatible with a fresh memory DC would be monochrome.)
 HBITMAP LoadResourceBitmap(UINT id) {
-    const auto bytes = kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, id);
     CDib dib;
-    if (!bytes || !dib.Read(*bytes, TRUE)) return nullptr;
+    if (!dib.ReadFromCurrentResource(id)) return nullptr;
     return dib.MakeBitmap(nullptr);
 }
 

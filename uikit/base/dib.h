@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -46,8 +47,11 @@ public:
     // form resource bundles keep). Every header field is checked against the bytes; the file's
     // length on success, 0 (and an empty object) on failure.
     DWORD Read(std::string_view file, BOOL bNoFileHeader);
-    // Reads the bitmap resource `id` of the program's own bundle; 0 when it is missing or bad.
+    // Reads the bitmap resource `id` of the program's own bundle, whatever bundle is current;
+    // 0 when it is missing or bad.
     DWORD ReadFromResource(UINT id);
+    // The same from the current bundle: the active language bundle, else the program's own.
+    DWORD ReadFromCurrentResource(UINT id);
     // Appends the bitmap file (file header, information header, colour table, rows) to `out`;
     // the bytes written, 0 when nothing is held.
     DWORD Write(kovanta::ByteWriter& out) const;
@@ -78,6 +82,7 @@ private:
         return reinterpret_cast<const BITMAPINFOHEADER*>(m_pInfo.get());
     }
     std::size_t RowSize() const;
+    DWORD ReadResource(const std::optional<std::string_view>& bytes);
     // The information block and rows of run-length data, unpacked; false when they cannot be.
     bool Unpack(std::vector<BYTE>& info, std::vector<BYTE>& rows) const;
     BYTE* PixelRow(int x, int y) const;  // the row of (x, y); throws when outside

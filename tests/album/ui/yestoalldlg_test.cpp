@@ -8,12 +8,12 @@
 #include "platform/ui/winapi.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
+#include "tests/support/whenmodal.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/dialogguard.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -26,24 +26,6 @@ namespace {
 bool LoadBuiltSkin() {
     static const bool loaded = g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR) != FALSE;
     return loaded;
-}
-
-// Runs `act` on the question as soon as it is up.
-void WhenShown(std::function<void(CYesToAllDlg&)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (HWND hwnd : kovanta::ui::TopLevelWindows()) {
-            if (auto* dialog = dynamic_cast<CYesToAllDlg*>(CWnd::FromHandlePermanent(hwnd));
-                dialog && dialog->IsWindowVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*dialog);
-                return;
-            }
-        }
-    });
-    timer->start();
 }
 
 std::string TextOf(CWnd* wnd) {
@@ -82,15 +64,22 @@ TEST(CYesToAllDlg, EachButtonAnswersItsResult) {
         SCOPED_TRACE(c.label);
         std::string label;
         int faces = 0;
-        WhenShown([&](CYesToAllDlg& dialog) {
+        kovanta::FaceMargins margins;
+        kovanta::test::WhenUp<CYesToAllDlg>([&](CYesToAllDlg& dialog) {
             CButtonCustom* button = dialog.GetButton(c.id);
             label = TextOf(button);
             faces = button->GetFacesState();
+            margins = button->GetMargins();
             Click(button);
         });
         CYesToAllDlg dialog(CString("photo.jpg is read-only."));
         EXPECT_EQ(dialog.DoModal(), c.result);
         EXPECT_EQ(label, c.label);
+        // Faces keep 15 rows at the top, 6 at the bottom, 15 columns left and 8 right.
+        EXPECT_EQ(margins.top, 15);
+        EXPECT_EQ(margins.bottom, 6);
+        EXPECT_EQ(margins.left, 15);
+        EXPECT_EQ(margins.right, 8);
         // The faces are cut from the button strip when the bundle holds it.
         const bool strip =
             kovanta::FindCurrentResource(kovanta::ResourceType::Bitmap, IDB_BUTTON_FACES).has_value();
@@ -103,7 +92,7 @@ TEST(CYesToAllDlg, ShowsTheQuestionUnderTheWarningCaption) {
     std::string caption, text;
     LRESULT brush = 0;
     COLORREF color = 1;
-    WhenShown([&](CYesToAllDlg& dialog) {
+    kovanta::test::WhenUp<CYesToAllDlg>([&](CYesToAllDlg& dialog) {
         caption = dialog.GetCaption().StdString();
         CWnd* question = dialog.GetDlgItem(IDC_YES_TO_ALL_TEXT);
         text = TextOf(question);
@@ -136,7 +125,7 @@ TEST(CYesToAllDlg, EveryOtherWayOutIsCancel) {
     for (const auto& w : ways) {
         SCOPED_TRACE(w.name);
         int closeId = 0;
-        WhenShown([&](CYesToAllDlg& d) {
+        kovanta::test::WhenUp<CYesToAllDlg>([&](CYesToAllDlg& d) {
             closeId = d.GetCloseButton().GetDlgCtrlID();
             w.way(d);
         });
@@ -160,7 +149,7 @@ TEST(CYesToAllDlg, EnterPressesTheFocusedButton) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.focus);
         LRESULT defId = 0;
-        WhenShown([&](CYesToAllDlg& dialog) {
+        kovanta::test::WhenUp<CYesToAllDlg>([&](CYesToAllDlg& dialog) {
             if (c.focus) dialog.GetButton(c.focus)->SetFocus();
             defId = dialog.SendMessage(DM_GETDEFID);
             PressKey(::GetFocus(), Qt::Key_Return);
@@ -182,7 +171,7 @@ TEST(FileOpsWindows, AskAndReport) {
         ASSERT_EQ(::chmod((folder + "/" + name).c_str(), 0444), 0);
     }
     std::string question;
-    WhenShown([&](CYesToAllDlg& dialog) {
+    kovanta::test::WhenUp<CYesToAllDlg>([&](CYesToAllDlg& dialog) {
         question = TextOf(dialog.GetDlgItem(IDC_YES_TO_ALL_TEXT));
         Click(dialog.GetButton(IDC_YES_TO_ALL_ALL));
     });
@@ -221,7 +210,7 @@ TEST(FileOpsWindows, ClosingTheQuestionCancelsTheDelete) {
         ASSERT_EQ(::chmod((folder + "/" + name).c_str(), 0444), 0);
     }
     int asked = 0;
-    WhenShown([&](CYesToAllDlg& dialog) {
+    kovanta::test::WhenUp<CYesToAllDlg>([&](CYesToAllDlg& dialog) {
         ++asked;
         Click(&dialog.GetCloseButton());
     });

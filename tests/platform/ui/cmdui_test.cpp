@@ -92,7 +92,13 @@ public:
         AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(UiDoc), RUNTIME_CLASS(UiFrame),
                                               RUNTIME_CLASS(UiView)));
     }
-    ~UiApp() override { CloseAllDocuments(TRUE); }
+    ~UiApp() override {
+        CloseAllDocuments(TRUE);
+        // The main frame's end asked the loop to quit; no loop of this test runs any more, and
+        // the request must not end the next test's loop.
+        MSG quit;
+        ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
     void OnUpdateGreyed(CCmdUI* ui) { ui->Enable(FALSE); }
     UiFrame* Open() {
         POSITION pos = GetFirstDocTemplatePosition();

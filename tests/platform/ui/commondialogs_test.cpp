@@ -1,6 +1,5 @@
 // The font and colour dialogs, driven through their widgets while they run modally.
 #include <gtest/gtest.h>
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
@@ -14,23 +13,10 @@
 #include "platform/ui/commondialogs.h"
 #include "platform/ui/messagebox.h"
 #include "tests/platform/ui/controlstest.h"
+#include "tests/support/whenmodal.h"
 
 namespace kovanta::test {
 namespace {
-
-// Runs `drive` on the modal dialog once it shows.
-void WhenModal(std::function<void(QDialog*)> drive) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        drive(dialog);
-    });
-    timer->start();
-}
 
 LOGFONT Tahoma(LONG height) {
     LOGFONT lf{};

@@ -773,7 +773,15 @@ TEST(ControlInput, QtMouseAndKeyEventsReachTheControlsThroughTheQueue) {
     }
     QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ShiftModifier);
     QCoreApplication::sendEvent(editWidget, &home);
+    // Both keys go up again, as a person's would: the queue's key state must not keep Shift
+    // held for whatever runs next.
+    QKeyEvent homeUp(QEvent::KeyRelease, Qt::Key_Home, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(editWidget, &homeUp);
+    // (The event carries the state before the key went up; Qt reports the state after it.)
+    QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(editWidget, &shiftUp);
     PumpPending();
+    EXPECT_FALSE(::GetKeyState(VK_SHIFT) & 0x8000);
     EXPECT_EQ(edit.GetWindowText(), "hi");
     int start = -1, end = -1;
     edit.GetSel(start, end);

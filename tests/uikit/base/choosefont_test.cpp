@@ -1,7 +1,6 @@
 // CFontCustom::ChooseFont: the font dialog opens on the right font and colour, and only a
 // confirmed choice changes the font. The dialog is answered through its widgets while it runs.
 #include <gtest/gtest.h>
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -11,23 +10,12 @@
 #include <functional>
 
 #include "platform/gdi/fontface.h"
+#include "tests/support/whenmodal.h"
 #include "uikit/base/fontcustom.h"
 
 namespace {
 
-// Runs `answer` on the modal dialog once it shows.
-void WhenModal(std::function<void(QDialog*)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        answer(dialog);
-    });
-    timer->start();
-}
+using kovanta::test::WhenModal;
 
 LOGFONT Face(const char* face, LONG height, LONG weight = 400) {
     LOGFONT lf{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,34 @@ TEST_F(DibDrawTest, EqualSizesCopyOneToOneWithTheSourceTopFromTheTop) {
     EXPECT_EQ(At(6, 6), 0x030201u);
 }
 
+// Every source rectangle copies its own rows, whether it lies within the picture (only its rows
+// are handed to the drawing layer) or reaches past its top or bottom edge.
+TEST_F(DibDrawTest, EqualSizesCopyTheRowsOfAnySourceRectangle) {
+    struct Case {
+        const char* name;
+        CRect src;
+        CPoint dst;
+    };
+    const Case cases[] = {
+        {"top row", CRect(0, 0, 5, 1), CPoint(0, 0)},
+        {"bottom row", CRect(0, 2, 5, 3), CPoint(2, 4)},
+        {"one pixel in the middle", CRect(2, 1, 3, 2), CPoint(7, 7)},
+        {"the whole picture", CRect(0, 0, 5, 3), CPoint(6, 1)},
+        {"reaching below the picture", CRect(0, 1, 5, 4), CPoint(0, 0)},
+        {"reaching above the picture", CRect(1, -1, 4, 2), CPoint(3, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image_.fill(QColor(1, 2, 3));
+        const CRect dst(c.dst, c.src.Size());
+        EXPECT_NE(dib_.Draw(&dc_, &dst, &c.src), 0);
+        for (int y = std::max(c.src.top, 0); y < std::min(c.src.bottom, 3); ++y)
+            for (int x = c.src.left; x < c.src.right; ++x)
+                EXPECT_EQ(At(c.dst.x + x - c.src.left, c.dst.y + y - c.src.top), fixture_.At(x, y))
+                    << x << "," << y;
+    }
+}
+
 TEST_F(DibDrawTest, OtherSizesStretch) {
     const CRect src(0, 0, 5, 3), dst(0, 0, 10, 6);
     EXPECT_NE(dib_.Draw(&dc_, &dst, &src), 0);
@@ -416,8 +445,10 @@ TEST(DibResourceTest, TransparentBitmapKeysOutItsColour) {
     EXPECT_EQ(at(0, 0), 200u);
 }
 
-TEST(DibResourceTest, ReadsTheProgramsOwnBitmapsOnly) {
-    // The program's own bundle holds bitmap 90; a language bundle made current holds 91.
+// The program's own bundle holds bitmap 90, a language bundle 91. ReadFromResource reads the
+// program's own bitmaps whatever bundle is current; ReadFromCurrentResource reads the bundle in
+// force, which is the program's own until a language bundle is made current.
+TEST(DibResourceTest, OwnBitmapsAlwaysAndCurrentBitmapsFromTheBundleInForce) {
     const ImageFixture f = MakeBmp(BmpSpec{4, 2, 8});
     static const std::string own =
         kovanta::WriteBundle({kovanta::BundleResource{2, 90, f.bytes.substr(14)}});
@@ -428,13 +459,38 @@ TEST(DibResourceTest, ReadsTheProgramsOwnBitmapsOnly) {
         path, kovanta::WriteBundle({kovanta::BundleResource{2, 91, f.bytes.substr(14)}}));
     HINSTANCE language = kovanta::LoadResourceBundle(path);
     ASSERT_NE(language, nullptr);
-    AfxSetResourceHandle(language);
+    ASSERT_NE(kovanta::OwnResourceHandle(), nullptr);
 
-    CDib dib;
-    EXPECT_EQ(dib.ReadFromResource(90), f.bytes.size() - 14);
-    EXPECT_EQ(dib.GetPixel(3, 1) & 0xFFFFFF, Quad(f.At(3, 1)));
-    EXPECT_EQ(dib.ReadFromResource(91), 0u);
-    EXPECT_FALSE(dib.IsValid());
+    struct Case {
+        const char* name;
+        bool languageActive;
+        bool fromCurrent;
+        UINT id;
+        bool found;
+    };
+    const Case cases[] = {
+        {"own reader, own bundle in force", false, false, 90, true},
+        {"own reader, language in force", true, false, 90, true},
+        {"own reader never sees the language", true, false, 91, false},
+        {"current reader falls back to the own bundle", false, true, 90, true},
+        {"current reader without a language", false, true, 91, false},
+        {"current reader reads the language", true, true, 91, true},
+        {"a language bundle stands alone", true, true, 90, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CResourceSwitch inForce(c.languageActive ? language : kovanta::OwnResourceHandle());
+        CDib dib;
+        const DWORD read =
+            c.fromCurrent ? dib.ReadFromCurrentResource(c.id) : dib.ReadFromResource(c.id);
+        if (c.found) {
+            EXPECT_EQ(read, f.bytes.size() - 14);
+            EXPECT_EQ(dib.GetPixel(3, 1) & 0xFFFFFF, Quad(f.At(3, 1)));
+        } else {
+            EXPECT_EQ(read, 0u);
+            EXPECT_FALSE(dib.IsValid());
+        }
+    }
 }
 
 }  // namespace
