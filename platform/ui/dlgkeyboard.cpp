@@ -79,7 +79,8 @@ HWND DialogKeyboard::NextTabItem(HWND dialog, HWND control, bool previous) {
     const size_t n = controls.size();
     if (!n) return nullptr;
     const auto at = control ? std::find(controls.begin(), controls.end(), control) : controls.end();
-    const size_t start = at != controls.end() ? size_t(at - controls.begin()) : (previous ? 0 : n - 1);
+    const size_t start =
+        at != controls.end() ? size_t(at - controls.begin()) : (previous ? 0 : n - 1);
     // A group of radio buttons is one stop: Tab leaves the group of the control it starts from.
     std::pair<size_t, size_t> home{n, n};
     if (at != controls.end() && (DialogCode(*at) & DLGC_RADIOBUTTON))
@@ -245,7 +246,8 @@ bool DialogKeyboard::Key(HWND dialog, MSG* msg) {
             if (code & DLGC_WANTTAB) return false;
             const bool back = ::GetKeyState(VK_SHIFT) < 0;
             const HWND from = ::GetFocus();
-            if (const HWND next = NextTabItem(dialog, ::IsChild(dialog, from) ? from : nullptr, back))
+            if (const HWND next =
+                    NextTabItem(dialog, ::IsChild(dialog, from) ? from : nullptr, back))
                 Focus(next);
             return true;
         }
