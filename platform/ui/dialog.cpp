@@ -1,11 +1,6 @@
 #include "platform/ui/dialog.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/core/strformat.h"
@@ -14,8 +9,8 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/ctrlsupport.h"
+#include "platform/ui/dlgkeyboard.h"
 #include "platform/ui/dlgtemplate.h"
-#include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winthread.h"
 
@@ -27,76 +22,8 @@ DWORD StyleOf(HWND hwnd) {
     return DWORD(::GetWindowLongPtr(hwnd, GWL_STYLE));
 }
 
-// Visible (by its own style bit, so that a dialog not yet shown can place its focus) and enabled.
-bool Usable(HWND hwnd) {
-    const DWORD style = StyleOf(hwnd);
-    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
-}
-
 UINT DialogCode(HWND hwnd) {
     return UINT(::SendMessage(hwnd, WM_GETDLGCODE, 0, 0));
-}
-
-bool IsAutoRadio(HWND hwnd) {
-    return (StyleOf(hwnd) & 0xF) == BS_AUTORADIOBUTTON;
-}
-
-bool IsPushButton(HWND hwnd) {
-    return (DialogCode(hwnd) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-}
-
-// The mnemonic of a control: the character after the "&" of a button's or a label's text
-// (upper-cased as menus do); 0 for other controls and for labels with SS_NOPREFIX.
-unsigned ControlMnemonic(HWND hwnd) {
-    const UINT code = DialogCode(hwnd);
-    if (!(code & (DLGC_BUTTON | DLGC_STATIC))) return 0;
-    // SS_NOPREFIX shows "&" as it stands (for a group box the bit means a picture, no text).
-    if ((code & DLGC_STATIC) && (StyleOf(hwnd) & SS_NOPREFIX)) return 0;
-    const int length = ::GetWindowTextLength(hwnd);
-    if (length <= 0) return 0;
-    std::string text(size_t(length) + 1, '\0');
-    text.resize(size_t(std::max(::GetWindowText(hwnd, text.data(), int(text.size())), 0)));
-    return kovanta::ui::MenuMnemonic(text);
-}
-
-// The children of a window in creation order (the window system lists them top first, and a
-// new window goes on top).
-std::vector<HWND> ChildrenInOrder(HWND parent) {
-    std::vector<HWND> children;
-    for (HWND h = ::GetWindow(parent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-        children.push_back(h);
-    std::reverse(children.begin(), children.end());
-    return children;
-}
-
-// The controls of the group that begins at the WS_GROUP control at or before `index`.
-std::pair<size_t, size_t> GroupBounds(const std::vector<HWND>& controls, size_t index) {
-    size_t first = index;
-    while (first > 0 && !(StyleOf(controls[first]) & WS_GROUP)) --first;
-    size_t last = index;
-    while (last + 1 < controls.size() && !(StyleOf(controls[last + 1]) & WS_GROUP)) ++last;
-    return {first, last};
-}
-
-std::string ControlText(HWND hwnd) {
-    const int length = ::GetWindowTextLength(hwnd);
-    std::string text(size_t(std::max(length, 0)) + 1, '\0');
-    const int got = ::GetWindowText(hwnd, text.data(), int(text.size()));
-    text.resize(size_t(std::max(got, 0)));
-    return text;
-}
-
-// A whole decimal number that fits in int, spaces around it allowed.
-bool ParseInt(const std::string& text, long& value) {
-    const char* begin = text.c_str();
-    while (*begin == ' ' || *begin == '\t') ++begin;
-    if (!*begin) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
-    while (*end == ' ' || *end == '\t') ++end;
-    return *end == '\0';
 }
 
 }  // namespace
@@ -129,7 +56,7 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
     HWND control = dx->PrepareEditCtrl(id);
     if (!control) return;
     if (dx->m_bSaveAndValidate)
-        value = CString(ControlText(control));
+        dx->m_pDlgWnd->GetDlgItemText(id, value);
     else
         ::SetWindowText(control, value.GetString());
 }
@@ -141,12 +68,13 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
         ::SetWindowText(control, kovanta::StrFormat("%d", value).c_str());
         return;
     }
-    long parsed = 0;
-    if (!ParseInt(ControlText(control), parsed)) {
+    BOOL whole = FALSE;
+    const int parsed = int(dx->m_pDlgWnd->GetDlgItemInt(id, &whole, TRUE));
+    if (!whole) {
         AfxMessageBox("Please enter an integer.", MB_OK | MB_ICONEXCLAMATION);
         dx->Fail();
     }
-    value = int(parsed);
+    value = parsed;
 }
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {
@@ -161,7 +89,7 @@ void DDX_Check(CDataExchange* dx, int id, int& value) {
 void DDX_Radio(CDataExchange* dx, int id, int& value) {
     HWND first = dx->PrepareCtrl(id);
     if (!first) return;
-    const std::vector<HWND> controls = ChildrenInOrder(dx->m_pDlgWnd->m_hWnd);
+    const std::vector<HWND> controls = kovanta::ui::ControlsInOrder(dx->m_pDlgWnd->m_hWnd);
     const auto at = std::find(controls.begin(), controls.end(), first);
     if (at == controls.end()) return;
     if (dx->m_bSaveAndValidate) value = -1;
@@ -269,10 +197,10 @@ BOOL CDialog::CreateFromTemplate(const kovanta::DialogTemplate* t, CWnd* owner) 
         ::SendMessage(self, WM_INITDIALOG, WPARAM(first ? first->m_hWnd : nullptr), 0);
     if (!::IsWindow(self)) return FALSE;
     if (focusFirst) {
-        if (CWnd* target = GetNextDlgTabItem(nullptr)) FocusControl(target->m_hWnd);
-    } else if (const HWND focus = ::GetFocus(); focus && ::IsChild(m_hWnd, focus)) {
+        if (CWnd* target = GetNextDlgTabItem(nullptr)) keys_.Focus(target->m_hWnd);
+    } else {
         // The focus that OnInitDialog placed itself stays when the dialog is shown.
-        focus_ = focus;
+        keys_.Leaving(m_hWnd);
     }
     if (!modal_ && (style & WS_VISIBLE) && !ended_) ShowWindow(SW_SHOWNORMAL);
     return TRUE;
@@ -381,60 +309,6 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
                                         [this](CDataExchange* dx) { DoDataExchange(dx); });
 }
 
-// ---- items ----------------------------------------------------------------------------------
-
-void CDialog::SetDlgItemText(int id, LPCSTR text) {
-    if (HWND control = ::GetDlgItem(m_hWnd, id)) ::SetWindowText(control, text);
-}
-
-int CDialog::GetDlgItemText(int id, CString& text) const {
-    HWND control = ::GetDlgItem(m_hWnd, id);
-    text = control ? CString(ControlText(control)) : CString();
-    return text.GetLength();
-}
-
-int CDialog::GetDlgItemText(int id, LPSTR buffer, int size) const {
-    HWND control = ::GetDlgItem(m_hWnd, id);
-    if (!control) {
-        if (buffer && size > 0) buffer[0] = '\0';
-        return 0;
-    }
-    return ::GetWindowText(control, buffer, size);
-}
-
-void CDialog::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
-    SetDlgItemText(id, isSigned ? kovanta::StrFormat("%d", int(value)).c_str()
-                                : kovanta::StrFormat("%u", value).c_str());
-}
-
-UINT CDialog::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
-    CString text;
-    GetDlgItemText(id, text);
-    long value = 0;
-    const bool ok = ParseInt(text.StdString(), value) && (isSigned || value >= 0);
-    if (translated) *translated = ok;
-    return ok ? UINT(value) : 0;
-}
-
-void CDialog::CheckDlgButton(int id, UINT check) {
-    if (HWND control = ::GetDlgItem(m_hWnd, id)) ::SendMessage(control, BM_SETCHECK, check, 0);
-}
-
-UINT CDialog::IsDlgButtonChecked(int id) const {
-    HWND control = ::GetDlgItem(m_hWnd, id);
-    return control ? UINT(::SendMessage(control, BM_GETCHECK, 0, 0)) : 0;
-}
-
-void CDialog::CheckRadioButton(int firstId, int lastId, int checkId) {
-    for (int id = firstId; id <= lastId; ++id) CheckDlgButton(id, id == checkId ? BST_CHECKED : 0);
-}
-
-int CDialog::GetCheckedRadioButton(int firstId, int lastId) const {
-    for (int id = firstId; id <= lastId; ++id)
-        if (IsDlgButtonChecked(id) == BST_CHECKED) return id;
-    return 0;
-}
-
 // ---- default button -------------------------------------------------------------------------
 
 DWORD CDialog::GetDefID() const {
@@ -452,217 +326,38 @@ LRESULT CDialog::OnGetDefID(WPARAM, LPARAM) {
 LRESULT CDialog::OnSetDefID(WPARAM wParam, LPARAM) {
     defId_ = UINT(LOWORD(wParam));
     // The new default button shows as such unless a push button has the focus.
-    ShowDefaultFor(::GetFocus());
+    kovanta::ui::DialogKeyboard::ShowDefaultFor(m_hWnd, ::GetFocus());
     return TRUE;
 }
 
 // ---- keyboard ----------------------------------------------------------------------------------
 
-std::vector<HWND> CDialog::Controls() const {
-    return ChildrenInOrder(m_hWnd);
-}
-
 CWnd* CDialog::GetNextDlgTabItem(CWnd* control, BOOL previous) const {
-    const std::vector<HWND> controls = Controls();
-    const size_t n = controls.size();
-    if (!n) return nullptr;
-    const auto at =
-        control ? std::find(controls.begin(), controls.end(), control->m_hWnd) : controls.end();
-    const size_t start = at != controls.end() ? size_t(at - controls.begin()) : (previous ? 0 : n - 1);
-    // A group of radio buttons is one stop: Tab leaves the group of the control it starts from.
-    std::pair<size_t, size_t> home{n, n};
-    if (at != controls.end() && (DialogCode(*at) & DLGC_RADIOBUTTON))
-        home = GroupBounds(controls, start);
-    for (size_t i = 1; i <= n; ++i) {
-        const size_t index = previous ? (start + n - i % n) % n : (start + i) % n;
-        HWND h = controls[index];
-        if (!(StyleOf(h) & WS_TABSTOP) || !Usable(h)) continue;
-        if (index != start && index >= home.first && index <= home.second &&
-            (DialogCode(h) & DLGC_RADIOBUTTON))
-            continue;
-        // Into a group of radio buttons, Tab goes to the checked one.
-        if ((DialogCode(h) & DLGC_RADIOBUTTON) && ::SendMessage(h, BM_GETCHECK, 0, 0) != BST_CHECKED) {
-            const auto [first, last] = GroupBounds(controls, index);
-            for (size_t j = first; j <= last; ++j) {
-                if (Usable(controls[j]) && (DialogCode(controls[j]) & DLGC_RADIOBUTTON) &&
-                    ::SendMessage(controls[j], BM_GETCHECK, 0, 0) == BST_CHECKED) {
-                    h = controls[j];
-                    break;
-                }
-            }
-        }
-        return FromHandle(h);
-    }
-    return nullptr;
+    return FromHandle(kovanta::ui::DialogKeyboard::NextTabItem(
+        m_hWnd, control ? control->m_hWnd : nullptr, previous));
 }
 
 CWnd* CDialog::GetNextDlgGroupItem(CWnd* control, BOOL previous) const {
     if (!control) return nullptr;
-    const std::vector<HWND> controls = Controls();
-    const auto at = std::find(controls.begin(), controls.end(), control->m_hWnd);
-    if (at == controls.end()) return nullptr;
-    const size_t index = size_t(at - controls.begin());
-    const auto [first, last] = GroupBounds(controls, index);
-    const size_t size = last - first + 1;
-    for (size_t i = 1; i < size; ++i) {
-        const size_t offset = index - first;
-        const size_t step = previous ? (offset + size - i) % size : (offset + i) % size;
-        if (Usable(controls[first + step])) return FromHandle(controls[first + step]);
-    }
-    return control;
-}
-
-void CDialog::FocusControl(HWND control) {
-    focus_ = control;
-    ::SetFocus(control);
-    if (DialogCode(control) & DLGC_HASSETSEL) ::SendMessage(control, EM_SETSEL, 0, -1);
+    return FromHandle(kovanta::ui::DialogKeyboard::NextGroupItem(m_hWnd, control->m_hWnd, previous));
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
-    if (control && control->m_hWnd) FocusControl(control->m_hWnd);
+    if (control && control->m_hWnd) keys_.Focus(control->m_hWnd);
 }
 
 void CDialog::NextDlgCtrl() {
-    if (CWnd* next = GetNextDlgTabItem(FromHandle(::GetFocus()))) FocusControl(next->m_hWnd);
+    if (CWnd* next = GetNextDlgTabItem(FromHandle(::GetFocus()))) keys_.Focus(next->m_hWnd);
 }
 
 void CDialog::PrevDlgCtrl() {
-    if (CWnd* prev = GetNextDlgTabItem(FromHandle(::GetFocus()), TRUE)) FocusControl(prev->m_hWnd);
-}
-
-bool CDialog::PressDefault(HWND focus) {
-    UINT id;
-    HWND control;
-    if (focus && focus != m_hWnd &&
-        (DialogCode(focus) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-        id = UINT(::GetDlgCtrlID(focus));
-        control = focus;
-    } else {
-        const LRESULT def = ::SendMessage(m_hWnd, DM_GETDEFID, 0, 0);
-        id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
-        control = ::GetDlgItem(m_hWnd, int(id));
-        // A default that names no control does nothing, except the implicit IDOK.
-        if (!control && id != IDOK) return false;
-    }
-    if (control && !::IsWindowEnabled(control)) return false;
-    ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), LPARAM(control));
-    return true;
-}
-
-bool CDialog::Mnemonic(HWND focus, UINT ch) {
-    const unsigned wanted = ch < 0x80 ? unsigned(std::toupper(int(ch))) : ch;
-    if (!wanted) return false;
-    const std::vector<HWND> controls = Controls();
-    const size_t n = controls.size();
-    const auto at = std::find(controls.begin(), controls.end(), focus);
-    const size_t start = at != controls.end() ? size_t(at - controls.begin()) : n - 1;
-    // The controls after the focus that carry the mnemonic, the nearest first.
-    std::vector<size_t> matches;
-    for (size_t i = 1; i <= n; ++i) {
-        const size_t index = (start + i) % n;
-        if (Usable(controls[index]) && ControlMnemonic(controls[index]) == wanted)
-            matches.push_back(index);
-    }
-    if (matches.empty()) return false;
-    const size_t index = matches.front();
-    const HWND target = controls[index];
-    const UINT code = DialogCode(target);
-    if (code & DLGC_STATIC) {
-        // A label (or a group box) hands the focus to the first usable control after it that
-        // is no label.
-        for (size_t i = index + 1; i < n; ++i) {
-            if (Usable(controls[i]) && !(DialogCode(controls[i]) & DLGC_STATIC)) {
-                FocusControl(controls[i]);
-                break;
-            }
-        }
-        return true;
-    }
-    // A button is pressed: a push button without taking the focus, others after taking it.
-    // Two controls with one mnemonic only take the focus in turn.
-    if (matches.size() > 1) {
-        FocusControl(target);
-        return true;
-    }
-    if (!IsPushButton(target)) FocusControl(target);
-    ::SendMessage(target, BM_CLICK, 0, 0);
-    return true;
-}
-
-void CDialog::ShowDefaultFor(HWND focus) {
-    // A focused push button looks like the default button; elsewhere the look goes back to
-    // the button that DM_GETDEFID names.
-    HWND target = nullptr;
-    if (focus && ::IsChild(m_hWnd, focus) && IsPushButton(focus)) {
-        target = focus;
-    } else {
-        const LRESULT def = ::SendMessage(m_hWnd, DM_GETDEFID, 0, 0);
-        if (HIWORD(def) == DC_HASDEFID) target = ::GetDlgItem(m_hWnd, int(LOWORD(def)));
-    }
-    for (HWND control : Controls()) {
-        if (!IsPushButton(control)) continue;
-        const DWORD style = StyleOf(control);
-        const DWORD type = control == target ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        if ((style & 0xF) != type)
-            ::SendMessage(control, BM_SETSTYLE, (style & 0xFFF0) | type, TRUE);
-    }
+    if (CWnd* prev = GetNextDlgTabItem(FromHandle(::GetFocus()), TRUE)) keys_.Focus(prev->m_hWnd);
 }
 
 BOOL CDialog::IsDialogMessage(MSG* msg) {
     if (!m_hWnd || !msg->hwnd || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)))
         return FALSE;
-    if (msg->message == WM_SYSCHAR || msg->message == WM_CHAR) {
-        // Alt with a letter, or the letter alone where the focus takes no characters, goes to
-        // the control whose text marks it with "&".
-        const UINT code = msg->message == WM_CHAR
-                              ? UINT(::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam,
-                                                   reinterpret_cast<LPARAM>(msg)))
-                              : 0;
-        if (!(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) && msg->wParam >= 0x20 &&
-            Mnemonic(msg->hwnd, UINT(msg->wParam)))
-            return TRUE;
-    }
-    if (msg->message == WM_KEYDOWN) {
-        const UINT code =
-            UINT(::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)));
-        if (!(code & DLGC_WANTALLKEYS)) {
-            switch (msg->wParam) {
-                case VK_TAB:
-                    if (code & DLGC_WANTTAB) break;
-                    if (::GetKeyState(VK_SHIFT) < 0)
-                        PrevDlgCtrl();
-                    else
-                        NextDlgCtrl();
-                    return TRUE;
-                case VK_LEFT:
-                case VK_UP:
-                case VK_RIGHT:
-                case VK_DOWN: {
-                    if (code & DLGC_WANTARROWS) break;
-                    const BOOL back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
-                    CWnd* next = GetNextDlgGroupItem(FromHandle(msg->hwnd), back);
-                    if (next && next->m_hWnd != msg->hwnd) {
-                        const HWND target = next->m_hWnd;
-                        FocusControl(target);
-                        if (IsAutoRadio(target)) ::SendMessage(target, BM_CLICK, 0, 0);
-                    }
-                    return TRUE;
-                }
-                case VK_RETURN:
-                    PressDefault(msg->hwnd);
-                    return TRUE;
-                case VK_ESCAPE: {
-                    HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
-                    if (cancel && !::IsWindowEnabled(cancel)) return TRUE;
-                    ::SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                                  LPARAM(cancel));
-                    return TRUE;
-                }
-                default:
-                    break;
-            }
-        }
-    }
+    if (keys_.Key(m_hWnd, msg)) return TRUE;
     ::TranslateMessage(msg);
     ::DispatchMessage(msg);
     return TRUE;
@@ -676,22 +371,15 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return OnInitDialog();
     if (message == kovanta::ui::detail::FocusMovingMessage()) {
-        ShowDefaultFor(reinterpret_cast<HWND>(wParam));
+        kovanta::ui::DialogKeyboard::ShowDefaultFor(m_hWnd, reinterpret_cast<HWND>(wParam));
         return 0;
     }
     if (message == WM_GETFONT) return LRESULT(font_);
-    if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) {
-        // Remembered for when the dialog is active again.
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(m_hWnd, focus)) focus_ = focus;
-    }
+    // Remembered for when the dialog is active again.
+    if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) keys_.Leaving(m_hWnd);
     if (message == WM_SETFOCUS) {
         // The dialog passes its focus on to the control that had it last, else the first stop.
-        if (focus_ && ::IsChild(m_hWnd, focus_) && Usable(focus_)) {
-            FocusControl(focus_);
-        } else if (CWnd* first = GetNextDlgTabItem(nullptr)) {
-            FocusControl(first->m_hWnd);
-        }
+        keys_.PassFocus(m_hWnd);
         return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);

@@ -7,18 +7,10 @@
 // a template without a font uses the GUI font. Every control is created by its class name and
 // gets the dialog's font.
 //
-// The dialog's keyboard (IsDialogMessage, offered by PreTranslateMessage): Tab and Shift+Tab
-// move between the visible, enabled WS_TABSTOP controls in creation order; the arrow keys move
-// within a group (a WS_GROUP control up to the next one), checking an automatic radio button
-// they land on; Enter presses the focused push button, else the default button that DM_GETDEFID
-// names (IDOK without one); Escape sends IDCANCEL. A control that asks for keys through
-// WM_GETDLGCODE keeps them. Mnemonics: Alt with a letter, or the letter alone while the focus
-// takes no characters, finds the next control whose text marks that letter with "&": a label
-// or group box hands the focus to the next control that is no label, a push button is pressed
-// (the focus stays), other buttons take the focus and are clicked; when several controls share
-// the letter the focus only moves to the next of them. A focused push button is drawn as the
-// default button; elsewhere the button that DM_GETDEFID names is. IDOK runs OnOK (UpdateData(TRUE), then EndDialog(IDOK)), IDCANCEL
-// and WM_CLOSE run OnCancel (EndDialog(IDCANCEL)).
+// The dialog's keyboard (IsDialogMessage, offered by PreTranslateMessage) is the one of
+// platform/ui/dlgkeyboard.h: Tab, arrows in groups, mnemonics, Enter and Escape.
+// IDOK runs OnOK (UpdateData(TRUE), then EndDialog(IDOK)), IDCANCEL and WM_CLOSE run OnCancel
+// (EndDialog(IDCANCEL)).
 #pragma once
 
 #include <memory>
@@ -27,6 +19,7 @@
 #include "platform/core/cstring.h"
 #include "platform/res/restemplates.h"
 #include "platform/ui/ctrldefs.h"
+#include "platform/ui/dlgkeyboard.h"
 #include "platform/ui/wnd.h"
 
 constexpr UINT DM_GETDEFID = WM_USER + 0;
@@ -100,16 +93,6 @@ public:
     // TRUE: controls to members; FALSE: members to controls. FALSE when the exchange failed.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-    void SetDlgItemText(int id, LPCSTR text);
-    int GetDlgItemText(int id, CString& text) const;
-    int GetDlgItemText(int id, LPSTR buffer, int size) const;
-    void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
-    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
-    void CheckDlgButton(int id, UINT check);
-    UINT IsDlgButtonChecked(int id) const;
-    void CheckRadioButton(int firstId, int lastId, int checkId);
-    int GetCheckedRadioButton(int firstId, int lastId) const;
-
     DWORD GetDefID() const;
     void SetDefID(UINT id);
 
@@ -143,12 +126,6 @@ private:
     BOOL CreateFromTemplate(const kovanta::DialogTemplate* dialogTemplate, CWnd* owner);
     std::optional<kovanta::DialogTemplate> ResolveTemplate(UINT templateId) const;
     void SetFont(const kovanta::DialogTemplate* dialogTemplate);
-    std::vector<HWND> Controls() const;
-    void FocusControl(HWND control);
-    bool PressDefault(HWND focus);
-    // The control with the mnemonic `ch` after `focus` takes the focus or is pressed.
-    bool Mnemonic(HWND focus, UINT ch);
-    void ShowDefaultFor(HWND focus);
     void ReleaseFont();
 
     UINT templateId_ = 0;
@@ -157,7 +134,7 @@ private:
     bool ownsFont_ = false;
     SIZE baseUnits_{0, 0};
     UINT defId_ = 0;
-    HWND focus_ = nullptr;  // the control to give the focus back to
+    kovanta::ui::DialogKeyboard keys_;
     bool modal_ = false;
     bool ended_ = false;
     int result_ = -1;

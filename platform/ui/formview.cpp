@@ -1,12 +1,12 @@
 #include "platform/ui/formview.h"
 
 #include <optional>
-#include <vector>
 
 #include "platform/gdi/syscolor.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/ctrlsupport.h"
 #include "platform/ui/dlgtemplate.h"
+#include "platform/ui/framewnd.h"
 
 IMPLEMENT_DYNAMIC(CFormView, CScrollView)
 
@@ -69,35 +69,30 @@ void CFormView::OnInitialUpdate() {
 }
 
 void CFormView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
-    if (!activate && deactiveView == this) {
-        const HWND focus = ::GetFocus();
-        if (focus && ::IsChild(m_hWnd, focus)) focus_ = focus;
-    }
+    if (!activate && deactiveView == this) keys_.Leaving(m_hWnd);
     CScrollView::OnActivateView(activate, activateView, deactiveView);
 }
 
-HWND CFormView::FirstTabStop() const {
-    // Children in creation order: the window system lists the newest first.
-    std::vector<HWND> children;
-    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-        children.push_back(h);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        const auto style = DWORD(::GetWindowLongPtr(*it, GWL_STYLE));
-        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return *it;
+BOOL CFormView::PreTranslateMessage(MSG* msg) {
+    if (CScrollView::PreTranslateMessage(msg)) return TRUE;
+    const UINT m = msg->message;
+    if (m != WM_KEYDOWN && m != WM_CHAR && m != WM_SYSCHAR) return FALSE;
+    if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+    // The dialog keys would take the frames' accelerators (a bare letter, Enter): those go
+    // first.
+    for (CWnd* w = GetParent(); w; w = w->GetParent()) {
+        if (w->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && w->PreTranslateMessage(msg)) return TRUE;
     }
-    return nullptr;
+    return keys_.Key(m_hWnd, msg) ? TRUE : FALSE;
 }
 
 LRESULT CFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETFONT) return LRESULT(font_);
-    if (message == WM_SETFOCUS) {
-        const bool usable = focus_ && ::IsChild(m_hWnd, focus_) && ::IsWindowVisible(focus_) &&
-                            ::IsWindowEnabled(focus_);
-        if (const HWND target = usable ? focus_ : FirstTabStop()) {
-            ::SetFocus(target);
-            return 0;
-        }
+    if (message == kovanta::ui::detail::FocusMovingMessage()) {
+        kovanta::ui::DialogKeyboard::ShowDefaultFor(m_hWnd, reinterpret_cast<HWND>(wParam));
+        return 0;
     }
+    if (message == WM_SETFOCUS && keys_.PassFocus(m_hWnd)) return 0;
     return CScrollView::WindowProc(message, wParam, lParam);
 }
 

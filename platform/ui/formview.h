@@ -4,10 +4,14 @@
 // are the template's size. Data exchange runs as in a dialog: UpdateData calls DoDataExchange,
 // and the initial update fills the controls from the members. The view is drawn on the button
 // face, as dialogs are. The focus given to the view goes on to the control that had it when the
-// view was last deactivated, else to the first visible, enabled tab stop.
+// view was last deactivated, else to the first visible, enabled tab stop. The view has the
+// dialog's keyboard (platform/ui/dlgkeyboard.h) among its controls, after the accelerators of
+// the frames around it: Tab, arrows in groups, mnemonics, Enter (the default button, else
+// IDOK as a command) and Escape (IDCANCEL).
 #pragma once
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/dlgkeyboard.h"
 #include "platform/ui/scrollview.h"
 
 class CFormView : public CScrollView {
@@ -29,6 +33,7 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     UINT GetTemplateId() const { return m_nIDHelp; }
     HFONT GetDialogFont() const { return font_; }
@@ -44,10 +49,9 @@ protected:
 
 private:
     void ReleaseFont();
-    HWND FirstTabStop() const;
 
     HFONT font_ = nullptr;
     bool ownsFont_ = false;
     SIZE baseUnits_{0, 0};
-    HWND focus_ = nullptr;  // the control to give the focus back to
+    kovanta::ui::DialogKeyboard keys_;
 };

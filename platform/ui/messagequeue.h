@@ -90,6 +90,7 @@ public:
     DWORD lastTime = 0;
     POINT lastPos{};
     HWND focus = nullptr;
+    HWND lostFocus = nullptr;  // had the focus when the application lost the active window
     HWND capture = nullptr;
     HWND active = nullptr;
     bool appActive = false;  // the thread has told its windows WM_ACTIVATEAPP(TRUE) last

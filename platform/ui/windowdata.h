@@ -41,6 +41,8 @@ struct WindowData {
     QImage backing;          // the whole window
     QImage clientView;       // the client area's part of the backing image (shares its pixels)
     QImage nowhere;          // what a DC of an empty client area draws into
+    QRegion shape;           // SetWindowRgn's region, window coordinates
+    bool shaped = false;     // SetWindowRgn gave one
     QMargins frame;          // the non-client area around the client area and its scroll bars
     bool frameDirty = false; // the non-client area waits for WM_NCPAINT
     QRegion update;          // client coordinates

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include <unistd.h>
 
@@ -197,6 +198,7 @@ HWND Activate(HWND hwnd, bool tellQt, UINT how = WA_ACTIVE);
 // The top-level window that holds `hwnd` (itself for a top-level window).
 HWND TopLevelOf(HWND hwnd);
 void DeactivateApp();
+void ActivateAnother(HWND going);
 
 class WindowWidget : public QWidget {
 public:
@@ -287,7 +289,11 @@ protected:
             const HWND next = WindowFromWidget(QApplication::activeWindow());
             const bool ours = next && next != h && Find(next);
             const bool appStaysActive = QApplication::activeWindow() != nullptr;
-            AtQtBoundary([h, next, ours, appStaysActive, &q] {
+            // A window that lost the activation by being hidden leaves the focus as it was.
+            // (Qt reports it while hiding, when only our record knows already.)
+            const WindowData* self = Find(h);
+            const bool shown = self && (self->style & WS_VISIBLE);
+            AtQtBoundary([h, next, ours, appStaysActive, shown, &q] {
                 if (ours) {
                     Activate(next, false);
                     return;
@@ -296,6 +302,12 @@ protected:
                 ::SendMessage(h, WM_NCACTIVATE, FALSE, 0);
                 ::SendMessage(h, WM_ACTIVATE, WA_INACTIVE, 0);
                 if (!appStaysActive) DeactivateApp();
+                // The keys go elsewhere now: the focus leaves, to come back with the activation.
+                if (const HWND focus = q.focus; shown && focus && IsWindow(focus)) {
+                    q.focus = nullptr;
+                    q.lostFocus = focus;
+                    ::SendMessage(focus, WM_KILLFOCUS, 0, 0);
+                }
             });
         }
     }
@@ -525,6 +537,32 @@ QPoint PositionOf(const WindowData* d) {
     return d->parent ? d->widget->pos() - ParentOrigin(d) : d->widget->geometry().topLeft();
 }
 
+// What of the window shows: its region (SetWindowRgn), and for a child no more than the part
+// inside its parent's client area, so that a child reaching out of it neither paints over the
+// parent's frame and scroll bars nor takes the pointer there.
+void ApplyMask(WindowData* d) {
+    const QRect whole(QPoint(0, 0), d->widget->size());
+    QRegion shown = d->shaped ? d->shape : QRegion(whole);
+    if (const WindowData* p = d->parent ? Find(d->parent) : nullptr)
+        shown &= QRegion(ClientInWindow(p).translated(-d->widget->pos()));
+    if (!d->shaped && shown == QRegion(whole)) {
+        d->widget->clearMask();
+    } else if (shown.isEmpty()) {
+        // An empty mask would mean no mask at all: a pixel outside the window hides it all.
+        d->widget->setMask(QRegion(-1, -1, 1, 1));
+    } else {
+        d->widget->setMask(shown);
+    }
+}
+
+void ApplyChildMasks(WindowData* d) {
+    for (QObject* o : d->widget->children()) {
+        auto* w = dynamic_cast<WindowWidget*>(o);
+        if (!w || !w->hwnd() || w->isWindow()) continue;
+        if (WindowData* c = Find(w->hwnd())) ApplyMask(c);
+    }
+}
+
 // Asks the window for its client area (WM_NCCALCSIZE; with `valid` the NCCALCSIZE_PARAMS form)
 // and takes the answer as its non-client frame. A changed frame moves the children with the
 // client area, repaints the client area and the frame. Answers whether the frame changed.
@@ -563,6 +601,7 @@ bool RecalcFrame(HWND hwnd, bool valid, WINDOWPOS* pos) {
         if (w && w->hwnd() && !w->isWindow()) w->move(w->pos() + shift);
     }
     LayoutBars(d);
+    ApplyChildMasks(d);
     Invalidate(d, QRegion(ClientQRect(d)), true);
     d->frameDirty = !frame.isNull();
     d->widget->update();
@@ -594,9 +633,11 @@ void NotifyGeometry(HWND hwnd) {
         if (!whole) exposed -= QRegion(QRect(QPoint(0, 0), oldSize));
         Invalidate(d, exposed, true);
         MarkFrameDirty(d);
+        ApplyChildMasks(d);
     } else {
         flags |= SWP_NOSIZE;
     }
+    ApplyMask(d);
     if (pos == d->reportedPos) flags |= SWP_NOMOVE;
     WINDOWPOS wp{hwnd, nullptr, pos.x(), pos.y(), size.width(), size.height(), flags};
     ::SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, LPARAM(&wp));
@@ -682,6 +723,7 @@ void RemoveWindow(HWND hwnd) {
     }
     q.windows.erase(std::remove(q.windows.begin(), q.windows.end(), hwnd), q.windows.end());
     if (q.focus == hwnd) q.focus = nullptr;
+    if (q.lostFocus == hwnd) q.lostFocus = nullptr;
     if (q.capture == hwnd) q.capture = nullptr;
     if (q.active == hwnd) q.active = nullptr;
     if (q.mouseWindow == hwnd) q.mouseWindow = nullptr;
@@ -810,7 +852,17 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         d->widget->hide();
     } else {
         Qt::WindowFlags flags = Qt::Window;
-        if (!(style & WS_CAPTION) || (style & WS_POPUP)) flags |= Qt::FramelessWindowHint;
+        if ((style & WS_CAPTION) == WS_CAPTION) {
+            // A captioned window that draws no frame of its own (the skinned ones have no
+            // caption style and paint theirs) gets the window manager's: the title is the
+            // window text, the boxes follow the style.
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+            if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+        } else {
+            flags |= Qt::FramelessWindowHint;
+        }
         if (exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
         if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
         d->widget = new WindowWidget(hwnd, parentData ? parentData->widget : nullptr, flags);
@@ -823,6 +875,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     const QPoint origin = child ? ClientOrigin(parentData) : QPoint(0, 0);
     d->widget->setGeometry(x + origin.x(), y + origin.y(), std::max(0, width),
                            std::max(0, height));
+    if (child) ApplyMask(d);
     if (style & WS_DISABLED) d->widget->setEnabled(false);
     if (windowName) d->text = windowName;
     if (!child && windowName) d->widget->setWindowTitle(QString::fromUtf8(windowName));
@@ -873,10 +926,13 @@ BOOL DestroyWindow(HWND hwnd) {
     if (q.capture && (q.capture == hwnd || IsChild(hwnd, q.capture))) ReleaseCapture();
     QWidget* widget = d->widget;
     MarkDestroying(hwnd);
-    if (d->style & WS_VISIBLE) {
-        d->style &= ~WS_VISIBLE;
-        widget->hide();
-    }
+    const bool shown = (d->style & WS_VISIBLE) != 0;
+    d->style &= ~WS_VISIBLE;
+    // The activation moves on before the window leaves the screen, so that Qt does not report
+    // the application as inactive meanwhile. Being destroyed already, the window cannot go
+    // away under the activation's messages.
+    if (q.active == hwnd) kovanta::ui::detail::ActivateAnother(hwnd);
+    if (shown) widget->hide();
     SendDestroy(hwnd);
     SendNcDestroy(hwnd);
     // Widgets of the destroyed windows go with the top one; inside a Qt event one of them may
@@ -918,6 +974,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     d->parent = newParent;
     d->widget->setParent(p->widget);
     d->widget->move(at + ClientOrigin(p));
+    ApplyMask(d);
     d->widget->setVisible((d->style & WS_VISIBLE) != 0);
     return old;
 }
@@ -1244,7 +1301,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) ::SetFocus(hwnd);
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+                // Back from another application, the focus returns to the window inside that
+                // had it; otherwise the window takes it (and passes it on itself).
+                ThreadQueue& q = *d->queue;
+                const HWND lost = std::exchange(q.lostFocus, nullptr);
+                const bool back = lost && IsChild(hwnd, lost) && IsWindowVisible(lost) &&
+                                  IsWindowEnabled(lost);
+                ::SetFocus(back ? lost : hwnd);
+            }
             return 0;
         case WM_NCACTIVATE:
             // The frame shows the new state; a window without WS_VISIBLE for the moment
@@ -1420,7 +1485,9 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL) {
         return 0;
     }
     if (!region) {
-        d->widget->clearMask();
+        d->shaped = false;
+        d->shape = QRegion();
+        ApplyMask(d);
         return 1;
     }
     // The shape is drawn into a mask of the window's size at one pixel per unit.
@@ -1443,7 +1510,9 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL) {
             if (x > start) shape += QRect(start, y, x - start, 1);
         }
     }
-    d->widget->setMask(shape);
+    d->shape = shape;
+    d->shaped = true;
+    ApplyMask(d);
     return 1;
 }
 
@@ -1788,6 +1857,27 @@ HWND Activate(HWND hwnd, bool tellQt, UINT how) {
     return old;
 }
 
+// The active window `going` goes: its owner takes the activation when it shows and is
+// enabled, else the topmost other such top-level window of the thread.
+void ActivateAnother(HWND going) {
+    auto takes = [going](HWND h) {
+        const WindowData* c = Find(h);
+        return c && h != going && !c->destroying && !c->parent && (c->style & WS_VISIBLE) &&
+               !(c->style & WS_DISABLED);
+    };
+    const WindowData* d = Find(going);
+    HWND next = d && d->owner && takes(d->owner) ? d->owner : nullptr;
+    if (!next) {
+        for (HWND h : ThreadTopLevel()) {
+            if (takes(h)) {
+                next = h;
+                break;
+            }
+        }
+    }
+    if (next) Activate(next, true);
+}
+
 // The application lost the active window (which has heard so).
 void DeactivateApp() {
     TellApp(CurrentQueue(), false);
@@ -1866,6 +1956,7 @@ void ClientChanged(HWND hwnd, const QRect& before) {
     LayoutBars(d);
     const QRect after = ClientQRect(d);
     if (after.size() == before.size()) return;
+    ApplyChildMasks(d);
     Invalidate(d, QRegion(after) - QRegion(before), true);
     d->reportedSize = after.size();
     ::SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,

@@ -4,10 +4,15 @@
 #include <QtGui/QScreen>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/core/strformat.h"
+#include "platform/ui/ctrldefs.h"
 #include "platform/ui/windowinternal.h"
 #include "platform/ui/winthread.h"
 
@@ -334,6 +339,71 @@ CWnd* CWnd::SetParent(CWnd* newParent) {
 
 CWnd* CWnd::GetDlgItem(int id) const {
     return FromHandle(::GetDlgItem(m_hWnd, id));
+}
+
+void CWnd::SetDlgItemText(int id, LPCSTR text) {
+    if (HWND control = ::GetDlgItem(m_hWnd, id)) ::SetWindowText(control, text);
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const {
+    CWnd* control = GetDlgItem(id);
+    text = control ? CString(control->GetWindowText()) : CString();
+    return text.GetLength();
+}
+
+int CWnd::GetDlgItemText(int id, LPSTR buffer, int size) const {
+    HWND control = ::GetDlgItem(m_hWnd, id);
+    if (!control) {
+        if (buffer && size > 0) buffer[0] = '\0';
+        return 0;
+    }
+    return ::GetWindowText(control, buffer, size);
+}
+
+void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
+    SetDlgItemText(id, isSigned ? kovanta::StrFormat("%d", int(value)).c_str()
+                                : kovanta::StrFormat("%u", value).c_str());
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
+    CString text;
+    GetDlgItemText(id, text);
+    const char* begin = text.GetString();
+    while (*begin == ' ' || *begin == '\t') ++begin;
+    char* end = nullptr;
+    errno = 0;
+    const long value = *begin ? std::strtol(begin, &end, 10) : 0;
+    bool ok = *begin && end != begin && errno != ERANGE && value >= INT_MIN && value <= INT_MAX &&
+              (isSigned || value >= 0);
+    if (ok) {
+        while (*end == ' ' || *end == '\t') ++end;
+        ok = *end == '\0';
+    }
+    if (translated) *translated = ok;
+    return ok ? UINT(value) : 0;
+}
+
+void CWnd::CheckDlgButton(int id, UINT check) {
+    SendDlgItemMessage(id, BM_SETCHECK, check, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+    return UINT(SendDlgItemMessage(id, BM_GETCHECK, 0, 0));
+}
+
+void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
+    for (int id = firstId; id <= lastId; ++id) CheckDlgButton(id, id == checkId ? BST_CHECKED : 0);
+}
+
+int CWnd::GetCheckedRadioButton(int firstId, int lastId) const {
+    for (int id = firstId; id <= lastId; ++id)
+        if (IsDlgButtonChecked(id) == BST_CHECKED) return id;
+    return 0;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
+    HWND control = ::GetDlgItem(m_hWnd, id);
+    return control ? ::SendMessage(control, message, wParam, lParam) : 0;
 }
 
 int CWnd::SetDlgCtrlID(int id) {

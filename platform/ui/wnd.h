@@ -97,6 +97,20 @@ public:
     CWnd* GetTopLevelParent() const;
     CWnd* SetParent(CWnd* newParent);
     CWnd* GetDlgItem(int id) const;
+    // The child `id`'s text, number and check state; nothing happens (and empty text, 0 or
+    // unchecked comes back) when there is no such child.
+    void SetDlgItemText(int id, LPCSTR text);
+    int GetDlgItemText(int id, CString& text) const;
+    int GetDlgItemText(int id, LPSTR buffer, int size) const;
+    void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
+    // A whole decimal number, blanks around it allowed; `translated` FALSE (and 0) when the
+    // text holds none, or a negative one while `isSigned` is FALSE.
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    int GetCheckedRadioButton(int firstId, int lastId) const;
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     int SetDlgCtrlID(int id);
     BOOL IsChild(const CWnd* wnd) const;

@@ -29,6 +29,9 @@ public:
         const DWORD style = WS_VISIBLE | (parent ? WS_CHILD : WS_POPUP);
         return CreateEx(0, nullptr, name_.c_str(), style, rect, parent, parent ? 5 : 0) != FALSE;
     }
+    bool MakeOwned(CWnd* owner, RECT rect) {
+        return CreateEx(0, nullptr, name_.c_str(), WS_VISIBLE | WS_POPUP, rect, owner, 0) != FALSE;
+    }
     LRESULT mouseActivate = 0;  // 0: the default answer
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -76,14 +79,27 @@ void Press(HWND hwnd, QPoint local) {
     QCoreApplication::sendEvent(w, &up);
 }
 
+// One action and the messages it should bring, in order.
+struct Step {
+    const char* name;
+    std::function<void()> act;
+    Log expected;
+};
+
+template <size_t N>
+void RunSteps(Log& log, Step (&steps)[N]) {
+    for (Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(log, s.expected);
+        Settle(log);
+    }
+}
+
 TEST(Activation, MessagesComeInTheSystemsOrder) {
     Log log;
     ActWnd a(&log, "A"), b(&log, "B"), child(&log, "child");
-    struct Step {
-        const char* name;
-        std::function<void()> act;
-        Log expected;
-    } steps[] = {
+    Step steps[] = {
         {"the first window activates the application",
          [&] { ASSERT_TRUE(a.Make(nullptr, RECT{0, 0, 100, 80})); },
          {"A:ACTIVATEAPP 1", "A:NCACTIVATE 1", "A:ACTIVATE 1", "A:SETFOCUS"}},
@@ -93,11 +109,11 @@ TEST(Activation, MessagesComeInTheSystemsOrder) {
           "B:SETFOCUS"}},
         {"the application loses the active window",
          [&] { QApplication::setActiveWindow(nullptr); },
-         {"B:NCACTIVATE 0", "B:ACTIVATE 0", "B:ACTIVATEAPP 0", "A:ACTIVATEAPP 0"}},
+         {"B:NCACTIVATE 0", "B:ACTIVATE 0", "B:ACTIVATEAPP 0", "A:ACTIVATEAPP 0",
+          "B:KILLFOCUS"}},
         {"the application regains it",
          [&] { QApplication::setActiveWindow(ui::WindowWidget(a.m_hWnd)); },
-         {"B:ACTIVATEAPP 1", "A:ACTIVATEAPP 1", "A:NCACTIVATE 1", "A:ACTIVATE 1", "B:KILLFOCUS",
-          "A:SETFOCUS"}},
+         {"B:ACTIVATEAPP 1", "A:ACTIVATEAPP 1", "A:NCACTIVATE 1", "A:ACTIVATE 1", "A:SETFOCUS"}},
         {"activation by call", [&] { b.SetActiveWindow(); },
          {"A:NCACTIVATE 0", "A:ACTIVATE 0", "B:NCACTIVATE 1", "B:ACTIVATE 1", "A:KILLFOCUS",
           "B:SETFOCUS"}},
@@ -124,13 +140,55 @@ TEST(Activation, MessagesComeInTheSystemsOrder) {
          },
          {"B:MOUSEACTIVATE"}},
     };
-    for (Step& s : steps) {
-        SCOPED_TRACE(s.name);
-        s.act();
-        EXPECT_EQ(log, s.expected);
-        Settle(log);
-    }
+    RunSteps(log, steps);
     EXPECT_EQ(::GetActiveWindow(), a.m_hWnd);
+}
+
+// The focus leaves with the application's activation and comes back to the control that had it;
+// a destroyed active window hands the activation to its owner, else to the topmost other
+// window that can take it.
+TEST(Activation, FocusFollowsTheApplicationAndDestroyedWindowsHandOn) {
+    Log log;
+    ActWnd main(&log, "M"), control(&log, "C"), owned(&log, "D"), other(&log, "T"),
+        second(&log, "E");
+    Step steps[] = {
+        {"the application loses the active window: the focused control hears it",
+         [&] {
+             ASSERT_TRUE(main.Make(nullptr, RECT{0, 0, 200, 150}));
+             ASSERT_TRUE(control.Make(&main, RECT{10, 10, 60, 40}));
+             ::SetFocus(control.m_hWnd);
+             Settle(log);
+             QApplication::setActiveWindow(nullptr);
+         },
+         {"M:NCACTIVATE 0", "M:ACTIVATE 0", "M:ACTIVATEAPP 0", "C:KILLFOCUS"}},
+        {"it comes back: so does the focus, to the control",
+         [&] { QApplication::setActiveWindow(ui::WindowWidget(main.m_hWnd)); },
+         {"M:ACTIVATEAPP 1", "M:NCACTIVATE 1", "M:ACTIVATE 1", "C:SETFOCUS"}},
+        {"destroying an active owned window activates its owner, not the window above it",
+         [&] {
+             ASSERT_TRUE(owned.MakeOwned(&main, RECT{20, 20, 120, 100}));
+             ASSERT_TRUE(other.Make(nullptr, RECT{300, 0, 400, 80}));
+             owned.SetActiveWindow();
+             Settle(log);
+             owned.DestroyWindow();
+         },
+         {"D:NCACTIVATE 0", "D:ACTIVATE 0", "M:NCACTIVATE 1", "M:ACTIVATE 1", "D:KILLFOCUS",
+          "M:SETFOCUS"}},
+        {"an owner that cannot take it is passed over for the topmost other window",
+         [&] {
+             ASSERT_TRUE(second.MakeOwned(&main, RECT{20, 20, 120, 100}));
+             Settle(log);
+             main.EnableWindow(FALSE);
+             second.DestroyWindow();
+         },
+         {"E:NCACTIVATE 0", "E:ACTIVATE 0", "T:NCACTIVATE 1", "T:ACTIVATE 1", "E:KILLFOCUS",
+          "T:SETFOCUS"}},
+        {"a window that is not active goes without moving the activation",
+         [&] { main.DestroyWindow(); },
+         {}},
+    };
+    RunSteps(log, steps);
+    EXPECT_EQ(::GetActiveWindow(), other.m_hWnd);
 }
 
 TEST(Activation, WindowsNameTheirThreadAndOurProcess) {

@@ -172,6 +172,41 @@ TEST(UpdateUI, PopupMenusOfTheFrameAreUpdatedBeforeTheyShow) {
     ::DestroyMenu(system);
 }
 
+// An item that opens a sub-menu keeps the state its menu gives it: the update of the menu
+// around it neither greys it (not even when no item of the sub-menu has a handler) nor enables
+// it, and the sub-menu's items wait for their own update when the sub-menu opens.
+TEST(UpdateUI, SubMenuItemsKeepTheirStateAndTheirItemsWait) {
+    UiApp app;
+    UiFrame* frame = app.Open();
+    ASSERT_NE(frame, nullptr);
+    frame->m_bAutoMenuEnable = TRUE;
+    struct Case {
+        const char* name;
+        std::vector<UINT> items;  // of the sub-menu, all shown enabled
+        UINT state;               // of the sub-menu's item in the menu around it
+    } cases[] = {
+        {"no item has a handler", {kNobody, kNobody}, 0},
+        {"the first item is greyed by its handler", {kGreyedByApp, kEnabledByView}, 0},
+        {"a greyed sub-menu whose first item is enabled", {kEnabledByView}, MF_GRAYED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU menu = ::CreatePopupMenu();
+        HMENU sub = ::CreatePopupMenu();
+        for (UINT id : c.items) ::AppendMenu(sub, MF_STRING, id, "&Item");
+        ::AppendMenu(menu, MF_POPUP | c.state, reinterpret_cast<UINT_PTR>(sub), "&More");
+        frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+        EXPECT_EQ(::GetMenuState(menu, 0, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED), c.state);
+        for (int i = 0; i < int(c.items.size()); ++i)
+            EXPECT_EQ(::GetMenuState(sub, UINT(i), MF_BYPOSITION) & MF_GRAYED, 0u);
+        // Opening the sub-menu updates its items.
+        frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(0, FALSE));
+        EXPECT_EQ(::GetMenuState(sub, 0, MF_BYPOSITION) & MF_GRAYED,
+                  c.items[0] == kEnabledByView ? 0u : UINT(MF_GRAYED));
+        ::DestroyMenu(menu);
+    }
+}
+
 TEST(UpdateUI, RecentFileItemsAreRebuiltAndTheWalkGoesOnAfterThem) {
     UiApp app;
     UiFrame* frame = app.Open();

@@ -130,6 +130,74 @@ TEST(Button, AutomaticRadioButtonsClearTheirGroupOnly) {
     EXPECT_EQ(parent.notes, (Log{"3:BN_CLICKED"}));
 }
 
+// Any window reads and sets its controls by id: texts, numbers and check states; an id with no
+// control changes nothing and reads as empty.
+TEST(DialogItems, AnyWindowReachesItsControlsById) {
+    NotifyParent parent;
+    CEdit edit;
+    CButton check;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | ES_AUTOHSCROLL, RECT{0, 0, 80, 20}, &parent, 7));
+    ASSERT_TRUE(check.Create("c", WS_VISIBLE | BS_AUTOCHECKBOX, RECT{0, 30, 80, 50}, &parent, 8));
+    struct Case {
+        const char* text;  // put into the edit
+        BOOL isSigned;
+        UINT value;  // GetDlgItemInt's answer
+        BOOL translated;
+    } cases[] = {
+        {"42", TRUE, 42, TRUE},
+        {"  -7 ", TRUE, UINT(-7), TRUE},
+        {"-7", FALSE, 0, FALSE},
+        {"4294967295", FALSE, 0, FALSE},  // past the range of int
+        {"2147483647", TRUE, 2147483647u, TRUE},
+        {"12ab", TRUE, 0, FALSE},
+        {"", TRUE, 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        parent.SetDlgItemText(7, c.text);
+        EXPECT_EQ(edit.GetWindowText(), c.text);
+        BOOL translated = !c.translated;
+        EXPECT_EQ(parent.GetDlgItemInt(7, &translated, c.isSigned), c.value);
+        EXPECT_EQ(translated, c.translated);
+    }
+    struct Number {
+        UINT value;
+        BOOL isSigned;
+        const char* text;
+    } numbers[] = {{UINT(-12), TRUE, "-12"}, {UINT(-12), FALSE, "4294967284"}, {0, TRUE, "0"}};
+    for (const Number& n : numbers) {
+        SCOPED_TRACE(n.text);
+        parent.SetDlgItemInt(7, n.value, n.isSigned);
+        CString text;
+        EXPECT_EQ(parent.GetDlgItemText(7, text), int(std::string(n.text).size()));
+        EXPECT_STREQ(text, n.text);
+        char buffer[4];
+        // A short buffer takes what fits and its end.
+        EXPECT_EQ(parent.GetDlgItemText(7, buffer, int(sizeof buffer)),
+                  int(std::min<size_t>(3, std::string(n.text).size())));
+        EXPECT_EQ(std::string(buffer), std::string(n.text).substr(0, 3));
+    }
+    parent.CheckDlgButton(8, BST_CHECKED);
+    EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(parent.IsDlgButtonChecked(8), UINT(BST_CHECKED));
+    EXPECT_EQ(parent.SendDlgItemMessage(8, BM_GETCHECK), LRESULT(BST_CHECKED));
+    parent.CheckRadioButton(7, 8, 7);
+    EXPECT_EQ(parent.IsDlgButtonChecked(8), UINT(BST_UNCHECKED));
+    // No control 99.
+    parent.SetDlgItemText(99, "x");
+    CString none = "left";
+    EXPECT_EQ(parent.GetDlgItemText(99, none), 0);
+    EXPECT_STREQ(none, "");
+    char buffer[8] = "left";
+    EXPECT_EQ(parent.GetDlgItemText(99, buffer, int(sizeof buffer)), 0);
+    EXPECT_STREQ(buffer, "");
+    BOOL translated = TRUE;
+    EXPECT_EQ(parent.GetDlgItemInt(99, &translated), 0u);
+    EXPECT_FALSE(translated);
+    EXPECT_EQ(parent.IsDlgButtonChecked(99), 0u);
+    EXPECT_EQ(parent.SendDlgItemMessage(99, WM_GETTEXTLENGTH), 0);
+}
+
 TEST(Button, FocusNotificationsNeedTheNotifyStyle) {
     NotifyParent parent;
     CButton plain, notifying;

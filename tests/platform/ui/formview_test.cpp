@@ -2,10 +2,14 @@
 // template's font, the scroll sizes, data exchange, commands of the controls, focus, and the
 // failures (missing template, a control that cannot be made).
 #include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QWidget>
 
 #include <optional>
 #include <string>
 
+#include "platform/ui/accelerator.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/framewnd.h"
 #include "platform/ui/formview.h"
@@ -72,6 +76,22 @@ public:
     static inline int alive = 0;
 };
 IMPLEMENT_DYNCREATE(BrokenForm, CFormView)
+
+// A form of labelled controls that records the commands it hears.
+class KeysForm : public CFormView {
+    DECLARE_DYNCREATE(KeysForm)
+
+public:
+    KeysForm() : CFormView(IDD_TEST_KEYS_FORM) {}
+    std::vector<int> commands;
+
+    // Buttons' clicks, and the commands the frame routes here (its accelerators').
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override {
+        if (code == BN_CLICKED && !extra && !info) commands.push_back(int(id));
+        return CFormView::OnCmdMsg(id, code, extra, info);
+    }
+};
+IMPLEMENT_DYNCREATE(KeysForm, CFormView)
 
 // A frame of `width` x `height` whose view is made from `viewClass`; null when it fails.
 CFrameWnd* MakeFrame(const CRuntimeClass* viewClass, int width = 400, int height = 300) {
@@ -218,6 +238,77 @@ TEST(FormView, ControlCommandsReachTheViewAndTheFocusReturnsToItsControl) {
     frame->SetFocus();
     EXPECT_EQ(::GetFocus(), check);
     frame->DestroyWindow();
+}
+
+// The form view has the dialog's keyboard: Tab between stops (a radio group is one), arrows in
+// a group, mnemonics, Enter and Escape as commands, while an accelerator of the frame comes
+// first.
+TEST(FormView, TheKeyboardMovesAmongTheControlsAsInADialog) {
+    constexpr WORD kAccelCommand = 0x8123;
+    struct Case {
+        const char* what;
+        int start;  // the control with the focus
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        int focus;  // afterwards
+        std::vector<int> commands;
+        int checked;  // the checked radio button afterwards, 0 for none
+        bool accelerator = false;  // the frame turns Enter into kAccelCommand
+    } cases[] = {
+        {"tab to the next stop", IDC_FORM_NAME, Qt::Key_Tab, Qt::NoModifier, "\t",
+         IDC_FORM_SMALL, {}, 0},
+        {"a radio group is one stop", IDC_FORM_SMALL, Qt::Key_Tab, Qt::NoModifier, "\t",
+         IDC_FORM_SHARPEN, {}, 0},
+        {"tab wraps to the first stop", IDC_FORM_REVERT, Qt::Key_Tab, Qt::NoModifier, "\t",
+         IDC_FORM_NAME, {}, 0},
+        {"shift tab goes back, into a group without a checked button at its end",
+         IDC_FORM_SHARPEN, Qt::Key_Backtab, Qt::ShiftModifier, "", IDC_FORM_LARGE, {}, 0},
+        {"an arrow moves in the group and checks", IDC_FORM_SMALL, Qt::Key_Down, Qt::NoModifier,
+         "", IDC_FORM_LARGE, {IDC_FORM_LARGE}, IDC_FORM_LARGE},
+        {"a label's mnemonic focuses the control after it", IDC_FORM_SHARPEN, Qt::Key_N,
+         Qt::AltModifier, "n", IDC_FORM_NAME, {}, 0},
+        {"a radio button's mnemonic checks it", IDC_FORM_NAME, Qt::Key_L, Qt::AltModifier, "l",
+         IDC_FORM_LARGE, {IDC_FORM_LARGE}, IDC_FORM_LARGE},
+        {"a push button's mnemonic presses it, the focus stays", IDC_FORM_NAME, Qt::Key_R,
+         Qt::AltModifier, "r", IDC_FORM_NAME, {IDC_FORM_REVERT}, 0},
+        {"enter on a push button presses it", IDC_FORM_REVERT, Qt::Key_Return, Qt::NoModifier,
+         "\r", IDC_FORM_REVERT, {IDC_FORM_REVERT}, 0},
+        {"enter elsewhere is the OK command", IDC_FORM_NAME, Qt::Key_Return, Qt::NoModifier,
+         "\r", IDC_FORM_NAME, {IDOK}, 0},
+        {"escape is the cancel command", IDC_FORM_NAME, Qt::Key_Escape, Qt::NoModifier, "\x1b",
+         IDC_FORM_NAME, {IDCANCEL}, 0},
+        {"letters go into an edit", IDC_FORM_NAME, Qt::Key_R, Qt::NoModifier, "r", IDC_FORM_NAME,
+         {}, 0},
+        {"the frame's accelerator comes before the form's Enter", IDC_FORM_NAME, Qt::Key_Return,
+         Qt::NoModifier, "\r", IDC_FORM_NAME, {kAccelCommand}, 0, true},
+    };
+    const ACCEL enter{FVIRTKEY, VK_RETURN, kAccelCommand};
+    const HACCEL accelerators = ::CreateAcceleratorTable(&enter, 1);
+    ui::SetThreadMessageFilter(
+        [](MSG* msg) { return CWnd::WalkPreTranslateTree(nullptr, msg) != FALSE; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFrameWnd* frame = MakeFrame(RUNTIME_CLASS(KeysForm));
+        ASSERT_NE(frame, nullptr);
+        auto* form = ViewOf<KeysForm>(frame);
+        if (c.accelerator) frame->m_hAccelTable = accelerators;
+        PumpPending();
+        form->GetDlgItem(c.start)->SetFocus();
+        QWidget* widget = ui::WindowWidget(frame->m_hWnd);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, QString::fromUtf8(c.text));
+        QCoreApplication::sendEvent(widget, &release);
+        PumpPending();
+        const HWND focus = ::GetFocus();
+        EXPECT_EQ(focus ? ::GetDlgCtrlID(focus) : -1, c.focus);
+        EXPECT_EQ(form->commands, c.commands);
+        EXPECT_EQ(form->GetCheckedRadioButton(IDC_FORM_SMALL, IDC_FORM_LARGE), c.checked);
+        frame->DestroyWindow();
+    }
+    ui::SetThreadMessageFilter(nullptr);
+    ::DestroyAcceleratorTable(accelerators);
 }
 
 TEST(FormView, AFormLargerThanItsViewScrollsItsControls) {

@@ -172,6 +172,89 @@ TEST(NonClient, ChildrenAndInputLiveInClientCoordinates) {
     }
 }
 
+// Fills its client area with one colour.
+class SolidWnd : public CWnd {
+public:
+    explicit SolidWnd(COLORREF colour) : colour_(colour) {}
+    ~SolidWnd() override { DestroyWindow(); }
+    void OnPaint() {
+        CPaintDC dc(this);
+        RECT client;
+        GetClientRect(&client);
+        dc.FillSolidRect(&client, colour_);
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    COLORREF colour_;
+};
+BEGIN_MESSAGE_MAP(SolidWnd, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// A child reaching out of its parent's client area shows and takes the pointer only inside it.
+TEST(NonClient, ChildrenAreClippedToTheParentsClientArea) {
+    constexpr COLORREF kChildColour = RGB(0, 0, 220);
+    Log log;
+    FramedWnd frame(&log, "frame");
+    frame.inset = RECT{10, 20, 10, 10};
+    ASSERT_TRUE(frame.Make(nullptr, 0, RECT{100, 100, 300, 250}));
+    SolidWnd child(kChildColour);
+    // Client (-5, -5)-(35, 25): over the frame's top-left corner, in the frame's widget at
+    // (5, 15)-(45, 45); the client area starts at (10, 20).
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, RECT{-5, -5, 35, 25},
+                               &frame, 1));
+    SolidWnd far(kChildColour);
+    // Client (170, 110)-(200, 140): past the right and bottom edges.
+    ASSERT_TRUE(far.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, RECT{170, 110, 200, 140},
+                             &frame, 2));
+    struct Probe {
+        const char* name;
+        QPoint at;  // in the frame's widget
+        COLORREF colour;
+        HWND window;
+    };
+    auto check = [&](const std::vector<Probe>& probes) {
+        PumpPending();
+        const QImage shown = ui::WindowWidget(frame.m_hWnd)->grab().toImage();
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(p.name);
+            EXPECT_EQ(shown.pixelColor(p.at), Colour(p.colour));
+            const QPoint global = ui::WindowWidget(frame.m_hWnd)->mapToGlobal(p.at);
+            EXPECT_EQ(::WindowFromPoint(POINT{global.x(), global.y()}), p.window);
+        }
+    };
+    check({
+        {"the child over the frame's left edge", QPoint(7, 30), kFrameColour, frame.m_hWnd},
+        {"the child over the frame's top edge", QPoint(30, 17), kFrameColour, frame.m_hWnd},
+        {"the child inside the client area", QPoint(12, 22), kChildColour, child.m_hWnd},
+        {"the client area beside the child", QPoint(100, 80), kClientColour, frame.m_hWnd},
+        {"the far child inside", QPoint(185, 135), kChildColour, far.m_hWnd},
+        {"the far child over the right edge", QPoint(193, 135), kFrameColour, frame.m_hWnd},
+        {"the far child over the bottom edge", QPoint(185, 145), kFrameColour, frame.m_hWnd},
+    });
+    // Without a frame the whole window is client area; the near child shows at (-5, -5)
+    // outside the window, so from (0, 0).
+    frame.inset = RECT{0, 0, 0, 0};
+    frame.SetWindowPos(nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    check({
+        {"the child once the frame went", QPoint(2, 2), kChildColour, child.m_hWnd},
+        {"the far child once the frame went", QPoint(193, 135), kChildColour, far.m_hWnd},
+    });
+    // Moved inside the (framed) client area, the child shows whole.
+    frame.inset = RECT{10, 20, 10, 10};
+    frame.SetWindowPos(nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    far.MoveWindow(100, 50, 30, 30);
+    check({
+        {"the far child moved inside", QPoint(139, 99), kChildColour, far.m_hWnd},
+        {"the near child still clipped", QPoint(7, 30), kFrameColour, frame.m_hWnd},
+    });
+}
+
 TEST(NonClient, TheFrameIsPaintedBeforeTheClientAndOnlyWhereItIs) {
     Log log;
     FramedWnd wnd(&log, "w", {WM_NCPAINT, WM_PAINT, WM_ERASEBKGND});

@@ -431,6 +431,54 @@ void SendMouse(HWND hwnd, QEvent::Type type, QPoint local, Qt::MouseButtons butt
     QCoreApplication::sendEvent(w, &e);
 }
 
+// A top-level window with a caption style that no skin draws gets the window manager's frame,
+// titled with the window text and with the boxes its style asks for; the others (the skinned
+// windows draw their own caption) stay frameless.
+TEST(Frameless, OnlyCaptionedTopLevelWindowsGetTheWindowManagersFrame) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool frameless;
+        Qt::WindowFlags buttons;  // of a framed window
+    } cases[] = {
+        {"a pop-up dialog with a caption and a system menu", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+         false, Qt::WindowCloseButtonHint},
+        {"a caption without a system menu has no close box", WS_POPUP | WS_CAPTION, false, {}},
+        {"an overlapped window with both boxes", WS_OVERLAPPEDWINDOW, false,
+         Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint},
+        {"a plain pop-up (the skinned dialogs)", WS_POPUP, true, {}},
+        {"a border alone is no caption", WS_POPUP | WS_BORDER | WS_SYSMENU, true, {}},
+        {"a dialog frame alone is no caption", WS_POPUP | WS_DLGFRAME, true, {}},
+        {"an overlapped window without its caption (the skinned frame)",
+         WS_OVERLAPPEDWINDOW & ~WS_CAPTION, true, {}},
+    };
+    const Qt::WindowFlags boxes =
+        Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Low resources", c.style, RECT{10, 10, 200, 120},
+                                 nullptr, 0));
+        const QWidget* widget = ui::WindowWidget(wnd.m_hWnd);
+        const Qt::WindowFlags flags = widget->windowFlags();
+        EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), c.frameless);
+        if (!c.frameless) {
+            EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+            EXPECT_EQ(flags & boxes, c.buttons);
+            EXPECT_EQ(widget->windowTitle().toStdString(), "Low resources");
+            wnd.SetWindowText("Renamed");
+            EXPECT_EQ(widget->windowTitle().toStdString(), "Renamed");
+        }
+        wnd.DestroyWindow();
+    }
+    // A child is never a window of the window manager.
+    CWnd parent, child;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "c", WS_CHILD | WS_CAPTION, RECT{0, 0, 50, 50}, &parent,
+                               1));
+    EXPECT_FALSE(ui::WindowWidget(child.m_hWnd)->isWindow());
+}
+
 TEST(Frameless, CaptionAndBorderPressesMoveAndSizeTheWindow) {
     struct Case {
         const char* name;
