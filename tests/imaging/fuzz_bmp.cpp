@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::size_t kRoundTripPixels = 1u << 18;
+
 void RunLengthRoundTrip(const std::uint8_t* data, std::size_t size) {
     using namespace kovanta::imaging;
     detail::DecodeRequest request;
@@ -20,6 +22,9 @@ void RunLengthRoundTrip(const std::uint8_t* data, std::size_t size) {
     }
     if (bitmap.Layout() != PixelLayout::Palette4 && bitmap.Layout() != PixelLayout::Palette8)
         return;
+    // A few hundred thousand pixels exercise every run shape; a huge blank picture from a tiny
+    // file would only spend the fuzzer's time on encoding empty rows.
+    if (std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()) > kRoundTripPixels) return;
     const std::string file = detail::BmpEncode(bitmap, bitmap.BitsPerPixel(), true);
     detail::DecodeRequest again;
     again.bytes = detail::Bytes{reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
