@@ -1,9 +1,13 @@
 // Answering a window that a test opens modally: the test arms one of these before the call that
 // runs the modal loop, and the answer runs inside that loop as soon as the window is up.
-// Header only: the programs that include it link Qt Widgets and the window core.
+// It also types keys into a window as a person would (press and release).
+// Header only: the programs that include it link Qt Widgets, the window core and GoogleTest.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
@@ -13,6 +17,17 @@
 #include "platform/ui/wnd.h"
 
 namespace kovanta::test {
+
+// Presses and releases `key` in `window`'s widget, with `text` as the character it types.
+inline void PressKey(HWND window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                     const QString& text = QString()) {
+    QWidget* widget = kovanta::ui::WindowWidget(window);
+    ASSERT_NE(widget, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
 
 // Asks `find` every few milliseconds from the running loop for the answer to give; the first
 // one it returns runs once, after the polling stopped (an answer may run a loop of its own).

@@ -2,9 +2,7 @@
 // buttons and keys, and the redirection of the platform's message box to it.
 #include <gtest/gtest.h>
 
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -24,6 +22,7 @@
 namespace {
 
 using kovanta::test::LoadBuiltSkin;
+using kovanta::test::PressKey;
 using kovanta::test::WhenUp;
 
 constexpr UINT kProbe = WM_APP + 7;
@@ -96,15 +95,6 @@ public:
     Seen seen;
     std::function<void(ProbeBox&)> act;
 };
-
-void PressKey(HWND window, int key) {
-    QWidget* widget = kovanta::ui::WindowWidget(window);
-    ASSERT_NE(widget, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 // Records the sounds of the boxes while it lives.
 struct BeepRecorder {

@@ -14,14 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
 
 #include <sys/stat.h>
 #include <functional>
 
 namespace {
+
+using kovanta::test::PressKey;
 
 bool LoadBuiltSkin() {
     static const bool loaded = g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR) != FALSE;
@@ -37,15 +37,6 @@ std::string TextOf(CWnd* wnd) {
 void Click(CWnd* button) {
     ASSERT_NE(button, nullptr);
     ::PostMessage(button->m_hWnd, BM_CLICK, 0, 0);
-}
-
-void PressKey(HWND window, int key) {
-    QWidget* widget = kovanta::ui::WindowWidget(window);
-    ASSERT_NE(widget, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
 }
 
 TEST(CYesToAllDlg, EachButtonAnswersItsResult) {

@@ -1,9 +1,6 @@
 // Dialogs from the test bundle's templates and from code: unit conversion, the keyboard (tab
 // order, groups, default button, Escape), data exchange, modal and modeless runs.
 #include <gtest/gtest.h>
-#include <QtCore/QCoreApplication>
-#include <QtGui/QKeyEvent>
-#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cctype>
@@ -24,21 +21,10 @@
 #include "tests/platform/ui/controlstest.h"
 #include "tests/platform/ui/data/controlids.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/whenmodal.h"
 
 namespace kovanta::test {
 namespace {
-
-// Presses and releases a key on a window as the keyboard would: the window system posts it to
-// the focus.
-void PressKey(HWND window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-              const QString& text = QString()) {
-    QWidget* widget = kovanta::ui::WindowWidget(window);
-    ASSERT_NE(widget, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &release);
-}
 
 int FocusId() {
     HWND focus = ::GetFocus();

@@ -2,9 +2,6 @@
 // template's font, the scroll sizes, data exchange, commands of the controls, focus, and the
 // failures (missing template, a control that cannot be made).
 #include <gtest/gtest.h>
-#include <QtCore/QCoreApplication>
-#include <QtGui/QKeyEvent>
-#include <QtWidgets/QWidget>
 
 #include <optional>
 #include <string>
@@ -16,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/platform/ui/data/formids.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/whenmodal.h"
 
 namespace kovanta::test {
 namespace {
@@ -295,11 +293,7 @@ TEST(FormView, TheKeyboardMovesAmongTheControlsAsInADialog) {
         if (c.accelerator) frame->m_hAccelTable = accelerators;
         PumpPending();
         form->GetDlgItem(c.start)->SetFocus();
-        QWidget* widget = ui::WindowWidget(frame->m_hWnd);
-        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text));
-        QCoreApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, QString::fromUtf8(c.text));
-        QCoreApplication::sendEvent(widget, &release);
+        PressKey(frame->m_hWnd, c.key, c.modifiers, QString::fromUtf8(c.text));
         PumpPending();
         const HWND focus = ::GetFocus();
         EXPECT_EQ(focus ? ::GetDlgCtrlID(focus) : -1, c.focus);
