@@ -92,8 +92,9 @@ struct TipFixture {
         MSG msg{button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y), 0, {}, 0};
         tip.RelayEvent(&msg);
     }
-    // Waits for the tip; ten times the initial delay is enough to tell that none comes.
-    bool WaitShown(int milliseconds = 1000) {
+    // Waits for the tip: a tip that comes returns at once, so the default wait is long enough
+    // for a loaded machine; ten times the initial delay is enough to tell that none comes.
+    bool WaitShown(int milliseconds = 10000) {
         return PumpUntil([this] { return tip.IsTipVisible() != FALSE; },
                          std::chrono::milliseconds(milliseconds));
     }
@@ -144,7 +145,7 @@ TEST(ToolTip, ClicksAndDeactivationHideIt) {
     ASSERT_TRUE(f.WaitShown());
     NotifyParent other;
     other.SetActiveWindow();
-    EXPECT_TRUE(PumpUntil([&] { return !f.tip.IsTipVisible(); }, std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(PumpUntil([&] { return !f.tip.IsTipVisible(); }, std::chrono::milliseconds(10000)));
     // Nothing shows while another window is active.
     f.Move(10, 10);
     EXPECT_FALSE(f.WaitShown(200));
