@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/core/strformat.h"
+#include "tests/support/helperprocess.h"
 
 namespace {
 
@@ -42,6 +45,40 @@ TEST(TraceChannels, ParsesTheNamedChannels) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(kovanta::ParseTraceChannels(c.value), c.expected);
     }
+}
+
+// A process reads KOVANTA_TRACE when it first asks about a channel, and its lines go to
+// standard error: a helper started with each value reports what it found and traces on it.
+TEST(TraceChannels, AProcessFollowsTheChannelsItsEnvironmentNames) {
+    struct Case {
+        const char* value;  // null: no variable at all
+        const char* reported;
+        std::vector<std::string> traced;
+    } cases[] = {
+        {nullptr, "msg=0 paint=0 focus=0 pos=0 gdi=0", {}},
+        {"", "msg=0 paint=0 focus=0 pos=0 gdi=0", {}},
+        {"pos, MSG", "msg=1 paint=0 focus=0 pos=1 gdi=0", {"msg: hello", "pos: hello"}},
+        {"all",
+         "msg=1 paint=1 focus=1 pos=1 gdi=1",
+         {"msg: hello", "paint: hello", "focus: hello", "pos: hello", "gdi: hello"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value) {
+            ::setenv("KOVANTA_TRACE", c.value, 1);
+        } else {
+            ::unsetenv("KOVANTA_TRACE");
+        }
+        kovanta::test::HelperProcess helper;
+        ASSERT_TRUE(helper.Start("platform_core_trace_helper"));
+        EXPECT_EQ(helper.ReadLine(std::chrono::seconds(10)), std::string(c.reported));
+        const std::string pid = kovanta::StrFormat("[%d] ", int(helper.Pid()));
+        for (const std::string& line : c.traced)
+            EXPECT_EQ(helper.ReadLine(std::chrono::seconds(10)), pid + line);
+        EXPECT_EQ(helper.Wait(std::chrono::seconds(10)), 0);
+        EXPECT_EQ(helper.Output(), "");
+    }
+    ::unsetenv("KOVANTA_TRACE");
 }
 
 // Restores the channels and the sink that a test changed.
