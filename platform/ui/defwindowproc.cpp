@@ -104,6 +104,7 @@ void FinishSizeMove(ThreadQueue& q) {
 
 using namespace kovanta::ui::detail;
 
+// DefWindowProc: the default handling of a message that a window procedure passes on.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowData* d = Find(hwnd);
     if (!d) return 0;

@@ -25,6 +25,7 @@ HWND SetCapture(HWND hwnd) {
     return old;
 }
 
+// ReleaseCapture: ends the capture; its window hears WM_CAPTURECHANGED.
 BOOL ReleaseCapture() {
     ThreadQueue& q = CurrentQueue();
     const HWND old = q.capture;
@@ -39,10 +40,12 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
+// GetCapture: the window with the capture.
 HWND GetCapture() {
     return CurrentQueue().capture;
 }
 
+// SetFocus: the keys go to `hwnd`: WM_KILLFOCUS to the old focus, WM_SETFOCUS to the new one.
 HWND SetFocus(HWND hwnd) {
     ThreadQueue& q = CurrentQueue();
     if (hwnd && !Find(hwnd)) return nullptr;
@@ -59,14 +62,17 @@ HWND SetFocus(HWND hwnd) {
     return old;
 }
 
+// GetFocus: the window with the focus.
 HWND GetFocus() {
     return CurrentQueue().focus;
 }
 
+// GetActiveWindow: the active top-level window of the calling thread.
 HWND GetActiveWindow() {
     return CurrentQueue().active;
 }
 
+// SetActiveWindow: activates the top-level window that holds `hwnd`.
 HWND SetActiveWindow(HWND hwnd) {
     return kovanta::ui::detail::Activate(hwnd, true);
 }
@@ -158,6 +164,7 @@ void DeactivateApp() {
 
 }  // namespace kovanta::ui::detail
 
+// SetForegroundWindow: raises and activates the window.
 BOOL SetForegroundWindow(HWND hwnd) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
@@ -166,10 +173,12 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
+// GetForegroundWindow: the active window (the system's foreground is ours only).
 HWND GetForegroundWindow() {
     return GetActiveWindow();
 }
 
+// LoadCursor: a standard cursor (IDC_ARROW, IDC_HAND, ...) by id.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     // Cursors of resource bundles come with the resource layer; the standard ones are known.
     if (instance || !IS_INTRESOURCE(name)) return nullptr;
@@ -178,6 +187,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     return reinterpret_cast<HCURSOR>(id);
 }
 
+// SetCursor: the pointer's shape over the window under it (or with the capture).
 HCURSOR SetCursor(HCURSOR cursor) {
     ThreadQueue& q = CurrentQueue();
     const HCURSOR old = q.cursor;
@@ -189,10 +199,12 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return old;
 }
 
+// GetCursor: the shape SetCursor set last.
 HCURSOR GetCursor() {
     return CurrentQueue().cursor;
 }
 
+// GetCursorPos: the pointer on the screen.
 BOOL GetCursorPos(POINT* point) {
     if (!point) return FALSE;
     *point = PointerPos();

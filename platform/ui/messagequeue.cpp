@@ -370,7 +370,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (QueueOf(hwnd)) {
             kovanta::ui::SendMessageFromWorker(hwnd, message, wParam, lParam, nullptr, &result);
             if (kovanta::TraceOn(kovanta::TraceChannel::Msg)) {
-                kovanta::TraceLine(kovanta::TraceChannel::Msg, "send %s %s to another thread result=%lld",
+                kovanta::TraceLine(kovanta::TraceChannel::Msg,
+                                   "send %s %s to another thread result=%lld",
                                    kovanta::ui::MessageName(message).c_str(),
                                    kovanta::ui::WindowName(hwnd).c_str(), (long long)result);
             }

@@ -65,6 +65,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return TRUE;
 }
 
+// ValidateRect: takes a rectangle (all for null) out of the update region.
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
@@ -104,6 +105,7 @@ HDC BackingDC(WindowData* d, const QRegion& clip) {
 
 }  // namespace
 
+// GetUpdateRect: the bounds of the update region; with `erase`, sends the pending WM_ERASEBKGND.
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
@@ -118,6 +120,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     return d && !d->update.isEmpty() ? TRUE : FALSE;
 }
 
+// UpdateWindow: paints the frame and the update region now, when the window shows.
 BOOL UpdateWindow(HWND hwnd) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
@@ -130,6 +133,8 @@ BOOL UpdateWindow(HWND hwnd) {
     return TRUE;
 }
 
+// RedrawWindow: invalidates, validates and paints as the RDW_ flags say, children too with
+// RDW_ALLCHILDREN.
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
@@ -144,6 +149,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
 }
 
 
+// BeginPaint: starts a WM_PAINT: takes the update region, erases when asked and answers a device
+// context on the backing image clipped to that region.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     WindowData* d = Find(hwnd);
     if (!d || !ps) return nullptr;
@@ -169,6 +176,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     return ps->hdc;
 }
 
+// EndPaint: ends a WM_PAINT: the painted part goes to the screen.
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT*) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
@@ -183,11 +191,13 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT*) {
     return TRUE;
 }
 
+// GetDC: a device context on the client area of the backing image.
 HDC GetDC(HWND hwnd) {
     WindowData* d = Find(hwnd);
     return d ? BackingDC(d, QRegion()) : nullptr;
 }
 
+// GetWindowDC: a device context on the whole window, frame included.
 HDC GetWindowDC(HWND hwnd) {
     WindowData* d = Find(hwnd);
     if (!d) return nullptr;
@@ -195,6 +205,7 @@ HDC GetWindowDC(HWND hwnd) {
     return kovanta::CreateImageDC(&d->backing);
 }
 
+// ReleaseDC: frees a device context of GetDC or GetWindowDC; what it drew goes to the screen.
 int ReleaseDC(HWND hwnd, HDC dc) {
     WindowData* d = Find(hwnd);
     if (!d || !dc) return 0;

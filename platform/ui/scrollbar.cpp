@@ -52,6 +52,8 @@ void ShowBar(HWND hwnd, int bar, bool show) {
 
 }  // namespace
 
+// SetScrollInfo: sets a bar's range, page and position (clamped); shows or hides the bar as the
+// page needs it, unless SIF_DISABLENOSCROLL keeps it shown and disabled. Answers the position.
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
     WindowData* d = Find(hwnd);
     if (!d || !info || (bar != SB_HORZ && bar != SB_VERT)) return 0;
@@ -81,6 +83,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL) {
     return d->bars[bar].info.nPos;
 }
 
+// GetScrollInfo: what SCROLLINFO asks of a bar.
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
     WindowData* d = Find(hwnd);
     if (!d || !info || (bar != SB_HORZ && bar != SB_VERT)) return FALSE;
@@ -95,6 +98,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
     return TRUE;
 }
 
+// SetScrollPos: moves a bar's thumb; answers the old position.
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
     const int old = GetScrollPos(hwnd, bar);
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, pos, 0};
@@ -102,16 +106,19 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
     return old;
 }
 
+// GetScrollPos: a bar's position.
 int GetScrollPos(HWND hwnd, int bar) {
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
     return GetScrollInfo(hwnd, bar, &info) ? info.nPos : 0;
 }
 
+// SetScrollRange: sets a bar's range.
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, min, max, 0, 0, 0};
     return SetScrollInfo(hwnd, bar, &info, redraw) >= 0 && IsWindow(hwnd);
 }
 
+// GetScrollRange: a bar's range.
 BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
     if (!GetScrollInfo(hwnd, bar, &info)) return FALSE;
@@ -120,6 +127,8 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
     return TRUE;
 }
 
+// EnableScrollBar: enables or disables a bar (ESB_DISABLE_BOTH) or both; answers whether that
+// changed.
 BOOL EnableScrollBar(HWND hwnd, UINT bars, UINT arrows) {
     WindowData* d = Find(hwnd);
     if (!d || (int(bars) != SB_HORZ && int(bars) != SB_VERT && int(bars) != SB_BOTH)) return FALSE;
@@ -135,6 +144,7 @@ BOOL EnableScrollBar(HWND hwnd, UINT bars, UINT arrows) {
     return changed ? TRUE : FALSE;
 }
 
+// ShowScrollBar: shows or hides a bar or both; the client area changes with them.
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     if (!Find(hwnd)) return FALSE;
     if (bar == SB_HORZ || bar == SB_BOTH) ShowBar(hwnd, SB_HORZ, show != FALSE);
@@ -142,6 +152,8 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
     return TRUE;
 }
 
+// ScrollWindow: moves the picture of the client area (or of `scrollRect`) by dx, dy and invalidates
+// what it uncovers; without a rectangle the children move along.
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;

@@ -178,6 +178,7 @@ BOOL RegisterClass(const WNDCLASS* wc) {
     return TRUE;
 }
 
+// GetClassInfo: the registration of a class named `className`.
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
     if (!className || !wc) return FALSE;
     std::lock_guard lock(ClassMutex());
@@ -187,6 +188,9 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
     return TRUE;
 }
 
+// CreateWindowEx: makes a window of a registered class: WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, then
+// its first WM_SIZE and WM_MOVE, and shows it when the style says WS_VISIBLE. A refusal destroys
+// it.
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                     LPVOID param) {
@@ -274,6 +278,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
+// DestroyWindow: destroys the window with its owned windows and children: WM_DESTROY parent first,
+// then WM_NCDESTROY children first; the activation moves on before the window leaves the screen.
 BOOL DestroyWindow(HWND hwnd) {
     WindowData* d = Find(hwnd);
     if (!d || d->destroying) return FALSE;
@@ -299,10 +305,12 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
+// IsWindow: true for a live window of the calling thread.
 BOOL IsWindow(HWND hwnd) {
     return Find(hwnd) ? TRUE : FALSE;
 }
 
+// IsChild: true when `hwnd` lies anywhere below `parent`.
 BOOL IsChild(HWND parent, HWND hwnd) {
     WindowData* d = Find(hwnd);
     while (d && d->parent) {
@@ -312,6 +320,7 @@ BOOL IsChild(HWND parent, HWND hwnd) {
     return FALSE;
 }
 
+// GetParent: a child's parent, a pop-up's owner, else null.
 HWND GetParent(HWND hwnd) {
     WindowData* d = Find(hwnd);
     if (!d) return nullptr;
@@ -319,6 +328,7 @@ HWND GetParent(HWND hwnd) {
     return (d->style & WS_POPUP) ? d->owner : nullptr;
 }
 
+// SetParent: moves a child under another parent, keeping its place in client coordinates.
 HWND SetParent(HWND hwnd, HWND newParent) {
     WindowData* d = Find(hwnd);
     WindowData* p = newParent ? Find(newParent) : nullptr;
@@ -333,6 +343,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     return old;
 }
 
+// GetWindow: the owner, the first child, or a sibling in z-order (topmost first).
 HWND GetWindow(HWND hwnd, UINT relation) {
     WindowData* d = Find(hwnd);
     if (!d) return nullptr;
@@ -358,10 +369,12 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     }
 }
 
+// GetTopWindow: the topmost child.
 HWND GetTopWindow(HWND hwnd) {
     return GetWindow(hwnd, GW_CHILD);
 }
 
+// GetDlgItem: the child with control id `id`.
 HWND GetDlgItem(HWND parent, int id) {
     for (HWND child : ChildrenOf(parent)) {
         if (WindowData* d = Find(child); d && d->id == UINT_PTR(id)) return child;
@@ -369,11 +382,13 @@ HWND GetDlgItem(HWND parent, int id) {
     return nullptr;
 }
 
+// GetDlgCtrlID: a child's control id.
 int GetDlgCtrlID(HWND hwnd) {
     WindowData* d = Find(hwnd);
     return d ? int(d->id) : 0;
 }
 
+// GetWindowLongPtr: the procedure, id, styles or user data of a window.
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     WindowData* d = Find(hwnd);
     if (!d) return 0;
@@ -393,6 +408,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     }
 }
 
+// SetWindowLongPtr: changes the procedure, id, styles or user data; answers the old value.
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     WindowData* d = Find(hwnd);
     if (!d) return 0;
@@ -422,28 +438,34 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     return old;
 }
 
+// SetWindowText: sets the window text through WM_SETTEXT.
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
     return ::SendMessage(hwnd, WM_SETTEXT, 0, LPARAM(text ? text : "")) ? TRUE : FALSE;
 }
 
+// GetWindowText: copies the window text through WM_GETTEXT.
 int GetWindowText(HWND hwnd, LPSTR buffer, int bufferSize) {
     return int(::SendMessage(hwnd, WM_GETTEXT, WPARAM(std::max(bufferSize, 0)), LPARAM(buffer)));
 }
 
+// GetWindowTextLength: the length in bytes of the window text, through WM_GETTEXTLENGTH.
 int GetWindowTextLength(HWND hwnd) {
     return int(::SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
+// GetWindowThreadProcessId: the thread that made the window, and this process.
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
     const std::shared_ptr<ThreadQueue> queue = QueueOf(hwnd);
     if (processId) *processId = queue ? GetCurrentProcessId() : 0;
     return queue ? queue->ownerThreadId : 0;
 }
 
+// GetCurrentProcessId: this process's id.
 DWORD GetCurrentProcessId() {
     return DWORD(::getpid());
 }
 
+// GetCurrentThreadId: the calling thread's id.
 DWORD GetCurrentThreadId() {
     return DWORD(::gettid());
 }

@@ -169,6 +169,7 @@ bool Visible(const WindowData* d) {
 
 using namespace kovanta::ui::detail;
 
+// SetWindowRgn: gives the window a shape (null: none); the window takes the region over.
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL) {
     WindowData* d = Find(hwnd);
     if (!d) {
@@ -207,6 +208,8 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL) {
     return 1;
 }
 
+// ShowWindow: shows, hides, maximizes, minimizes or restores the window; SW_SHOW, SW_SHOWNORMAL,
+// SW_SHOWMAXIMIZED and SW_RESTORE also activate a top-level window. Answers whether it was visible.
 BOOL ShowWindow(HWND hwnd, int command) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
@@ -260,21 +263,26 @@ BOOL ShowWindow(HWND hwnd, int command) {
     return wasVisible ? TRUE : FALSE;
 }
 
+// IsWindowVisible: true when the window and all its parents carry WS_VISIBLE.
 BOOL IsWindowVisible(HWND hwnd) {
     WindowData* d = Find(hwnd);
     return d && Visible(d) ? TRUE : FALSE;
 }
 
+// IsIconic: true for a minimized window.
 BOOL IsIconic(HWND hwnd) {
     WindowData* d = Find(hwnd);
     return d && (d->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
+// IsZoomed: true for a maximized window.
 BOOL IsZoomed(HWND hwnd) {
     WindowData* d = Find(hwnd);
     return d && (d->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
+// EnableWindow: enables or disables input to the window (the focus leaves a disabled one);
+// WM_ENABLE. Answers whether it was disabled.
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
@@ -292,16 +300,20 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     return wasDisabled ? TRUE : FALSE;
 }
 
+// IsWindowEnabled: true unless the window carries WS_DISABLED.
 BOOL IsWindowEnabled(HWND hwnd) {
     WindowData* d = Find(hwnd);
     return d && !(d->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
+// MoveWindow: moves and sizes the window without changing its z-order or the activation.
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     return SetWindowPos(hwnd, nullptr, x, y, width, height,
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
+// SetWindowPos: moves, sizes, stacks, shows or hides the window as the SWP_ flags say:
+// WM_WINDOWPOSCHANGING first, WM_WINDOWPOSCHANGED (WM_SIZE, WM_MOVE) after.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WindowData* d = Find(hwnd);
     if (!d) return FALSE;
@@ -354,10 +366,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     return TRUE;
 }
 
+// BringWindowToTop: puts the window at the top of its siblings.
 BOOL BringWindowToTop(HWND hwnd) {
     return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+// GetWindowRect: the window on the screen, frame included.
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     WindowData* d = Find(hwnd);
     if (!d || !rect) return FALSE;
@@ -366,6 +380,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     return TRUE;
 }
 
+// GetClientRect: the client area in client coordinates.
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
     WindowData* d = Find(hwnd);
     if (!d || !rect) return FALSE;
@@ -373,6 +388,7 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
     return TRUE;
 }
 
+// ClientToScreen: a point of the client area in screen coordinates.
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
     WindowData* d = Find(hwnd);
     if (!d || !point) return FALSE;
@@ -381,6 +397,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
     return TRUE;
 }
 
+// ScreenToClient: a screen point in client coordinates.
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
     WindowData* d = Find(hwnd);
     if (!d || !point) return FALSE;
@@ -389,6 +406,7 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
     return TRUE;
 }
 
+// MapWindowPoints: points from one window's client coordinates to another's (null: the screen).
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     POINT origin{0, 0};
     if (from && !ClientToScreen(from, &origin)) return 0;
@@ -402,6 +420,7 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     return MAKELONG(WORD(SHORT(dx)), WORD(SHORT(dy)));
 }
 
+// WindowFromPoint: the window under a screen point.
 HWND WindowFromPoint(POINT screenPoint) {
     return WindowAtScreenPoint(screenPoint);
 }
