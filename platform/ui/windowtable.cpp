@@ -2,6 +2,8 @@
 // windows, the family relations between them (parent, owner, children, siblings), their ids,
 // texts and window longs.
 
+#include <QtCore/QTimer>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
