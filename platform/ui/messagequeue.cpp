@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "platform/ui/msgtrace.h"
 #include "platform/ui/windowdata.h"
 
 namespace kovanta::ui::detail {
@@ -354,6 +355,34 @@ void ShutDownMessageQueue() {
 
 }  // namespace kovanta::ui
 
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND h : kovanta::ui::TopLevelWindows()) ::SendMessage(h, message, wParam, lParam);
+        return 0;
+    }
+    WindowData* d = Find(hwnd);
+    if (!d) {
+        LRESULT result = 0;
+        if (QueueOf(hwnd)) {
+            kovanta::ui::SendMessageFromWorker(hwnd, message, wParam, lParam, nullptr, &result);
+            if (kovanta::TraceOn(kovanta::TraceChannel::Msg)) {
+                kovanta::TraceLine(kovanta::TraceChannel::Msg,
+                                   "send %s %s to another thread result=%lld",
+                                   kovanta::ui::MessageName(message).c_str(),
+                                   kovanta::ui::WindowName(hwnd).c_str(), (long long)result);
+            }
+        }
+        return result;
+    }
+    if (kovanta::TraceOn(kovanta::TraceChannel::Msg))
+        return TracedCall("send", d->proc, hwnd, message, wParam, lParam);
+    return CallWindowProc(d->proc, hwnd, message, wParam, lParam);
+}
+
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
         for (HWND h : kovanta::ui::TopLevelWindows()) ::PostMessage(h, message, wParam, lParam);
@@ -363,7 +392,14 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!q) return FALSE;
     POINT pt{};
     if (q->owner == std::this_thread::get_id()) pt = q->lastPos;
-    return q->Post(MSG{hwnd, message, wParam, lParam, TickCount(), pt, 0}) ? TRUE : FALSE;
+    const bool posted = q->Post(MSG{hwnd, message, wParam, lParam, TickCount(), pt, 0});
+    if (kovanta::TraceOn(kovanta::TraceChannel::Msg)) {
+        kovanta::TraceLine(kovanta::TraceChannel::Msg, "post %s %s wp=%#llx lp=%#llx result=%d",
+                           kovanta::ui::MessageName(message).c_str(),
+                           kovanta::ui::WindowName(hwnd).c_str(), (unsigned long long)wParam,
+                           (unsigned long long)lParam, posted ? 1 : 0);
+    }
+    return posted ? TRUE : FALSE;
 }
 
 void PostQuitMessage(int exitCode) {
@@ -449,7 +485,9 @@ LRESULT DispatchMessage(const MSG* msg) {
         if (!(d = Find(msg->hwnd)) || d->update.isEmpty()) return 0;
     }
     const LRESULT result =
-        CallWindowProc(d->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+        kovanta::TraceOn(kovanta::TraceChannel::Msg)
+            ? TracedCall("dispatch", d->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam)
+            : CallWindowProc(d->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) ValidateAfterPaint(msg->hwnd);
     return result;
 }

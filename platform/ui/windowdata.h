@@ -4,13 +4,14 @@
 #include <QtCore/QMargins>
 #include <QtGui/QImage>
 #include <QtGui/QRegion>
-#include <QtWidgets/QScrollBar>
 
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/ui/messagequeue.h"
+
+class QScrollBar;
 
 namespace kovanta::ui::detail {
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "platform/core/trace.h"
 #include "platform/gdi/dc.h"
 #include "tests/platform/gdi/canvas.h"
 
@@ -143,6 +147,28 @@ TEST(Rop, BitmapsCompatibleWithAFreshMemoryDcAreMonochrome) {
     EXPECT_EQ(bm.bmBitsPixel, 1);
     EXPECT_EQ(bm.bmWidth, 5);
     EXPECT_EQ(bm.bmHeight, 3);
+}
+
+// On the gdi channel a blit names its target and source, both rectangles and the operation;
+// with the channel off it says nothing.
+TEST(BlitTrace, BlitsShowOnTheGdiChannel) {
+    Canvas target(8, 8), source(8, 8);
+    std::vector<std::string> lines;
+    const TraceSink oldSink =
+        SetTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+    const unsigned oldChannels = SetTraceChannels(0);
+    BitBlt(target.hdc(), 1, 2, 3, 4, source.hdc(), 5, 6, SRCCOPY);
+    EXPECT_TRUE(lines.empty());
+    SetTraceChannels(1u << unsigned(TraceChannel::Gdi));
+    StretchBlt(target.hdc(), 1, 2, 3, 4, source.hdc(), 5, 6, 7, 8, SRCCOPY);
+    SetTraceChannels(oldChannels);
+    SetTraceSink(oldSink);
+    ASSERT_EQ(lines.size(), 1u);
+    char expected[160];
+    std::snprintf(expected, sizeof expected,
+                  "gdi: blit %p (1,2) 3x4 from %p (5,6) 7x8 rop=0xcc0020\n",
+                  static_cast<void*>(target.hdc()), static_cast<void*>(source.hdc()));
+    EXPECT_EQ(lines[0].substr(lines[0].find(']') + 2), expected);
 }
 
 }  // namespace

@@ -4,57 +4,13 @@
 
 #include <algorithm>
 
-#include "platform/core/strformat.h"
+#include "platform/ui/msgtrace.h"
 
 namespace kovanta::test {
 
 std::string MessageName(UINT message) {
-    struct Name {
-        UINT message;
-        const char* name;
-    };
-    static const Name names[] = {
-        {WM_CREATE, "CREATE"},
-        {WM_NCCREATE, "NCCREATE"},
-        {WM_DESTROY, "DESTROY"},
-        {WM_NCDESTROY, "NCDESTROY"},
-        {WM_SIZE, "SIZE"},
-        {WM_MOVE, "MOVE"},
-        {WM_PAINT, "PAINT"},
-        {WM_ERASEBKGND, "ERASEBKGND"},
-        {WM_TIMER, "TIMER"},
-        {WM_SETFOCUS, "SETFOCUS"},
-        {WM_KILLFOCUS, "KILLFOCUS"},
-        {WM_SHOWWINDOW, "SHOWWINDOW"},
-        {WM_CLOSE, "CLOSE"},
-        {WM_COMMAND, "COMMAND"},
-        {WM_KEYDOWN, "KEYDOWN"},
-        {WM_CHAR, "CHAR"},
-        {WM_KEYUP, "KEYUP"},
-        {WM_LBUTTONDOWN, "LBUTTONDOWN"},
-        {WM_LBUTTONUP, "LBUTTONUP"},
-        {WM_MOUSEMOVE, "MOUSEMOVE"},
-        {WM_CAPTURECHANGED, "CAPTURECHANGED"},
-        {WM_ACTIVATE, "ACTIVATE"},
-        {WM_ENABLE, "ENABLE"},
-        {WM_WINDOWPOSCHANGED, "WINDOWPOSCHANGED"},
-        {WM_IDLEUPDATECMDUI, "IDLEUPDATECMDUI"},
-        {WM_NCLBUTTONDOWN, "NCLBUTTONDOWN"},
-        {WM_NCMOUSEMOVE, "NCMOUSEMOVE"},
-        {WM_ENTERSIZEMOVE, "ENTERSIZEMOVE"},
-        {WM_EXITSIZEMOVE, "EXITSIZEMOVE"},
-        {WM_SETTEXT, "SETTEXT"},
-        {WM_NCCALCSIZE, "NCCALCSIZE"},
-        {WM_NCPAINT, "NCPAINT"},
-        {WM_NCACTIVATE, "NCACTIVATE"},
-        {WM_ACTIVATEAPP, "ACTIVATEAPP"},
-        {WM_MOUSEACTIVATE, "MOUSEACTIVATE"},
-    };
-    for (const Name& n : names) {
-        if (n.message == message) return n.name;
-    }
-    if (message >= WM_USER && message < WM_APP) return StrFormat("USER+%u", message - WM_USER);
-    return StrFormat("0x%04X", message);
+    std::string name = ui::MessageName(message);
+    return name.rfind("WM_", 0) == 0 ? name.substr(3) : name;
 }
 
 bool LogWnd::Make(CWnd* parent, int id, RECT rect, DWORD style) {

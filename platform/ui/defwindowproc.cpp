@@ -1,0 +1,246 @@
+// The default window procedure: what a window does with a message its own procedure leaves
+// alone (texts, erasing, hit-testing, system commands, size and move reports, activation), and
+// the caption and border drags it starts.
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
+#include "platform/ui/qtbridge.h"
+#include "platform/ui/windowcore.h"
+
+namespace kovanta::ui::detail {
+
+Qt::Edges EdgesOf(int hit) {
+    switch (hit) {
+        case HTLEFT:
+            return Qt::LeftEdge;
+        case HTRIGHT:
+            return Qt::RightEdge;
+        case HTTOP:
+            return Qt::TopEdge;
+        case HTBOTTOM:
+            return Qt::BottomEdge;
+        case HTTOPLEFT:
+            return Qt::TopEdge | Qt::LeftEdge;
+        case HTTOPRIGHT:
+            return Qt::TopEdge | Qt::RightEdge;
+        case HTBOTTOMLEFT:
+            return Qt::BottomEdge | Qt::LeftEdge;
+        case HTBOTTOMRIGHT:
+            return Qt::BottomEdge | Qt::RightEdge;
+        default:
+            return {};
+    }
+}
+
+namespace {
+
+// A caption or border press: the window manager moves or resizes the window when there is
+// one; otherwise the window follows the mouse until the button comes up.
+void BeginSizeMove(HWND hwnd, int hit, POINT start) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    ThreadQueue& q = *d->queue;
+    if (q.sizeMove.hwnd) return;
+    MINMAXINFO mmi{};
+    mmi.ptMinTrackSize = POINT{1, 1};
+    mmi.ptMaxTrackSize = POINT{32767, 32767};
+    ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    ::SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    if (!(d = Find(hwnd))) return;
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    q.sizeMove = ThreadQueue::SizeMove{
+        hwnd, hit, start, rect, mmi.ptMinTrackSize, mmi.ptMaxTrackSize, false};
+    if (StartSystemSizeMove(d, hit)) q.sizeMove.systemPending = true;
+}
+
+}  // namespace
+
+void TrackSizeMove(ThreadQueue& q, const QPoint& global) {
+    const ThreadQueue::SizeMove& m = q.sizeMove;
+    const int dx = global.x() - m.start.x, dy = global.y() - m.start.y;
+    RECT r = m.startRect;
+    if (m.hit == HTCAPTION) {
+        ::OffsetRect(&r, dx, dy);
+    } else {
+        const Qt::Edges edges = EdgesOf(m.hit);
+        if (edges & Qt::LeftEdge) r.left += dx;
+        if (edges & Qt::RightEdge) r.right += dx;
+        if (edges & Qt::TopEdge) r.top += dy;
+        if (edges & Qt::BottomEdge) r.bottom += dy;
+        // The tracking limits hold; the edge that does not move stays where it was.
+        const LONG width = std::clamp<LONG>(r.right - r.left, m.minTrack.x, m.maxTrack.x);
+        const LONG height = std::clamp<LONG>(r.bottom - r.top, m.minTrack.y, m.maxTrack.y);
+        if (edges & Qt::LeftEdge) {
+            r.left = r.right - width;
+        } else {
+            r.right = r.left + width;
+        }
+        if (edges & Qt::TopEdge) {
+            r.top = r.bottom - height;
+        } else {
+            r.bottom = r.top + height;
+        }
+    }
+    const HWND hwnd = m.hwnd;
+    AtQtBoundary([&] {
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+}
+
+void FinishSizeMove(ThreadQueue& q) {
+    const HWND hwnd = q.sizeMove.hwnd;
+    q.sizeMove = ThreadQueue::SizeMove{};
+    AtQtBoundary([hwnd] { ::SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0); });
+}
+
+}  // namespace kovanta::ui::detail
+
+using namespace kovanta::ui::detail;
+
+// DefWindowProc: the default handling of a message that a window procedure passes on.
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowData* d = Find(hwnd);
+    if (!d) return 0;
+    switch (message) {
+        case WM_NCCREATE:
+            return TRUE;
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_ERASEBKGND: {
+            // The class's background brush; a small number is a system colour plus one.
+            HBRUSH brush = d->classBackground;
+            if (!brush || !wParam) return 0;
+            const auto value = reinterpret_cast<std::uintptr_t>(brush);
+            if (value <= 64) brush = GetSysColorBrush(int(value) - 1);
+            RECT client;
+            GetClientRect(hwnd, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+            return 1;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_SETTEXT: {
+            d->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+            if (!d->parent) SetWidgetTitle(d, d->text);
+            return TRUE;
+        }
+        case WM_GETTEXT: {
+            auto* out = reinterpret_cast<char*>(lParam);
+            const size_t room = wParam;
+            if (!out || room == 0) return 0;
+            size_t n = std::min(d->text.size(), room - 1);
+            // Never cut a character in half.
+            while (n > 0 && n < d->text.size() &&
+                   (static_cast<unsigned char>(d->text[n]) & 0xC0) == 0x80)
+                --n;
+            std::memcpy(out, d->text.data(), n);
+            out[n] = '\0';
+            return LRESULT(n);
+        }
+        case WM_GETTEXTLENGTH:
+            return LRESULT(d->text.size());
+        case WM_SETCURSOR: {
+            if (d->parent && ::SendMessage(d->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+            if (LOWORD(lParam) == HTCLIENT)
+                ::SetCursor(d->classCursor ? d->classCursor : LoadCursor(nullptr, IDC_ARROW));
+            return FALSE;
+        }
+        case WM_NCHITTEST: {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+            if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return HTNOWHERE;
+            // The frame around the client area (and its scroll bars) is a border.
+            const QRect inside =
+                QRect(0, 0, r.right - r.left, r.bottom - r.top).marginsRemoved(d->frame);
+            return inside.contains(x - r.left, y - r.top) ? HTCLIENT : HTBORDER;
+        }
+        case WM_MOUSEWHEEL:
+        case WM_CONTEXTMENU:
+            // Children pass these on to their parent.
+            return d->parent ? ::SendMessage(d->parent, message, wParam, lParam) : 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+                    break;
+                case SC_MINIMIZE:
+                    ShowWindow(hwnd, SW_MINIMIZE);
+                    break;
+                case SC_MAXIMIZE:
+                    ShowWindow(hwnd, SW_MAXIMIZE);
+                    break;
+                case SC_RESTORE:
+                    ShowWindow(hwnd, SW_RESTORE);
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        case WM_WINDOWPOSCHANGED: {
+            const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (!wp) return 0;
+            const QSize size = ClientQRect(d).size();  // WM_SIZE tells the client area
+            const QPoint pos(wp->x, wp->y);
+            if (size != d->reportedSize) {
+                d->reportedSize = size;
+                const UINT kind = IsZoomed(hwnd)   ? SIZE_MAXIMIZED
+                                  : IsIconic(hwnd) ? SIZE_MINIMIZED
+                                                   : SIZE_RESTORED;
+                ::SendMessage(hwnd, WM_SIZE, kind,
+                              MAKELPARAM(WORD(size.width()), WORD(size.height())));
+            }
+            d = Find(hwnd);
+            if (d && pos != d->reportedPos) {
+                d->reportedPos = pos;
+                ::SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(WORD(wp->x), WORD(wp->y)));
+            }
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+                // Back from another application, the focus returns to the window inside that
+                // had it; otherwise the window takes it (and passes it on itself).
+                ThreadQueue& q = *d->queue;
+                const HWND lost = std::exchange(q.lostFocus, nullptr);
+                const bool back = lost && IsChild(hwnd, lost) && IsWindowVisible(lost) &&
+                                  IsWindowEnabled(lost);
+                ::SetFocus(back ? lost : hwnd);
+            }
+            return 0;
+        case WM_NCACTIVATE:
+            // The frame shows the new state; a window without WS_VISIBLE for the moment
+            // changes its state without painting.
+            if (d->style & WS_VISIBLE) MarkFrameDirty(d);
+            return TRUE;
+        case WM_NCLBUTTONDOWN: {
+            const int hit = int(wParam);
+            const bool sizing = hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
+            if (!d->parent && (hit == HTCAPTION || sizing)) {
+                BeginSizeMove(hwnd, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            return 0;
+        }
+        case WM_MOUSEACTIVATE:
+            // A child lets its parent decide first.
+            if (d->parent) {
+                if (const LRESULT answer = ::SendMessage(d->parent, WM_MOUSEACTIVATE, wParam, lParam))
+                    return answer;
+            }
+            return MA_ACTIVATE;
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,77 @@
+// What the files of the window core share among themselves: the helpers that one concern
+// (positions, painting, focus, the table) offers the others. Internal to the window system; the
+// few functions that touch Qt are listed apart, in qtbridge.h.
+#pragma once
+
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtGui/QRegion>
+
+#include <vector>
+
+#include "platform/ui/windowdata.h"
+
+namespace kovanta::ui::detail {
+
+// --- The window table (windowtable.cpp) ---
+
+// The child windows of `hwnd`, topmost first.
+std::vector<HWND> ChildrenOf(HWND hwnd);
+// Moves a top-level window to the front of the table's z-order.
+void MoveToFrontOfTopLevel(HWND hwnd);
+
+// --- Positions, sizes and visibility (winpos.cpp) ---
+
+QRect ToQRect(const RECT& r);
+RECT ToRect(const QRect& r);
+// The thickness of a scroll bar of the window's frame (SB_HORZ or SB_VERT).
+int BarThickness(int bar);
+// The client area in window coordinates: the window less its non-client frame and less its
+// scroll bars, which sit at the right and bottom inside the frame.
+QRect ClientInWindow(const WindowData* d);
+// Where client coordinates start in window coordinates.
+QPoint ClientOrigin(const WindowData* d);
+// The client area in client coordinates.
+QRect ClientQRect(const WindowData* d);
+// Where a child's client-relative position lies inside its parent's widget.
+QPoint ParentOrigin(const WindowData* d);
+// A child's position in its parent's client coordinates, a top-level window's on the screen.
+QPoint PositionOf(const WindowData* d);
+// Applies what of the window shows (its region, a child's parent's client area).
+void ApplyMask(WindowData* d);
+void ApplyChildMasks(WindowData* d);
+// Asks the window for its client area (WM_NCCALCSIZE) and takes the answer as its frame.
+bool RecalcFrame(HWND hwnd, bool valid, WINDOWPOS* pos);
+// Reports a changed position or size of the window's widget.
+void NotifyGeometry(HWND hwnd);
+
+// --- Painting (painting.cpp) ---
+
+// The non-client area needs painting (once the window shows).
+void MarkFrameDirty(WindowData* d);
+// Adds `region` (client coordinates) to the window's update region.
+void Invalidate(WindowData* d, const QRegion& region, bool erase);
+
+// --- Capture, focus and activation (focus.cpp) ---
+
+HWND Activate(HWND hwnd, bool tellQt, UINT how = WA_ACTIVE);
+// The top-level window that holds `hwnd` (itself for a top-level window).
+HWND TopLevelOf(HWND hwnd);
+// The application lost the active window (which has heard so).
+void DeactivateApp();
+// The active window `going` goes: another takes the activation.
+void ActivateAnother(HWND going);
+
+// --- Moving and sizing with the mouse (defwindowproc.cpp) ---
+
+// The edges that a sizing hit-test code (HTLEFT ... HTBOTTOMRIGHT) moves.
+Qt::Edges EdgesOf(int hit);
+void TrackSizeMove(ThreadQueue& q, const QPoint& global);
+void FinishSizeMove(ThreadQueue& q);
+
+// --- Scroll bars (scrollbar.cpp) ---
+
+// The highest position of a bar: the last one at which the page still fits the range.
+int MaxPosition(const SCROLLINFO& i);
+
+}  // namespace kovanta::ui::detail
