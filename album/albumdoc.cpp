@@ -219,26 +219,25 @@ void CAlbumDoc::CloseHeldFile() {
     heldPath_.clear();
 }
 
-void CAlbumDoc::HoldFile(const std::string& path) {
+void CAlbumDoc::HoldFile(const std::string& path, const kovanta::FileIdentity* version) {
     CloseHeldFile();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     // A shared lock: our programs read the album but none writes, renames or deletes it.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fstat(fd, &heldStat_) != 0) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !kovanta::GetFileIdentity(fd, heldIdentity_)) {
         ::close(fd);
         return;
     }
+    if (version) heldIdentity_ = *version;
     heldFd_ = fd;
     heldPath_ = path;
 }
 
 bool CAlbumDoc::IsHeldFileUnchanged(const std::string& path) const {
     if (heldFd_ < 0 || path != heldPath_) return true;
-    struct stat now = {};
-    if (::stat(path.c_str(), &now) != 0) return true;  // gone: nothing of anybody's is lost
-    return now.st_dev == heldStat_.st_dev && now.st_ino == heldStat_.st_ino &&
-           now.st_size == heldStat_.st_size && now.st_mtim.tv_sec == heldStat_.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == heldStat_.st_mtim.tv_nsec;
+    kovanta::FileIdentity now;
+    // Gone: nothing of anybody's is lost.
+    return !kovanta::GetFileIdentity(path, now) || now == heldIdentity_;
 }
 
 // ---- lifecycle ----
@@ -322,7 +321,8 @@ std::string CAlbumDoc::StoreAlbum() const {
 BOOL CAlbumDoc::OnOpenDocument(LPCSTR pathText) {
     const std::string path = pathText ? pathText : "";
     std::string bytes;
-    if (!kovanta::ReadWholeFile(path, bytes, kMaxAlbumBytes)) {
+    kovanta::FileIdentity version;
+    if (!kovanta::ReadWholeFile(path, bytes, kMaxAlbumBytes, &version)) {
         ReportSaveLoadException(path, ErrorText(errno), FALSE);
         return FALSE;
     }
@@ -362,7 +362,7 @@ BOOL CAlbumDoc::OnOpenDocument(LPCSTR pathText) {
     SendHint(nullptr, CAlbumHint::ALBUM_REDRAW, 0, 0);
     UpdateAlbumList();
     undo_.ClearAll();
-    HoldFile(path);
+    HoldFile(path, &version);
     return TRUE;
 }
 
@@ -398,7 +398,7 @@ BOOL CAlbumDoc::OnSaveDocument(LPCSTR pathText) {
         ReportSaveLoadException(path, ErrorText(error), TRUE);
     } else {
         result = CDocument::OnSaveDocument(pathText);
-        HoldFile(path);
+        HoldFile(path, nullptr);
     }
     if (g_services) g_services->WatchThumbFolder(g_services->GetCurrentFolderText());
     UpdateAllViews(nullptr, 0);

@@ -9,10 +9,10 @@
 #include "album/folderwatcher.h"
 #include "album/pageowner.h"
 #include "album/undomanager.h"
+#include "platform/core/files.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/document.h"
 
-#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -136,14 +136,16 @@ private:
     CImageItem* FindCell(int page, int cell) const;
     void SendHint(CView* sender, INT kind, INT first, INT second);
     void CloseHeldFile();
-    void HoldFile(const std::string& path);
+    // Opens and locks the album file; `version` is the identity it had when it was read (null:
+    // the file as it is now).
+    void HoldFile(const std::string& path, const kovanta::FileIdentity* version);
     // Whether the file at `path` is still the one this document last read or wrote.
     bool IsHeldFileUnchanged(const std::string& path) const;
     void ReadRememberedPaper();
     void WriteRememberedPaper() const;
 
     int heldFd_ = -1;
-    struct stat heldStat_ = {};
+    kovanta::FileIdentity heldIdentity_;
     std::string heldPath_;
     CPageList pages_;
     double paperWidth_ = 8.5;

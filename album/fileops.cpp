@@ -8,15 +8,9 @@
 #include "platform/core/trace.h"
 #include "platform/shell/fileprimitives.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -28,79 +22,33 @@ std::string Text(UINT id, const char* english) {
     return english;
 }
 
-// What one look at a path tells.
-struct Node {
-    int error = 0;  // 0 when the path could be looked at
-    std::uint32_t mode = 0;
-    std::uint32_t uid = 0;
-    std::uint32_t gid = 0;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool mountRoot = false;
-
-    bool IsFolder() const { return error == 0 && S_ISDIR(mode); }
-    bool IsLink() const { return error == 0 && S_ISLNK(mode); }
-    bool Same(const Node& other) const {
-        return error == 0 && other.error == 0 && device == other.device && inode == other.inode;
-    }
-};
-
-Node LookAt(const std::string& path, bool followLinks) {
-    Node node;
-    struct statx sx;
-    const int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
-    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS, &sx) != 0) {
-        node.error = path.empty() ? ENOENT : errno;
-        return node;
-    }
-    node.mode = sx.stx_mode;
-    node.uid = sx.stx_uid;
-    node.gid = sx.stx_gid;
-    node.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-    node.inode = sx.stx_ino;
-    node.mountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
-                     (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-    return node;
+// 0 when `path` can be looked at (links followed or not), else its errno value.
+int LookAt(const std::string& path, bool followLinks, struct stat& st) {
+    if (path.empty()) return ENOENT;
+    const int result = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    return result == 0 ? 0 : errno;
 }
 
-// Inside a tree: a volume root, or the file-system root or home folder reached by another name.
-bool IsProtected(const Node& node) {
-    if (node.error != 0) return false;
-    if (node.mountRoot) return true;
-    if (node.Same(LookAt("/", true))) return true;
-    const char* home = std::getenv("HOME");
-    return home && *home && node.Same(LookAt(home, true));
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return LookAt(path, true, st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The names in a folder but "." and "..", sorted; 0 or an errno value. The folder itself is
-// not followed when it is a link, unless `followLink`.
-int ListFolder(const std::string& path, bool followLink, std::vector<std::string>& names) {
-    const int fd =
-        ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
-    if (fd < 0) return errno;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    names.clear();
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    const int error = errno;
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return error;
+bool IsLink(const std::string& path) {
+    struct stat st;
+    return LookAt(path, false, st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return LookAt(path, false, st) == 0;
 }
 
 // Creates the folder `path`; one that exists already is fine.
 void MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return;
     const int error = errno;
-    if (error != EEXIST || !LookAt(path, true).IsFolder()) throw CFExeption(DWORD(error));
+    if (error != EEXIST || !IsFolder(path)) throw CFExeption(DWORD(error));
 }
 
 // The path a caller gave, made absolute and plain; empty when nothing was given.
@@ -147,7 +95,6 @@ void CFileOps::Init() {
     m_aborted = FALSE;
     m_kept = false;
     m_lastCreated = CString();
-    m_skipDevice = m_skipInode = 0;
 }
 
 void CFileOps::Fail(const CFExeption& error) {
@@ -164,10 +111,11 @@ void CFileOps::ShowError() const {
 }
 
 int CFileOps::GetPathType(const CString& path) {
-    const Node node = LookAt(path.StdString(), true);
-    if (node.error == ENOENT || node.error == ENOTDIR) return 0;
-    if (node.error != 0) return -1;
-    return S_ISDIR(node.mode) ? 2 : 1;
+    struct stat st;
+    const int error = LookAt(path.StdString(), true, st);
+    if (error == ENOENT || error == ENOTDIR) return 0;
+    if (error != 0) return -1;
+    return S_ISDIR(st.st_mode) ? 2 : 1;
 }
 
 CString CFileOps::UniqueName(const CString& path) {
@@ -193,10 +141,9 @@ CString CFileOps::UniqueName(const CString& path) {
     return CString(folder + newStem + dotted);
 }
 
-bool CFileOps::ConfirmReadOnly(const std::string& path) {
-    const Node node = LookAt(path, false);
-    if (node.error != 0) return false;
-    if (kovanta::MayWrite(node.mode, node.uid, node.gid)) return true;
+bool CFileOps::ConfirmReadOnly(const std::string& path, std::uint32_t mode, std::uint32_t uid,
+                               std::uint32_t gid) {
+    if (kovanta::MayWrite(mode, uid, gid)) return true;
     // Removing a name needs no right to write the file itself, so nothing is changed on it:
     // the user's consent is all that is needed.
     if (!m_askReadOnly) return true;
@@ -218,31 +165,16 @@ bool CFileOps::ConfirmReadOnly(const std::string& path) {
     }
 }
 
-void CFileOps::DeleteTree(const std::string& path, std::uint64_t parentDevice, bool top) {
-    const Node node = LookAt(path, false);
-    if (node.error != 0) throw CFExeption(DWORD(node.error));
-    if (top ? kovanta::IsProtectedPath(path) : IsProtected(node)) throw CFExeption(DWORD(EPERM));
-    if (node.IsFolder()) {
-        // A volume mounted inside the tree is not ours to empty.
-        if (!top && node.device != parentDevice) throw CFExeption(DWORD(EBUSY));
-        std::vector<std::string> names;
-        if (const int error = ListFolder(path, false, names)) throw CFExeption(DWORD(error));
-        for (const std::string& name : names)
-            DeleteTree(kovanta::JoinPath(path, name), node.device, false);
-        if (::rmdir(path.c_str()) != 0) {
-            const int error = errno;
-            // A folder that still holds a file the user kept stays without an error.
-            if (m_kept && (error == ENOTEMPTY || error == EEXIST)) return;
-            throw CFExeption(DWORD(error));
-        }
-        return;
-    }
-    if (!node.IsLink() && !ConfirmReadOnly(path)) {
+void CFileOps::DeleteTree(const std::string& path) {
+    const int error = kovanta::DeletePath(path, [this](const kovanta::TreeEntry& entry) {
+        const struct stat& st = entry.info;
+        if (entry.IsLink() || ConfirmReadOnly(entry.path, st.st_mode, st.st_uid, st.st_gid))
+            return 0;
         m_aborted = TRUE;
         m_kept = true;
-        return;
-    }
-    if (::unlink(path.c_str()) != 0) throw CFExeption(DWORD(errno));
+        return kovanta::kSkipEntry;
+    });
+    if (error) throw CFExeption(DWORD(error));
 }
 
 BOOL CFileOps::Delete(const CString& path) {
@@ -250,7 +182,7 @@ BOOL CFileOps::Delete(const CString& path) {
     try {
         const std::string plain = Plain(path);
         if (plain.empty()) throw CFExeption(DWORD(ENOENT));
-        DeleteTree(plain, 0, true);
+        DeleteTree(plain);
     } catch (const CFExeption& error) {
         Fail(error);
         return FALSE;
@@ -262,62 +194,36 @@ void CFileOps::CopyFile(const std::string& source, const std::string& destinatio
                         bool move) {
     std::string target = destination;
     // The numbered names run out only on a broken file system; stop rather than spin.
-    for (int tries = 0; LookAt(target, false).error == 0; ++tries) {
+    for (int tries = 0; Exists(target); ++tries) {
         if (tries == 100000) throw CFExeption(DWORD(EEXIST));
         target = UniqueName(CString(target)).StdString();
     }
     if (asLink) {
-        std::vector<char> link(4096);
-        const ssize_t length = ::readlink(source.c_str(), link.data(), link.size());
-        if (length < 0) throw CFExeption(DWORD(errno));
-        if (size_t(length) == link.size()) throw CFExeption(DWORD(ENAMETOOLONG));
-        if (::symlink(std::string(link.data(), size_t(length)).c_str(), target.c_str()) != 0) {
-            throw CFExeption(DWORD(errno));
-        }
+        if (const int error = kovanta::CopyLink(source, target)) throw CFExeption(DWORD(error));
     } else {
         // Only the bytes of a regular file are copied; opening a pipe would wait for a writer.
-        const Node node = LookAt(source, true);
-        if (node.error != 0) throw CFExeption(DWORD(node.error));
-        if (!S_ISREG(node.mode)) throw CFExeption(DWORD(EINVAL));
+        struct stat st;
+        if (const int error = LookAt(source, true, st)) throw CFExeption(DWORD(error));
+        if (!S_ISREG(st.st_mode)) throw CFExeption(DWORD(EINVAL));
         if (const int error = kovanta::CopyOneFile(source, target, nullptr)) {
             throw CFExeption(DWORD(error));
         }
     }
     m_lastCreated = CString(target);
-    if (move) DeleteTree(source, 0, false);
-}
-
-void CFileOps::CopyEntry(const std::string& source, const std::string& destination, bool move) {
-    const Node node = LookAt(source, false);
-    if (node.error != 0) throw CFExeption(DWORD(node.error));
-    if (!node.IsFolder()) {
-        CopyFile(source, destination, node.IsLink(), move);
-        return;
-    }
-    // The folder this copy made inside its own source is not copied again.
-    if (node.device == m_skipDevice && node.inode == m_skipInode) return;
-    MakeFolder(destination);
-    CopyFolderContent(source, destination, false, move);
-}
-
-void CFileOps::CopyFolderContent(const std::string& source, const std::string& destination,
-                                 bool followLink, bool move) {
-    std::vector<std::string> names;
-    if (const int error = ListFolder(source, followLink, names)) throw CFExeption(DWORD(error));
-    for (const std::string& name : names) {
-        CopyEntry(kovanta::JoinPath(source, name), kovanta::JoinPath(destination, name), move);
-    }
+    // A moved file goes as soon as it is copied; a move asks nothing about read-only files.
+    if (move && ::unlink(source.c_str()) != 0) throw CFExeption(DWORD(errno));
 }
 
 void CFileOps::CopyTree(const std::string& source, const std::string& destination, bool move) {
     // A link given as the source of a move moves as a link; a copy takes what it points to.
-    const bool moveLink = move && LookAt(source, false).IsLink();
+    const bool moveLink = move && IsLink(source);
     const int sourceType = moveLink ? 1 : GetPathType(CString(source));
+    struct stat st;
     if (sourceType == 0 || source.empty()) throw NotFound(source);
-    if (sourceType < 0) throw CFExeption(DWORD(LookAt(source, true).error));
+    if (sourceType < 0) throw CFExeption(DWORD(LookAt(source, true, st)));
     const int destinationType = GetPathType(CString(destination));
     if (destinationType == 0 || destination.empty()) throw NotFound(destination);
-    if (destinationType < 0) throw CFExeption(DWORD(LookAt(destination, true).error));
+    if (destinationType < 0) throw CFExeption(DWORD(LookAt(destination, true, st)));
 
     if (sourceType == 1) {
         CopyFile(source,
@@ -333,10 +239,27 @@ void CFileOps::CopyTree(const std::string& source, const std::string& destinatio
         target = kovanta::JoinPath(destination, name);
         MakeFolder(target);
     }
-    const Node made = LookAt(target, true);
-    m_skipDevice = made.device;
-    m_skipInode = made.inode;
-    CopyFolderContent(source, target, true, move);
+    // The folder this copy makes is never entered as a source (a folder copied into its own
+    // subtree). Folders that exist already take the content in; files and links take a free
+    // "Copy of" name.
+    struct stat made;
+    if (const int error = LookAt(target, true, made)) throw CFExeption(DWORD(error));
+    const int error = kovanta::WalkTree(
+        source,
+        [&](const kovanta::TreeEntry& entry) {
+            if (entry.relative.empty()) return 0;
+            const std::string to = kovanta::JoinPath(target, entry.relative);
+            if (!entry.IsFolder()) {
+                CopyFile(entry.path, to, entry.IsLink(), move);
+                return 0;
+            }
+            if (entry.info.st_dev == made.st_dev && entry.info.st_ino == made.st_ino)
+                return kovanta::kSkipEntry;
+            MakeFolder(to);
+            return 0;
+        },
+        {}, true);
+    if (error) throw CFExeption(DWORD(error));
 }
 
 BOOL CFileOps::Copy(const CString& source, const CString& destination) {
@@ -346,15 +269,13 @@ BOOL CFileOps::Copy(const CString& source, const CString& destination) {
     if (!from.empty() && GetPathType(CString(from)) == 2 && kovanta::PathFolder(from) == to) {
         return TRUE;
     }
-    BOOL result = TRUE;
     try {
         CopyTree(from, to, false);
     } catch (const CFExeption& error) {
         Fail(error);
-        result = FALSE;
+        return FALSE;
     }
-    m_skipDevice = m_skipInode = 0;
-    return result;
+    return TRUE;
 }
 
 BOOL CFileOps::Move(const CString& source, const CString& destination) {
@@ -386,13 +307,13 @@ BOOL CFileOps::Move(const CString& source, const CString& destination) {
         CopyTree(from, to, true);
         // The files went one by one as they were copied; the folders they leave go now.
         m_kept = false;
-        if (LookAt(from, false).error != ENOENT) DeleteTree(from, 0, true);
+        struct stat st;
+        if (LookAt(from, false, st) != ENOENT) DeleteTree(from);
         m_askReadOnly = ask;
     } catch (const CFExeption& error) {
         Fail(error);
         result = FALSE;
     }
-    m_skipDevice = m_skipInode = 0;
     return result;
 }
 

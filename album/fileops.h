@@ -53,12 +53,12 @@ public:
     void ShowError() const;
 
 private:
-    void DeleteTree(const std::string& path, std::uint64_t parentDevice, bool top);
-    bool ConfirmReadOnly(const std::string& path);
+    void DeleteTree(const std::string& path);
+    // Whether the file may go: asks about a file this user may not write, unless "Yes To All"
+    // was answered; throws on "Cancel".
+    bool ConfirmReadOnly(const std::string& path, std::uint32_t mode, std::uint32_t uid,
+                         std::uint32_t gid);
     void CopyTree(const std::string& source, const std::string& destination, bool move);
-    void CopyFolderContent(const std::string& source, const std::string& destination,
-                           bool followLink, bool move);
-    void CopyEntry(const std::string& source, const std::string& destination, bool move);
     void CopyFile(const std::string& source, const std::string& destination, bool asLink,
                   bool move);
     void Fail(const CFExeption& error);
@@ -70,8 +70,4 @@ private:
     BOOL m_aborted = FALSE;
     // A file was kept during the current delete.
     bool m_kept = false;
-    // The folder the current tree copy creates, never entered as a source (a folder copied
-    // into its own subtree); 0 when there is none.
-    std::uint64_t m_skipDevice = 0;
-    std::uint64_t m_skipInode = 0;
 };

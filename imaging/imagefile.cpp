@@ -4,8 +4,10 @@
 #include "imaging/convert.h"
 #include "imaging/formats.h"
 #include "imaging/resample.h"
+#include "platform/core/files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -154,13 +156,17 @@ Bitmap DecodeAny(const DecodeRequest& request) {
     }
 }
 
-std::string ReadWholeFile(const std::string& path, std::size_t limit) {
-    FileDescriptor file(path);
-    const std::size_t size = file.Size();
+std::string ReadImageFile(const std::string& path, std::size_t limit) {
     // A compressed file is smaller than its pixels; one larger than the memory limit plus
     // room for metadata cannot be loaded.
-    if (size > limit + (256u << 20)) throw ImagingError(kErrorNoMemory);
-    return file.Read(size);
+    constexpr std::size_t kMetadataRoom = std::size_t(256) << 20;
+    const std::size_t cap = limit > SIZE_MAX - kMetadataRoom ? SIZE_MAX : limit + kMetadataRoom;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, cap)) {
+        if (errno == EFBIG) throw ImagingError(kErrorNoMemory);
+        throw ImagingError(kErrorFileRead, path + ": " + std::strerror(errno));
+    }
+    return bytes;
 }
 
 Bitmap Thumbnail(Bytes bytes, const ThumbnailOptions& options) {
@@ -223,7 +229,7 @@ Bitmap LoadImageFromMemory(const void* data, std::size_t size, const LoadOptions
 }
 
 Bitmap LoadImageFile(const std::string& path, const LoadOptions& options) {
-    const std::string bytes = ReadWholeFile(path, options.memoryLimit);
+    const std::string bytes = ReadImageFile(path, options.memoryLimit);
     return Load(BytesOf(bytes), options);
 }
 
@@ -233,7 +239,7 @@ Bitmap LoadThumbnailFromMemory(const void* data, std::size_t size,
 }
 
 Bitmap LoadThumbnail(const std::string& path, const ThumbnailOptions& options) {
-    const std::string bytes = ReadWholeFile(path, options.memoryLimit);
+    const std::string bytes = ReadImageFile(path, options.memoryLimit);
     return Thumbnail(BytesOf(bytes), options);
 }
 

@@ -4,17 +4,13 @@
 // sub-type we do not read.
 #include "imaging/codec.h"
 #include "imaging/formats.h"
+#include "platform/core/bytes.h"
 
 #include <cstring>
 #include <vector>
 
 namespace kovanta::imaging::detail {
 namespace {
-
-std::uint16_t Be16(const std::uint8_t* p) { return std::uint16_t((p[0] << 8) | p[1]); }
-std::uint32_t Be32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
 
 enum Mode { kBitmapMode = 0, kGreyMode = 1, kIndexedMode = 2, kRgbMode = 3, kCmykMode = 4 };
 
@@ -31,7 +27,7 @@ struct PsdHeader {
 // Reads a length-prefixed section at `at`; returns its content offset and moves `at` past it.
 std::size_t Section(Bytes b, std::size_t& at, std::size_t& size) {
     if (b.size - at < 4) throw ImagingError(kErrorFileRead);
-    size = Be32(b.data + at);
+    size = LoadBE32(b.data + at);
     at += 4;
     if (size > b.size - at) throw ImagingError(kErrorFileRead);
     const std::size_t content = at;
@@ -43,13 +39,13 @@ PsdHeader ReadHeader(Bytes b) {
     if (b.size < 26) throw ImagingError(kErrorFileRead);
     const std::uint8_t* p = b.data;
     if (std::memcmp(p, "8BPS", 4) != 0) throw ImagingError(kErrorInvalidFormat);
-    if (Be16(p + 4) != 1) throw ImagingError(kErrorUnsupportedSubtype, "PSB or unknown version");
+    if (LoadBE16(p + 4) != 1) throw ImagingError(kErrorUnsupportedSubtype, "PSB or unknown version");
     PsdHeader h;
-    h.channels = Be16(p + 12);
-    h.height = Be32(p + 14);
-    h.width = Be32(p + 18);
-    h.depth = Be16(p + 22);
-    h.mode = Be16(p + 24);
+    h.channels = LoadBE16(p + 12);
+    h.height = LoadBE32(p + 14);
+    h.width = LoadBE32(p + 18);
+    h.depth = LoadBE16(p + 22);
+    h.mode = LoadBE16(p + 24);
     CheckSize(h.width, h.height);
     if (h.channels < 1 || h.channels > 56) throw ImagingError(kErrorInvalidFormat);
     const bool depthOk = h.mode == kBitmapMode ? h.depth == 1 : (h.depth == 8 || h.depth == 16);
@@ -65,16 +61,16 @@ PsdHeader ReadHeader(Bytes b) {
     std::size_t r = resources;
     const std::size_t end = resources + size;
     while (end - r >= 12 && std::memcmp(b.data + r, "8BIM", 4) == 0) {
-        const int id = Be16(b.data + r + 4);
+        const int id = LoadBE16(b.data + r + 4);
         const std::size_t nameLength = b.data[r + 6];
         std::size_t q = r + 6 + ((nameLength + 2) & ~std::size_t(1));
         if (end - q < 4 || q > end) break;
-        const std::size_t dataSize = Be32(b.data + q);
+        const std::size_t dataSize = LoadBE32(b.data + q);
         q += 4;
         if (dataSize > end - q) break;
         if (id == 0x03ED && dataSize >= 16) {
-            h.xDpi = int((Be32(b.data + q) + 0x8000) >> 16);
-            h.yDpi = int((Be32(b.data + q + 8) + 0x8000) >> 16);
+            h.xDpi = int((LoadBE32(b.data + q) + 0x8000) >> 16);
+            h.yDpi = int((LoadBE32(b.data + q + 8) + 0x8000) >> 16);
             if (h.xDpi <= 0 || h.yDpi <= 0 || h.xDpi > 100000 || h.yDpi > 100000) h.xDpi = h.yDpi = 0;
         }
         r = q + ((dataSize + 1) & ~std::size_t(1));
@@ -119,7 +115,7 @@ Bitmap PsdDecode(const DecodeRequest& request) {
     const std::size_t rowBytes = h.depth == 1 ? (std::size_t(w) + 7) / 8 : std::size_t(w) * std::size_t(h.depth / 8);
     // Channels of the merged image one after the other, each `height` rows.
     const std::size_t need = rowBytes * std::size_t(height) * std::size_t(used);
-    const int compression = Be16(b.data + h.imageData);
+    const int compression = LoadBE16(b.data + h.imageData);
     std::size_t at = h.imageData + 2;
     if (compression == 0 && b.size - at < need) throw ImagingError(kErrorFileRead);
     if (compression == 1 && (b.size - at) / 2 < std::size_t(height) * std::size_t(h.channels))
@@ -136,7 +132,7 @@ Bitmap PsdDecode(const DecodeRequest& request) {
         std::size_t data = at + rows * 2;
         for (std::size_t i = 0; i < std::size_t(height) * std::size_t(used); ++i) {
             if ((i & 255) == 0) request.PollStop();
-            const std::size_t count = Be16(b.data + at + 2 * i);
+            const std::size_t count = LoadBE16(b.data + at + 2 * i);
             if (count > b.size - data) throw ImagingError(kErrorFileRead);
             std::size_t consumed = 0;
             if (!UnpackBits(b.data + data, count, planes.data() + i * rowBytes, rowBytes, consumed))

@@ -14,7 +14,6 @@
 
 #include "browser/exif/exiftables.h"
 #include "browser/exif/filestatus.h"
-#include "platform/core/bytes.h"
 #include "platform/core/strformat.h"
 
 using namespace kovanta::exif;
@@ -135,19 +134,15 @@ void CImageInfo::Reset() {
 }
 
 unsigned CImageInfo::Get16m(const void* p) {
-    const auto* b = static_cast<const std::uint8_t*>(p);
-    return (unsigned(b[0]) << 8) | b[1];
+    return kovanta::LoadBE16(p);
 }
 
 unsigned CImageInfo::Get16u(const void* p) const {
-    return motorola_ ? Get16m(p) : kovanta::LoadLE16(p);
+    return kovanta::Load16(p, DataOrder());
 }
 
 std::uint32_t CImageInfo::Get32u(const void* p) const {
-    if (!motorola_) return kovanta::LoadLE32(p);
-    const auto* b = static_cast<const std::uint8_t*>(p);
-    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) |
-           b[3];
+    return kovanta::Load32(p, DataOrder());
 }
 
 std::int32_t CImageInfo::Get32s(const void* p) const {
@@ -373,8 +368,7 @@ void CImageInfo::SetTagValue(WORD tag, int format, const std::uint8_t* p) {
             break;
         }
         case kFormatDouble: {
-            const std::uint64_t bits =
-                motorola_ ? (std::uint64_t(Get32u(p)) << 32) | Get32u(p + 4) : kovanta::LoadLE64(p);
+            const std::uint64_t bits = kovanta::Load64(p, DataOrder());
             std::memcpy(&value, &bits, sizeof value);
             text = kovanta::StrFormat("%.3f", value);
             break;

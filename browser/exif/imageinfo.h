@@ -14,6 +14,7 @@
 
 #include "browser/exif/exiftexts.h"
 #include "browser/exif/imageinfoitem.h"
+#include "platform/core/bytes.h"
 #include "platform/core/wintypes.h"
 
 class CImageInfo {
@@ -66,6 +67,9 @@ protected:
     CImageInfoItem& Line(WORD tag);
 
 private:
+    kovanta::ByteOrder DataOrder() const {
+        return motorola_ ? kovanta::ByteOrder::Big : kovanta::ByteOrder::Little;
+    }
     struct JpegSection {
         std::vector<std::uint8_t> data;  // the section's bytes, its two length bytes first
         int code;

@@ -20,12 +20,51 @@ bool FailAndClose(int fd) {
     return false;
 }
 
+FileIdentity IdentityOf(const struct stat& st) {
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
+            st.st_mtim, st.st_ctim};
+}
+
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool FileIdentity::operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+}
+
+bool GetFileIdentity(const std::string& path, FileIdentity& identity) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    identity = IdentityOf(st);
+    return true;
+}
+
+bool GetFileIdentity(int fd, FileIdentity& identity) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    identity = IdentityOf(st);
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes,
+                   FileIdentity* identity) {
+    // Not blocking: opening a pipe would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return FailAndClose(fd);
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return FailAndClose(fd);
+    }
+    if (std::uint64_t(st.st_size) > maxBytes) {
+        errno = EFBIG;
+        return FailAndClose(fd);
+    }
+    // The size is only a hint: files of /proc say 0, and a file may grow while it is read.
     std::string content;
+    content.reserve(std::size_t(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -42,6 +81,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
     }
     ::close(fd);
     out = std::move(content);
+    if (identity) *identity = IdentityOf(st);
     return true;
 }
 

@@ -18,10 +18,29 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
 namespace kovanta {
 
-// The whole content of `path`; false (errno set, `out` untouched) when it cannot be read or is
-// longer than `maxBytes` (EFBIG).
+// What tells one version of a file from another: a file replaced by rename has another inode,
+// one written in place another size or modification time, and one whose times were set back
+// after a write still has a new change time.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileIdentity& other) const;
+};
+
+// The identity of `path` (links followed) or of the open file `fd`; false with errno set.
+bool GetFileIdentity(const std::string& path, FileIdentity& identity);
+bool GetFileIdentity(int fd, FileIdentity& identity);
+
+// The whole content of the regular file `path`, and when asked its identity as it was read.
+// False (errno set, `out` and `identity` untouched) when it cannot be read, is longer than
+// `maxBytes` (EFBIG), or is not a regular file: a folder gives EISDIR, a pipe, socket or device
+// EINVAL without waiting for a writer.
 bool ReadWholeFile(const std::string& path, std::string& out,
-                   std::size_t maxBytes = std::size_t(1) << 30);
+                   std::size_t maxBytes = std::size_t(1) << 30, FileIdentity* identity = nullptr);
 // Replaces the content of `path` with `bytes` in place (creating it with mode 0666 less the
 // umask); false with errno set on failure. Not for the user's data: a failure may leave the
 // file cut short.

@@ -15,33 +15,17 @@
 #include <thread>
 
 #include "platform/core/atomicfile.h"
+#include "platform/core/files.h"
 
 namespace kovanta {
 namespace {
 
 // A settings file larger than this is not read (it cannot be one the programs wrote).
-constexpr off_t kMaxSettingsFileBytes = 64 << 20;
+constexpr std::size_t kMaxSettingsFileBytes = 64 << 20;
 constexpr auto kLockTimeout = std::chrono::seconds(10);
 
 const char kUserHeader[] =
     "; Kovanta user settings. Written by the programs; edit only while they are not running.\n";
-
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    static FileIdentity Of(const struct stat& st) {
-        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-    }
-    bool operator==(const FileIdentity& o) const {
-        return device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
 
 struct CacheEntry {
     FileIdentity identity;
@@ -72,36 +56,8 @@ std::string DefaultMachinePath() {
 }
 
 // Reads the whole file: 0, ENOENT, or another errno value.
-int ReadWholeFile(const std::string& path, std::string& bytes, FileIdentity& identity) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat st;
-    int error = 0;
-    if (::fstat(fd, &st) != 0) {
-        error = errno;
-    } else if (!S_ISREG(st.st_mode) || st.st_size > kMaxSettingsFileBytes) {
-        error = EFBIG;
-    } else {
-        identity = FileIdentity::Of(st);
-        bytes.clear();
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                error = errno;
-                break;
-            }
-            if (got == 0) break;
-            bytes.append(buffer, std::size_t(got));
-            if (bytes.size() > std::size_t(kMaxSettingsFileBytes)) {
-                error = EFBIG;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return error;
+int ReadScopeFile(const std::string& path, std::string& bytes, FileIdentity& identity) {
+    return ReadWholeFile(path, bytes, kMaxSettingsFileBytes, &identity) ? 0 : errno;
 }
 
 // Creates the folder of a scope's file and the folders above it, private to the user.
@@ -169,8 +125,8 @@ bool SettingsStore::PrepareFolder(SettingsScope scope) {
 
 LONG SettingsStore::Read(SettingsScope scope, std::shared_ptr<const SettingsKey>& root) {
     const std::string path = PathOf(scope);
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    FileIdentity now;
+    if (!GetFileIdentity(path, now)) {
         if (errno != ENOENT && errno != ENOTDIR) return ERROR_CANTREAD;
         root = EmptyRoot();
         return ERROR_SUCCESS;
@@ -178,14 +134,14 @@ LONG SettingsStore::Read(SettingsScope scope, std::shared_ptr<const SettingsKey>
     {
         std::lock_guard lock(g_cacheMutex);
         const auto it = g_cache.find(path);
-        if (it != g_cache.end() && it->second.identity == FileIdentity::Of(st)) {
+        if (it != g_cache.end() && it->second.identity == now) {
             root = it->second.root;
             return ERROR_SUCCESS;
         }
     }
     std::string bytes;
     FileIdentity identity;
-    const int error = ReadWholeFile(path, bytes, identity);
+    const int error = ReadScopeFile(path, bytes, identity);
     if (error == ENOENT) {
         root = EmptyRoot();
         return ERROR_SUCCESS;
@@ -210,7 +166,7 @@ LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
     // Under the lock the file is always read afresh: another process may have saved it since.
     std::string bytes;
     FileIdentity old;
-    const int error = ReadWholeFile(path, bytes, old);
+    const int error = ReadScopeFile(path, bytes, old);
     if (error && error != ENOENT) return ERROR_CANTREAD;
     auto root = std::make_shared<SettingsKey>();
     ParseSettingsText(bytes, *root);
@@ -236,10 +192,9 @@ LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
         !file.SetModificationTime(now) || !file.Commit()) {
         return ERROR_CANTWRITE;
     }
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (FileIdentity saved; GetFileIdentity(path, saved)) {
         std::lock_guard cache(g_cacheMutex);
-        g_cache[path] = {FileIdentity::Of(st), root};
+        g_cache[path] = {saved, root};
     }
     return ERROR_SUCCESS;
 }

@@ -7,13 +7,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/fileuri.h"
 #include "platform/core/paths.h"
 #include "platform/core/strformat.h"
@@ -54,33 +57,69 @@ std::string RealPathOr(const std::string& path) {
     return ::realpath(path.c_str(), buffer) ? std::string(buffer) : NormalizePath(path);
 }
 
-// Deletes the entry `name` of the folder `dirFd`, a folder with everything in it, without
-// following links.
-int DeleteAt(int dirFd, const char* name) {
-    struct stat st;
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-    if (!S_ISDIR(st.st_mode)) return ::unlinkat(dirFd, name, 0) == 0 ? 0 : errno;
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno;
-    DIR* dir = ::fdopendir(fd);
+// The paths nothing deletes or moves: the file-system root, the home folder and every mount
+// point (a volume root), the mount table read once.
+class ProtectedPaths {
+public:
+    ProtectedPaths() {
+        std::string mountinfo;
+        ReadWholeFile("/proc/self/mountinfo", mountinfo, 4 << 20);
+        for (std::string& point : ParseMountPoints(mountinfo)) mountPoints_.insert(std::move(point));
+        if (const char* home = std::getenv("HOME"); home && *home) home_ = RealPathOr(home);
+    }
+
+    // `resolved` has no link in its folders; a link is only a name, never a volume root.
+    bool Holds(const std::string& resolved, bool isLink) const {
+        if (resolved == "/" || resolved == home_) return true;
+        return !isLink && mountPoints_.count(resolved) != 0;
+    }
+
+private:
+    std::set<std::string> mountPoints_;
+    std::string home_;
+};
+
+// The names in the open folder `fd` but "." and "..", in byte order; 0 or an errno value.
+int ListNames(int fd, std::vector<std::string>& names) {
+    const int copy = ::dup(fd);
+    if (copy < 0) return errno;
+    DIR* dir = ::fdopendir(copy);
     if (!dir) {
         const int e = errno;
-        ::close(fd);
+        ::close(copy);
         return e;
     }
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir)) {
-        const std::string entryName = entry->d_name;
-        if (entryName != "." && entryName != "..") names.push_back(entryName);
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
     }
-    int result = 0;
-    for (const std::string& entryName : names) {
-        result = DeleteAt(fd, entryName.c_str());
-        if (result) break;
-    }
+    const int e = errno;
     ::closedir(dir);
-    if (result) return result;
-    return ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 ? 0 : errno;
+    std::sort(names.begin(), names.end());
+    return e;
+}
+
+int Walk(TreeEntry& entry, const TreeVisit& before, const TreeVisit& after, bool follow) {
+    if (::fstatat(entry.folderFd, entry.name, &entry.info, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    const int answer = before ? before(entry) : 0;
+    if (answer == kSkipEntry) return 0;
+    if (answer || !entry.IsFolder()) return answer;
+    FdCloser folder{::openat(entry.folderFd, entry.name,
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW))};
+    if (folder.fd < 0) return errno;
+    std::vector<std::string> names;
+    if (const int e = ListNames(folder.fd, names)) return e;
+    for (const std::string& name : names) {
+        TreeEntry child{JoinPath(entry.path, name),
+                        entry.relative.empty() ? name : entry.relative + "/" + name,
+                        {},
+                        folder.fd,
+                        name.c_str()};
+        if (const int e = Walk(child, before, after, false)) return e;
+    }
+    return after ? after(entry) : 0;
 }
 
 int WriteAll(int fd, const char* data, std::size_t size) {
@@ -170,14 +209,16 @@ RenameCall SetRenameCallForTesting(RenameCall call) {
 
 bool IsProtectedPath(const std::string& path) {
     const std::string resolved = ResolvedParentPath(path);
-    if (resolved == "/") return true;
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        if (resolved == RealPathOr(home)) return true;
-    }
     struct stat st;
-    // A link is only a name; it is never a volume root.
-    if (::lstat(resolved.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
-    return MountPointOf(resolved) == resolved;
+    const bool isLink = ::lstat(resolved.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    return ProtectedPaths().Holds(resolved, isLink);
+}
+
+int WalkTree(const std::string& top, const TreeVisit& before, const TreeVisit& after,
+             bool followTopLink) {
+    const std::string path = NormalizePath(top);
+    TreeEntry entry{path, {}, {}, AT_FDCWD, path.c_str()};
+    return Walk(entry, before, after, followTopLink);
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
@@ -239,40 +280,43 @@ int CopyOneFile(const std::string& from, const std::string& to, TransferProgress
     return e ? fail(e) : 0;
 }
 
-int CopyTree(const std::string& from, const std::string& to, TransferProgress* progress) {
+int CopyLink(const std::string& from, const std::string& to) {
     struct stat st;
     if (::lstat(from.c_str(), &st) != 0) return errno;
-    struct stat existing;
-    if (::lstat(to.c_str(), &existing) == 0) return EEXIST;
-    if (S_ISREG(st.st_mode)) return CopyOneFile(from, to, progress);
-    if (S_ISLNK(st.st_mode)) {
-        std::string target(std::size_t(st.st_size) + 1, '\0');
-        const ssize_t n = ::readlink(from.c_str(), target.data(), target.size());
-        if (n < 0) return errno;
-        if (std::size_t(n) >= target.size()) return ENAMETOOLONG;
-        target.resize(std::size_t(n));
-        return ::symlink(target.c_str(), to.c_str()) == 0 ? 0 : errno;
-    }
-    if (!S_ISDIR(st.st_mode)) return EOPNOTSUPP;
-    if (::mkdir(to.c_str(), 0700) != 0) return errno;
-    int result = 0;
-    if (DIR* dir = ::opendir(from.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            result = CopyTree(JoinPath(from, name), JoinPath(to, name), progress);
-            if (result) break;
-        }
-        ::closedir(dir);
-    } else {
-        result = errno;
-    }
-    if (result) {
-        DeleteAt(AT_FDCWD, to.c_str());
-        return result;
-    }
-    ::chmod(to.c_str(), st.st_mode & 07777);
-    return 0;
+    if (!S_ISLNK(st.st_mode)) return EINVAL;
+    std::string target(std::size_t(st.st_size) + 1, '\0');
+    const ssize_t n = ::readlink(from.c_str(), target.data(), target.size());
+    if (n < 0) return errno;
+    if (std::size_t(n) >= target.size()) return ENAMETOOLONG;  // it grew since
+    target.resize(std::size_t(n));
+    return ::symlink(target.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int CopyTree(const std::string& from, const std::string& to, TransferProgress* progress) {
+    const auto targetOf = [&](const TreeEntry& entry) {
+        return entry.relative.empty() ? to : JoinPath(to, entry.relative);
+    };
+    bool madeTop = false;
+    const int e = WalkTree(
+        from,
+        [&](const TreeEntry& entry) {
+            const std::string target = targetOf(entry);
+            struct stat existing;
+            if (entry.relative.empty() && ::lstat(to.c_str(), &existing) == 0) return EEXIST;
+            if (entry.IsLink()) return CopyLink(entry.path, target);
+            if (S_ISREG(entry.info.st_mode)) return CopyOneFile(entry.path, target, progress);
+            if (!entry.IsFolder()) return EOPNOTSUPP;
+            if (::mkdir(target.c_str(), 0700) != 0) return errno;
+            madeTop = true;
+            return 0;
+        },
+        [&](const TreeEntry& entry) {
+            ::chmod(targetOf(entry).c_str(), entry.info.st_mode & 07777);
+            return 0;
+        });
+    // Nothing of a failed copy stays.
+    if (e && madeTop) DeletePath(to);
+    return e;
 }
 
 int MovePath(const std::string& from, const std::string& to, TransferProgress* progress) {
@@ -288,9 +332,27 @@ int MovePath(const std::string& from, const std::string& to, TransferProgress* p
     return DeletePath(from);
 }
 
-int DeletePath(const std::string& path) {
-    if (IsProtectedPath(path)) return EPERM;
-    return DeleteAt(AT_FDCWD, NormalizePath(path).c_str());
+int DeletePath(const std::string& path, const TreeVisit& check) {
+    // Walked by its resolved name: no link is followed below it, so every entry's path is
+    // resolved too and compares with the protected ones as it stands.
+    const std::string top = ResolvedParentPath(path);
+    const ProtectedPaths protectedPaths;
+    bool keptAny = false;
+    return WalkTree(
+        top,
+        [&](const TreeEntry& entry) {
+            if (protectedPaths.Holds(entry.path, entry.IsLink())) return EPERM;
+            if (entry.IsFolder()) return 0;
+            const int answer = check ? check(entry) : 0;
+            if (answer == kSkipEntry) keptAny = true;
+            if (answer) return answer == kSkipEntry ? 0 : answer;
+            return ::unlinkat(entry.folderFd, entry.name, 0) == 0 ? 0 : errno;
+        },
+        [&](const TreeEntry& entry) {
+            if (::unlinkat(entry.folderFd, entry.name, AT_REMOVEDIR) == 0) return 0;
+            // A folder that still holds a kept entry stays without an error.
+            return keptAny && (errno == ENOTEMPTY || errno == EEXIST) ? 0 : errno;
+        });
 }
 
 int MoveToTrash(const std::string& path, std::string* trashedPath, std::string* infoPath) {

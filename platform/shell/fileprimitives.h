@@ -1,8 +1,11 @@
 // The file primitives every file operation of the programs is built from: copy one file with
-// progress and cancel, copy a tree, move across devices, rename without replacing, delete
-// without following symbolic links, and move to the freedesktop trash. None of them touches
-// the file-system root, a volume root or the home folder. Each answers 0 or an errno value.
+// progress and cancel, walk a tree, copy a tree, move across devices, rename without replacing,
+// delete without following symbolic links, and move to the freedesktop trash. None of them
+// deletes or moves the file-system root, a volume root or the home folder. Each answers 0 or an
+// errno value.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +38,32 @@ private:
 // judged by its own name, not by what it points to.
 bool IsProtectedPath(const std::string& path);
 
+// One entry met by WalkTree: the top, or a name below it.
+struct TreeEntry {
+    std::string path;      // the top as given, joined with the names below it
+    std::string relative;  // the names below the top; empty for the top
+    struct stat info;      // of the entry itself: a link is described as a link
+    // Where the entry is, for calls relative to its folder (AT_FDCWD and the path for the top).
+    int folderFd;
+    const char* name;
+
+    bool IsFolder() const { return S_ISDIR(info.st_mode); }
+    bool IsLink() const { return S_ISLNK(info.st_mode); }
+};
+
+// What a walk's callbacks answer: 0 goes on; kSkipEntry does not enter the folder (or, for a
+// delete, keeps the entry); any other value ends the walk with that value.
+constexpr int kSkipEntry = -1;
+using TreeVisit = std::function<int(const TreeEntry&)>;
+
+// Walks `top` and everything below it, each folder's names in byte order: `before` for every
+// entry (a folder before its content), `after` for a folder after its content (not for one
+// skipped). A symbolic link is met as a link and never followed, except that with
+// `followTopLink` a top that is a link to a folder is walked as that folder. Answers 0, the
+// first other answer of a callback, or the errno value of an entry that could not be read.
+int WalkTree(const std::string& top, const TreeVisit& before, const TreeVisit& after,
+             bool followTopLink = false);
+
 // Renames `from` to `to` only when `to` does not exist (EEXIST otherwise). Where the file
 // system refuses RENAME_NOREPLACE, a hard link and unlink takes its place, and where it has no
 // hard links either (or for a folder), a check followed by a plain rename.
@@ -47,6 +76,9 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 int CopyOneFile(const std::string& from, const std::string& to, TransferProgress* progress,
                 bool replace = false);
 
+// Makes `to` a symbolic link with the target of the link `from` (EINVAL when it is none).
+int CopyLink(const std::string& from, const std::string& to);
+
 // Copies a file, a symbolic link (as a link) or a folder with everything in it to `to`, which
 // must not exist. On failure or cancel, what was made of `to` is removed again.
 int CopyTree(const std::string& from, const std::string& to, TransferProgress* progress);
@@ -56,8 +88,11 @@ int CopyTree(const std::string& from, const std::string& to, TransferProgress* p
 int MovePath(const std::string& from, const std::string& to, TransferProgress* progress);
 
 // Deletes a file, a link (never what it points to) or a folder with everything in it, never
-// following a link into another folder. Protected paths give EPERM.
-int DeletePath(const std::string& path);
+// following a link into another folder. A protected path gives EPERM, also inside the tree
+// (a volume mounted there, the home folder), and nothing of it is entered. `check` is asked
+// before each entry that is not a folder goes: 0 deletes it, kSkipEntry keeps it and the
+// folders that hold it (without an error), another value ends the delete.
+int DeletePath(const std::string& path, const TreeVisit& check = {});
 
 // Moves `path` into the freedesktop trash: the home trash ($XDG_DATA_HOME/Trash) when it lies
 // on the same device, else the trash of the path's volume ($topdir/.Trash/$uid when the

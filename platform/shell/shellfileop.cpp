@@ -1,6 +1,5 @@
 #include "platform/shell/shellfileop.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -37,19 +36,13 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The bytes of the regular files in a tree, for the progress total; links are not followed.
 std::uint64_t TreeSize(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return 0;
-    if (S_ISREG(st.st_mode)) return std::uint64_t(st.st_size);
-    if (!S_ISDIR(st.st_mode)) return 0;
     std::uint64_t total = 0;
-    if (DIR* dir = ::opendir(path.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") total += TreeSize(JoinPath(path, name));
-        }
-        ::closedir(dir);
-    }
+    WalkTree(path, [&](const TreeEntry& entry) {
+        if (S_ISREG(entry.info.st_mode)) total += std::uint64_t(entry.info.st_size);
+        return 0;
+    }, {});
     return total;
 }
 

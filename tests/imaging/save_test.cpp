@@ -5,6 +5,7 @@
 #include "imaging/imagefile.h"
 #include "imaging/snapshot.h"
 #include "tests/imaging/testimages.h"
+#include "tests/support/exiffixture.h"
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
 
@@ -127,6 +128,35 @@ TEST(Save, CmykTiffKeepsTheColours) {
             EXPECT_NEAR(GetRValue(back.GetPixel(x, y)), GetRValue(colour.GetPixel(x, y)), 2);
             EXPECT_NEAR(GetGValue(back.GetPixel(x, y)), GetGValue(colour.GetPixel(x, y)), 2);
         }
+}
+
+// The orientation entry is found, read and rewritten in the block's own byte order, and a
+// directory that does not lie whole inside the block is not trusted.
+TEST(Save, ExifOrientationInBothByteOrders) {
+    using kovanta::test::ExifOrder;
+    for (ExifOrder order : {ExifOrder::Intel, ExifOrder::Motorola}) {
+        kovanta::test::ExifLayout layout;
+        layout.main.fields = {kovanta::test::ExifShort(0x010F, 1), kovanta::test::ExifShort(0x0112, 6)};
+        const std::string tiff = kovanta::test::BuildExifTiff(layout, order);
+        std::string app1 = "Exif" + std::string(2, '\0') + tiff;
+        EXPECT_EQ(ReadExifOrientation(app1), 6);
+        ASSERT_TRUE(WriteExifOrientation(app1, 3));
+        EXPECT_EQ(ReadExifOrientation(app1), 3);
+        EXPECT_EQ(app1.size(), 6 + tiff.size());
+
+        // Directory at 8: count, two entries, next link. Cut inside the second entry.
+        const std::string cut = app1.substr(0, 6 + 8 + 2 + 12 + 11);
+        EXPECT_EQ(ReadExifOrientation(cut), 0);
+        std::string copy = cut;
+        EXPECT_FALSE(WriteExifOrientation(copy, 1));
+        EXPECT_EQ(copy, cut);
+
+        std::string odd = app1;
+        ASSERT_TRUE(WriteExifOrientation(odd, 9));
+        EXPECT_EQ(ReadExifOrientation(odd), 0) << "only 1 to 8 are orientations";
+    }
+    EXPECT_EQ(ReadExifOrientation("Exif"), 0);
+    EXPECT_EQ(ReadExifOrientation(std::string("Exif\0\0XX\0\x2A\0\0\0\x08", 14)), 0);
 }
 
 TEST(Save, JpegMetadataIsCarriedAndTheOrientationFollowsThePixels) {

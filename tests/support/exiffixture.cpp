@@ -1,5 +1,7 @@
 #include "tests/support/exiffixture.h"
 
+#include "platform/core/bytes.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -10,10 +12,15 @@ namespace {
 constexpr std::size_t kFormatBytes[13] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
 
 void Put(std::string& out, std::uint64_t v, int bytes, ExifOrder order) {
-    for (int i = 0; i < bytes; ++i) {
-        const int shift = order == ExifOrder::Intel ? 8 * i : 8 * (bytes - 1 - i);
-        out.push_back(char((v >> shift) & 0xFF));
+    const ByteOrder byteOrder = order == ExifOrder::Intel ? ByteOrder::Little : ByteOrder::Big;
+    char b[8];
+    switch (bytes) {
+        case 1: b[0] = char(v); break;
+        case 2: Store16(b, std::uint16_t(v), byteOrder); break;
+        case 4: Store32(b, std::uint32_t(v), byteOrder); break;
+        default: Store64(b, v, byteOrder);
     }
+    out.append(b, std::size_t(bytes));
 }
 
 std::uint32_t Count(const ExifField& f) {

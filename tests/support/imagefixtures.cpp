@@ -1,5 +1,7 @@
 #include "tests/support/imagefixtures.h"
 
+#include "platform/core/bytes.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,14 +25,23 @@ std::uint32_t TrueColour(int x, int y) { return Rgb(x * 53 + y * 17, x * 29 + 10
 std::uint32_t PaletteColour(int i) { return Rgb(i * 37 + 5, i * 91 + 13, i * 151 + 29); }
 int PaletteIndex(int x, int y, int colours) { return (x + 3 * y) % colours; }
 
+// Little-endian numbers for BMP and PCX, big-endian ones for PSD.
 struct Writer {
     std::string s;
     void U8(int v) { s.push_back(char(v & 255)); }
-    void U16(int v) { U8(v); U8(v >> 8); }
-    void U32(std::uint32_t v) { U16(int(v & 0xFFFF)); U16(int(v >> 16)); }
-    void Be16(int v) { U8(v >> 8); U8(v); }
-    void Be32(std::uint32_t v) { Be16(int(v >> 16)); Be16(int(v & 0xFFFF)); }
+    void U16(int v) { Put(std::uint16_t(v), 2, kovanta::ByteOrder::Little); }
+    void U32(std::uint32_t v) { Put(v, 4, kovanta::ByteOrder::Little); }
+    void Be16(int v) { Put(std::uint16_t(v), 2, kovanta::ByteOrder::Big); }
+    void Be32(std::uint32_t v) { Put(v, 4, kovanta::ByteOrder::Big); }
     void Bytes(const std::string& b) { s += b; }
+
+private:
+    void Put(std::uint32_t v, int size, kovanta::ByteOrder order) {
+        char b[4];
+        if (size == 2) kovanta::Store16(b, std::uint16_t(v), order);
+        else kovanta::Store32(b, v, order);
+        s.append(b, std::size_t(size));
+    }
 };
 
 void Fail(const char* what) {

@@ -45,6 +45,84 @@ TEST(Files, ReadAndWriteWholeFiles) {
     EXPECT_FALSE(WriteWholeFile(test::ScratchPath("no/such/folder") + "/x", "y"));
 }
 
+TEST(Files, ReadWholeFileRefusesAllButRegularFilesWithoutWaiting) {
+    const std::string folder = test::ScratchPath("folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    // A pipe without a writer: a blocking open would wait here for ever.
+    const std::string pipe = test::ScratchPath("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {folder, EISDIR},
+        {pipe, EINVAL},
+        {"/dev/null", EINVAL},
+        {test::ScratchPath("missing"), ENOENT},
+        {folder + "/none/below", ENOENT},
+    };
+    for (const auto& c : cases) {
+        std::string got = "kept";
+        FileIdentity identity;
+        identity.inode = 7;
+        errno = 0;
+        EXPECT_FALSE(ReadWholeFile(c.path, got, 1 << 20, &identity)) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+        EXPECT_EQ(got, "kept") << c.path;
+        EXPECT_EQ(identity.inode, 7u) << c.path;
+    }
+    // Files of /proc give no size but are read whole.
+    std::string status;
+    ASSERT_TRUE(ReadWholeFile("/proc/self/status", status, 1 << 20));
+    EXPECT_NE(status.find("Pid:"), std::string::npos);
+}
+
+TEST(Files, ReadWholeFileAnswersTheIdentityOfTheVersionRead) {
+    const std::string path = test::ScratchPath("versions.txt");
+    test::WriteFileBytes(path, "first");
+    std::string got;
+    FileIdentity read;
+    ASSERT_TRUE(ReadWholeFile(path, got, 100, &read));
+    EXPECT_EQ(got, "first");
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(read.device, std::uint64_t(st.st_dev));
+    EXPECT_EQ(read.inode, std::uint64_t(st.st_ino));
+    EXPECT_EQ(read.size, 5u);
+    FileIdentity now;
+    ASSERT_TRUE(GetFileIdentity(path, now));
+    EXPECT_TRUE(now == read);
+
+    // Rewritten in place with the same size and its modification time set back: only the
+    // change time tells. The kernel's clock for file times is coarse (up to 10 ms).
+    std::this_thread::sleep_for(30ms);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    test::WriteFileBytes(path, "FIRST");
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_TRUE(GetFileIdentity(path, now));
+    EXPECT_EQ(now.inode, read.inode);
+    EXPECT_EQ(now.modified.tv_nsec, read.modified.tv_nsec);
+    EXPECT_FALSE(now == read);
+
+    // Replaced by rename: another inode, also seen through an open descriptor.
+    const std::string other = test::ScratchPath("other.txt");
+    test::WriteFileBytes(other, "first");
+    ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    FileIdentity open;
+    ASSERT_TRUE(GetFileIdentity(fd, open));
+    ::close(fd);
+    ASSERT_TRUE(GetFileIdentity(path, now));
+    EXPECT_TRUE(open == now);
+    EXPECT_NE(now.inode, read.inode);
+    EXPECT_FALSE(now == read);
+
+    errno = 0;
+    EXPECT_FALSE(GetFileIdentity(test::ScratchPath("missing"), now));
+    EXPECT_EQ(errno, ENOENT);
+}
+
 TEST(Files, AttributesFromNameModeAndOwner) {
     // Tests run as root: the read-only attribute must still follow the permission bits.
     struct Case {

@@ -3,11 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 
 #include "platform/core/fileuri.h"
@@ -60,6 +63,126 @@ std::vector<std::string> Listing(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// ---- tree walk -----------------------------------------------------------------------------
+
+// top/a.jpg, top/sub/b.jpg, top/sub/deep/c.jpg, top/z.jpg, top/link -> outside (a folder).
+std::string MakeWalkTree(const std::string& root) {
+    WriteFileBytes(root + "/top/z.jpg", "z");
+    WriteFileBytes(root + "/top/a.jpg", "a");
+    WriteFileBytes(root + "/top/sub/deep/c.jpg", "c");
+    WriteFileBytes(root + "/top/sub/b.jpg", "b");
+    WriteFileBytes(root + "/outside/secret.jpg", "s");
+    ::symlink((root + "/outside").c_str(), (root + "/top/link").c_str());
+    return root + "/top";
+}
+
+TEST(WalkTreeTest, VisitsInNameOrderAndMeetsLinksAsLinks) {
+    const std::string top = MakeWalkTree(ScratchPath("walk"));
+    std::string walked = top;
+    std::vector<std::string> events;
+    const auto record = [&](char kind) {
+        return [&events, &walked, kind](const TreeEntry& e) {
+            const char type = e.IsLink() ? 'l' : e.IsFolder() ? 'd' : 'f';
+            events.push_back(std::string{kind, type, ' '} + (e.relative.empty() ? "." : e.relative));
+            // An entry below the top can be reached through its open folder.
+            struct stat st;
+            if (!e.relative.empty()) {
+                EXPECT_EQ(::fstatat(e.folderFd, e.name, &st, AT_SYMLINK_NOFOLLOW), 0) << e.path;
+                EXPECT_EQ(st.st_ino, e.info.st_ino) << e.path;
+            }
+            EXPECT_EQ(e.path, e.relative.empty() ? walked : walked + "/" + e.relative);
+            return 0;
+        };
+    };
+    ASSERT_EQ(WalkTree(top + "/", record('+'), record('-')), 0);
+    const std::vector<std::string> expected = {
+        "+d .",        "+f a.jpg",    "+l link", "+d sub", "+f sub/b.jpg", "+d sub/deep",
+        "+f sub/deep/c.jpg", "-d sub/deep", "-d sub", "+f z.jpg", "-d .",
+    };
+    EXPECT_EQ(events, expected);
+
+    // Skipping a folder leaves out its content and its "after"; an error ends the walk.
+    events.clear();
+    const auto skipSub = [&](const TreeEntry& e) {
+        events.push_back(e.relative);
+        if (e.relative == "sub") return kSkipEntry;
+        return e.relative == "z.jpg" ? EIO : 0;
+    };
+    int afters = 0;
+    const auto countAfters = [&](const TreeEntry&) {
+        ++afters;
+        return 0;
+    };
+    EXPECT_EQ(WalkTree(top, skipSub, countAfters), EIO);
+    EXPECT_EQ(events, (std::vector<std::string>{"", "a.jpg", "link", "sub", "z.jpg"}));
+    EXPECT_EQ(afters, 0);
+
+    // A top that is a link is a link, unless it is to be followed.
+    walked = top + "/link";
+    events.clear();
+    ASSERT_EQ(WalkTree(top + "/link", record('+'), {}), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"+l ."}));
+    events.clear();
+    ASSERT_EQ(WalkTree(top + "/link", record('+'), {}, true), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"+d .", "+f secret.jpg"}));
+
+    const struct {
+        std::string path;
+        int error;
+    } missing[] = {{top + "/none", ENOENT}, {top + "/a.jpg/below", ENOTDIR}};
+    for (const auto& m : missing) EXPECT_EQ(WalkTree(m.path, {}, {}), m.error) << m.path;
+}
+
+TEST(DeletePathTest, TheCheckKeepsEntriesAndTheirFoldersOrEndsTheDelete) {
+    const std::string root = ScratchPath("deletecheck");
+    const std::string top = MakeWalkTree(root);
+    std::vector<std::string> asked;
+    const auto keepB = [&](const TreeEntry& e) {
+        asked.push_back(e.relative);
+        return e.relative == "sub/b.jpg" ? kSkipEntry : 0;
+    };
+    EXPECT_EQ(DeletePath(top, keepB), 0);
+    // Asked about files and links only, never about folders.
+    EXPECT_EQ(asked, (std::vector<std::string>{"a.jpg", "link", "sub/b.jpg", "sub/deep/c.jpg", "z.jpg"}));
+    EXPECT_EQ(Listing(top), (std::vector<std::string>{"sub"}));
+    EXPECT_EQ(Listing(top + "/sub"), (std::vector<std::string>{"b.jpg"}));
+    EXPECT_EQ(ReadFileBytes(root + "/outside/secret.jpg"), "s");
+
+    const auto refuse = [](const TreeEntry&) { return EACCES; };
+    EXPECT_EQ(DeletePath(top, refuse), EACCES);
+    EXPECT_EQ(ReadFileBytes(top + "/sub/b.jpg"), "b");
+    EXPECT_EQ(DeletePath(top), 0);
+    EXPECT_FALSE(PathExists(top));
+}
+
+TEST(DeletePathTest, NeverEntersTheHomeFolderOrAVolumeInsideTheTree) {
+    const std::string tree = ScratchPath("holdshome");
+    WriteFileBytes(tree + "/user/keep.txt", "k");
+    const std::string home = std::getenv("HOME");
+    ::setenv("HOME", (tree + "/user").c_str(), 1);
+    const int error = DeletePath(tree);
+    const bool protectedHome = IsProtectedPath(tree + "/user");
+    ::setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(error, EPERM);
+    EXPECT_TRUE(protectedHome);
+    EXPECT_EQ(ReadFileBytes(tree + "/user/keep.txt"), "k");
+
+    // A volume mounted inside the tree, in a mount namespace of this test process alone.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace: " << std::strerror(errno);
+    const std::string volume = ScratchPath("volume");
+    WriteFileBytes(volume + "/photo.jpg", "p");
+    const std::string mounted = ScratchPath("holdsvolume/a/mnt");
+    ASSERT_EQ(::mkdir(mounted.c_str(), 0700), 0);
+    WriteFileBytes(ScratchPath("holdsvolume/a/before.jpg"), "b");
+    ASSERT_EQ(::mount(volume.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    EXPECT_TRUE(IsProtectedPath(mounted));
+    EXPECT_EQ(DeletePath(ScratchPath("holdsvolume")), EPERM);
+    EXPECT_EQ(ReadFileBytes(volume + "/photo.jpg"), "p");
+    EXPECT_TRUE(PathExists(mounted + "/photo.jpg"));
+    ::umount2(mounted.c_str(), MNT_DETACH);
 }
 
 // ---- rename without replacing --------------------------------------------------------------
