@@ -318,7 +318,9 @@ Bitmap ReadNativeReduced(TIFF* tif, Native kind, const Fields& f, const DecodeRe
     return reducer.Finish();
 }
 
-Bitmap ReadRgba(TIFF* tif, const Fields& f, const DecodeRequest& request) {
+// The layout the RGBA reader's pixels are kept in: grey for a grey picture without alpha, else
+// colour, with alpha when the file has it. Refuses what the reader cannot decode.
+PixelLayout RgbaLayout(TIFF* tif, const Fields& f) {
     char message[1024] = "";
     if (!TIFFRGBAImageOK(tif, message)) {
         if (f.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(f.compression))
@@ -330,7 +332,29 @@ Bitmap ReadRgba(TIFF* tif, const Fields& f, const DecodeRequest& request) {
     TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
     const bool alpha = extra > 0 && f.samples >= 4 && f.photometric != PHOTOMETRIC_SEPARATED;
     const bool grey = (f.photometric == PHOTOMETRIC_MINISBLACK || f.photometric == PHOTOMETRIC_MINISWHITE) && !alpha;
-    const PixelLayout layout = grey ? PixelLayout::Grey8 : alpha ? PixelLayout::Bgra32 : PixelLayout::Bgr24;
+    return grey ? PixelLayout::Grey8 : alpha ? PixelLayout::Bgra32 : PixelLayout::Bgr24;
+}
+
+void RgbaToRow(const std::uint32_t* in, std::uint32_t width, PixelLayout layout, std::uint8_t* out) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint32_t p = in[x];
+        if (layout == PixelLayout::Grey8) {
+            out[x] = std::uint8_t(TIFFGetR(p));
+        } else if (layout == PixelLayout::Bgra32) {
+            out[4 * x] = std::uint8_t(TIFFGetB(p));
+            out[4 * x + 1] = std::uint8_t(TIFFGetG(p));
+            out[4 * x + 2] = std::uint8_t(TIFFGetR(p));
+            out[4 * x + 3] = std::uint8_t(TIFFGetA(p));
+        } else {
+            out[3 * x] = std::uint8_t(TIFFGetB(p));
+            out[3 * x + 1] = std::uint8_t(TIFFGetG(p));
+            out[3 * x + 2] = std::uint8_t(TIFFGetR(p));
+        }
+    }
+}
+
+Bitmap ReadRgba(TIFF* tif, const Fields& f, const DecodeRequest& request) {
+    const PixelLayout layout = RgbaLayout(tif, f);
     request.CheckPixels(f.width, f.height, layout);
     request.CheckPixels(f.width, f.height, PixelLayout::Bgra32);
     std::vector<std::uint32_t> raster(std::size_t(f.width) * f.height);
@@ -339,26 +363,47 @@ Bitmap ReadRgba(TIFF* tif, const Fields& f, const DecodeRequest& request) {
         throw ImagingError(kErrorFileRead, "RGBA");
     request.PollStop();
     Bitmap bitmap(int(f.width), int(f.height), layout);
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-        const std::uint32_t* in = raster.data() + std::size_t(y) * f.width;
-        std::uint8_t* out = bitmap.Row(int(y));
-        for (std::uint32_t x = 0; x < f.width; ++x) {
-            const std::uint32_t p = in[x];
-            if (grey) {
-                out[x] = std::uint8_t(TIFFGetR(p));
-            } else if (alpha) {
-                out[4 * x] = std::uint8_t(TIFFGetB(p));
-                out[4 * x + 1] = std::uint8_t(TIFFGetG(p));
-                out[4 * x + 2] = std::uint8_t(TIFFGetR(p));
-                out[4 * x + 3] = std::uint8_t(TIFFGetA(p));
-            } else {
-                out[3 * x] = std::uint8_t(TIFFGetB(p));
-                out[3 * x + 1] = std::uint8_t(TIFFGetG(p));
-                out[3 * x + 2] = std::uint8_t(TIFFGetR(p));
-            }
+    for (std::uint32_t y = 0; y < f.height; ++y)
+        RgbaToRow(raster.data() + std::size_t(y) * f.width, f.width, layout, bitmap.Row(int(y)));
+    return bitmap;
+}
+
+// The thumbnail of a picture only the RGBA reader decodes, read a strip (or a band of tiles) at
+// a time, the strip being the smallest piece its decoder gives.
+Bitmap ReadRgbaReduced(TIFF* tif, const Fields& f, const DecodeRequest& request) {
+    const PixelLayout layout = RgbaLayout(tif, f);
+    char message[1024] = "";
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageBegin(&image, tif, 0, message)) throw ImagingError(kErrorUnsupportedSubtype, message);
+    struct End {
+        TIFFRGBAImage* image;
+        ~End() { TIFFRGBAImageEnd(image); }
+    } end{&image};
+    // The file's own orientation keeps the rows in the order they are stored.
+    image.req_orientation = f.orientation;
+    std::uint32_t band = 0;
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    band = std::clamp<std::uint32_t>(band, 1, f.height);
+    Bitmap line(int(f.width), 1, layout);
+    request.CheckBuffer((unsigned long long)band * f.width * 4 + line.Stride());
+    std::vector<std::uint32_t> raster(std::size_t(band) * f.width);
+    ThumbnailReducer reducer(int(f.width), int(f.height), layout, {}, request.boxWidth,
+                             request.boxHeight, request.memoryLimit);
+    for (std::uint32_t y0 = 0; y0 < f.height; y0 += band) {
+        request.PollStop();
+        const std::uint32_t rows = std::min(band, f.height - y0);
+        image.row_offset = int(y0);
+        image.col_offset = 0;
+        if (!TIFFRGBAImageGet(&image, raster.data(), f.width, rows)) throw ImagingError(kErrorFileRead, "RGBA");
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            RgbaToRow(raster.data() + std::size_t(r) * f.width, f.width, layout, line.Row(0));
+            reducer.AddRow(int(y0 + r), line.Row(0));
         }
     }
-    return bitmap;
+    return reducer.Finish();
 }
 
 // Descriptive tags carried from a load to a save.
@@ -394,11 +439,14 @@ Bitmap TiffDecode(const DecodeRequest& request) {
     if (f.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(f.compression))
         throw ImagingError(kErrorUnknownCompression);
     const Native kind = NativeKind(f);
-    // A box asks for the thumbnail only: the common layouts are reduced as their rows come.
-    const bool reduced = request.boxWidth > 0 && request.boxHeight > 0 && kind != Native::None;
-    Bitmap bitmap = kind == Native::None ? ReadRgba(tif.get(), f, request)
-                    : reduced            ? ReadNativeReduced(tif.get(), kind, f, request)
-                                         : ReadNative(tif.get(), kind, f, request);
+    // A box asks for the thumbnail only: it is reduced as the rows come.
+    Bitmap bitmap;
+    if (request.boxWidth > 0 && request.boxHeight > 0)
+        bitmap = kind == Native::None ? ReadRgbaReduced(tif.get(), f, request)
+                                      : ReadNativeReduced(tif.get(), kind, f, request);
+    else
+        bitmap = kind == Native::None ? ReadRgba(tif.get(), f, request)
+                                      : ReadNative(tif.get(), kind, f, request);
     bitmap.xDpi = f.xDpi;
     bitmap.yDpi = f.yDpi;
     bitmap.orientation = f.orientation;

@@ -110,7 +110,12 @@ TEST(ReducedThumbnail, LooksLikeTheThumbnailOfTheWholePicture) {
         {"tiff palette 8 bits", MakeTiff({.width = 157, .height = 93, .photometric = 3, .bits = 8}).bytes, 40},
         {"tiff CMYK", MakeTiff({.width = 157, .height = 93, .photometric = 5}).bytes, 40},
         {"tiff rows stored bottom up", MakeTiff({.width = 157, .height = 93, .orientation = 4}).bytes, 40},
+        // Only libtiff's RGBA reader decodes these.
         {"tiff YCbCr JPEG", MakeTiff({.width = 157, .height = 93, .photometric = 6, .compression = 7}).bytes, 40},
+        {"tiff YCbCr JPEG tiled",
+         MakeTiff({.width = 157, .height = 93, .photometric = 6, .compression = 7, .tiled = true}).bytes, 40},
+        {"tiff YCbCr JPEG bottom up",
+         MakeTiff({.width = 157, .height = 93, .photometric = 6, .compression = 7, .orientation = 4}).bytes, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,10 +147,31 @@ TEST(ReducedThumbnail, TakesTheThumbnailsMemoryNotThePictures) {
     }
 }
 
+// A little-endian TIFF whose last strip offset points past the file's end (a file cut short
+// whose directory came first).
+std::string LastStripPastTheEnd(std::string tiff) {
+    const auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(tiff[at])) | unsigned(std::uint8_t(tiff[at + 1])) << 8; };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::size_t ifd = u32(4);
+    for (unsigned i = 0; i < u16(ifd); ++i) {
+        const std::size_t entry = ifd + 2 + 12 * std::size_t(i);
+        if (u16(entry) != 273) continue;  // the strip offsets
+        const unsigned type = u16(entry + 2), count = u32(entry + 4);
+        const std::size_t size = type == 3 ? 2 : 4;
+        const std::size_t last = (count * size <= 4 ? entry + 8 : u32(entry + 8)) + (count - 1) * size;
+        const std::uint32_t past = std::uint32_t(tiff.size() + 100);
+        for (std::size_t k = 0; k < size; ++k) tiff[last + k] = char((past >> (8 * k)) & 0xFF);
+        return tiff;
+    }
+    ADD_FAILURE() << "no strip offsets";
+    return tiff;
+}
+
 TEST(ReducedThumbnail, ADamagedFileFailsAsItsFullDecodeDoes) {
     const std::string png = MakePng({.width = 157, .height = 93}).bytes;
     const std::string interlaced = MakePng({.width = 157, .height = 93, .interlaced = true}).bytes;
     const std::string tiff = MakeTiff({.width = 157, .height = 93, .compression = 5}).bytes;
+    const std::string plainTiff = MakeTiff({.width = 157, .height = 93}).bytes;
     std::string flipped = png;
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x55);  // a damaged row
     const struct {
@@ -155,7 +181,8 @@ TEST(ReducedThumbnail, ADamagedFileFailsAsItsFullDecodeDoes) {
         {"png cut in half", png.substr(0, png.size() / 2)},
         {"png with a damaged row", flipped},
         {"interlaced png cut in half", interlaced.substr(0, interlaced.size() / 2)},
-        {"tiff cut before its last strips", tiff.substr(0, tiff.size() * 2 / 3)},
+        {"tiff whose last strip lies past the end", LastStripPastTheEnd(tiff)},
+        {"uncompressed tiff whose last strip lies past the end", LastStripPastTheEnd(plainTiff)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
