@@ -11,8 +11,8 @@
 #include "platform/gdi/crect.h"
 #include "sync/isyncmgr.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kovanta {
 std::string LoadAlbumErrorText() {
@@ -286,28 +286,31 @@ int CAlbumPage::FindNeighbourCell(int start, UINT command) const {
             break;
     }
 
-    // Every distance counts, 0 included: in a layout without margins the first cell sits at the
-    // origin and neighbours touch. Ties keep the lower index.
-    constexpr float kNone = std::numeric_limits<float>::infinity();
-    float nearOrigin = kNone, nearEnd = kNone, nearStrip = kNone, farStrip = -1.0f;
+    // A distance counts only when it is greater than 1.0: a cell at the origin (or touching the
+    // reference point) is where the search stands, not a step away. Running minima start at the
+    // page's longer side, so a cell farther than that never counts; ties keep the lower index.
+    constexpr float kMinDistance = 1.0f;
+    const float longest = float(std::max(layoutSize_.cx, layoutSize_.cy));
+    float nearOrigin = longest, nearEnd = longest, nearStrip = longest, farStrip = kMinDistance;
     int originIndex = start, endIndex = start, nearIndex = start, farIndex = start;
     for (int i = 0; i < count; ++i) {
         const CImageItem* cell = GetCell(i);
         if (!cell) continue;
         const RECT p = cell->GetRect(CImageItem::RK_PLACE);
         const float toOrigin = std::hypot(float(p.left), float(p.top));
-        if (toOrigin < nearOrigin) {
+        if (toOrigin > kMinDistance && toOrigin < nearOrigin) {
             nearOrigin = toOrigin;
             originIndex = i;
         }
         const float toEnd = std::hypot(width - float(p.right), height - float(p.bottom));
-        if (toEnd < nearEnd) {
+        if (toEnd > kMinDistance && toEnd < nearEnd) {
             nearEnd = toEnd;
             endIndex = i;
         }
         RECT common;
         if (i == start || !IntersectRect(&common, &strip, &p)) continue;
         const float d = std::hypot(float(p.left - ref.x), float(p.top - ref.y));
+        if (d <= kMinDistance) continue;
         if (d < nearStrip) {
             nearStrip = d;
             nearIndex = i;

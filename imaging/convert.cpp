@@ -18,14 +18,6 @@ void CopyAttributes(const Bitmap& from, Bitmap& to) {
     to.region = from.region;
 }
 
-int PaletteIndex(const std::uint8_t* row, int x, PixelLayout layout) {
-    switch (layout) {
-        case PixelLayout::Palette1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-        case PixelLayout::Palette4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-        default: return row[x];
-    }
-}
-
 void PutIndex(std::uint8_t* row, int x, int index, PixelLayout layout) {
     switch (layout) {
         case PixelLayout::Palette1: {
@@ -145,6 +137,14 @@ Bitmap Quantise(const Bitmap& source, PixelLayout layout, std::vector<PaletteEnt
 }
 
 }  // namespace
+
+int PaletteIndex(const std::uint8_t* row, int x, PixelLayout layout) {
+    switch (layout) {
+        case PixelLayout::Palette1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case PixelLayout::Palette4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+        default: return row[x];
+    }
+}
 
 Bitmap ConvertToBgr24(const Bitmap& source) {
     if (!source.IsAllocated()) throw ImagingError(kErrorInvalidBitmap);

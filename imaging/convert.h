@@ -18,6 +18,8 @@ Bitmap ConvertToGrey8(const Bitmap& source);
 // True when every pixel has equal red, green and blue (a palette bitmap: every palette entry
 // that is used).
 bool IsGrey(const Bitmap& bitmap);
+// The palette index of pixel x in a row of a palette layout (packed as the layout packs it).
+int PaletteIndex(const std::uint8_t* row, int x, PixelLayout layout);
 
 }  // namespace kovanta::imaging
 

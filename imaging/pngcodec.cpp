@@ -3,10 +3,14 @@
 // C++ side runs in callbacks that never throw.
 #include "imaging/codec.h"
 #include "imaging/formats.h"
+#include "imaging/resample.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include <png.h>
 
@@ -22,6 +26,9 @@ struct PngReadJob {
     int (*header)(PngReadJob* job);
     unsigned char* (*row)(PngReadJob* job, int y);
     int (*stop)(PngReadJob* job);
+    // Set for a reduced read: called after each row with the row just read; the rows of an
+    // interlaced file then come pass by pass as the file holds them (pass -1: not interlaced).
+    int (*rowRead)(PngReadJob* job, int pass, png_uint_32 row);
     void* context;
     // out
     png_uint_32 width, height;
@@ -30,6 +37,7 @@ struct PngReadJob {
     int xDpi, yDpi;
     png_colorp palette;
     int paletteSize;
+    png_size_t rowBytes;
     int error;
 };
 
@@ -98,16 +106,28 @@ int RunPngRead(PngReadJob* job) {
         png_set_bgr(png);
         job->outLayout = ct == PNG_COLOR_TYPE_RGB_ALPHA ? int(PixelLayout::Bgra32) : int(PixelLayout::Bgr24);
     }
-    const int passes = png_set_interlace_handling(png);
+    // A reduced read takes the passes of an interlaced file as they come, each pixel once.
+    const bool byPass = job->rowRead && job->interlace != PNG_INTERLACE_NONE;
+    const int passes = byPass ? 7 : png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    job->rowBytes = png_get_rowbytes(png, info);
     int code = job->header(job);
     if (code || job->headerOnly) {
         png_destroy_read_struct(&png, &info, nullptr);
         return code;
     }
     for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 y = 0; y < job->height; ++y) {
+        png_uint_32 rows = job->height;
+        if (byPass) {
+            // libpng skips the passes that hold no pixel of a small image.
+            rows = PNG_PASS_COLS(job->width, pass) ? PNG_PASS_ROWS(job->height, pass) : 0;
+        }
+        for (png_uint_32 y = 0; y < rows; ++y) {
             png_read_row(png, job->row(job, int(y)), nullptr);
+            if (job->rowRead && (code = job->rowRead(job, byPass ? pass : -1, y)) != 0) {
+                png_destroy_read_struct(&png, &info, nullptr);
+                return code;
+            }
             if ((y & 63) == 0 && (code = job->stop(job)) != 0) {
                 png_destroy_read_struct(&png, &info, nullptr);
                 return code;
@@ -122,6 +142,9 @@ int RunPngRead(PngReadJob* job) {
 struct PngReadContext {
     const DecodeRequest* request;
     Bitmap bitmap;
+    // A reduced read: one row buffer, and the thumbnail summed as the rows come.
+    std::vector<unsigned char> row;
+    std::unique_ptr<ThumbnailReducer> reducer;
 };
 
 int OnHeader(PngReadJob* job) {
@@ -174,7 +197,7 @@ PngReadJob MakeJob(const DecodeRequest& request, PngReadContext& context) {
 FileInfo PngInfo(Bytes bytes) {
     DecodeRequest request;
     request.bytes = bytes;
-    PngReadContext context{&request, {}};
+    PngReadContext context{&request, {}, {}, nullptr};
     PngReadJob job = MakeJob(request, context);
     job.headerOnly = 1;
     if (const int code = RunPngRead(&job)) throw ImagingError(code);
@@ -191,8 +214,74 @@ FileInfo PngInfo(Bytes bytes) {
     return info;
 }
 
+namespace {
+
+int OnReducedHeader(PngReadJob* job) {
+    try {
+        CheckSize(job->width, job->height);
+        auto& c = *static_cast<PngReadContext*>(job->context);
+        const auto layout = PixelLayout(job->outLayout);
+        // The palette a full decode gives the bitmap: a grey ramp, or the file's entries
+        // followed by black.
+        std::vector<PaletteEntry> palette;
+        if (IsPaletteLayout(layout)) {
+            palette = Bitmap(1, 1, layout).Palette();
+            if (job->colourType == PNG_COLOR_TYPE_PALETTE) {
+                std::fill(palette.begin(), palette.end(), PaletteEntry{});
+                for (int i = 0; i < job->paletteSize && std::size_t(i) < palette.size(); ++i)
+                    palette[std::size_t(i)] =
+                        PaletteEntry{job->palette[i].blue, job->palette[i].green, job->palette[i].red};
+            }
+        }
+        c.request->CheckBuffer(job->rowBytes);
+        c.row.resize(job->rowBytes);
+        c.reducer = std::make_unique<ThumbnailReducer>(
+            int(job->width), int(job->height), layout, std::move(palette), c.request->boxWidth,
+            c.request->boxHeight, c.request->memoryLimit - job->rowBytes);
+        return 0;
+    } catch (const ImagingError& e) {
+        return e.Code();
+    } catch (const std::bad_alloc&) {
+        return kErrorNoMemory;
+    }
+}
+
+unsigned char* OnReducedRow(PngReadJob* job, int) {
+    return static_cast<PngReadContext*>(job->context)->row.data();
+}
+
+int OnReducedRowRead(PngReadJob* job, int pass, png_uint_32 row) {
+    auto& c = *static_cast<PngReadContext*>(job->context);
+    if (pass < 0) {
+        c.reducer->AddRow(int(row), c.row.data());
+    } else {
+        c.reducer->AddPixels(int(PNG_ROW_FROM_PASS_ROW(row, pass)), int(PNG_PASS_START_COL(pass)),
+                             1 << PNG_PASS_COL_SHIFT(pass), int(PNG_PASS_COLS(job->width, pass)),
+                             c.row.data());
+    }
+    return 0;
+}
+
+// The thumbnail of a PNG read row by row: memory for one row and the thumbnail's sums, never
+// the whole picture.
+Bitmap PngDecodeReduced(const DecodeRequest& request) {
+    PngReadContext context{&request, {}, {}, nullptr};
+    PngReadJob job = MakeJob(request, context);
+    job.header = OnReducedHeader;
+    job.row = OnReducedRow;
+    job.rowRead = OnReducedRowRead;
+    if (const int code = RunPngRead(&job)) throw ImagingError(code);
+    Bitmap bitmap = context.reducer->Finish();
+    bitmap.xDpi = job.xDpi;
+    bitmap.yDpi = job.yDpi;
+    return bitmap;
+}
+
+}  // namespace
+
 Bitmap PngDecode(const DecodeRequest& request) {
-    PngReadContext context{&request, {}};
+    if (request.boxWidth > 0 && request.boxHeight > 0) return PngDecodeReduced(request);
+    PngReadContext context{&request, {}, {}, nullptr};
     PngReadJob job = MakeJob(request, context);
     if (const int code = RunPngRead(&job)) throw ImagingError(code);
     context.bitmap.xDpi = job.xDpi;

@@ -260,4 +260,82 @@ Bitmap ShrinkByBlocks(const Bitmap& source, int kx, int ky) {
                             }));
 }
 
+ThumbnailReducer::ThumbnailReducer(int width, int height, PixelLayout layout,
+                                   std::vector<PaletteEntry> palette, int boxWidth,
+                                   int boxHeight, std::size_t memoryLimit)
+    : width_(width), height_(height), layout_(layout), palette_(std::move(palette)) {
+    CheckSize(width, height);
+    channels_ = layout == PixelLayout::Grey8 ? 1 : 3;
+    mayTurnGrey_ = IsPaletteLayout(layout) || layout == PixelLayout::Bgra32;
+    for (const PaletteEntry& e : palette_) greyEntry_.push_back(e.b == e.g && e.g == e.r);
+    FitInBox(width, height, boxWidth, boxHeight, outWidth_, outHeight_);
+    // The blocks Resize averages first (none when the picture already fits).
+    if (outWidth_ != width || outHeight_ != height) {
+        kx_ = std::max(1, width / outWidth_);
+        ky_ = std::max(1, height / outHeight_);
+    }
+    blocksX_ = (width + kx_ - 1) / kx_;
+    blocksY_ = (height + ky_ - 1) / ky_;
+    const unsigned long long count =
+        (unsigned long long)blocksX_ * (unsigned long long)blocksY_ * (unsigned long long)channels_;
+    if (count > memoryLimit / sizeof(std::uint64_t))
+        throw ImagingError(kErrorNoMemory, "thumbnail over the memory limit");
+    sums_.assign(std::size_t(count), 0);
+}
+
+void ThumbnailReducer::AddPixels(int y, int x0, int dx, int count, const std::uint8_t* pixels) {
+    if (y < 0 || y >= height_ || x0 < 0 || dx < 1) return;
+    count = x0 < width_ ? std::min(count, (width_ - 1 - x0) / dx + 1) : 0;
+    std::uint64_t* row =
+        sums_.data() + std::size_t(y / ky_) * std::size_t(blocksX_) * std::size_t(channels_);
+    // The sums of the block that column x falls in.
+    const auto block = [&](int i) {
+        return row + std::size_t((x0 + i * dx) / kx_) * std::size_t(channels_);
+    };
+    if (layout_ == PixelLayout::Grey8) {
+        for (int i = 0; i < count; ++i) *block(i) += pixels[i];
+    } else if (layout_ == PixelLayout::Bgr24 || layout_ == PixelLayout::Bgra32) {
+        const int step = layout_ == PixelLayout::Bgra32 ? 4 : 3;
+        bool grey = true;
+        for (int i = 0; i < count; ++i) {
+            const std::uint8_t* p = pixels + std::size_t(i) * std::size_t(step);
+            std::uint64_t* sum = block(i);
+            sum[0] += p[0];
+            sum[1] += p[1];
+            sum[2] += p[2];
+            grey = grey && p[0] == p[1] && p[1] == p[2];
+        }
+        allGrey_ = allGrey_ && grey;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const std::size_t index = std::size_t(PaletteIndex(pixels, i, layout_));
+            // An index past the palette is black, as the conversions take it.
+            const bool known = index < palette_.size();
+            const PaletteEntry e = known ? palette_[index] : PaletteEntry{};
+            std::uint64_t* sum = block(i);
+            sum[0] += e.b;
+            sum[1] += e.g;
+            sum[2] += e.r;
+            allGrey_ = allGrey_ && (!known || greyEntry_[index]);
+        }
+    }
+}
+
+Bitmap ThumbnailReducer::Finish() const {
+    Bitmap blocks(blocksX_, blocksY_, channels_ == 1 ? PixelLayout::Grey8 : PixelLayout::Bgr24);
+    for (int by = 0; by < blocksY_; ++by) {
+        const int rows = std::min(height_, (by + 1) * ky_) - by * ky_;
+        const std::uint64_t* sum = sums_.data() + std::size_t(by) * std::size_t(blocksX_) * std::size_t(channels_);
+        std::uint8_t* out = blocks.Row(by);
+        for (int bx = 0; bx < blocksX_; ++bx) {
+            const int columns = std::min(width_, (bx + 1) * kx_) - bx * kx_;
+            const std::uint64_t n = std::uint64_t(columns) * std::uint64_t(rows);
+            for (int c = 0; c < channels_; ++c, ++sum) *out++ = std::uint8_t((*sum + n / 2) / n);
+        }
+    }
+    if (mayTurnGrey_ && allGrey_) blocks = ConvertToGrey8(blocks);
+    if (blocks.Width() == outWidth_ && blocks.Height() == outHeight_) return blocks;
+    return Resize(blocks, outWidth_, outHeight_, kResizeSmooth);
+}
+
 }  // namespace kovanta::imaging

@@ -5,6 +5,7 @@
 // libtiff can decode (YCbCr, JPEG-compressed, planar, 16-bit, ...) goes through its RGBA reader.
 #include "imaging/codec.h"
 #include "imaging/formats.h"
+#include "imaging/resample.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -222,6 +223,36 @@ void SetPalette(TIFF* tif, Native kind, const Fields& f, Bitmap& bitmap) {
     }
 }
 
+// Reads a tiled picture a band of tiles at a time and hands over each row of the file's samples
+// (lineSize bytes), top to bottom.
+template <class OnRow>
+void ForEachTiledRow(TIFF* tif, const Fields& f, const DecodeRequest& request, tmsize_t lineSize,
+                     OnRow onRow) {
+    std::uint32_t tw = 0, th = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+    const tmsize_t tileSize = TIFFTileSize(tif), tileRow = TIFFTileRowSize(tif);
+    if (!tw || !th || tileSize <= 0 || tileRow <= 0) throw ImagingError(kErrorInvalidFormat);
+    request.CheckBuffer((unsigned long long)tileSize + (unsigned long long)lineSize * std::min(th, f.height));
+    const std::size_t bitsPerPixel = std::size_t(f.bits) * f.samples;
+    std::vector<std::uint8_t> tile(static_cast<std::size_t>(tileSize));
+    std::vector<std::uint8_t> band(std::size_t(lineSize) * std::min<std::uint32_t>(th, f.height));
+    for (std::uint32_t y0 = 0; y0 < f.height; y0 += th) {
+        request.PollStop();
+        const std::uint32_t rows = std::min(th, f.height - y0);
+        for (std::uint32_t x0 = 0; x0 < f.width; x0 += tw) {
+            if (TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x0, y0, 0, 0), tile.data(), tileSize) < 0)
+                throw ImagingError(kErrorFileRead, "tile");
+            const std::size_t offset = std::size_t(x0) * bitsPerPixel / 8;
+            const std::size_t span = std::min<std::size_t>(std::size_t(tileRow), std::size_t(lineSize) - offset);
+            for (std::uint32_t r = 0; r < rows; ++r)
+                std::memcpy(band.data() + std::size_t(r) * std::size_t(lineSize) + offset,
+                            tile.data() + std::size_t(r) * std::size_t(tileRow), span);
+        }
+        for (std::uint32_t r = 0; r < rows; ++r) onRow(y0 + r, band.data() + std::size_t(r) * std::size_t(lineSize));
+    }
+}
+
 Bitmap ReadNative(TIFF* tif, Native kind, const Fields& f, const DecodeRequest& request) {
     const PixelLayout layout = LayoutFor(kind, f);
     request.CheckPixels(f.width, f.height, layout);
@@ -231,31 +262,9 @@ Bitmap ReadNative(TIFF* tif, Native kind, const Fields& f, const DecodeRequest& 
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     if (lineSize <= 0) throw ImagingError(kErrorInvalidFormat);
     if (TIFFIsTiled(tif)) {
-        std::uint32_t tw = 0, th = 0;
-        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
-        const tmsize_t tileSize = TIFFTileSize(tif), tileRow = TIFFTileRowSize(tif);
-        if (!tw || !th || tileSize <= 0 || tileRow <= 0) throw ImagingError(kErrorInvalidFormat);
-        request.CheckBuffer((unsigned long long)tileSize + (unsigned long long)lineSize * std::min(th, f.height));
-        const std::size_t bitsPerPixel = std::size_t(f.bits) * f.samples;
-        std::vector<std::uint8_t> tile(static_cast<std::size_t>(tileSize));
-        std::vector<std::uint8_t> band(std::size_t(lineSize) * std::min<std::uint32_t>(th, f.height));
-        for (std::uint32_t y0 = 0; y0 < f.height; y0 += th) {
-            request.PollStop();
-            const std::uint32_t rows = std::min(th, f.height - y0);
-            for (std::uint32_t x0 = 0; x0 < f.width; x0 += tw) {
-                if (TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x0, y0, 0, 0), tile.data(), tileSize) < 0)
-                    throw ImagingError(kErrorFileRead, "tile");
-                const std::size_t offset = std::size_t(x0) * bitsPerPixel / 8;
-                const std::size_t span = std::min<std::size_t>(std::size_t(tileRow), std::size_t(lineSize) - offset);
-                for (std::uint32_t r = 0; r < rows; ++r)
-                    std::memcpy(band.data() + std::size_t(r) * std::size_t(lineSize) + offset,
-                                tile.data() + std::size_t(r) * std::size_t(tileRow), span);
-            }
-            for (std::uint32_t r = 0; r < rows; ++r)
-                ConvertRow(kind, f, band.data() + std::size_t(r) * std::size_t(lineSize), bitmap.Row(int(y0 + r)), w,
-                           bitmap.Stride());
-        }
+        ForEachTiledRow(tif, f, request, lineSize, [&](std::uint32_t y, const std::uint8_t* raw) {
+            ConvertRow(kind, f, raw, bitmap.Row(int(y)), w, bitmap.Stride());
+        });
     } else {
         std::uint32_t rowsPerStrip = 0;
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
@@ -280,7 +289,38 @@ Bitmap ReadNative(TIFF* tif, Native kind, const Fields& f, const DecodeRequest& 
     return bitmap;
 }
 
-Bitmap ReadRgba(TIFF* tif, const Fields& f, const DecodeRequest& request) {
+// The thumbnail of a picture in the common layouts, read a row at a time (a band of tiles at a
+// time from a tiled file): memory for that and the thumbnail's sums, never the whole picture.
+Bitmap ReadNativeReduced(TIFF* tif, Native kind, const Fields& f, const DecodeRequest& request) {
+    const int w = int(f.width);
+    // One converted row; it carries the palette the full decode would give.
+    Bitmap line(w, 1, LayoutFor(kind, f));
+    SetPalette(tif, kind, f, line);
+    const tmsize_t lineSize = TIFFScanlineSize(tif);
+    if (lineSize <= 0) throw ImagingError(kErrorInvalidFormat);
+    request.CheckBuffer((unsigned long long)lineSize + line.Stride());
+    ThumbnailReducer reducer(w, int(f.height), line.Layout(), line.Palette(), request.boxWidth,
+                             request.boxHeight, request.memoryLimit);
+    const auto add = [&](std::uint32_t y, const std::uint8_t* raw) {
+        ConvertRow(kind, f, raw, line.Row(0), w, line.Stride());
+        reducer.AddRow(int(y), line.Row(0));
+    };
+    if (TIFFIsTiled(tif)) {
+        ForEachTiledRow(tif, f, request, lineSize, add);
+    } else {
+        std::vector<std::uint8_t> raw(static_cast<std::size_t>(lineSize));
+        for (std::uint32_t y = 0; y < f.height; ++y) {
+            if ((y & 63) == 0) request.PollStop();
+            if (TIFFReadScanline(tif, raw.data(), y, 0) < 0) throw ImagingError(kErrorFileRead, "strip");
+            add(y, raw.data());
+        }
+    }
+    return reducer.Finish();
+}
+
+// The layout the RGBA reader's pixels are kept in: grey for a grey picture without alpha, else
+// colour, with alpha when the file has it. Refuses what the reader cannot decode.
+PixelLayout RgbaLayout(TIFF* tif, const Fields& f) {
     char message[1024] = "";
     if (!TIFFRGBAImageOK(tif, message)) {
         if (f.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(f.compression))
@@ -292,7 +332,29 @@ Bitmap ReadRgba(TIFF* tif, const Fields& f, const DecodeRequest& request) {
     TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
     const bool alpha = extra > 0 && f.samples >= 4 && f.photometric != PHOTOMETRIC_SEPARATED;
     const bool grey = (f.photometric == PHOTOMETRIC_MINISBLACK || f.photometric == PHOTOMETRIC_MINISWHITE) && !alpha;
-    const PixelLayout layout = grey ? PixelLayout::Grey8 : alpha ? PixelLayout::Bgra32 : PixelLayout::Bgr24;
+    return grey ? PixelLayout::Grey8 : alpha ? PixelLayout::Bgra32 : PixelLayout::Bgr24;
+}
+
+void RgbaToRow(const std::uint32_t* in, std::uint32_t width, PixelLayout layout, std::uint8_t* out) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint32_t p = in[x];
+        if (layout == PixelLayout::Grey8) {
+            out[x] = std::uint8_t(TIFFGetR(p));
+        } else if (layout == PixelLayout::Bgra32) {
+            out[4 * x] = std::uint8_t(TIFFGetB(p));
+            out[4 * x + 1] = std::uint8_t(TIFFGetG(p));
+            out[4 * x + 2] = std::uint8_t(TIFFGetR(p));
+            out[4 * x + 3] = std::uint8_t(TIFFGetA(p));
+        } else {
+            out[3 * x] = std::uint8_t(TIFFGetB(p));
+            out[3 * x + 1] = std::uint8_t(TIFFGetG(p));
+            out[3 * x + 2] = std::uint8_t(TIFFGetR(p));
+        }
+    }
+}
+
+Bitmap ReadRgba(TIFF* tif, const Fields& f, const DecodeRequest& request) {
+    const PixelLayout layout = RgbaLayout(tif, f);
     request.CheckPixels(f.width, f.height, layout);
     request.CheckPixels(f.width, f.height, PixelLayout::Bgra32);
     std::vector<std::uint32_t> raster(std::size_t(f.width) * f.height);
@@ -301,26 +363,47 @@ Bitmap ReadRgba(TIFF* tif, const Fields& f, const DecodeRequest& request) {
         throw ImagingError(kErrorFileRead, "RGBA");
     request.PollStop();
     Bitmap bitmap(int(f.width), int(f.height), layout);
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-        const std::uint32_t* in = raster.data() + std::size_t(y) * f.width;
-        std::uint8_t* out = bitmap.Row(int(y));
-        for (std::uint32_t x = 0; x < f.width; ++x) {
-            const std::uint32_t p = in[x];
-            if (grey) {
-                out[x] = std::uint8_t(TIFFGetR(p));
-            } else if (alpha) {
-                out[4 * x] = std::uint8_t(TIFFGetB(p));
-                out[4 * x + 1] = std::uint8_t(TIFFGetG(p));
-                out[4 * x + 2] = std::uint8_t(TIFFGetR(p));
-                out[4 * x + 3] = std::uint8_t(TIFFGetA(p));
-            } else {
-                out[3 * x] = std::uint8_t(TIFFGetB(p));
-                out[3 * x + 1] = std::uint8_t(TIFFGetG(p));
-                out[3 * x + 2] = std::uint8_t(TIFFGetR(p));
-            }
+    for (std::uint32_t y = 0; y < f.height; ++y)
+        RgbaToRow(raster.data() + std::size_t(y) * f.width, f.width, layout, bitmap.Row(int(y)));
+    return bitmap;
+}
+
+// The thumbnail of a picture only the RGBA reader decodes, read a strip (or a band of tiles) at
+// a time, the strip being the smallest piece its decoder gives.
+Bitmap ReadRgbaReduced(TIFF* tif, const Fields& f, const DecodeRequest& request) {
+    const PixelLayout layout = RgbaLayout(tif, f);
+    char message[1024] = "";
+    TIFFRGBAImage image;
+    if (!TIFFRGBAImageBegin(&image, tif, 0, message)) throw ImagingError(kErrorUnsupportedSubtype, message);
+    struct End {
+        TIFFRGBAImage* image;
+        ~End() { TIFFRGBAImageEnd(image); }
+    } end{&image};
+    // The file's own orientation keeps the rows in the order they are stored.
+    image.req_orientation = f.orientation;
+    std::uint32_t band = 0;
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    band = std::clamp<std::uint32_t>(band, 1, f.height);
+    Bitmap line(int(f.width), 1, layout);
+    request.CheckBuffer((unsigned long long)band * f.width * 4 + line.Stride());
+    std::vector<std::uint32_t> raster(std::size_t(band) * f.width);
+    ThumbnailReducer reducer(int(f.width), int(f.height), layout, {}, request.boxWidth,
+                             request.boxHeight, request.memoryLimit);
+    for (std::uint32_t y0 = 0; y0 < f.height; y0 += band) {
+        request.PollStop();
+        const std::uint32_t rows = std::min(band, f.height - y0);
+        image.row_offset = int(y0);
+        image.col_offset = 0;
+        if (!TIFFRGBAImageGet(&image, raster.data(), f.width, rows)) throw ImagingError(kErrorFileRead, "RGBA");
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            RgbaToRow(raster.data() + std::size_t(r) * f.width, f.width, layout, line.Row(0));
+            reducer.AddRow(int(y0 + r), line.Row(0));
         }
     }
-    return bitmap;
+    return reducer.Finish();
 }
 
 // Descriptive tags carried from a load to a save.
@@ -356,7 +439,14 @@ Bitmap TiffDecode(const DecodeRequest& request) {
     if (f.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(f.compression))
         throw ImagingError(kErrorUnknownCompression);
     const Native kind = NativeKind(f);
-    Bitmap bitmap = kind == Native::None ? ReadRgba(tif.get(), f, request) : ReadNative(tif.get(), kind, f, request);
+    // A box asks for the thumbnail only: it is reduced as the rows come.
+    Bitmap bitmap;
+    if (request.boxWidth > 0 && request.boxHeight > 0)
+        bitmap = kind == Native::None ? ReadRgbaReduced(tif.get(), f, request)
+                                      : ReadNativeReduced(tif.get(), kind, f, request);
+    else
+        bitmap = kind == Native::None ? ReadRgba(tif.get(), f, request)
+                                      : ReadNative(tif.get(), kind, f, request);
     bitmap.xDpi = f.xDpi;
     bitmap.yDpi = f.yDpi;
     bitmap.orientation = f.orientation;

@@ -22,9 +22,9 @@ public:
     // Empties the local list.
     virtual void Clear() = 0;
     // The name before the first entry `name` that is not the list's first entry / after the
-    // first entry `name`; NULL when there is no such entry or it is the last. The text is a copy
-    // owned by the calling thread and stays valid until the same thread's next call of the same
-    // operation, whatever other threads do meanwhile.
+    // first entry `name`; NULL when there is no such entry or it is the last. The text belongs to
+    // the manager's local list and stays valid until the process's next Clear or Load (on any
+    // thread); Add and further calls leave it in place.
     virtual const char* GetPrev(const char* name) = 0;
     virtual const char* GetNext(const char* name) = 0;
     // Sets / clears the flag of the entry `name` (nothing when there is none), then writes the

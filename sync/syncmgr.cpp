@@ -7,7 +7,9 @@
 #include "platform/core/winkernel.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using kovanta::NamedEvent;
 using kovanta::NamedMutex;
@@ -39,10 +41,6 @@ private:
     NamedMutex& mutex_;
     NamedMutex::LockResult result_;
 };
-
-// The copies GetPrev and GetNext hand out, one per thread and operation.
-thread_local std::string t_prev;
-thread_local std::string t_next;
 
 }  // namespace
 
@@ -115,7 +113,8 @@ int CSyncMgr::GetFlag(const char* name) {
 
 bool CSyncMgr::WriteLocked(NamedEvent& event) {
     std::string bytes;
-    if (!kovanta::EncodeSyncBlock(entries_, bytes, block_->Size())) {
+    const std::vector<SyncEntry> list(entries_.begin(), entries_.end());
+    if (!kovanta::EncodeSyncBlock(list, bytes, block_->Size())) {
         kovanta::Trace("Brevik: the list of %zu names does not fit in the block", entries_.size());
         return false;
     }
@@ -145,16 +144,14 @@ const char* CSyncMgr::GetPrev(const char* name) {
     // name twice, first at the start and again later.
     const int at = FindLocked(name, 1);
     if (at < 0) return nullptr;
-    t_prev = entries_[size_t(at - 1)].name;
-    return t_prev.c_str();
+    return entries_[size_t(at - 1)].name.c_str();
 }
 
 const char* CSyncMgr::GetNext(const char* name) {
     std::lock_guard<std::mutex> guard(lock_);
     const int at = FindLocked(name);
     if (at < 0 || size_t(at) + 1 >= entries_.size()) return nullptr;
-    t_next = entries_[size_t(at + 1)].name;
-    return t_next.c_str();
+    return entries_[size_t(at + 1)].name.c_str();
 }
 
 BOOL CSyncMgr::ChangeFlag(const char* name, int flag) {
@@ -186,7 +183,7 @@ bool CSyncMgr::LoadLocked() {
         }
         return false;
     }
-    entries_ = std::move(entries);
+    entries_.assign(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
     return true;
 }
 

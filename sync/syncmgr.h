@@ -14,9 +14,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace kovanta {
 class NamedEvent;
@@ -73,5 +73,7 @@ private:
     HANDLE listHandle_ = nullptr;
     // The list event's generation that the last Load read.
     std::atomic<std::uint32_t> loadedGeneration_{0};
-    std::vector<kovanta::SyncEntry> entries_;
+    // A deque, so that Add never moves the names GetPrev and GetNext handed out; only Clear
+    // and Load replace them.
+    std::deque<kovanta::SyncEntry> entries_;
 };

@@ -25,11 +25,8 @@ constexpr char kOpen[] = "open";
 constexpr auto kConnectPatience = std::chrono::seconds(1);
 constexpr auto kConnectRetry = std::chrono::milliseconds(20);
 constexpr auto kSendTimeout = std::chrono::milliseconds(1000);
-// How long a later instance waits for the first to answer: the first answers from its message
-// loop, which may still be starting.
+// How long a later instance waits for the first to answer: the first may still be starting.
 constexpr auto kAnswerTimeout = std::chrono::seconds(10);
-// The first instance's answer: it read the request.
-constexpr char kHeard = 'k';
 
 bool FillAddress(const std::string& path, sockaddr_un* address) {
     std::memset(address, 0, sizeof *address);
@@ -37,13 +34,6 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
     if (path.empty() || path.size() >= sizeof address->sun_path) return false;
     std::memcpy(address->sun_path, path.data(), path.size());
     return true;
-}
-
-bool PeerIsUs(int fd) {
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
-           cred.uid == geteuid();
 }
 
 // Waits until `fd` is ready for `events`, at most until `deadline`.
@@ -91,6 +81,13 @@ bool WriteAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_
 
 }  // namespace
 
+bool PeerIsSameUser(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
+           cred.uid == geteuid();
+}
+
 std::string EncodeRequest(const InstanceRequest& request) {
     std::string payload = request.kind == InstanceRequest::kOpenAlbum
                               ? std::string(kOpen) + '\0' + request.path
@@ -110,6 +107,18 @@ std::optional<InstanceRequest> DecodeRequest(const std::string& payload) {
         return InstanceRequest{InstanceRequest::kOpenAlbum, path};
     }
     return std::nullopt;
+}
+
+RequestBytes ReadRequestBytes(std::string_view received, InstanceRequest& request) {
+    if (received.size() < 4) return RequestBytes::kMore;
+    const auto byte = [&](size_t i) { return uint32_t(uint8_t(received[i])); };
+    const uint32_t n = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+    if (n > kMaxRequestPayload) return RequestBytes::kBad;
+    if (received.size() - 4 < n) return RequestBytes::kMore;
+    std::optional<InstanceRequest> decoded = DecodeRequest(std::string(received.substr(4, n)));
+    if (!decoded) return RequestBytes::kBad;
+    request = std::move(*decoded);
+    return RequestBytes::kDone;
 }
 
 CInstanceLock::CInstanceLock(const std::string& name, const InstanceRequest& request) {
@@ -154,11 +163,11 @@ bool CInstanceLock::Send(const std::string& socketPath, const InstanceRequest& r
         if (fd < 0) return false;
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             char answer = 0;
-            bool ok = PeerIsUs(fd) &&
+            bool ok = PeerIsSameUser(fd) &&
                       WriteAll(fd, EncodeRequest(request),
                                std::chrono::steady_clock::now() + kSendTimeout) &&
                       ReadExactly(fd, &answer, 1, std::chrono::steady_clock::now() + kAnswerTimeout) &&
-                      answer == kHeard;
+                      answer == kRequestHeard;
             close(fd);
             return ok;
         }
@@ -169,26 +178,6 @@ bool CInstanceLock::Send(const std::string& socketPath, const InstanceRequest& r
             return false;
         std::this_thread::sleep_for(kConnectRetry);
     }
-}
-
-std::optional<InstanceRequest> CInstanceLock::Accept(std::chrono::milliseconds timeout) {
-    if (listen_ < 0) return std::nullopt;
-    int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    std::optional<InstanceRequest> result;
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    unsigned char head[4];
-    if (PeerIsUs(fd) && ReadExactly(fd, reinterpret_cast<char*>(head), 4, deadline)) {
-        uint32_t n = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
-                     uint32_t(head[3]) << 24;
-        if (n <= kMaxRequestPayload) {
-            std::string payload(n, '\0');
-            if (ReadExactly(fd, payload.data(), n, deadline)) result = DecodeRequest(payload);
-            if (result) WriteAll(fd, std::string(1, kHeard), deadline);
-        }
-    }
-    close(fd);
-    return result;
 }
 
 }  // namespace kovanta::viewer

@@ -1,12 +1,14 @@
 // One Kovanta per user: the first process takes a lock file in the per-user runtime folder (the
 // kernel drops the lock when the process ends, however it ends) and listens on a socket beside
 // it; a later process finds the lock taken, tells the first over the socket what it was started
-// for, and ends. The listener accepts only peers of the same user.
+// for, and ends. The first hears later ones with CInstanceListener, which accepts only peers
+// of the same user.
 #pragma once
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kovanta::viewer {
 
@@ -23,6 +25,15 @@ std::string EncodeRequest(const InstanceRequest& request);
 std::optional<InstanceRequest> DecodeRequest(const std::string& payload);
 // Longest payload accepted.
 constexpr size_t kMaxRequestPayload = 8192;
+// What the bytes received so far on one connection hold: kMore while the request is not
+// complete, kBad for a length over kMaxRequestPayload or a malformed payload, kDone with the
+// request in `request`. Bytes after the request are ignored.
+enum class RequestBytes { kMore, kDone, kBad };
+RequestBytes ReadRequestBytes(std::string_view received, InstanceRequest& request);
+// The first instance's one-byte answer: it read the request.
+constexpr char kRequestHeard = 'k';
+// Whether the peer of a connected local socket runs as this process's user.
+bool PeerIsSameUser(int fd);
 
 class CInstanceLock {
 public:
@@ -37,11 +48,8 @@ public:
     bool IsFirstInstance() const { return first_; }
     // Whether the first instance answered that it read the later instance's request.
     bool Delivered() const { return delivered_; }
-    // The first instance's listening socket (non-blocking), or -1.
+    // The first instance's listening socket (non-blocking), or -1. CInstanceListener hears it.
     int ListenSocket() const { return listen_; }
-    // Takes one pending connection, reads its request and answers that it was read; nullopt when
-    // none is pending, the peer is another user or sent nothing valid within `timeout`.
-    std::optional<InstanceRequest> Accept(std::chrono::milliseconds timeout);
 
     // Sends `request` to the first instance listening at `socketPath` and waits for its answer;
     // false when nobody listening there as this user answered that it read it.

@@ -1,7 +1,8 @@
 #include "viewer/kovantaapp.h"
 
 #include <sys/stat.h>
-#include <QSocketNotifier>
+#include <unistd.h>
+#include <QObject>
 
 #include <algorithm>
 #include <climits>
@@ -10,6 +11,7 @@
 #include "album/albumdoc.h"
 #include "album/exchangedata.h"
 #include "album/ui/fileopswindows.h"
+#include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
@@ -36,8 +38,6 @@ constexpr char kDocStrings[] =
     "Kovanta\n\nAlbum\nAlbum Files (*.abm)\n.abm\nKovantaAlbum.Document\nAlbum Document";
 // The name of the instance lock and socket in the runtime folder.
 constexpr char kInstanceName[] = "kovanta";
-// How long the first instance waits for a later one's request once it connected.
-constexpr auto kRequestTimeout = std::chrono::milliseconds(500);
 
 // How many recovered copies of one album may lie beside it before no further one is made.
 constexpr int kMaxRecoveredCopies = 999;
@@ -70,17 +70,20 @@ void CSingleInstanceApp::Elect(const InstanceRequest& request) {
 }
 
 void CSingleInstanceApp::ListenForLaterInstances() {
-    if (!m_lock || m_lock->ListenSocket() < 0 || m_notifier) return;
-    m_notifier = std::make_unique<QSocketNotifier>(m_lock->ListenSocket(), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated,
-                     [this] { HearLaterInstance(); });
+    if (!m_lock || m_lock->ListenSocket() < 0 || m_listener) return;
+    m_requestTarget = std::make_unique<QObject>();
+    QObject* target = m_requestTarget.get();
+    // The worker only queues the request; it is handled here, on this thread, by its loop.
+    m_listener = std::make_unique<kovanta::viewer::CInstanceListener>(
+        m_lock->ListenSocket(), [this, target](const InstanceRequest& request) {
+            QMetaObject::invokeMethod(
+                target, [this, request] { HearLaterInstance(request); }, Qt::QueuedConnection);
+        });
 }
 
-void CSingleInstanceApp::HearLaterInstance() {
-    std::optional<InstanceRequest> request = m_lock->Accept(kRequestTimeout);
-    if (!request) return;
+void CSingleInstanceApp::HearLaterInstance(const InstanceRequest& request) {
     OnSecondInstance(0, 0);
-    if (request->kind == InstanceRequest::kOpenAlbum) OnOpenRequest(request->path);
+    if (request.kind == InstanceRequest::kOpenAlbum) OnOpenRequest(request.path);
 }
 
 BOOL CSingleInstanceApp::OnSecondInstance(WPARAM, LPARAM) {
@@ -257,12 +260,38 @@ void CKovantaApp::SaveRecoveredAlbum(CDocument* doc) {
         folder = kovanta::PathFolder(path);
         stem = kovanta::PathStem(path);
     }
-    const std::string target = kovanta::viewer::RecoveredAlbumPath(folder, stem, PathTaken);
+    // A folder that takes no new file (a read-only album folder, a card locked against writing)
+    // hands over to the user's own folders.
+    std::string target;
+    for (const std::string& candidate : kovanta::viewer::RecoveryFolders(folder)) {
+        if (!kovanta::viewer::FolderTakesNewFiles(candidate)) continue;
+        target = kovanta::viewer::RecoveredAlbumPath(candidate, stem, PathTaken);
+        if (!target.empty()) break;
+    }
     if (target.empty() || !doc->OnSaveDocument(target.c_str())) return;
     AfxMessageBox(kovanta::viewer::AlbumSavedAsText(target).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 namespace kovanta::viewer {
+
+std::vector<std::string> RecoveryFolders(const std::string& albumFolder) {
+    const char* home = std::getenv("HOME");
+    std::vector<std::string> folders;
+    for (const std::string& folder :
+         {albumFolder, UserFolderPath(UserFolder::kDocuments),
+          UserFolderPath(UserFolder::kPictures), std::string(home ? home : "")}) {
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+bool FolderTakesNewFiles(const std::string& folder) {
+    FileInfo info;
+    // The read-only attribute holds for the superuser too, as it does for the album's files.
+    return GetFileInfo(folder, info) && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(info.attributes & FILE_ATTRIBUTE_READONLY) && ::access(folder.c_str(), W_OK) == 0;
+}
 
 std::string RecoveredAlbumPath(const std::string& folder, const std::string& stem,
                                const std::function<bool(const std::string&)>& taken) {

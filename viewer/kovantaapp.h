@@ -9,12 +9,13 @@
 
 #include "platform/ui/winapp.h"
 #include "viewer/commandline.h"
+#include "viewer/instancelistener.h"
 #include "viewer/instancelock.h"
 #include "viewer/kovantaappservices.h"
 #include "viewer/startupguards.h"
 
 class ISyncMgr;
-class QSocketNotifier;
+class QObject;
 
 // The application base that keeps one instance per user: Elect decides, the first instance's
 // loop hears later instances and answers them with OnSecondInstance.
@@ -36,10 +37,14 @@ public:
     virtual void OnOpenRequest(const std::string& /*path*/) {}
 
 private:
-    void HearLaterInstance();
+    // On the user-interface thread: what a later instance asked for.
+    void HearLaterInstance(const kovanta::viewer::InstanceRequest& request);
     std::string m_instanceName;
     std::unique_ptr<kovanta::viewer::CInstanceLock> m_lock;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    // Lives on the user-interface thread: the listener's requests are queued to it.
+    std::unique_ptr<QObject> m_requestTarget;
+    // Declared last: destroyed first, so no request is queued to a target that is gone.
+    std::unique_ptr<kovanta::viewer::CInstanceListener> m_listener;
 };
 
 class CKovantaApp : public CSingleInstanceApp {
@@ -78,7 +83,8 @@ public:
     // Writes the recent-file list to the profile (when there is one).
     void RefreshRecentFileList();
     // The last-resort handler: the out-of-memory exit dialog, then the main window closes.
-    // "Save Changes and Exit" saves a changed album beside its file under a new name.
+    // "Save Changes and Exit" saves a changed album beside its file under a new name, or in the
+    // user's own folders when the album's folder takes no new file.
     void ExitOnOutOfMemory();
     // Why start-up was refused (kNone when it was not).
     kovanta::viewer::StartupRefusal Refusal() const { return m_refusal; }
@@ -86,7 +92,7 @@ public:
     BYTE m_bExitOnOutOfMemory = 0;
 
 private:
-    // Saves the album's changes in a new file beside it and says where.
+    // Saves the album's changes in a new file beside it (else in RecoveryFolders) and says where.
     void SaveRecoveredAlbum(CDocument* doc);
 
     ISyncMgr* m_pSyncMgr = nullptr;
@@ -110,5 +116,10 @@ namespace kovanta::viewer {
 // copies in `folder` that `taken` does not claim; empty when every one is taken.
 std::string RecoveredAlbumPath(const std::string& folder, const std::string& stem,
                                const std::function<bool(const std::string&)>& taken);
+// The folders a recovered copy may go to, in the order they are tried: the album's own, the
+// user's documents folder, pictures folder, then the home folder (missing ones left out).
+std::vector<std::string> RecoveryFolders(const std::string& albumFolder);
+// Whether a new file may be made in `folder`: it exists, is not read-only and can be written.
+bool FolderTakesNewFiles(const std::string& folder);
 
 }  // namespace kovanta::viewer

@@ -128,14 +128,15 @@ TEST(CAlbumPage, FindNeighbourCell) {
         {10, 0, ID_IMAGE_UP, 0},
         {10, 9, ID_IMAGE_RIGHT, 0},
         {10, -1, ID_IMAGE_END, 3},
-        // The same without margins: the first cell at the origin, neighbours touching.
-        {0, 3, ID_IMAGE_START, 0},
-        {0, 0, ID_IMAGE_END, 3},
-        {0, 0, ID_IMAGE_RIGHT, 1},
+        // The same without margins: the first cell at the origin and touching neighbours are at
+        // distance 0, which never counts.
+        {0, 3, ID_IMAGE_START, 1},
+        {0, 0, ID_IMAGE_END, 1},
+        {0, 0, ID_IMAGE_RIGHT, 0},
         {0, 1, ID_IMAGE_LEFT, 0},
-        {0, 0, ID_IMAGE_DOWN, 2},
+        {0, 0, ID_IMAGE_DOWN, 0},
         {0, 3, ID_IMAGE_UP, 1},
-        {0, 2, ID_IMAGE_RIGHT, 3},
+        {0, 2, ID_IMAGE_RIGHT, 2},
         {0, 0, ID_IMAGE_LEFT, 0},
         {0, 2, ID_IMAGE_TOP, 0},
     };
@@ -159,12 +160,46 @@ TEST(CAlbumPage, FindNeighbourCellInAColumnAndOnAnEmptyPage) {
     page.BuildFromLayout(&column, 0);
     EXPECT_EQ(page.FindNeighbourCell(0, ID_IMAGE_BOTTOM), 3);
     EXPECT_EQ(page.FindNeighbourCell(3, ID_IMAGE_TOP), 0);
-    EXPECT_EQ(page.FindNeighbourCell(1, ID_IMAGE_DOWN), 2);
-    EXPECT_EQ(page.FindNeighbourCell(0, ID_IMAGE_END), 3);
-    EXPECT_EQ(page.FindNeighbourCell(3, ID_IMAGE_START), 0);
+    // The touching cell below is at distance 0: the next one down is the nearest that counts.
+    EXPECT_EQ(page.FindNeighbourCell(1, ID_IMAGE_DOWN), 3);
+    // The last cell ends at the page's corner and the first starts at the origin.
+    EXPECT_EQ(page.FindNeighbourCell(0, ID_IMAGE_END), 2);
+    EXPECT_EQ(page.FindNeighbourCell(3, ID_IMAGE_START), 1);
 
     CAlbumPage empty;
     EXPECT_EQ(empty.FindNeighbourCell(5, ID_IMAGE_RIGHT), 0);
+}
+
+TEST(CAlbumPage, FindNeighbourCellCountsDistancesAboveOneAndBelowThePageSide) {
+    // Two cells on a 100 x 100 page.
+    struct Case {
+        const char* name;
+        RECT first, second;
+        int start;
+        UINT command;
+        int expected;
+    } cases[] = {
+        {"every cell at the origin", {0, 0, 50, 50}, {0, 0, 100, 100}, 1, ID_IMAGE_START, 1},
+        {"a distance of exactly 1 does not count", {1, 0, 50, 50}, {1, 1, 50, 50}, 0,
+         ID_IMAGE_START, 1},
+        {"a distance of the page side does not count", {0, 0, 10, 10}, {60, 80, 70, 90}, 1,
+         ID_IMAGE_START, 1},
+        {"nothing near the end corner", {0, 0, 10, 10}, {0, 0, 20, 20}, 0, ID_IMAGE_END, 0},
+        {"the end corner itself does not count", {0, 0, 90, 90}, {10, 10, 100, 100}, 1,
+         ID_IMAGE_END, 0},
+        {"farthest above at distance 1 does not count", {0, 99, 100, 100}, {0, 100, 100, 110},
+         1, ID_IMAGE_TOP, 1},
+        {"farthest below just over 1 counts", {0, 0, 100, 10}, {1, 11, 100, 20}, 0,
+         ID_IMAGE_BOTTOM, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CLItem places[] = {ImagePlace(c.first), ImagePlace(c.second), CLItem()};
+        const CLayout layout(places, 100, 100);
+        CAlbumPage page;
+        page.BuildFromLayout(&layout, 0);
+        EXPECT_EQ(page.FindNeighbourCell(c.start, c.command), c.expected);
+    }
 }
 
 TEST(CAlbumPage, PutItemIntoCellFillsImagePlacesFromFileLists) {

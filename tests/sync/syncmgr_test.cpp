@@ -156,28 +156,48 @@ TEST(SyncMgr, ListThatDoesNotFitLeavesTheBlockAsItWas) {
     EXPECT_EQ(Text(reader->GetNext("/first.jpg")), "/second.jpg");
 }
 
-TEST(SyncMgr, ReturnedNamesSurviveALoadOnAnotherThread) {
+TEST(SyncMgr, ReturnedNamesStayValidUntilClearOrLoad) {
     Manager writer, reader;
     ASSERT_TRUE(writer->Initialise() && reader->Initialise());
-    for (int i = 0; i < 50; ++i) writer->Add(("/p/" + std::to_string(i) + ".jpg").c_str());
+    // Short names live inside their string object, long ones on the heap: both must stay put.
+    const std::string longName = "/photos/2026/december/holidays/0002.jpg";
+    for (const std::string& name : {std::string("/a.jpg"), longName, std::string("/c.jpg")})
+        writer->Add(name.c_str());
     ASSERT_TRUE(writer->Publish());
     ASSERT_TRUE(reader->Load());
-    std::atomic<bool> stop{false};
-    std::thread loader([&] {
-        while (!stop) {
-            reader->Load();
-            writer->Publish();
+    const char* next = reader->GetNext("/a.jpg");
+    const char* prev = reader->GetPrev(longName.c_str());
+    const char* last = reader->GetNext(longName.c_str());
+    ASSERT_TRUE(next && prev && last);
+
+    // More calls, and names added on another thread while these are read, leave the texts in
+    // place (under AddressSanitizer a moved or freed text is caught here).
+    std::thread adder([&] {
+        for (int i = 0; i < 2000; ++i) {
+            reader->Add(("/p/" + std::to_string(i) + ".jpg").c_str());
+            reader->GetNext("/p/1.jpg");
+            reader->GetPrev("/c.jpg");
         }
     });
+    bool intact = true;
     for (int i = 0; i < 2000; ++i) {
-        const char* next = reader->GetNext("/p/7.jpg");
-        // Under AddressSanitizer a pointer into a replaced list would be caught here.
-        if (next) {
-            EXPECT_EQ(std::strcmp(next, "/p/8.jpg"), 0);
-        }
+        intact = intact && longName == next && std::strcmp(prev, "/a.jpg") == 0 &&
+                 std::strcmp(last, "/c.jpg") == 0;
     }
-    stop = true;
-    loader.join();
+    adder.join();
+    EXPECT_TRUE(intact);
+    EXPECT_STREQ(next, longName.c_str());
+    EXPECT_STREQ(reader->GetNext("/c.jpg"), "/p/0.jpg");
+    EXPECT_STREQ(last, "/c.jpg");
+
+    // A Load replaces the list (and the texts); the new ones read as the new list.
+    writer->Clear();
+    writer->Add("/x.jpg");
+    writer->Add("/y.jpg");
+    ASSERT_TRUE(writer->Publish());
+    ASSERT_TRUE(reader->Load());
+    EXPECT_STREQ(reader->GetNext("/x.jpg"), "/y.jpg");
+    EXPECT_EQ(reader->GetNext("/a.jpg"), nullptr);
 }
 
 TEST(SyncMgr, ABusySharedLockFailsTheCallInTime) {

@@ -5,12 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstring>
 
 #include "album/albumdoc.h"
 #include "album/albumpage.h"
 #include "album/exchangedata.h"
 #include "platform/core/paths.h"
+#include "platform/core/runtimefolder.h"
 #include "platform/core/winreg.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
@@ -278,6 +287,96 @@ TEST_F(KovantaStart, TheLastResortSavesChangesBesideTheAlbumAndClosesTheWindow) 
         MSG msg;
         EXPECT_TRUE(::PeekMessage(&msg, frame->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
     }
+}
+
+TEST_F(KovantaStart, ALaterInstanceIsHeardWhileASilentPeerIsConnected) {
+    app_.Elect(InstanceRequest{});
+    ASSERT_TRUE(app_.IsFirstInstance());
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const std::string album = WriteAlbum(frame, "later.abm");
+    app_.OnFileNew();
+    const std::string socketPath = JoinPath(RuntimeFolder(), "kovanta.socket");
+    // A peer of the same user that connects and says nothing.
+    const int silent = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
+    ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    // Answered while this thread is busy here: the request is read off it.
+    EXPECT_TRUE(CInstanceLock::Send(socketPath, InstanceRequest{InstanceRequest::kOpenAlbum, album}));
+    // Handled only by this thread's loop.
+    EXPECT_NE(Album(frame)->GetPathName().StdString(), album);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Album(frame)->GetPathName().StdString() != album &&
+           std::chrono::steady_clock::now() < giveUp)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(Album(frame)->GetPathName().StdString(), album);
+    close(silent);
+}
+
+TEST_F(KovantaStart, TheLastResortSavesInTheUsersFoldersWhenTheAlbumFolderIsReadOnly) {
+    // Read-only by its attribute, which the superuser respects too.
+    struct Case {
+        const char* name;
+        const char* userDirs;  // user-dirs.dirs, or none
+        std::vector<const char*> made;      // folders below home that exist
+        std::vector<const char*> readOnly;  // of those, the read-only ones
+        const char* copyFolder;             // below home; "" is home itself
+    } cases[] = {
+        {"documents", nullptr, {"Documents", "Pictures"}, {}, "Documents"},
+        {"pictures when there are no documents", nullptr, {"Pictures"}, {}, "Pictures"},
+        {"pictures when documents are read-only", nullptr, {"Documents", "Pictures"},
+         {"Documents"}, "Pictures"},
+        {"home when neither exists", nullptr, {}, {}, ""},
+        {"the user's named documents folder", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n",
+         {"Papers", "Documents"}, {}, "Papers"},
+    };
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const std::string home = test::Folders().home;
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        app_.m_bExitOnOutOfMemory = 0;
+        const std::string userHome = JoinPath(home, "case" + std::to_string(run++));
+        ASSERT_EQ(mkdir(userHome.c_str(), 0700), 0);
+        ASSERT_EQ(setenv("HOME", userHome.c_str(), 1), 0);
+        const std::string userDirs = JoinPath(test::Folders().configHome, "user-dirs.dirs");
+        if (c.userDirs)
+            test::WriteFileBytes(userDirs, c.userDirs);
+        else
+            ::unlink(userDirs.c_str());
+        for (const char* made : c.made) ASSERT_EQ(mkdir(JoinPath(userHome, made).c_str(), 0700), 0);
+        for (const char* locked : c.readOnly) ASSERT_EQ(chmod(JoinPath(userHome, locked).c_str(), 0500), 0);
+
+        const std::string folder = JoinPath(userHome, "album");
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        const std::string path = JoinPath(folder, "trip.abm");
+        app_.OnFileNew();
+        ASSERT_TRUE(Album(frame)->OnSaveDocument(path.c_str()));
+        ASSERT_NE(app_.OpenDocumentFile(path.c_str()), nullptr);
+        CAlbumDoc* doc = Album(frame);
+        doc->InsertPageAt(0, new CAlbumPage(doc));
+        doc->SetModifiedFlag(TRUE);
+        ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+        dialogAnswer_ = IDOK;
+
+        app_.ExitOnOutOfMemory();
+
+        EXPECT_FALSE(Exists(JoinPath(folder, "trip (recovered).abm")));
+        const std::string copyFolder = *c.copyFolder ? JoinPath(userHome, c.copyFolder) : userHome;
+        const std::string copy = JoinPath(copyFolder, "trip (recovered).abm");
+        EXPECT_TRUE(CExchangeData::IsAlbumFile(copy));
+        EXPECT_EQ(messages_, std::vector<std::string>{
+                                 "The album's changes were saved as a new file:\n" + copy});
+        MSG msg;
+        EXPECT_TRUE(::PeekMessage(&msg, frame->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+    }
+    ::setenv("HOME", home.c_str(), 1);
 }
 
 }  // namespace

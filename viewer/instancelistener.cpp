@@ -1,0 +1,132 @@
+#include "viewer/instancelistener.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace kovanta::viewer {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One accepted peer: the bytes it sent so far and when it must have sent the rest.
+struct Connection {
+    int fd = -1;
+    Clock::time_point deadline;
+    std::string received;
+};
+
+// Reads what `connection` has sent. Done with a request, or failed (end of input, an error, a
+// request that cannot be valid): the connection is finished and false comes back.
+bool ReadFrom(Connection& connection, InstanceRequest& request, bool& heard) {
+    heard = false;
+    char buffer[1024];
+    for (;;) {
+        // Never more than the longest valid request.
+        const size_t room = 4 + kMaxRequestPayload - connection.received.size();
+        const ssize_t n = recv(connection.fd, buffer, std::min(room, sizeof buffer), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (n == 0) return false;
+        connection.received.append(buffer, size_t(n));
+        switch (ReadRequestBytes(connection.received, request)) {
+            case RequestBytes::kMore:
+                if (connection.received.size() >= 4 + kMaxRequestPayload) return false;
+                break;
+            case RequestBytes::kDone:
+                heard = true;
+                return false;
+            case RequestBytes::kBad:
+                return false;
+        }
+    }
+}
+
+}  // namespace
+
+CInstanceListener::CInstanceListener(int listenSocket, Deliver deliver,
+                                     std::chrono::milliseconds requestTimeout)
+    : listen_(listenSocket), deliver_(std::move(deliver)), requestTimeout_(requestTimeout) {
+    if (listen_ < 0) return;
+    stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stop_ < 0) return;
+    worker_ = std::thread([this] { Run(); });
+}
+
+CInstanceListener::~CInstanceListener() {
+    if (worker_.joinable()) {
+        const uint64_t one = 1;
+        // The worker waits on nothing else that blocks: the join is bounded.
+        while (write(stop_, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+        worker_.join();
+    }
+    if (stop_ >= 0) close(stop_);
+}
+
+void CInstanceListener::Run() {
+    std::vector<Connection> connections;
+    for (;;) {
+        std::vector<pollfd> waits = {{stop_, POLLIN, 0}, {listen_, POLLIN, 0}};
+        // A full table leaves new peers in the backlog until a place is free.
+        if (connections.size() >= kMaxConnections) waits[1].events = 0;
+        Clock::time_point next = Clock::time_point::max();
+        for (const Connection& c : connections) {
+            waits.push_back({c.fd, POLLIN, 0});
+            next = std::min(next, c.deadline);
+        }
+        int timeout = -1;
+        if (!connections.empty()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+            timeout = int(std::max<long long>(0, left.count()));
+        }
+        if (poll(waits.data(), waits.size(), timeout) < 0 && errno != EINTR) break;
+        if (waits[0].revents) break;
+
+        const Clock::time_point now = Clock::now();
+        std::vector<Connection> open;
+        for (size_t i = 0; i < connections.size(); ++i) {
+            Connection& c = connections[i];
+            InstanceRequest request;
+            bool heard = false;
+            bool keep = c.deadline > now;
+            if (keep && waits[i + 2].revents) keep = ReadFrom(c, request, heard);
+            if (keep) {
+                open.push_back(std::move(c));
+                continue;
+            }
+            if (heard) {
+                // One byte on a fresh connection always fits its buffer.
+                send(c.fd, &kRequestHeard, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            close(c.fd);
+            if (heard && deliver_) {
+                try {
+                    deliver_(request);
+                } catch (...) {
+                    // Nothing to hand over then; the worker keeps hearing.
+                }
+            }
+        }
+        connections = std::move(open);
+
+        while (waits[1].revents && connections.size() < kMaxConnections) {
+            const int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) break;
+            if (!PeerIsSameUser(fd)) {
+                close(fd);
+                continue;
+            }
+            connections.push_back(Connection{fd, now + requestTimeout_, {}});
+        }
+    }
+    for (const Connection& c : connections) close(c.fd);
+}
+
+}  // namespace kovanta::viewer

@@ -1,0 +1,43 @@
+// The first instance hears later ones on a worker thread of its own: it accepts connections on
+// the instance lock's listening socket, reads each request with a deadline of its own (so a
+// silent or slow peer holds up neither the window nor other peers), answers that it read it and
+// hands the request to `deliver`. `deliver` runs on the worker: it passes the request on to the
+// user-interface thread and touches no window itself. Only peers of the same user are heard.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "viewer/instancelock.h"
+
+namespace kovanta::viewer {
+
+class CInstanceListener {
+public:
+    using Deliver = std::function<void(const InstanceRequest&)>;
+    // How long a connected peer has to send its whole request.
+    static constexpr std::chrono::milliseconds kRequestTimeout{500};
+    // Connections read at the same time; further ones wait in the socket's backlog.
+    static constexpr size_t kMaxConnections = 16;
+
+    // Starts hearing `listenSocket` (non-blocking; it stays the caller's). Nothing is heard
+    // when the socket is -1 or the worker cannot be started.
+    CInstanceListener(int listenSocket, Deliver deliver,
+                      std::chrono::milliseconds requestTimeout = kRequestTimeout);
+    // Stops the worker and waits for it; connections still open are closed unanswered.
+    ~CInstanceListener();
+    CInstanceListener(const CInstanceListener&) = delete;
+    CInstanceListener& operator=(const CInstanceListener&) = delete;
+
+private:
+    void Run();
+
+    const int listen_;
+    const Deliver deliver_;
+    const std::chrono::milliseconds requestTimeout_;
+    int stop_ = -1;  // an eventfd that ends the worker's wait
+    std::thread worker_;
+};
+
+}  // namespace kovanta::viewer
