@@ -72,17 +72,24 @@ CInstanceListener::~CInstanceListener() {
 
 void CInstanceListener::Run() {
     std::vector<Connection> connections;
+    // After a failed accept (out of descriptors, say) the socket stays readable: the worker
+    // rests a moment instead of spinning on it.
+    Clock::time_point acceptPausedUntil = Clock::time_point::min();
     for (;;) {
         std::vector<pollfd> waits = {{stop_, POLLIN, 0}, {listen_, POLLIN, 0}};
+        Clock::time_point next = Clock::time_point::max();
         // A full table leaves new peers in the backlog until a place is free.
         if (connections.size() >= kMaxConnections) waits[1].events = 0;
-        Clock::time_point next = Clock::time_point::max();
+        if (acceptPausedUntil > Clock::now()) {
+            waits[1].events = 0;
+            next = acceptPausedUntil;
+        }
         for (const Connection& c : connections) {
             waits.push_back({c.fd, POLLIN, 0});
             next = std::min(next, c.deadline);
         }
         int timeout = -1;
-        if (!connections.empty()) {
+        if (next != Clock::time_point::max()) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
             timeout = int(std::max<long long>(0, left.count()));
         }
@@ -118,7 +125,11 @@ void CInstanceListener::Run() {
 
         while (waits[1].revents && connections.size() < kMaxConnections) {
             const int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (fd < 0) break;
+            if (fd < 0) {
+                if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                    acceptPausedUntil = now + std::chrono::milliseconds(100);
+                break;
+            }
             if (!PeerIsSameUser(fd)) {
                 close(fd);
                 continue;
