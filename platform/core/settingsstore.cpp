@@ -15,11 +15,14 @@
 #include <thread>
 
 #include "platform/core/atomicfile.h"
+#include "platform/core/trace.h"
 
 namespace kovanta {
 namespace {
 
-// A settings file larger than this is not read (it cannot be one the programs wrote).
+// A settings file larger than this is neither read nor written: the programs write a few
+// kilobytes, and a tree read from a file that is all short keys and values takes some twenty
+// times the file's size in memory.
 constexpr off_t kMaxSettingsFileBytes = 64 << 20;
 constexpr auto kLockTimeout = std::chrono::seconds(10);
 
@@ -71,19 +74,23 @@ std::string DefaultMachinePath() {
     return path + "/etc/kovanta/machine.reg";
 }
 
-// Reads the whole file: 0, ENOENT, or another errno value.
+// Reads the whole file: 0, ENOENT, EFBIG for a file over the size limit (`identity` is set),
+// or another errno value. Something other than a regular file (a folder, a pipe) is not read, and
+// opening it never waits.
 int ReadWholeFile(const std::string& path, std::string& bytes, FileIdentity& identity) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
     struct stat st;
     int error = 0;
     if (::fstat(fd, &st) != 0) {
         error = errno;
-    } else if (!S_ISREG(st.st_mode) || st.st_size > kMaxSettingsFileBytes) {
+    } else if (!S_ISREG(st.st_mode)) {
+        error = EINVAL;
+    } else if (identity = FileIdentity::Of(st); st.st_size > kMaxSettingsFileBytes) {
         error = EFBIG;
     } else {
-        identity = FileIdentity::Of(st);
         bytes.clear();
+        bytes.reserve(std::size_t(st.st_size));
         char buffer[65536];
         for (;;) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -102,6 +109,12 @@ int ReadWholeFile(const std::string& path, std::string& bytes, FileIdentity& ide
     }
     ::close(fd);
     return error;
+}
+
+void TraceTooLarge(const std::string& path) {
+    Trace("settings: %s is larger than %lld bytes; it is not read, and settings are not saved "
+          "until it is smaller or removed",
+          path.c_str(), static_cast<long long>(kMaxSettingsFileBytes));
 }
 
 // Creates the folder of a scope's file and the folders above it, private to the user.
@@ -190,6 +203,15 @@ LONG SettingsStore::Read(SettingsScope scope, std::shared_ptr<const SettingsKey>
         root = EmptyRoot();
         return ERROR_SUCCESS;
     }
+    if (error == EFBIG) {
+        // Read as an empty scope, so that the programs start with their defaults; writes refuse
+        // (see Write), so the file stays as it is. Cached, so that it is reported once.
+        TraceTooLarge(path);
+        root = EmptyRoot();
+        std::lock_guard lock(g_cacheMutex);
+        g_cache[path] = {identity, root};
+        return ERROR_SUCCESS;
+    }
     if (error) return ERROR_CANTREAD;
     auto parsed = std::make_shared<SettingsKey>();
     ParseSettingsText(bytes, *parsed);
@@ -211,6 +233,10 @@ LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
     std::string bytes;
     FileIdentity old;
     const int error = ReadWholeFile(path, bytes, old);
+    if (error == EFBIG) {
+        TraceTooLarge(path);
+        return ERROR_FILE_TOO_LARGE;
+    }
     if (error && error != ENOENT) return ERROR_CANTREAD;
     auto root = std::make_shared<SettingsKey>();
     ParseSettingsText(bytes, *root);
