@@ -20,10 +20,10 @@
 namespace kovanta {
 namespace {
 
-// A settings file larger than this is neither read nor written: the programs write a few
-// kilobytes, and a tree read from a file that is all short keys and values takes some twenty
-// times the file's size in memory.
-constexpr off_t kMaxSettingsFileBytes = 64 << 20;
+// A settings file larger than this is neither read nor written. The programs write a few
+// kilobytes, and 100,000 values take about 4 MB; but a tree read from a file of nothing but short
+// key names takes some 40 times the file's size in memory, so 16 MB may cost 650 MB.
+constexpr off_t kMaxSettingsFileBytes = 16 << 20;
 constexpr auto kLockTimeout = std::chrono::seconds(10);
 
 const char kUserHeader[] =

@@ -36,7 +36,7 @@ public:
     static bool PrepareFolder(SettingsScope scope);
 
     // A snapshot of the scope: ERROR_SUCCESS (a missing file is an empty scope, and so is a file
-    // over the size limit of 64 MB, which is reported by a trace line) or ERROR_CANTREAD when the
+    // over the size limit of 16 MB, which is reported by a trace line) or ERROR_CANTREAD when the
     // file exists but cannot be read.
     static LONG Read(SettingsScope scope, std::shared_ptr<const SettingsKey>& root);
 

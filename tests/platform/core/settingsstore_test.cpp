@@ -233,7 +233,7 @@ TEST(SettingsStore, ReadsUseTheCacheUntilTheFileChanges) {
 }
 
 TEST(SettingsStore, AFileOverTheSizeLimitReadsAsEmptyAndIsNeverOverwritten) {
-    constexpr off_t kLimit = off_t(64) << 20;
+    constexpr off_t kLimit = off_t(16) << 20;
     ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
     WriteFileBytes(UserFile(), "[K]\n\"v\"=dword:00000001\n");
     struct Case {
