@@ -14,6 +14,7 @@ unsigned char FoldCase(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
+// The name with ASCII letters in lower case: the key of the value index.
 std::string Folded(std::string_view name) {
     std::string folded(name);
     for (char& c : folded) c = char(FoldCase(static_cast<unsigned char>(c)));
@@ -181,8 +182,10 @@ void AppendValue(std::string& out, const std::string& name, const SettingsValue&
         case SettingsType::Binary:
             out += "hex:";
             for (std::size_t k = 0; k < value.bytes.size(); ++k) {
-                StrAppendFormat(out, k ? ",%02x" : "%02x",
-                                unsigned(static_cast<unsigned char>(value.bytes[k])));
+                const auto byte = static_cast<unsigned char>(value.bytes[k]);
+                if (k) out += ',';
+                out += "0123456789abcdef"[byte >> 4];
+                out += "0123456789abcdef"[byte & 15];
             }
             break;
     }
