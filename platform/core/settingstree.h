@@ -91,8 +91,8 @@ public:
     // True when this changed anything.
     bool SetValue(std::string_view name, SettingsValue value);
     bool DeleteValue(std::string_view name);
-    // Makes `values` (names distinct without regard to case) the key's values, keeping its kept
-    // lines and subkeys; true when this changed anything.
+    // Makes `values` the key's values (of two with the same name the later wins), keeping its
+    // kept lines and subkeys; true when this changed anything.
     bool ReplaceValues(std::vector<NamedValue> values);
 
     // Subkeys by name without regard to case.
