@@ -93,13 +93,12 @@ BOOL RecentFileList::WriteList(const AppProfile& profile) const {
             bool created = false;
             SettingsKey* section = root.Create(path, &created);
             if (!section) return ERROR_BAD_PATHNAME;
-            SettingsKey list(section->Name());
+            std::vector<SettingsKey::NamedValue> list;
             for (int i = 0; i < Size(); ++i) {
                 const std::string& file = files_[std::size_t(i)];
-                if (!file.empty()) list.SetValue(EntryName(i), SettingsValue::String(file));
+                if (!file.empty()) list.emplace_back(EntryName(i), SettingsValue::String(file));
             }
-            changed = created || !section->SameAs(list);
-            if (changed) *section = std::move(list);
+            changed = section->ReplaceValues(std::move(list)) || created;
             return ERROR_SUCCESS;
         });
     return result == ERROR_SUCCESS;

@@ -16,12 +16,15 @@
 
 #include "platform/core/atomicfile.h"
 #include "platform/core/files.h"
+#include "platform/core/trace.h"
 
 namespace kovanta {
 namespace {
 
-// A settings file larger than this is not read (it cannot be one the programs wrote).
-constexpr std::size_t kMaxSettingsFileBytes = 64 << 20;
+// A settings file larger than this is neither read nor written. The programs write a few
+// kilobytes, and 100,000 values take about 4 MB; but a tree read from a file of nothing but short
+// key names takes some 40 times the file's size in memory, so 16 MB may cost 650 MB.
+constexpr std::size_t kMaxSettingsFileBytes = 16 << 20;
 constexpr auto kLockTimeout = std::chrono::seconds(10);
 
 const char kUserHeader[] =
@@ -55,9 +58,17 @@ std::string DefaultMachinePath() {
     return path + "/etc/kovanta/machine.reg";
 }
 
-// Reads the whole file: 0, ENOENT, or another errno value.
+// Reads the whole file: 0, ENOENT, EFBIG for a file over the size limit, or another errno
+// value. Something other than a regular file (a folder, a pipe) is not read, and opening it never
+// waits.
 int ReadScopeFile(const std::string& path, std::string& bytes, FileIdentity& identity) {
     return ReadWholeFile(path, bytes, kMaxSettingsFileBytes, &identity) ? 0 : errno;
+}
+
+void TraceTooLarge(const std::string& path) {
+    Trace("settings: %s is larger than %lld bytes; it is not read, and settings are not saved "
+          "until it is smaller or removed",
+          path.c_str(), static_cast<long long>(kMaxSettingsFileBytes));
 }
 
 // Creates the folder of a scope's file and the folders above it, private to the user.
@@ -146,6 +157,15 @@ LONG SettingsStore::Read(SettingsScope scope, std::shared_ptr<const SettingsKey>
         root = EmptyRoot();
         return ERROR_SUCCESS;
     }
+    if (error == EFBIG) {
+        // Read as an empty scope, so that the programs start with their defaults; writes refuse
+        // (see Write), so the file stays as it is. Cached, so that it is reported once.
+        TraceTooLarge(path);
+        root = EmptyRoot();
+        std::lock_guard lock(g_cacheMutex);
+        g_cache[path] = {now, root};
+        return ERROR_SUCCESS;
+    }
     if (error) return ERROR_CANTREAD;
     auto parsed = std::make_shared<SettingsKey>();
     ParseSettingsText(bytes, *parsed);
@@ -167,6 +187,10 @@ LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
     std::string bytes;
     FileIdentity old;
     const int error = ReadScopeFile(path, bytes, old);
+    if (error == EFBIG) {
+        TraceTooLarge(path);
+        return ERROR_FILE_TOO_LARGE;
+    }
     if (error && error != ENOENT) return ERROR_CANTREAD;
     auto root = std::make_shared<SettingsKey>();
     ParseSettingsText(bytes, *root);

@@ -35,16 +35,18 @@ public:
     // machine scope or when it cannot be created.
     static bool PrepareFolder(SettingsScope scope);
 
-    // A snapshot of the scope: ERROR_SUCCESS (a missing file is an empty scope) or
-    // ERROR_CANTREAD when the file exists but cannot be read.
+    // A snapshot of the scope: ERROR_SUCCESS (a missing file is an empty scope, and so is a file
+    // over the size limit of 16 MB, which is reported by a trace line) or ERROR_CANTREAD when the
+    // file exists but cannot be read.
     static LONG Read(SettingsScope scope, std::shared_ptr<const SettingsKey>& root);
 
     // Changes the scope under its write lock. `change` gets the scope as the file holds it now and
     // sets `changed` when it changed anything; the file is saved only then. Returns the result of
     // `change` when that is not ERROR_SUCCESS (nothing is saved), ERROR_ACCESS_DENIED for the
     // machine scope, ERROR_LOCK_VIOLATION when the lock was not had within 10 seconds,
-    // ERROR_CANTREAD when the file cannot be read and ERROR_CANTWRITE when it cannot be saved
-    // (the file then stays as it was). `change` runs under the lock and must not write settings
+    // ERROR_FILE_TOO_LARGE when the file is over the size limit, ERROR_CANTREAD when the file
+    // cannot be read and ERROR_CANTWRITE when it cannot be saved (in these cases the file stays
+    // as it was). Lines of the file the reader does not understand are written back unchanged. `change` runs under the lock and must not write settings
     // itself.
     using Change = std::function<LONG(SettingsKey& root, bool& changed)>;
     static LONG Write(SettingsScope scope, const Change& change);

@@ -1,6 +1,7 @@
 #include "platform/core/settingstree.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/strformat.h"
 
@@ -13,15 +14,11 @@ unsigned char FoldCase(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
-// Orders names without regard to ASCII case.
-bool NameLess(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = FoldCase(static_cast<unsigned char>(a[i]));
-        const unsigned char y = FoldCase(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
+// The name with ASCII letters in lower case: the key of the value index.
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = char(FoldCase(static_cast<unsigned char>(c)));
+    return folded;
 }
 
 // The length of the valid UTF-8 sequence of a printable character at `i`, 0 when there is none.
@@ -168,35 +165,74 @@ bool ReadValue(std::string_view s, std::size_t i, SettingsValue& value) {
     return AtLineEnd(s, i);
 }
 
-void AppendKey(std::string& out, const SettingsKey& key, const std::string& path) {
-    out += "\n[";
-    out += path;
-    out += "]\n";
-    for (const auto& [name, value] : key.Values()) {
-        out += name.empty() ? std::string("@") : QuoteSettingsText(name);
-        out += '=';
-        switch (value.type) {
-            case SettingsType::String:
-                out += QuoteSettingsText(value.bytes);
-                break;
-            case SettingsType::ExpandString:
-                out += "expand:";
-                out += QuoteSettingsText(value.bytes);
-                break;
-            case SettingsType::Dword:
-                StrAppendFormat(out, "dword:%08x", unsigned(value.number));
-                break;
-            case SettingsType::Binary:
-                out += "hex:";
-                for (std::size_t k = 0; k < value.bytes.size(); ++k) {
-                    StrAppendFormat(out, k ? ",%02x" : "%02x",
-                                    unsigned(static_cast<unsigned char>(value.bytes[k])));
-                }
-                break;
+void AppendValue(std::string& out, const std::string& name, const SettingsValue& value) {
+    out += name.empty() ? std::string("@") : QuoteSettingsText(name);
+    out += '=';
+    switch (value.type) {
+        case SettingsType::String:
+            out += QuoteSettingsText(value.bytes);
+            break;
+        case SettingsType::ExpandString:
+            out += "expand:";
+            out += QuoteSettingsText(value.bytes);
+            break;
+        case SettingsType::Dword:
+            StrAppendFormat(out, "dword:%08x", unsigned(value.number));
+            break;
+        case SettingsType::Binary:
+            out += "hex:";
+            for (std::size_t k = 0; k < value.bytes.size(); ++k) {
+                const auto byte = static_cast<unsigned char>(value.bytes[k]);
+                if (k) out += ',';
+                out += "0123456789abcdef"[byte >> 4];
+                out += "0123456789abcdef"[byte & 15];
+            }
+            break;
+    }
+    out += '\n';
+}
+
+// The same names (without regard to case) and values in the same order.
+bool SameValues(const std::vector<SettingsKey::NamedValue>& a,
+                const std::vector<SettingsKey::NamedValue>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return SettingsNamesEqual(x.first, y.first) && x.second == y.second;
+    });
+}
+
+// Reads `"Name"=value` or `@=value` (the key's default value).
+bool ReadValueLine(std::string_view line, std::string& name, SettingsValue& value) {
+    std::size_t k = 0;
+    if (line.front() == '@')
+        k = 1;
+    else if (!ReadQuoted(line, k, name))
+        return false;
+    SkipBlanks(line, k);
+    if (k >= line.size() || line[k] != '=') return false;
+    ++k;
+    SkipBlanks(line, k);
+    return ReadValue(line, k, value);
+}
+
+// A key's values with its kept lines among them, then its kept section lines.
+void AppendContent(std::string& out, const SettingsKey& key) {
+    const auto& kept = key.KeptLines();
+    std::size_t nextKept = 0;
+    auto appendKeptBefore = [&](std::size_t valueIndex) {
+        for (; nextKept < kept.size() && kept[nextKept].beforeValue <= valueIndex; ++nextKept) {
+            out += kept[nextKept].text;
+            out += '\n';
         }
+    };
+    for (std::size_t i = 0; i < key.Values().size(); ++i) {
+        appendKeptBefore(i);
+        AppendValue(out, key.Values()[i].first, key.Values()[i].second);
+    }
+    appendKeptBefore(SIZE_MAX);
+    for (const std::string& line : key.KeptSectionLines()) {
+        out += line;
         out += '\n';
     }
-    for (const SettingsKey& sub : key.Subkeys()) AppendKey(out, sub, path + '\\' + sub.Name());
 }
 
 }  // namespace
@@ -211,6 +247,16 @@ bool SettingsNamesEqual(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool SettingsNameLess::operator()(std::string_view a, std::string_view b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = FoldCase(static_cast<unsigned char>(a[i]));
+        const unsigned char y = FoldCase(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
 bool SplitSettingsPath(std::string_view path, std::vector<std::string_view>& names) {
     names.clear();
     if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
@@ -223,45 +269,73 @@ bool SplitSettingsPath(std::string_view path, std::vector<std::string_view>& nam
         for (char c : name) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
         }
+        if (names.size() == kMaxSettingsDepth) return false;
         names.push_back(name);
         if (end == path.size()) return true;
         start = end + 1;
     }
 }
 
-const SettingsValue* SettingsKey::FindValue(std::string_view name) const {
-    for (const auto& [n, value] : values_) {
-        if (SettingsNamesEqual(n, name)) return &value;
+SettingsKey::~SettingsKey() {
+    // Takes the subtree apart level by level, so that no destructor below recurses.
+    std::vector<std::unique_ptr<SettingsKey>> doomed;
+    auto takeSubkeys = [&](SubkeyMap& subkeys) {
+        for (auto& [name, key] : subkeys) doomed.push_back(std::move(key));
+        subkeys.clear();
+    };
+    takeSubkeys(subkeys_);
+    while (!doomed.empty()) {
+        std::unique_ptr<SettingsKey> key = std::move(doomed.back());
+        doomed.pop_back();
+        takeSubkeys(key->subkeys_);
     }
-    return nullptr;
+}
+
+const SettingsValue* SettingsKey::FindValue(std::string_view name) const {
+    const auto it = valueIndex_.find(Folded(name));
+    return it == valueIndex_.end() ? nullptr : &values_[it->second].second;
 }
 
 bool SettingsKey::SetValue(std::string_view name, SettingsValue value) {
-    for (auto& [n, v] : values_) {
-        if (!SettingsNamesEqual(n, name)) continue;
-        if (v == value) return false;
-        v = std::move(value);
+    const auto [it, added] = valueIndex_.try_emplace(Folded(name), values_.size());
+    if (added) {
+        values_.emplace_back(std::string(name), std::move(value));
         return true;
     }
-    values_.emplace_back(std::string(name), std::move(value));
+    SettingsValue& old = values_[it->second].second;
+    if (old == value) return false;
+    old = std::move(value);
     return true;
 }
 
 bool SettingsKey::DeleteValue(std::string_view name) {
-    const auto it = std::find_if(values_.begin(), values_.end(), [&](const NamedValue& v) {
-        return SettingsNamesEqual(v.first, name);
-    });
-    if (it == values_.end()) return false;
-    values_.erase(it);
+    const auto it = valueIndex_.find(Folded(name));
+    if (it == valueIndex_.end()) return false;
+    const std::size_t index = it->second;
+    valueIndex_.erase(it);
+    values_.erase(values_.begin() + std::ptrdiff_t(index));
+    for (auto& [folded, i] : valueIndex_) {
+        if (i > index) --i;
+    }
+    for (KeptLine& line : keptLines_) {
+        if (line.beforeValue > index) --line.beforeValue;
+    }
+    return true;
+}
+
+bool SettingsKey::ReplaceValues(std::vector<NamedValue> values) {
+    SettingsKey fresh;
+    for (auto& [name, value] : values) fresh.SetValue(name, std::move(value));
+    if (SameValues(fresh.values_, values_)) return false;
+    values_ = std::move(fresh.values_);
+    valueIndex_ = std::move(fresh.valueIndex_);
+    for (KeptLine& line : keptLines_) line.beforeValue = std::min(line.beforeValue, values_.size());
     return true;
 }
 
 const SettingsKey* SettingsKey::FindSubkey(std::string_view name) const {
-    const auto it = std::lower_bound(
-        subkeys_.begin(), subkeys_.end(), name,
-        [](const SettingsKey& k, std::string_view n) { return NameLess(k.name_, n); });
-    if (it != subkeys_.end() && SettingsNamesEqual(it->name_, name)) return &*it;
-    return nullptr;
+    const auto it = subkeys_.find(name);
+    return it == subkeys_.end() ? nullptr : it->second.get();
 }
 
 SettingsKey* SettingsKey::FindSubkey(std::string_view name) {
@@ -269,18 +343,19 @@ SettingsKey* SettingsKey::FindSubkey(std::string_view name) {
 }
 
 SettingsKey& SettingsKey::CreateSubkey(std::string_view name, bool* created) {
-    const auto it = std::lower_bound(
-        subkeys_.begin(), subkeys_.end(), name,
-        [](const SettingsKey& k, std::string_view n) { return NameLess(k.name_, n); });
-    if (it != subkeys_.end() && SettingsNamesEqual(it->name_, name)) return *it;
-    if (created) *created = true;
-    return *subkeys_.insert(it, SettingsKey(std::string(name)));
+    auto it = subkeys_.lower_bound(name);
+    if (it == subkeys_.end() || !SettingsNamesEqual(it->first, name)) {
+        if (created) *created = true;
+        it = subkeys_.emplace_hint(it, std::string(name),
+                                   std::make_unique<SettingsKey>(std::string(name)));
+    }
+    return *it->second;
 }
 
 bool SettingsKey::DeleteSubkey(std::string_view name) {
-    const SettingsKey* key = FindSubkey(name);
-    if (!key) return false;
-    subkeys_.erase(subkeys_.begin() + (key - subkeys_.data()));
+    const auto it = subkeys_.find(name);
+    if (it == subkeys_.end()) return false;
+    subkeys_.erase(it);
     return true;
 }
 
@@ -308,18 +383,24 @@ SettingsKey* SettingsKey::Create(std::string_view path, bool* created) {
 }
 
 bool SettingsKey::SameAs(const SettingsKey& other) const {
-    if (!SettingsNamesEqual(name_, other.name_) || values_.size() != other.values_.size() ||
-        subkeys_.size() != other.subkeys_.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-        if (!SettingsNamesEqual(values_[i].first, other.values_[i].first) ||
-            values_[i].second != other.values_[i].second) {
+    std::vector<std::pair<const SettingsKey*, const SettingsKey*>> pending{{this, &other}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        const bool sameLines = std::equal(
+            a->keptLines_.begin(), a->keptLines_.end(), b->keptLines_.begin(),
+            b->keptLines_.end(), [](const KeptLine& x, const KeptLine& y) {
+                return x.beforeValue == y.beforeValue && x.text == y.text;
+            });
+        if (!SettingsNamesEqual(a->name_, b->name_) || !SameValues(a->values_, b->values_) ||
+            !sameLines ||
+            a->keptSectionLines_ != b->keptSectionLines_ ||
+            a->subkeys_.size() != b->subkeys_.size()) {
             return false;
         }
-    }
-    for (std::size_t i = 0; i < subkeys_.size(); ++i) {
-        if (!subkeys_[i].SameAs(other.subkeys_[i])) return false;
+        // Both maps hold their names in the same order, so equal keys pair up in turn.
+        auto it = b->subkeys_.begin();
+        for (const auto& [name, sub] : a->subkeys_) pending.emplace_back(sub.get(), (it++)->second.get());
     }
     return true;
 }
@@ -366,66 +447,92 @@ std::string QuoteSettingsText(std::string_view bytes) {
 }
 
 std::string FormatSettingsText(const SettingsKey& root, std::string_view header) {
-    std::string out(header);
-    if (!out.empty() && out.back() != '\n') out += '\n';
-    for (const SettingsKey& key : root.Subkeys()) AppendKey(out, key, key.Name());
+    std::string out;
+    if (root.KeptLines().empty() && root.KeptSectionLines().empty()) {
+        out = header;
+        if (!out.empty() && out.back() != '\n') out += '\n';
+    }
+    AppendContent(out, root);
+    // Depth first, each key before its subkeys in the order of their names; `path` grows and
+    // shrinks with the walk.
+    struct Pending {
+        const SettingsKey* key;
+        std::size_t parentPathSize;
+    };
+    std::vector<Pending> pending;
+    auto pushSubkeys = [&](const SettingsKey& key, std::size_t pathSize) {
+        for (auto it = key.Subkeys().rbegin(); it != key.Subkeys().rend(); ++it)
+            pending.push_back({it->second.get(), pathSize});
+    };
+    std::string path;
+    pushSubkeys(root, 0);
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        path.resize(next.parentPathSize);
+        if (!path.empty()) path += '\\';
+        path += next.key->Name();
+        out += "\n[";
+        out += path;
+        out += "]\n";
+        AppendContent(out, *next.key);
+        pushSubkeys(*next.key, path.size());
+    }
     return out;
 }
 
 std::size_t ParseSettingsText(std::string_view text, SettingsKey& root) {
-    std::size_t skipped = 0;
+    std::size_t notRead = 0;
+    // Where values go (nullptr: nowhere) and where lines that cannot be read are kept.
     SettingsKey* current = nullptr;
+    SettingsKey* keeper = &root;
+    bool inBadSection = false;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
+        const std::string_view whole = text.substr(start, end - start);
         start = end + 1;
+        std::string_view line = whole;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         std::size_t i = 0;
         SkipBlanks(line, i);
         line.remove_prefix(i);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-        if (line.empty() || line.front() == ';') continue;
+        if (line.empty()) continue;
+        const bool comment = line.front() == ';';
+        auto keep = [&] {
+            if (!comment) ++notRead;
+            if (inBadSection)
+                keeper->KeepSectionLine(std::string(whole));
+            else
+                keeper->KeepLine(std::string(whole));
+        };
 
         if (line.front() == '[') {
-            current = nullptr;
-            if (line.size() >= 2 && line.back() == ']')
-                current = root.Create(line.substr(1, line.size() - 2));
+            SettingsKey* key = nullptr;
+            if (line.size() >= 2 && line.back() == ']') key = root.Create(line.substr(1, line.size() - 2));
             // The root itself has no section.
-            if (current == &root) current = nullptr;
-            if (!current) ++skipped;
-            continue;
-        }
-        if (!current) {
-            // Values of a section that could not be read go with it; values before the first
-            // section belong to no key.
-            ++skipped;
+            if (key == &root) key = nullptr;
+            if (key) {
+                current = keeper = key;
+                inBadSection = false;
+            } else {
+                current = nullptr;
+                inBadSection = true;
+                keep();
+            }
             continue;
         }
         std::string name;
-        std::size_t k = 0;
-        if (line.front() == '@') {
-            k = 1;
-        } else if (!ReadQuoted(line, k, name)) {
-            ++skipped;
-            continue;
-        }
-        SkipBlanks(line, k);
         SettingsValue value;
-        if (k >= line.size() || line[k] != '=') {
-            ++skipped;
-            continue;
-        }
-        ++k;
-        SkipBlanks(line, k);
-        if (!ReadValue(line, k, value)) {
-            ++skipped;
-            continue;
-        }
-        current->SetValue(name, std::move(value));
+        // Values before the first section belong to no key.
+        if (!comment && current && ReadValueLine(line, name, value))
+            current->SetValue(name, std::move(value));
+        else
+            keep();
     }
-    return skipped;
+    return notRead;
 }
 
 }  // namespace kovanta

@@ -1,5 +1,6 @@
 #include "platform/core/settingswatcher.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -20,8 +21,8 @@ constexpr std::chrono::milliseconds kScopePollInterval{100};
 
 bool HasValues(const SettingsKey& key) {
     if (!key.Values().empty()) return true;
-    for (const SettingsKey& sub : key.Subkeys()) {
-        if (HasValues(sub)) return true;
+    for (const auto& [name, sub] : key.Subkeys()) {
+        if (HasValues(*sub)) return true;
     }
     return false;
 }
@@ -36,24 +37,25 @@ bool KeyDiffers(const SettingsKey& a, const SettingsKey& b, bool subtree, DWORD 
         }
     }
     if (filter & kSettingsWatchNames) {
-        if (a.Subkeys().size() != b.Subkeys().size()) return true;
-        for (std::size_t i = 0; i < a.Subkeys().size(); ++i) {
-            if (!SettingsNamesEqual(a.Subkeys()[i].Name(), b.Subkeys()[i].Name())) return true;
-        }
+        const auto& subA = a.Subkeys();
+        const auto& subB = b.Subkeys();
+        if (!std::equal(subA.begin(), subA.end(), subB.begin(), subB.end(),
+                        [](const auto& x, const auto& y) { return SettingsNamesEqual(x.first, y.first); }))
+            return true;
     }
     if (!subtree) return false;
     // Keys that exist on one side only changed values when they hold any.
     auto onlyIn = [&](const SettingsKey& from, const SettingsKey& other) {
-        for (const SettingsKey& sub : from.Subkeys()) {
-            if (!other.FindSubkey(sub.Name()) && (filter & kSettingsWatchValues) && HasValues(sub))
+        for (const auto& [name, sub] : from.Subkeys()) {
+            if (!other.FindSubkey(name) && (filter & kSettingsWatchValues) && HasValues(*sub))
                 return true;
         }
         return false;
     };
     if (onlyIn(a, b) || onlyIn(b, a)) return true;
-    for (const SettingsKey& sub : a.Subkeys()) {
-        const SettingsKey* other = b.FindSubkey(sub.Name());
-        if (other && KeyDiffers(sub, *other, true, filter)) return true;
+    for (const auto& [name, sub] : a.Subkeys()) {
+        const SettingsKey* other = b.FindSubkey(name);
+        if (other && KeyDiffers(*sub, *other, true, filter)) return true;
     }
     return false;
 }

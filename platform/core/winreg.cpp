@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -277,7 +278,10 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, DWORD* nameChars, DWORD* re
     const SettingsKey* found;
     if (const LONG error = OpenExisting(key, KEY_ENUMERATE_SUB_KEYS, root, found)) return error;
     if (index >= found->Subkeys().size()) return ERROR_NO_MORE_ITEMS;
-    const LONG error = CopyNameOut(found->Subkeys()[index].Name(), name, nameChars);
+    // Keys enumerate in the order of their names; a walk to the index is quick enough for the
+    // few subkeys the programs enumerate.
+    const auto subkey = std::next(found->Subkeys().begin(), std::ptrdiff_t(index));
+    const LONG error = CopyNameOut(subkey->second->Name(), name, nameChars);
     if (error == ERROR_SUCCESS && keyClass && classChars && *classChars > 0) {
         keyClass[0] = '\0';
         *classChars = 0;

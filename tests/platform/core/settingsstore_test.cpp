@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/core/atomicfile.h"
@@ -228,6 +230,92 @@ TEST(SettingsStore, ReadsUseTheCacheUntilTheFileChanges) {
               ERROR_SUCCESS);
     ASSERT_EQ(SettingsStore::Read(SettingsScope::User, third), ERROR_SUCCESS);
     EXPECT_NE(third, first);
+}
+
+TEST(SettingsStore, AFileOverTheSizeLimitReadsAsEmptyAndIsNeverOverwritten) {
+    constexpr off_t kLimit = off_t(16) << 20;
+    ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
+    WriteFileBytes(UserFile(), "[K]\n\"v\"=dword:00000001\n");
+    struct Case {
+        off_t size;  // the file grows to this with zero bytes
+        bool read;
+    };
+    for (const Case c : {Case{kLimit, true}, Case{kLimit + 1, false}, Case{kLimit * 4, false}}) {
+        SCOPED_TRACE(c.size);
+        ASSERT_EQ(::truncate(UserFile().c_str(), c.size), 0);
+        DWORD value = 0;
+        EXPECT_EQ(SettingsStore::ReadDword(SettingsScope::User, "K", "v", value), c.read);
+        if (c.read) continue;
+        std::shared_ptr<const SettingsKey> root;
+        ASSERT_EQ(SettingsStore::Read(SettingsScope::User, root), ERROR_SUCCESS);
+        EXPECT_TRUE(root->Subkeys().empty());
+        struct stat before {}, after{};
+        ASSERT_EQ(::stat(UserFile().c_str(), &before), 0);
+        EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "w", SettingsValue::Dword(2)),
+                  ERROR_FILE_TOO_LARGE);
+        ASSERT_EQ(::stat(UserFile().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, c.size);
+    }
+}
+
+TEST(SettingsStore, AWriteKeepsEveryLineItDoesNotUnderstand) {
+    const std::string header = "; Edited by hand.\n\"orphan\"=\"before any section\"\n";
+    const std::string key =
+        "\n[Software]\n\n[Software\\Kovanta]\n\"a\"=dword:00000001\n\"m\"=hex(7):61,00,00,00\r\n"
+        "\"q\"=qword:0000000000000001\n[Software\\\\Broken]\n\"in\"=\"the broken section\"\n";
+    const std::string other = "\n[Software\\Other]\n; another program's key\n\"x\"=\"y\"\n";
+    ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
+    WriteFileBytes(UserFile(), header + key + other);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "Software\\Kovanta", "b",
+                                        SettingsValue::Dword(2)),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "Software\\Other", "z",
+                                        SettingsValue::String("w")),
+              ERROR_SUCCESS);
+    // New values go after the key's own and before a broken section's lines; the file's own
+    // header stands alone.
+    EXPECT_EQ(ReadFileBytes(UserFile()),
+              header +
+                  "\n[Software]\n\n[Software\\Kovanta]\n\"a\"=dword:00000001\n\"m\"=hex(7):61,00,00,00\r\n"
+                  "\"q\"=qword:0000000000000001\n\"b\"=dword:00000002\n[Software\\\\Broken]\n"
+                  "\"in\"=\"the broken section\"\n" +
+                  other + "\"z\"=\"w\"\n");
+}
+
+TEST(SettingsStore, AWriteIntoAScopeOfManyValuesKeepsThemAll) {
+    constexpr int kCount = 100000;
+    std::string text = "\n[Software]\n\n[Software\\Kovanta]\n\n[Software\\Kovanta\\Many]\n";
+    for (int i = 0; i < kCount; ++i) text += "\"v" + std::to_string(i) + "\"=dword:00000001\n";
+    ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
+    WriteFileBytes(UserFile(), "; header\n" + text);
+    ASSERT_EQ(SettingsStore::WriteValue(SettingsScope::User, "Software\\Kovanta\\Many", "new",
+                                        SettingsValue::Dword(7)),
+              ERROR_SUCCESS);
+    // Compared without a line-by-line report, which would take long on 100,000 lines.
+    const std::string written = ReadFileBytes(UserFile());
+    const std::string expected = "; header\n" + text + "\"new\"=dword:00000007\n";
+    EXPECT_TRUE(written == expected)
+        << "differs from byte "
+        << std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first -
+               written.begin();
+    DWORD value = 0;
+    ASSERT_TRUE(SettingsStore::ReadDword(SettingsScope::User, "Software\\Kovanta\\Many", "V99999",
+                                         value));
+    EXPECT_EQ(value, 1u);
+}
+
+TEST(SettingsStore, AScopeThatIsNotARegularFileIsNeitherReadNorReplaced) {
+    ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
+    // A pipe no one writes to: opening it to read must not wait for a writer.
+    ASSERT_EQ(::mkfifo(UserFile().c_str(), 0600), 0);
+    std::shared_ptr<const SettingsKey> root;
+    EXPECT_EQ(SettingsStore::Read(SettingsScope::User, root), ERROR_CANTREAD);
+    EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)),
+              ERROR_CANTREAD);
+    struct stat st {};
+    ASSERT_EQ(::stat(UserFile().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

@@ -89,7 +89,9 @@ TEST(SettingsText, NamesAreEscapedLikeTexts) {
               "\"quote\\\" \\xff\"=dword:00000001\n");
     SettingsKey read;
     EXPECT_EQ(ParseSettingsText(text, read), 0u);
-    EXPECT_TRUE(read.SameAs(root));
+    // The header comes back as a line of the file's own.
+    EXPECT_EQ(FormatSettingsText(read), text);
+    EXPECT_TRUE(read.Find("Software")->SameAs(*root.Find("Software")));
 }
 
 TEST(SettingsText, ReadsTheMachineScopeTheInstallStepWrites) {
@@ -112,7 +114,7 @@ TEST(SettingsText, ReadsTheMachineScopeTheInstallStepWrites) {
               SettingsValue::String("/opt/kovanta/lib/kovanta/kovanta"));
 }
 
-TEST(SettingsText, LinesThatCannotBeReadAreSkippedAndTheRestIsKept) {
+TEST(SettingsText, LinesThatCannotBeReadAreCountedAndTheRestIsRead) {
     struct Case {
         const char* what;
         std::string text;  // follows a good section [K] holding "good"=dword:1
@@ -183,7 +185,7 @@ TEST(SettingsKey, NamesCompareWithoutCaseAndKeepTheirFirstSpelling) {
     EXPECT_EQ(root.Create("SOFTWARE\\kovanta\\LORIMET\\", &created), key);
     EXPECT_FALSE(created);
     EXPECT_EQ(root.Find("software\\KOVANTA"), root.Find("Software\\Kovanta"));
-    EXPECT_EQ(root.Find("Software\\Kovanta")->Subkeys()[0].Name(), "Lorimet");
+    EXPECT_EQ(root.Find("Software\\Kovanta")->Subkeys().begin()->second->Name(), "Lorimet");
 
     EXPECT_TRUE(key->SetValue("PosX", SettingsValue::Dword(1)));
     EXPECT_TRUE(key->SetValue("POSX", SettingsValue::Dword(2)));
@@ -198,7 +200,7 @@ TEST(SettingsKey, NamesCompareWithoutCaseAndKeepTheirFirstSpelling) {
     // Subkeys are kept in order of their names without regard to case.
     for (const char* name : {"b", "C", "a"}) key->CreateSubkey(name);
     std::vector<std::string> names;
-    for (const SettingsKey& sub : key->Subkeys()) names.push_back(sub.Name());
+    for (const auto& [name, sub] : key->Subkeys()) names.push_back(sub->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "C"}));
     EXPECT_TRUE(key->DeleteSubkey("B"));
     EXPECT_EQ(key->Subkeys().size(), 2u);
@@ -235,6 +237,169 @@ TEST(SettingsKey, KeyPathsAreChecked) {
         SettingsKey root;
         EXPECT_EQ(root.Create(c.path) != nullptr, c.valid);
     }
+}
+
+// A path of `depth` names, each `name`.
+std::string DeepPath(std::size_t depth, const std::string& name) {
+    std::string path;
+    path.reserve(depth * (name.size() + 1));
+    for (std::size_t i = 0; i < depth; ++i) {
+        if (i) path += '\\';
+        path += name;
+    }
+    return path;
+}
+
+TEST(SettingsText, LinesNotUnderstoodAreWrittenBackAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::string lines;    // stand between the values "a" and "b" of Software\Kovanta
+        std::size_t notRead;  // counted by the reader
+        bool opensSection;    // a section that cannot be read: "b" falls into it
+    };
+    const std::vector<Case> cases = {
+        {"comment", "; a note\n", 0, false},
+        {"indented comment with CRLF", "  ; a note \t\r\n", 0, false},
+        {"multi-text value", "\"m\"=hex(7):61,00,00,00\n", 1, false},
+        {"64-bit number", "\"q\"=qword:0000000000000001\n", 1, false},
+        {"expandable text in bytes", "\"e\"=hex(2):25,00,00,00\n", 1, false},
+        {"another program's line", "Setting = On\n", 1, false},
+        {"text without its end", "\"t\"=\"no end\n", 1, false},
+        {"bytes that are not UTF-8", "\xff\xfe\x01 raw\n", 1, false},
+        {"several in a row", "; one\n\"m\"=hex(7):00\r\n; two\n", 1, false},
+        {"section that cannot be read, with its values",
+         "[Software\\\\Bad]\n\"v\"=\"x\"\n; note\n", 3, true},
+        {"section deeper than any key",
+         "[" + DeepPath(kovanta::kMaxSettingsDepth + 1, "d") + "]\n", 2, true},
+    };
+    const std::string header = "; Written by the programs.\n";
+    const std::string sub = "\n[Software\\Kovanta\\Sub]\n\"s\"=\"x\"\n";
+    const std::string a = "\"a\"=dword:00000001\n", b = "\"b\"=dword:00000002\n",
+                      c = "\"c\"=dword:00000003\n";
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        const std::string file =
+            header + "\n[Software]\n\n[Software\\Kovanta]\n" + a + t.lines + b + sub;
+        SettingsKey root;
+        EXPECT_EQ(ParseSettingsText(file, root), t.notRead);
+        // Unchanged, the file is written back byte for byte, its own header included.
+        EXPECT_EQ(FormatSettingsText(root, "; another header"), file);
+
+        // A new value goes after the key's values, which stay with the lines around them.
+        SettingsKey* key = root.Find("software\\kovanta");
+        ASSERT_NE(key, nullptr);
+        key->SetValue("c", SettingsValue::Dword(3));
+        const std::string values = t.opensSection ? a + c + t.lines + b : a + t.lines + b + c;
+        const std::string expected = header + "\n[Software]\n\n[Software\\Kovanta]\n" + values + sub;
+        const std::string written = FormatSettingsText(root);
+        EXPECT_EQ(written, expected);
+        SettingsKey again;
+        EXPECT_EQ(ParseSettingsText(written, again), t.notRead);
+        EXPECT_TRUE(again.SameAs(root));
+    }
+}
+
+TEST(SettingsText, KeptLinesHoldTheirPlaceWhenValuesChange) {
+    SettingsKey root;
+    const std::string before =
+        "\"orphan\"=\"before any section\"\n; the file's own header\n"
+        "\n[K]\n\"a\"=\"1\"\n; about b\n\"b\"=\"2\"\n";
+    EXPECT_EQ(ParseSettingsText(before, root), 1u);
+    // The root keeps its lines, so no header is added in front of them.
+    EXPECT_EQ(FormatSettingsText(root, "; header"), before);
+
+    SettingsKey* key = root.Find("K");
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->DeleteValue("A"));
+    EXPECT_EQ(*key->FindValue("b"), SettingsValue::String("2"));
+    EXPECT_TRUE(key->ReplaceValues({{"b", SettingsValue::String("3")}, {"B", SettingsValue::String("4")}}));
+    EXPECT_FALSE(key->ReplaceValues({{"B", SettingsValue::String("4")}}));
+    EXPECT_EQ(FormatSettingsText(root),
+              "\"orphan\"=\"before any section\"\n; the file's own header\n"
+              "\n[K]\n; about b\n\"b\"=\"4\"\n");
+    EXPECT_TRUE(key->ReplaceValues({}));
+    EXPECT_EQ(FormatSettingsText(root),
+              "\"orphan\"=\"before any section\"\n; the file's own header\n\n[K]\n; about b\n");
+}
+
+TEST(SettingsText, DeepNestingIsBoundedAndNeverRecursedInto) {
+    const std::size_t limit = kovanta::kMaxSettingsDepth;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t deepest;  // the depth of the deepest key read
+        std::string written;  // empty: the text itself
+    };
+    // Sections one level deeper each; those too deep are kept as lines of the deepest key.
+    std::string ladder;
+    for (std::size_t depth = 1; depth <= limit + 100; ++depth)
+        ladder += (depth <= limit ? "\n[" : "[") + DeepPath(depth, "k") + "]\n\"d\"=dword:00000001\n";
+    // A section names the keys above it, and the writer writes a section for each.
+    std::string deepest;
+    for (std::size_t depth = 1; depth <= limit; ++depth) deepest += "\n[" + DeepPath(depth, "z") + "]\n";
+    const std::vector<Case> cases = {
+        {"a million levels in one section", "[" + DeepPath(1000000, "a") + "]\n\"v\"=\"x\"\n", 0, ""},
+        {"a million levels below a good key", "\n[G]\n[G\\" + DeepPath(1000000, "a") + "]\n", 1, ""},
+        {"sections one level deeper each", ladder, limit, ""},
+        {"the deepest key", "[" + DeepPath(limit, "z") + "]\n", limit, deepest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsKey root;
+        ParseSettingsText(c.text, root);
+        std::size_t depth = 0;
+        for (const SettingsKey* key = &root; !key->Subkeys().empty(); ++depth)
+            key = key->Subkeys().begin()->second.get();
+        EXPECT_EQ(depth, c.deepest);
+        const std::string written = FormatSettingsText(root);
+        EXPECT_EQ(written, c.written.empty() ? c.text : c.written);
+        SettingsKey again;
+        ParseSettingsText(written, again);
+        EXPECT_TRUE(again.SameAs(root));
+    }
+    // Paths given by the program are held to the same depth.
+    SettingsKey root;
+    EXPECT_NE(root.Create(DeepPath(limit, "p")), nullptr);
+    EXPECT_EQ(root.Create(DeepPath(limit + 1, "q")), nullptr);
+    EXPECT_EQ(root.Find(DeepPath(1000000, "p")), nullptr);
+    EXPECT_EQ(root.Subkeys().size(), 1u);
+}
+
+TEST(SettingsText, ManyValuesAndKeysInOneKey) {
+    constexpr int kCount = 100000;
+    std::string text = "[Many]\n";
+    for (int i = 0; i < kCount; ++i) text += "\"v" + std::to_string(i) + "\"=dword:1\n";
+    // A later line for a name read before changes that value in its place.
+    text += "\"V500\"=dword:2\n";
+    // Keys in reverse order of their names.
+    for (int i = kCount; i-- > 0;) text += "[Keys\\k" + std::to_string(1000000 + i) + "]\n";
+    SettingsKey root;
+    EXPECT_EQ(ParseSettingsText(text, root), 0u);
+
+    SettingsKey* many = root.Find("MANY");
+    ASSERT_NE(many, nullptr);
+    ASSERT_EQ(many->Values().size(), std::size_t(kCount));
+    EXPECT_EQ(many->Values()[500].first, "v500");
+    EXPECT_EQ(many->Values()[500].second, SettingsValue::Dword(2));
+    EXPECT_EQ(many->Values()[kCount - 1].first, "v" + std::to_string(kCount - 1));
+    ASSERT_NE(many->FindValue("V99999"), nullptr);
+    EXPECT_EQ(many->FindValue("v100000"), nullptr);
+    EXPECT_TRUE(many->DeleteValue("v0"));
+    EXPECT_EQ(many->Values()[0].first, "v1");
+    EXPECT_EQ(*many->FindValue("v500"), SettingsValue::Dword(2));
+    EXPECT_TRUE(many->SetValue("v0", SettingsValue::Dword(3)));
+    EXPECT_EQ(many->Values().back().first, "v0");
+
+    const SettingsKey* keys = root.Find("keys");
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(keys->Subkeys().size(), std::size_t(kCount));
+    EXPECT_EQ(keys->Subkeys().begin()->first, "k1000000");
+    EXPECT_EQ(keys->Subkeys().rbegin()->first, "k" + std::to_string(1000000 + kCount - 1));
+    EXPECT_NE(root.Find("Keys\\K1050000"), nullptr);
+
+    SettingsKey again;
+    EXPECT_EQ(ParseSettingsText(FormatSettingsText(root), again), 0u);
+    EXPECT_TRUE(again.SameAs(root));
 }
 
 }  // namespace
