@@ -105,7 +105,7 @@ CKovantaApp::CKovantaApp()
 }
 
 CKovantaApp::~CKovantaApp() {
-    if (kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
+    if (&kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
 }
 
 CKovantaApp* KovantaApp() {
