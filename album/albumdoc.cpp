@@ -39,29 +39,30 @@ constexpr std::size_t kMaxAlbumBytes = std::size_t(64) << 20;
 // File name, folder name, size and last-write changes.
 constexpr DWORD kAlbumWatchFilter = FWF_FILE_NAME | FWF_DIR_NAME | FWF_SIZE | FWF_LAST_WRITE;
 
-IAlbumAppServices* g_services = nullptr;
-IAlbumDialogs* g_dialogs = nullptr;
-
 std::string ErrorText(int error) {
     return std::strerror(error);
 }
 
-}  // namespace
+// Stops the album's folder watching and the shell's status tracking while an album is read or
+// written, and starts both again when that ends, also by an exception.
+class AlbumStorePause {
+public:
+    explicit AlbumStorePause(CAlbumDoc& doc) : doc_(doc) {
+        kovanta::AlbumAppServices().EnableStatusTracking(FALSE);
+        doc_.StopAlbumWatching();
+    }
+    ~AlbumStorePause() {
+        doc_.StartAlbumWatching();
+        kovanta::AlbumAppServices().EnableStatusTracking(TRUE);
+    }
+    AlbumStorePause(const AlbumStorePause&) = delete;
+    AlbumStorePause& operator=(const AlbumStorePause&) = delete;
 
-namespace kovanta {
-void SetAlbumAppServices(IAlbumAppServices* services) {
-    g_services = services;
-}
-IAlbumAppServices* AlbumAppServices() {
-    return g_services;
-}
-void SetAlbumDialogs(IAlbumDialogs* dialogs) {
-    g_dialogs = dialogs;
-}
-IAlbumDialogs* AlbumDialogs() {
-    return g_dialogs;
-}
-}  // namespace kovanta
+private:
+    CAlbumDoc& doc_;
+};
+
+}  // namespace
 
 // ---- CPageList ------------------------------------------------------------------------------
 
@@ -148,13 +149,13 @@ void CAlbumDoc::WriteRememberedPaper() const {
 int CAlbumDoc::InsertPageAt(int i, CAlbumPage* page) {
     i = std::clamp(i, 0, GetPageCount());
     pages_.InsertAt(i, page);
-    RefreshPages(9, i);
+    RefreshPages(REFRESH_INDEX | REFRESH_REDRAW, i);
     return i;
 }
 
 void CAlbumDoc::RemovePageAt(int i) {
     if (i < 0 || i >= GetPageCount()) return;
-    RefreshPages(9, i);
+    RefreshPages(REFRESH_INDEX | REFRESH_REDRAW, i);
     pages_.RemoveAt(i);
 }
 
@@ -170,14 +171,14 @@ void CAlbumDoc::ClearAlbum() {
 }
 
 void CAlbumDoc::RefreshPages(UINT flags, int from) {
-    if (flags == 0) flags = 1;
+    if (flags == 0) flags = REFRESH_INDEX;
     for (int i = std::max(from, 0); i < GetPageCount(); ++i) {
         CAlbumPage* page = GetPage(i);
         if (!page) continue;
-        if (flags & 1) page->SetPageIndex(i);
-        if (flags & 2) page->SetPlaceCount(page->GetCellCount());
-        if (flags & 4) page->SetFlags(CItem::HT_MASK, 0);
-        if (flags & 8) page->SetState(CItem::ST_REFRESH, 1);
+        if (flags & REFRESH_INDEX) page->SetPageIndex(i);
+        if (flags & REFRESH_PLACE_COUNT) page->SetPlaceCount(page->GetCellCount());
+        if (flags & REFRESH_HIT_FLAGS) page->SetFlags(CItem::HT_MASK, 0);
+        if (flags & REFRESH_REDRAW) page->SetState(CItem::ST_REFRESH, 1);
     }
 }
 
@@ -326,36 +327,35 @@ BOOL CAlbumDoc::OnOpenDocument(LPCSTR pathText) {
         ReportSaveLoadException(path, ErrorText(errno), FALSE);
         return FALSE;
     }
-    if (g_services) g_services->AddToRecentFileList(path);
-    if (g_services) g_services->EnableStatusTracking(FALSE);
-    StopAlbumWatching();
-
-    // The album is read aside and takes the place of the open one only when it read whole, so a
-    // failed open leaves nothing of the file in the document.
-    const double oldWidth = paperWidth_, oldHeight = paperHeight_;
-    const std::string oldName = paperName_;
-    CPageList loaded;
+    kovanta::AlbumAppServices().AddToRecentFileList(path);
     bool ok = true;
-    try {
-        LoadAlbum(bytes, loaded);
-    } catch (...) {
-        ok = false;
+    {
+        const AlbumStorePause pause(*this);
+        // The album is read aside and takes the place of the open one only when it read whole,
+        // so a failed open leaves nothing of the file in the document.
+        const double oldWidth = paperWidth_, oldHeight = paperHeight_;
+        const std::string oldName = paperName_;
+        CPageList loaded;
+        try {
+            LoadAlbum(bytes, loaded);
+        } catch (...) {
+            ok = false;
+        }
+        if (!ok) {
+            paperWidth_ = oldWidth;
+            paperHeight_ = oldHeight;
+            paperName_ = oldName;
+        } else {
+            ClearAlbum();
+            pages_.Swap(loaded);
+            RefreshPages(REFRESH_INDEX, 0);
+            UpdateAllViews(nullptr, CAlbumHint::NO_HINT);
+        }
     }
     if (!ok) {
-        paperWidth_ = oldWidth;
-        paperHeight_ = oldHeight;
-        paperName_ = oldName;
-        StartAlbumWatching();
-        if (g_services) g_services->EnableStatusTracking(TRUE);
         AfxMessageBox(kovanta::InvalidAlbumFileText().c_str());
         return FALSE;
     }
-    ClearAlbum();
-    pages_.Swap(loaded);
-    RefreshPages(0, 0);
-    UpdateAllViews(nullptr, 0);
-    StartAlbumWatching();
-    if (g_services) g_services->EnableStatusTracking(TRUE);
 
     CDocument::OnOpenDocument(pathText);
     albumPath_ = path;
@@ -368,29 +368,23 @@ BOOL CAlbumDoc::OnOpenDocument(LPCSTR pathText) {
 
 BOOL CAlbumDoc::OnSaveDocument(LPCSTR pathText) {
     const std::string path = pathText ? pathText : "";
-    if (g_services) g_services->StopThumbWatching();
+    IAlbumAppServices& services = kovanta::AlbumAppServices();
+    services.StopThumbWatching();
     BOOL result = FALSE;
     if (!IsHeldFileUnchanged(path)) {
         const std::string question = kovanta::StrFormat(
             "\"%s\" %s", path.c_str(), kovanta::AlbumString(IDS_ALBUM_REPLACED).c_str());
         if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
-            if (g_services) g_services->WatchThumbFolder(g_services->GetCurrentFolderText());
+            services.WatchThumbFolder(services.GetCurrentFolderText());
             return FALSE;
         }
     }
-    if (g_services) g_services->AddToRecentFileList(path);
-    if (g_services) g_services->EnableStatusTracking(FALSE);
-    StopAlbumWatching();
+    services.AddToRecentFileList(path);
     std::string bytes;
-    try {
+    {
+        const AlbumStorePause pause(*this);
         bytes = StoreAlbum();
-    } catch (...) {
-        StartAlbumWatching();
-        if (g_services) g_services->EnableStatusTracking(TRUE);
-        throw;
     }
-    StartAlbumWatching();
-    if (g_services) g_services->EnableStatusTracking(TRUE);
 
     // The new version replaces the file by rename; the held file is the old version until then.
     const int error = kovanta::WriteFileAtomically(path, bytes);
@@ -400,8 +394,8 @@ BOOL CAlbumDoc::OnSaveDocument(LPCSTR pathText) {
         result = CDocument::OnSaveDocument(pathText);
         HoldFile(path, nullptr);
     }
-    if (g_services) g_services->WatchThumbFolder(g_services->GetCurrentFolderText());
-    UpdateAllViews(nullptr, 0);
+    services.WatchThumbFolder(services.GetCurrentFolderText());
+    UpdateAllViews(nullptr, CAlbumHint::NO_HINT);
     return result;
 }
 
@@ -447,8 +441,7 @@ BOOL CAlbumDoc::DoCreatePage(CView* sender, int& index) {
                 return FALSE;
             }
         }
-        if (!g_dialogs) return FALSE;
-        std::unique_ptr<IPageChooser> chooser = g_dialogs->MakePageChooser();
+        std::unique_ptr<IPageChooser> chooser = kovanta::AlbumDialogs().MakePageChooser();
         if (!chooser) return FALSE;
         chooser->SetLayoutList(layouts_.get());
         const BOOL firstPage = GetPageCount() == 0;
@@ -477,7 +470,7 @@ void CAlbumDoc::DeletePage(CView* sender, int index) {
     DeletePageAt(index);
     SetModifiedFlag(TRUE);
     SendHint(sender, CAlbumHint::PAGE_DELETED, index, 0);
-    RefreshPages(0, 0);
+    RefreshPages(REFRESH_INDEX, 0);
 }
 
 void CAlbumDoc::ChangeCell(CView* sender, int page, int cell, const std::string& path,
@@ -500,8 +493,8 @@ void CAlbumDoc::ChangeCell(int page, int cell, const std::string& path, BOOL set
 
 void CAlbumDoc::EditCellText(CView* sender, int page, int cell) {
     CImageItem* item = FindCell(page, cell);
-    if (!item || item->IsImagePlace() || !g_dialogs) return;
-    std::unique_ptr<ICellTextEditor> editor = g_dialogs->MakeCellTextEditor();
+    if (!item || item->IsImagePlace()) return;
+    std::unique_ptr<ICellTextEditor> editor = kovanta::AlbumDialogs().MakeCellTextEditor();
     if (!editor) return;
     CellTextEdit edit;
     edit.align = item->GetTextHAlign();
@@ -583,7 +576,7 @@ void CAlbumDoc::OnUpdateEditRedo(CCmdUI* ui) {
 // ---- services ----
 
 void CAlbumDoc::UpdateAlbumList() {
-    ISyncMgr* mgr = g_services ? g_services->GetSyncMgr() : nullptr;
+    ISyncMgr* mgr = kovanta::AlbumAppServices().GetSyncMgr();
     if (!mgr) return;
     try {
         mgr->Clear();
@@ -597,36 +590,36 @@ void CAlbumDoc::UpdateAlbumList() {
 }
 
 void CAlbumDoc::StartAlbumWatching() {
-    watcher_.SetPaused(TRUE);
-    for (int p = 0; p < GetPageCount(); ++p) {
-        CAlbumPage* page = GetPage(p);
-        if (!page) continue;
-        for (int c = 0; c < page->GetCellCount(); ++c) {
-            CImageItem* cell = page->GetCell(c);
-            if (cell && cell->HasImage())
-                watcher_.AddWatch(cell->GetFolder(), FALSE, kAlbumWatchFilter);
+    const HWND mainWindow = kovanta::AlbumAppServices().GetMainWindow();
+    {
+        const CFolderWatcher::Pause pause(watcher_);
+        for (int p = 0; p < GetPageCount(); ++p) {
+            CAlbumPage* page = GetPage(p);
+            if (!page) continue;
+            for (int c = 0; c < page->GetCellCount(); ++c) {
+                CImageItem* cell = page->GetCell(c);
+                if (cell && cell->HasImage())
+                    watcher_.AddWatch(cell->GetFolder(), FALSE, kAlbumWatchFilter);
+            }
         }
+        if (mainWindow) watcher_.Start(mainWindow);
     }
-    const HWND mainWindow = g_services ? g_services->GetMainWindow() : nullptr;
-    if (mainWindow) watcher_.Start(mainWindow);
-    watcher_.SetPaused(FALSE);
     if (mainWindow) ::SendMessage(mainWindow, CFolderWatcher::LinkChangeMessage(), 0, 0);
 }
 
 void CAlbumDoc::StopAlbumWatching() {
     watcher_.Stop();
-    watcher_.SetPaused(TRUE);
+    const CFolderWatcher::Pause pause(watcher_);
     watcher_.ReleaseAll();
-    watcher_.SetPaused(FALSE);
 }
 
 void CAlbumDoc::EditImageInEditor(CImageItem* cell) {
-    if (!cell || !cell->HasImage() || !g_services) return;
+    if (!cell || !cell->HasImage()) return;
     const std::string path = cell->GetFilePath();
     // Only an existing image file of a type we read goes to an editor: the path comes from the
     // album file, and the desktop's default program would open anything it is given.
     if (!kovanta::FileExists(path) || !CExchangeItem(path).HasSupportedExtension()) return;
-    g_services->EditImage(path, "-a");
+    kovanta::AlbumAppServices().EditImage(path, "-a");
 }
 
 void CAlbumDoc::SetLayoutList(std::unique_ptr<CLayoutList> list) {

@@ -67,6 +67,13 @@ public:
     void RemovePageAt(int i);
     void DeletePageAt(int i);
     void ClearAlbum();
+    // What RefreshPages renews on each page from `from` on; no flags renew the indexes.
+    enum RefreshFlags : UINT {
+        REFRESH_INDEX = 1,        // the page's index in the album
+        REFRESH_PLACE_COUNT = 2,  // its count of places, from its cells
+        REFRESH_HIT_FLAGS = 4,    // clears its hit-test flags
+        REFRESH_REDRAW = 8,       // marks it to be drawn again
+    };
     void RefreshPages(UINT flags, int from);
     int GetFirstSelectedPage() const;
     BOOL HasSelectedPage() const { return GetFirstSelectedPage() != -1; }

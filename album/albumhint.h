@@ -7,6 +7,7 @@
 class CAlbumHint {
 public:
     enum : INT {
+        NONE = 0,
         PAGE_INSERTED = 1,
         PAGE_DELETED = 2,
         CELL_CHANGED = 4,
@@ -14,7 +15,10 @@ public:
         ALBUM_REDRAW_COUNT = 10,  // the page count changed
     };
 
-    CAlbumHint(INT kind = 0, INT first = 0, INT second = 0)
+    // The hint of an update that names no change: the views redraw everything.
+    static constexpr LPARAM NO_HINT = 0;
+
+    CAlbumHint(INT kind = NONE, INT first = 0, INT second = 0)
         : kind(kind), first(first), second(second) {}
 
     LPARAM AsLParam() const { return reinterpret_cast<LPARAM>(this); }

@@ -1,7 +1,7 @@
 // What the album document needs of the windows above it: the application shell's services, the
 // Add Page dialog and the text box dialog. The album model cannot reach those layers, so each
 // is an interface here that the application implements and installs at start-up; until then
-// the document does without them (no status tracking, no editor, no dialogs).
+// do-nothing objects stand in (no status tracking, no editor, no dialogs).
 #pragma once
 
 #include "platform/core/wintypes.h"
@@ -82,9 +82,10 @@ protected:
 };
 
 namespace kovanta {
-// Installed by the application; nullptr uninstalls.
-void SetAlbumAppServices(IAlbumAppServices* services);
-IAlbumAppServices* AlbumAppServices();
-void SetAlbumDialogs(IAlbumDialogs* dialogs);
-IAlbumDialogs* AlbumDialogs();
+// Installed by the application; nullptr puts the do-nothing object back. Each returns the
+// object installed before.
+IAlbumAppServices* SetAlbumAppServices(IAlbumAppServices* services);
+IAlbumAppServices& AlbumAppServices();
+IAlbumDialogs* SetAlbumDialogs(IAlbumDialogs* dialogs);
+IAlbumDialogs& AlbumDialogs();
 }  // namespace kovanta

@@ -103,11 +103,7 @@ void CFileOps::Fail(const CFExeption& error) {
 }
 
 void CFileOps::ShowError() const {
-    if (kovanta::FileOpsUi* ui = kovanta::GetFileOpsUi()) {
-        ui->ShowError(m_errorText.StdString());
-    } else {
-        kovanta::Trace("file operation: %s", m_errorText.GetString());
-    }
+    kovanta::GetFileOpsUi().ShowError(m_errorText.StdString());
 }
 
 int CFileOps::GetPathType(const CString& path) {
@@ -150,8 +146,7 @@ bool CFileOps::ConfirmReadOnly(const std::string& path, std::uint32_t mode, std:
     const std::string question =
         std::string(kovanta::PathName(path)) +
         Text(IDS_READ_ONLY_DELETE, " is read-only. Do you want to delete it?");
-    kovanta::FileOpsUi* ui = kovanta::GetFileOpsUi();
-    switch (ui ? ui->AskReadOnly(question) : 0) {
+    switch (kovanta::GetFileOpsUi().AskReadOnly(question)) {
         case kovanta::FileOpsUi::kYes:
             return true;
         case kovanta::FileOpsUi::kYesToAll:

@@ -1,7 +1,7 @@
 // The windows a file operation of the album layer needs, which live in a higher layer: the
 // question before a read-only file is deleted and the error message. The user-interface layer
-// installs them at start-up; without them nothing is asked (a read-only file is kept) and
-// errors are only traced.
+// installs them at start-up; until then a do-nothing object stands in: nothing is asked (a
+// read-only file is kept) and errors are only traced.
 #pragma once
 
 #include <string>
@@ -21,8 +21,9 @@ public:
     virtual void ShowError(const std::string& text) = 0;
 };
 
-// Installs the process's file-operation windows (null: none); answers the previous ones.
+// Installs the process's file-operation windows (null: the do-nothing object); answers the
+// previous ones.
 FileOpsUi* SetFileOpsUi(FileOpsUi* ui);
-FileOpsUi* GetFileOpsUi();
+FileOpsUi& GetFileOpsUi();
 
 }  // namespace kovanta

@@ -75,6 +75,17 @@ public:
 
     // While paused, changes are kept and reported once the watcher is resumed.
     void SetPaused(BOOL paused);
+    // Pauses the watcher for as long as it lives.
+    class Pause {
+    public:
+        explicit Pause(CFolderWatcher& watcher) : watcher_(watcher) { watcher_.SetPaused(TRUE); }
+        ~Pause() { watcher_.SetPaused(FALSE); }
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        CFolderWatcher& watcher_;
+    };
     // Starts the thread that posts "LINK~CHANGE" (wParam 0, lParam 0) to `target`.
     void Start(HWND target);
     // The same with any report (for a caller that is not a window).

@@ -1,6 +1,7 @@
 #include "album/proptext.h"
 
 #include "album/textform.h"
+#include "platform/core/textescape.h"
 
 namespace kovanta {
 
@@ -32,7 +33,7 @@ std::string CleanValue(std::string_view raw) {
     for (char& c : value) {
         if (c == '<' || c == '>') c = ' ';
     }
-    return UnescapeValueText(Trim(value));
+    return UnescapeText(Trim(value));
 }
 
 }  // namespace

@@ -1,14 +1,9 @@
 // The bytes of the text form: which declaration a file carries and how its characters are
-// stored, and the escapes of value texts.
+// stored. Value texts are escaped with platform/core/textescape.h.
 //
 // A file whose characters all fit in windows-1252 is written in that code page behind the
 // windows-1252 declaration, as files of this form always were; any other file is written in
 // UTF-8 behind a declaration that names UTF-8. Readers accept both.
-//
-// A value text holding "<", ">" or "&", or beginning or ending with white space that the reader
-// would trim, is written with "&lt;", "&gt;", "&amp;" and "&#32;", "&#9;", "&#10;", "&#13;";
-// the reader decodes exactly these seven in one pass and leaves any other "&" as it stands, so
-// files written without escapes read as before.
 #pragma once
 
 #include <string>
@@ -39,8 +34,5 @@ bool DeclaresWindows1252(std::string_view bytes);
 
 // The white space that the reader trims from both ends of tags and values.
 inline constexpr std::string_view kTextFormSpace = " \t\r\n\v\f";
-
-std::string EscapeValueText(std::string_view text);
-std::string UnescapeValueText(std::string_view text);
 
 }  // namespace kovanta

@@ -164,7 +164,7 @@ void CUndoBuffer::ApplyPageRecord(CExchangeItem& record) {
             doc_->DeletePageAt(record.GetPageIndex());
             // The pages after it take their new numbers at once: a later record of this step names
             // a page by the number it has after this deletion.
-            doc_->RefreshPages(0, record.GetPageIndex());
+            doc_->RefreshPages(CAlbumDoc::REFRESH_INDEX, record.GetPageIndex());
             break;
         }
         default:

@@ -5,6 +5,7 @@
 #include "album/textform.h"
 #include "platform/core/bytes.h"
 #include "platform/core/strformat.h"
+#include "platform/core/textescape.h"
 #include "platform/core/utf8.h"
 
 #include <algorithm>
@@ -506,7 +507,7 @@ void CXProp::WriteText(kovanta::PropTextWriter& writer) const {
         FormatLine(writer, depth, "<" + name_ + "/>");
     } else {
         FormatLine(writer, depth,
-                   "<" + name_ + ">" + kovanta::EscapeValueText(text_) + "</" + name_ + ">");
+                   "<" + name_ + ">" + kovanta::EscapeText(text_) + "</" + name_ + ">");
     }
 }
 

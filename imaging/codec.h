@@ -39,8 +39,6 @@ struct DecodeRequest {
     }
 };
 
-int DetectFormat(Bytes head);
-
 FileInfo JpegInfo(Bytes bytes);
 FileInfo TiffInfo(Bytes bytes);
 FileInfo PngInfo(Bytes bytes);

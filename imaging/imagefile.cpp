@@ -1,8 +1,8 @@
 #include "imaging/imagefile.h"
 
 #include "imaging/codec.h"
+#include "imaging/codectable.h"
 #include "imaging/convert.h"
-#include "imaging/formats.h"
 #include "imaging/resample.h"
 #include "platform/core/files.h"
 
@@ -67,25 +67,6 @@ bool UnpackBits(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
     return true;
 }
 
-int DetectFormat(Bytes head) {
-    const std::uint8_t* p = head.data;
-    const std::size_t n = head.size;
-    if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) return kFormatJpeg;
-    if (n >= 4 && ((p[0] == 'I' && p[1] == 'I' && p[2] == 42 && p[3] == 0) ||
-                   (p[0] == 'M' && p[1] == 'M' && p[2] == 0 && p[3] == 42)))
-        return kFormatTiff;
-    if (n >= 8 && std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0) return kFormatPng;
-    if (n >= 2 && p[0] == 'B' && p[1] == 'M') return kFormatBmp;
-    if (n >= 4 && std::memcmp(p, "8BPS", 4) == 0) return kFormatPsd;
-    if (n >= 4 && p[0] == 0xB1 && p[1] == 0x68 && p[2] == 0xDE && p[3] == 0x3A) return kFormatDcx;
-    // PCX has no real signature: manufacturer 10, a known version, RLE or no encoding, and a
-    // bit depth of 1, 2, 4 or 8.
-    if (n >= 4 && p[0] == 0x0A && (p[1] <= 5 && p[1] != 1) && p[2] <= 1 &&
-        (p[3] == 1 || p[3] == 2 || p[3] == 4 || p[3] == 8))
-        return kFormatPcx;
-    return kFormatUnknown;
-}
-
 }  // namespace detail
 
 using detail::Bytes;
@@ -130,31 +111,16 @@ Bytes BytesOf(const std::string& s) {
     return Bytes{reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-FileInfo InfoOf(Bytes bytes) {
-    switch (detail::DetectFormat(bytes)) {
-        case kFormatJpeg: return detail::JpegInfo(bytes);
-        case kFormatTiff: return detail::TiffInfo(bytes);
-        case kFormatPng: return detail::PngInfo(bytes);
-        case kFormatBmp: return detail::BmpInfo(bytes);
-        case kFormatPsd: return detail::PsdInfo(bytes);
-        case kFormatDcx: return detail::DcxInfo(bytes);
-        case kFormatPcx: return detail::PcxInfo(bytes);
-        default: throw ImagingError(kErrorInvalidFormat);
-    }
+// The row of the format `bytes` start with; a file of no format we read is invalid.
+const detail::CodecRow& ReaderOf(Bytes bytes) {
+    const detail::CodecRow* row = detail::SniffCodec(bytes);
+    if (!row) throw ImagingError(kErrorInvalidFormat);
+    return *row;
 }
 
-Bitmap DecodeAny(const DecodeRequest& request) {
-    switch (detail::DetectFormat(request.bytes)) {
-        case kFormatJpeg: return detail::JpegDecode(request);
-        case kFormatTiff: return detail::TiffDecode(request);
-        case kFormatPng: return detail::PngDecode(request);
-        case kFormatBmp: return detail::BmpDecode(request);
-        case kFormatPsd: return detail::PsdDecode(request);
-        case kFormatDcx: return detail::DcxDecode(request);
-        case kFormatPcx: return detail::PcxDecode(request);
-        default: throw ImagingError(kErrorInvalidFormat);
-    }
-}
+FileInfo InfoOf(Bytes bytes) { return ReaderOf(bytes).info(bytes); }
+
+Bitmap DecodeAny(const DecodeRequest& request) { return ReaderOf(request.bytes).decode(request); }
 
 std::string ReadImageFile(const std::string& path, std::size_t limit) {
     // A compressed file is smaller than its pixels; one larger than the memory limit plus
@@ -217,7 +183,7 @@ FileInfo ReadFileInfo(const std::string& path) {
     try {
         return InfoOf(BytesOf(head));
     } catch (const ImagingError& e) {
-        if (e.Code() == kErrorInvalidFormat && detail::DetectFormat(BytesOf(head)) == kFormatUnknown)
+        if (e.Code() == kErrorInvalidFormat && !detail::SniffCodec(BytesOf(head)))
             throw;
     }
     const std::string whole = file.Read(size);

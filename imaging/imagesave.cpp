@@ -1,6 +1,5 @@
 #include "imaging/codec.h"
-#include "imaging/convert.h"
-#include "imaging/formats.h"
+#include "imaging/codectable.h"
 #include "imaging/imagefile.h"
 
 #include <cerrno>
@@ -13,58 +12,6 @@
 
 namespace kovanta::imaging {
 namespace {
-
-// The bitmap as the format writes it at `bits` per pixel (0: the bitmap's own depth, turned
-// into one the format takes): the bitmap itself when it already is, else a converted copy kept
-// in `holder`.
-const Bitmap& ForWriting(const Bitmap& bitmap, int format, int bits, Bitmap& holder) {
-    auto keep = [&](Bitmap&& converted) -> const Bitmap& {
-        holder = std::move(converted);
-        return holder;
-    };
-    auto depth = [&](int b) -> const Bitmap& {
-        if (b == bitmap.BitsPerPixel() && !(b == 8 && bitmap.Layout() == PixelLayout::Palette8 && IsGrey(bitmap)))
-            return bitmap;
-        return keep(ConvertDepth(bitmap, b));
-    };
-    auto colour = [&]() -> const Bitmap& {
-        return bitmap.Layout() == PixelLayout::Bgr24 ? bitmap : keep(ConvertToBgr24(bitmap));
-    };
-    switch (format) {
-        case kFormatJpeg:
-        case kFormatJpegDefault:
-            if (bits == 0) bits = IsGrey(bitmap) && bitmap.BitsPerPixel() <= 8 ? 8 : 24;
-            if (bits == 8) return bitmap.Layout() == PixelLayout::Grey8 ? bitmap : keep(ConvertToGrey8(bitmap));
-            if (bits == 24) return colour();
-            throw ImagingError(kErrorUnsupportedBits);
-        case kFormatBmp:
-            if (bits == 0) bits = bitmap.BitsPerPixel();
-            if (bits == 16) return colour();
-            if (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) return depth(bits);
-            throw ImagingError(kErrorUnsupportedBits);
-        case kFormatBmpRle:
-            if (bits == 0) bits = bitmap.BitsPerPixel();
-            if (bits != 4 && bits != 8) throw ImagingError(kErrorUnsupportedBits);
-            return depth(bits);
-        case kFormatTiffCmyk:
-            if (bits != 0 && bits != 24 && bits != 32) throw ImagingError(kErrorUnsupportedBits);
-            return colour();
-        case kFormatTiffFax:
-            if (bits != 0 && bits != 1) throw ImagingError(kErrorUnsupportedBits);
-            return depth(1);
-        case kFormatTiff:
-        case kFormatTiffCompressed:
-        case kFormatTiffJpeg:
-            if (bits == 0) bits = bitmap.BitsPerPixel() == 32 ? 24 : bitmap.BitsPerPixel();
-            if (bits == 1 || bits == 4 || bits == 8 || bits == 24) return depth(bits);
-            throw ImagingError(kErrorUnsupportedBits);
-        case kFormatPng:
-            if (bits == 0) bits = bitmap.BitsPerPixel();
-            if (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) return depth(bits);
-            throw ImagingError(kErrorUnsupportedBits);
-        default: throw ImagingError(kErrorInvalidFormat, "format not written");
-    }
-}
 
 // The process's umask, read without changing it (umask() would change it for every thread).
 mode_t CurrentUmask() {
@@ -83,16 +30,9 @@ mode_t CurrentUmask() {
 
 std::string SaveImageToMemory(const Bitmap& bitmap, const SaveOptions& options) {
     if (!bitmap.IsAllocated()) throw ImagingError(kErrorInvalidBitmap);
-    Bitmap holder;
-    const Bitmap& out = ForWriting(bitmap, options.format, options.bitsPerPixel, holder);
-    switch (options.format) {
-        case kFormatJpeg:
-        case kFormatJpegDefault: return detail::JpegEncode(out, options.qualityFactor);
-        case kFormatBmp: return detail::BmpEncode(out, options.bitsPerPixel == 16 ? 16 : out.BitsPerPixel(), false);
-        case kFormatBmpRle: return detail::BmpEncode(out, out.BitsPerPixel(), true);
-        case kFormatPng: return detail::PngEncode(out);
-        default: return detail::TiffEncode(out, options.format);
-    }
+    const detail::CodecRow* row = detail::FindCodec(options.format);
+    if (!row || !row->encode) throw ImagingError(kErrorInvalidFormat, "format not written");
+    return row->encode(bitmap, options);
 }
 
 void SaveImageFile(const Bitmap& bitmap, const std::string& requested, const SaveOptions& options) {

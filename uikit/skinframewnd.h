@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <utility>
 
 #include "platform/core/cstring.h"
 #include "platform/core/wintypes.h"
@@ -134,8 +135,11 @@ public:
     // TRUE swallows it.
     BOOL FilterMenuMessage(const MSG* msg);
 
-    // Installs the owner's default layout for display changes.
-    void SetDefaultLayoutHandler(DefaultLayoutHandler handler) { m_defaultLayout = std::move(handler); }
+    // Installs the owner's default layout for display changes and returns the one before; a
+    // frame without one leaves display changes to the window system.
+    DefaultLayoutHandler SetDefaultLayoutHandler(DefaultLayoutHandler handler) {
+        return std::exchange(m_defaultLayout, std::move(handler));
+    }
     // After the window's own handling of WM_DISPLAYCHANGE: the owner lays its panes out for
     // the work area and the frame is made as large as the work area, at its corner.
     void OnDisplayChange();

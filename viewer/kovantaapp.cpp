@@ -108,7 +108,7 @@ CKovantaApp::CKovantaApp()
 }
 
 CKovantaApp::~CKovantaApp() {
-    if (kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
+    if (&kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
 }
 
 CKovantaApp* KovantaApp() {

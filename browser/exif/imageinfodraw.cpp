@@ -3,36 +3,9 @@
 #include <algorithm>
 
 #include "browser/exif/exiftables.h"
+#include "platform/core/textescape.h"
 
 using namespace kovanta::exif;
-
-namespace kovanta::exif {
-
-std::string EscapeMarkupText(std::string_view text) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    const std::size_t first = std::find_if_not(text.begin(), text.end(), isSpace) - text.begin();
-    std::size_t last = text.size();
-    while (last > first && isSpace(text[last - 1])) --last;
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (i < first || i >= last) {
-            out += c == ' ' ? "&#32;" : c == '\t' ? "&#9;" : c == '\n' ? "&#10;" : "&#13;";
-        } else if (c == '<') {
-            out += "&lt;";
-        } else if (c == '>') {
-            out += "&gt;";
-        } else if (c == '&') {
-            out += "&amp;";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace kovanta::exif
 
 namespace {
 
@@ -63,7 +36,7 @@ const char* CImageInfoDraw::BuildMetaMarkup() {
             firstHeader = false;
             markup_ += "<p><b>[" + line.label + "]</b></p>";
         } else {
-            markup_ += "<p>" + line.label + ": <b>" + EscapeMarkupText(line.text) + "</b></p>";
+            markup_ += "<p>" + line.label + ": <b>" + kovanta::EscapeText(line.text) + "</b></p>";
         }
     }
     markup_ += Texts().Text(kIdEndMark);
@@ -89,7 +62,7 @@ const char* CImageInfoDraw::BuildPropertyMarkup() {
         if (!label.empty()) label += ":";
         const std::size_t chars = CountChars(label);
         if (chars < width) label.append(width - chars, ' ');
-        markup_ += "<p>" + label + "\t<b>" + EscapeMarkupText(line.text) + "</b></p>";
+        markup_ += "<p>" + label + "\t<b>" + kovanta::EscapeText(line.text) + "</b></p>";
     }
     markup_ += Texts().Text(kIdEndMark);
     return markup_.c_str();

@@ -22,11 +22,3 @@ public:
 private:
     std::string markup_;
 };
-
-namespace kovanta::exif {
-
-// `text` as markup text: "<", ">" and "&" as entities, and white space at either end as
-// character references, so that the markup reader neither takes it for markup nor trims it.
-std::string EscapeMarkupText(std::string_view text);
-
-}  // namespace kovanta::exif

@@ -5,19 +5,13 @@
 
 #include "platform/ui/winapp.h"
 
+#include <utility>
+
 namespace {
 
-kovanta::ui::MessageBoxHandler& Handler() {
-    static kovanta::ui::MessageBoxHandler handler;
-    return handler;
-}
-
-std::function<void(UINT)>& BeepHandler() {
-    static std::function<void(UINT)> handler;
-    return handler;
-}
-
-int PlainBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+// The box until another is installed: a plain Qt message box; a missing caption reads "Error".
+int PlainBox(HWND owner, const std::string& text, const std::string& captionText, UINT type) {
+    const std::string& caption = captionText.empty() ? std::string("Error") : captionText;
     using B = QMessageBox::StandardButton;
     struct Buttons {
         QMessageBox::StandardButtons set;
@@ -76,19 +70,29 @@ int PlainBox(HWND owner, const std::string& text, const std::string& caption, UI
     }
 }
 
+// The sound until another is installed: the desktop's beep where there is a desktop.
+void SystemBeep(UINT) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+kovanta::ui::MessageBoxHandler& Handler() {
+    static kovanta::ui::MessageBoxHandler handler = PlainBox;
+    return handler;
+}
+
+kovanta::ui::MessageBeepHandler& BeepHandler() {
+    static kovanta::ui::MessageBeepHandler handler = SystemBeep;
+    return handler;
+}
+
 }  // namespace
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    const std::string t = text ? text : "";
-    if (Handler()) return Handler()(owner, t, caption ? caption : "", type);
-    return PlainBox(owner, t, caption ? caption : "Error", type);
+    return Handler()(owner, text ? text : "", caption ? caption : "", type);
 }
 
 BOOL MessageBeep(UINT type) {
-    if (BeepHandler())
-        BeepHandler()(type);
-    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::beep();
+    BeepHandler()(type);
     return TRUE;
 }
 
@@ -100,12 +104,12 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT) {
 
 namespace kovanta::ui {
 
-void SetMessageBoxHandler(MessageBoxHandler handler) {
-    Handler() = std::move(handler);
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(Handler(), handler ? std::move(handler) : MessageBoxHandler(PlainBox));
 }
 
-void SetMessageBeepHandler(std::function<void(UINT type)> handler) {
-    BeepHandler() = std::move(handler);
+MessageBeepHandler SetMessageBeepHandler(MessageBeepHandler handler) {
+    return std::exchange(BeepHandler(), handler ? std::move(handler) : MessageBeepHandler(SystemBeep));
 }
 
 }  // namespace kovanta::ui

@@ -32,7 +32,7 @@ constexpr UINT MB_DEFBUTTON3 = 0x0200;
 constexpr UINT MB_DEFMASK = 0x0F00;
 
 
-// A null caption reaches an installed handler as an empty text; the plain box shows "Error".
+// A null caption reaches the handler as an empty text; the plain box shows "Error" for it.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // The application's name is the caption; the owner is the active window.
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
@@ -43,9 +43,11 @@ namespace kovanta::ui {
 
 using MessageBoxHandler =
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
-// Replaces the box every caller uses; null puts the plain box back.
-void SetMessageBoxHandler(MessageBoxHandler handler);
-// Replaces the sound of MessageBeep; null puts the system's beep back.
-void SetMessageBeepHandler(std::function<void(UINT type)> handler);
+// Replaces the box every caller uses and returns the one before; null puts the plain box back.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+using MessageBeepHandler = std::function<void(UINT type)>;
+// Replaces the sound of MessageBeep and returns the one before; null puts the system's beep
+// back.
+MessageBeepHandler SetMessageBeepHandler(MessageBeepHandler handler);
 
 }  // namespace kovanta::ui

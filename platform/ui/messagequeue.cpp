@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include <unistd.h>
 
@@ -25,8 +26,21 @@ const QEvent::Type kWakeEvent = QEvent::Type(QEvent::registerEventType());
 // starve the Qt loop; the rest waits for the next wake.
 constexpr int kDrainBatch = 1000;
 
+// Until another is installed, an exception no loop of ours can take is written to stderr and
+// ends the process.
+void WriteAndAbort(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "unhandled exception in a window handler: %s\n", ex.what());
+    } catch (...) {
+        std::fprintf(stderr, "unhandled exception in a window handler\n");
+    }
+    std::abort();
+}
+
 UnhandledExceptionHandler& ExceptionHandler() {
-    static UnhandledExceptionHandler handler;
+    static UnhandledExceptionHandler handler = WriteAndAbort;
     return handler;
 }
 
@@ -285,18 +299,8 @@ std::shared_ptr<ThreadQueue> CurrentQueueShared() {
 
 void StoreException(ThreadQueue& q, std::exception_ptr e) {
     if (q.loopDepth == 0) {
-        if (ExceptionHandler()) {
-            ExceptionHandler()(e);
-            return;
-        }
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            std::fprintf(stderr, "unhandled exception in a window handler: %s\n", ex.what());
-        } catch (...) {
-            std::fprintf(stderr, "unhandled exception in a window handler\n");
-        }
-        std::abort();
+        ExceptionHandler()(e);
+        return;
     }
     if (!q.pending) q.pending = e;
     q.Wake();
@@ -327,19 +331,20 @@ bool SendMessageFromWorker(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return true;
 }
 
-void SetThreadMessageFilter(MessageFilter filter) {
-    CurrentQueue().filter = std::move(filter);
+MessageFilter SetThreadMessageFilter(MessageFilter filter) {
+    return std::exchange(CurrentQueue().filter, filter ? std::move(filter) : MessageFilter(NoMessageFilter));
 }
 
 void PumpOne(MSG* msg) {
     ThreadQueue& q = CurrentQueue();
-    if (q.filter && q.filter(msg)) return;
+    if (q.filter(msg)) return;
     ::TranslateMessage(msg);
     ::DispatchMessage(msg);
 }
 
-void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler) {
-    ExceptionHandler() = std::move(handler);
+UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler handler) {
+    return std::exchange(ExceptionHandler(),
+                         handler ? std::move(handler) : UnhandledExceptionHandler(WriteAndAbort));
 }
 
 MessageLoopScope::MessageLoopScope() {

@@ -86,7 +86,7 @@ public:
     int loopDepth = 0;          // our message loops running
     int qtEventDepth = 0;       // handlers running inside Qt events
     std::exception_ptr pending;
-    MessageFilter filter;
+    MessageFilter filter = NoMessageFilter;
     DWORD lastTime = 0;
     POINT lastPos{};
     HWND focus = nullptr;

@@ -198,16 +198,18 @@ HWND WindowFromWidget(const QWidget* widget);
 QImage* BackingImage(HWND hwnd);
 // The thread's message filter: runs for every message the thread's loops take before it is
 // translated and dispatched (the application's PreTranslateMessage); true eats the message.
+// Set returns the filter before; null puts back the default, which eats nothing.
 using MessageFilter = std::function<bool(MSG*)>;
-void SetThreadMessageFilter(MessageFilter filter);
+inline bool NoMessageFilter(MSG*) { return false; }
+MessageFilter SetThreadMessageFilter(MessageFilter filter);
 // Runs one message through the filter, then TranslateMessage and DispatchMessage.
 void PumpOne(MSG* msg);
 
 // Called for an exception thrown by a handler inside a Qt event while no message loop of ours
 // runs on the thread (inside one, the loop rethrows it). The default writes it to stderr and
-// aborts.
+// aborts; Set returns the handler before, and null puts the default back.
 using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
-void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
+UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
 
 // Message loops of ours running on this thread (GetMessage callers, modal loops). While one
 // runs, an exception from a handler inside a Qt event travels to it.

@@ -20,11 +20,11 @@ CWinThread::~CWinThread() {
 
 int CWinThread::Run() {
     kovanta::ui::MessageLoopScope loop;
-    kovanta::ui::SetThreadMessageFilter(
-        [this](MSG* msg) { return PreTranslateMessage(msg) != FALSE; });
-    struct ResetFilter {
-        ~ResetFilter() { kovanta::ui::SetThreadMessageFilter(nullptr); }
-    } reset;
+    struct FilterScope {
+        kovanta::ui::MessageFilter previous;
+        ~FilterScope() { kovanta::ui::SetThreadMessageFilter(std::move(previous)); }
+    } filter{kovanta::ui::SetThreadMessageFilter(
+        [this](MSG* msg) { return PreTranslateMessage(msg) != FALSE; })};
     BOOL idle = TRUE;
     LONG idleCount = 0;
     for (;;) {

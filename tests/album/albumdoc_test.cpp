@@ -62,7 +62,8 @@ TEST_F(AlbumDocTest, RefreshPagesAppliesEachFlagFromTheGivenIndex) {
         doc->GetPage(i)->SetPlaceCount(7);
         doc->GetPage(i)->SetFlags(0xFFFFFFFF, CItem::HT_PAGE);
     }
-    doc->RefreshPages(2 | 4 | 8, 1);
+    doc->RefreshPages(
+        CAlbumDoc::REFRESH_PLACE_COUNT | CAlbumDoc::REFRESH_HIT_FLAGS | CAlbumDoc::REFRESH_REDRAW, 1);
     EXPECT_EQ(doc->GetPage(0)->GetPlaceCount(), 7);
     EXPECT_EQ(doc->GetPage(0)->GetFlags(), DWORD(CItem::HT_PAGE));
     EXPECT_EQ(doc->GetPage(1)->GetPlaceCount(), 3);
@@ -494,6 +495,61 @@ TEST_F(AlbumDocTest, OpeningPublishesTheImageListAndEmptiesUndo) {
     EXPECT_EQ(viewA.seen.back(), (Seen{9, 0, 0}));
     EXPECT_EQ(services.recent.back(), path);
     EXPECT_EQ(services.tracking.back(), true);
+}
+
+// Status tracking is off for the whole of every load and store and on again after it, also when
+// the load fails.
+TEST_F(AlbumDocTest, StatusTrackingIsOffAroundEveryLoadAndStore) {
+    const std::string good = ScratchPath("tracked.abm");
+    const std::string bad = ScratchPath("damaged.abm");
+    WriteFileBytes(bad, "<Album></Album>\n");
+    AddPage(0);
+    const struct {
+        const char* name;
+        std::function<BOOL()> run;
+        BOOL result;
+    } cases[] = {
+        {"save", [&] { return doc->OnSaveDocument(good.c_str()); }, TRUE},
+        {"open", [&] { return doc->OnOpenDocument(good.c_str()); }, TRUE},
+        {"failed open", [&] { return doc->OnOpenDocument(bad.c_str()); }, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.tracking.clear();
+        EXPECT_EQ(c.run(), c.result);
+        EXPECT_EQ(services.tracking, (std::vector<bool>{false, true}));
+    }
+}
+
+// Without the application's objects the document runs on do-nothing ones: it saves and opens,
+// and asks nothing.
+TEST_F(AlbumDocTest, WithoutInstalledServicesTheDocumentRunsOnDoNothingObjects) {
+    const std::string path = ScratchPath("alone.abm");
+    const std::string photo = ScratchPath("photo.jpg");
+    WriteFileBytes(photo, "x");
+    AddPage(0);
+    doc->ChangeCell(nullptr, 0, 0, photo, TRUE);
+    EXPECT_EQ(kovanta::SetAlbumAppServices(nullptr), &services);
+    EXPECT_EQ(kovanta::SetAlbumDialogs(nullptr), &dialogs);
+    IAlbumAppServices& none = kovanta::AlbumAppServices();
+    EXPECT_EQ(none.GetMainWindow(), nullptr);
+    EXPECT_EQ(none.GetSyncMgr(), nullptr);
+    EXPECT_EQ(none.GetCurrentFolderText(), "");
+    EXPECT_EQ(kovanta::AlbumDialogs().MakePageChooser(), nullptr);
+
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    EXPECT_EQ(doc->GetPageCount(), 1);
+    int index = 1;
+    EXPECT_FALSE(doc->DoCreatePage(nullptr, index));
+    doc->EditCellText(nullptr, 0, 2);
+    doc->EditImageInEditor(doc->GetPage(0)->GetCell(0));
+    EXPECT_TRUE(services.tracking.empty());
+    EXPECT_TRUE(services.recent.empty());
+    EXPECT_TRUE(services.edited.empty());
+    EXPECT_TRUE(services.thumbCalls.empty());
+    // Set hands back the do-nothing object it replaces.
+    EXPECT_EQ(kovanta::SetAlbumAppServices(&services), &none);
 }
 
 TEST_F(AlbumDocTest, OnlyExistingImagesOfKnownTypesGoToTheEditor) {

@@ -113,10 +113,11 @@ TEST(FolderWatcher, ChangesWhilePausedAreReportedOnResume) {
     ReportCounter reports;
     watcher.AddWatch(folder, FALSE, kAlbumFilter);
     watcher.Start(reports.Report());
-    watcher.SetPaused(TRUE);
-    WriteFileBytes(folder + "/x.jpg", "x");
-    EXPECT_EQ(reports.WaitFor(1, 400ms), 0);
-    watcher.SetPaused(FALSE);
+    {
+        const CFolderWatcher::Pause pause(watcher);
+        WriteFileBytes(folder + "/x.jpg", "x");
+        EXPECT_EQ(reports.WaitFor(1, 400ms), 0);
+    }
     EXPECT_EQ(reports.WaitFor(1, 2000ms), 1);
 }
 

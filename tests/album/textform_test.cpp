@@ -198,9 +198,6 @@ TEST(TextForm, EscapedValuesRoundTrip) {
         ASSERT_EQ(back.GetCount(), 1) << text;
         EXPECT_EQ(back.GetAt(0).GetProp(XPID_DESCRIPTION).GetStr(), text) << file;
     }
-    EXPECT_EQ(kovanta::EscapeValueText(" a<b>&c\n"), "&#32;a&lt;b&gt;&amp;c&#10;");
-    EXPECT_EQ(kovanta::UnescapeValueText("&amp;lt; &#32;&#9;&#10;&#13; &#33; &"),
-              "&lt;  \t\n\r &#33; &");
 }
 
 TEST(TextForm, FilesOutsideWindows1252AreUtf8) {

@@ -49,6 +49,28 @@ TEST(Save, LosslessFormatsRoundTripEverySubFormat) {
     }
 }
 
+// Each number a save writes leads to the row of its own format: the file it writes is
+// recognised again and reports the number the reader gives that kind of file.
+TEST(Save, EveryWrittenFormatReadsBackAsItsOwn) {
+    const Bitmap colour = MakeBitmap(8, 8, Pattern);
+    const struct { int written, bits, read; } cases[] = {
+        {kFormatJpeg, 0, kFormatJpeg},           {kFormatJpegDefault, 0, kFormatJpeg},
+        {kFormatBmp, 0, kFormatBmp},             {kFormatBmpRle, 8, kFormatBmp},
+        {kFormatPng, 0, kFormatPng},             {kFormatTiff, 0, kFormatTiff},
+        {kFormatTiffCompressed, 0, kFormatTiffCompressed},
+        {kFormatTiffJpeg, 0, kFormatTiffCompressed},
+        {kFormatTiffCmyk, 0, kFormatTiffCmyk},   {kFormatTiffFax, 0, kFormatTiffFax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const std::string bytes = SaveImageToMemory(colour, {c.written, c.bits, 2});
+        const FileInfo info = ReadFileInfoFromMemory(bytes.data(), bytes.size());
+        EXPECT_EQ(info.format, c.read);
+        EXPECT_EQ(info.width, 8);
+        EXPECT_EQ(Reload(bytes).Height(), 8);
+    }
+}
+
 TEST(Save, RleKeepsLongRunsAndOddWidths) {
     for (int width : {1, 2, 3, 4, 9, 300}) {
         Bitmap b = MakeBitmap(width, 3, [](int x, int y) { return x < 150 ? RGB(y * 90, 0, 0) : RGB(0, x & 255, 255); });

@@ -112,11 +112,10 @@ TEST_F(KovantaStart, StartsInOrderWithTheProfileTheSettingsAndTheShellServices) 
     EXPECT_EQ(g_settings.m_editingProgram.StdString(),
               JoinPath(g_settings.GetProgramFolder(), "pictavo"));
     // The album document reaches the shell.
-    IAlbumAppServices* services = AlbumAppServices();
-    ASSERT_NE(services, nullptr);
-    EXPECT_EQ(services->GetMainWindow(), frame->m_hWnd);
-    EXPECT_EQ(services->GetCurrentFolderText(), folder);
-    EXPECT_EQ(services->GetSyncMgr(), app_.GetSyncMgr());
+    IAlbumAppServices& services = AlbumAppServices();
+    EXPECT_EQ(services.GetMainWindow(), frame->m_hWnd);
+    EXPECT_EQ(services.GetCurrentFolderText(), folder);
+    EXPECT_EQ(services.GetSyncMgr(), app_.GetSyncMgr());
     // The frame's menu is the main menu, with the recent-file item in its File menu.
     HMENU menu = ::GetMenu(frame->m_hWnd);
     ASSERT_TRUE(::IsMenu(menu));

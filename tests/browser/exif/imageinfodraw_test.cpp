@@ -17,7 +17,6 @@
 #include "tools/imgtool/exifcommand.h"
 
 using namespace kovanta::test;
-using kovanta::exif::EscapeMarkupText;
 using kovanta::exif::ExifTexts;
 using kovanta::exif::FormatLocalDateTime;
 
@@ -81,25 +80,6 @@ TEST(ImageInfoMarkup, FileTextsAreEscaped) {
               "<p>ARTIST: <b>&#32;Name&#9;</b></p>"
               "<p><b>....</b></p><p><b>[MISCELLANEOUS]</b></p>" +
                   kEnd);
-}
-
-TEST(ImageInfoMarkup, EscapeCoversTheSevenEntities) {
-    const struct {
-        const char* text;
-        const char* escaped;
-    } cases[] = {
-        {"", ""},
-        {"plain text", "plain text"},
-        {"a<b>c&d", "a&lt;b&gt;c&amp;d"},
-        {"&lt;", "&amp;lt;"},
-        {" \t\r\nmiddle stays\n \t\r", "&#32;&#9;&#13;&#10;middle stays&#10;&#32;&#9;&#13;"},
-        {"   ", "&#32;&#32;&#32;"},
-        {"in side", "in side"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(EscapeMarkupText(c.text), c.escaped);
-    }
 }
 
 TEST(ImageInfoMarkup, PropertyLinesPadTheirLabels) {
