@@ -1,0 +1,61 @@
+// An album file on the disk: the limits that the album reader enforces and the writer keeps to,
+// so that every album that saves also opens again, and the checks around reading and replacing
+// one (only regular files are read; a file the user may not write is never replaced).
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kovanta {
+
+// What one album file may hold. Reading a file holds its bytes about three times over (the
+// file, its text decoded to UTF-8, the reader's copy) and every element about 3 KB in the read
+// list plus its page or cell, so these bounds keep the largest album to a few GB of memory
+// while a 500,000-photo album (about 40,000 pages of 12) opens with room to spare.
+struct AlbumFileLimits {
+    std::size_t maxBytes;
+    // Album, Page and Image elements together.
+    int maxItems;
+};
+inline constexpr AlbumFileLimits kAlbumFileLimits{std::size_t(1) << 30, 1'000'000};
+
+// An album that is larger than the limits allow: refused whole when read, never written.
+class AlbumLimitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The user's texts of the limits: a file too large to read, an album with too many items to
+// read, an album that could not be read again if it were saved.
+enum class AlbumLimit { ReadBytes, ReadItems, Save };
+std::string AlbumLimitText(AlbumLimit which, const AlbumFileLimits& limits);
+
+// Error values of the functions below besides errno values.
+inline constexpr int kErrorNotRegularFile = -1;  // a folder, FIFO, device or socket
+inline constexpr int kErrorReadOnlyFile = -2;    // no write permission bit for this user
+
+enum class ReadExtent { Head, Whole };
+
+// Reads regular file `path` without ever waiting on it (a FIFO does not block the open):
+// with Head, up to `maxBytes` from its start; with Whole, all of it, EFBIG when it is longer
+// than `maxBytes`. 0 or an error value; `bytes` is untouched on failure.
+int ReadRegularFile(const std::string& path, std::size_t maxBytes, ReadExtent extent,
+                    std::string& bytes);
+
+// Whether an album may be saved to `path`: 0 when nothing is there yet or it is a regular file
+// this user may write, else kErrorNotRegularFile, kErrorReadOnlyFile (judged by the permission
+// bits, for the superuser too, as the file attributes are) or the errno value of the access
+// check (a read-only file system, a file the user may not write for other reasons). The
+// replacing rename would succeed in every one of these cases, so the check comes first.
+int CheckAlbumSaveTarget(const std::string& path);
+
+// The text for the user of an error value of the functions above.
+std::string AlbumFileErrorText(int error, const AlbumFileLimits& limits = kAlbumFileLimits);
+
+// Whether album bytes end, white space aside, with the closing tag of the Album element: a
+// file that does not was cut short.
+bool EndsWithAlbumClose(std::string_view bytes);
+
+}  // namespace kovanta
