@@ -99,7 +99,7 @@ CAlbumDoc::CAlbumDoc() {
 
 CAlbumDoc::~CAlbumDoc() {
     watcher_.Stop();
-    while (GetPageCount() > 0) DeletePageAt(GetPageCount() - 1);
+    ClearAlbum();
     WriteRememberedPaper();
     CloseHeldFile();
 }
@@ -164,7 +164,9 @@ void CAlbumDoc::DeletePageAt(int i) {
 }
 
 void CAlbumDoc::ClearAlbum() {
-    while (GetPageCount() > 0) DeletePageAt(0);
+    // From the end, so that no page is renumbered on its way out (from the front, every page
+    // removed would renumber all the pages after it).
+    while (GetPageCount() > 0) DeletePageAt(GetPageCount() - 1);
 }
 
 void CAlbumDoc::RefreshPages(UINT flags, int from) {
@@ -251,7 +253,7 @@ BOOL CAlbumDoc::OnNewDocument() {
     CloseHeldFile();
     undo_.ClearAll();
     StopAlbumWatching();
-    while (GetPageCount() > 0) DeletePageAt(GetPageCount() - 1);
+    ClearAlbum();
     SendHint(nullptr, CAlbumHint::ALBUM_REDRAW, 0, 0);
     paperWidth_ = 8.5;
     paperHeight_ = 11.0;
