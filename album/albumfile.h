@@ -10,10 +10,11 @@
 
 namespace kovanta {
 
-// What one album file may hold. Reading a file holds its bytes about three times over (the
-// file, its text decoded to UTF-8, the reader's copy) and every element about 3 KB in the read
-// list plus its page or cell, so these bounds keep the largest album to a few GB of memory
-// while a 500,000-photo album (about 40,000 pages of 12) opens with room to spare.
+// What one album file may hold. While a file is read, its bytes are held about twice (the file
+// and its text decoded to UTF-8), every element takes about 3.3 KB in the read list and every
+// cell about 0.6 KB more: a 500,000-photo album (about 330 MB of file) needs about 3 GB, the
+// largest album these limits admit about 6 GB. A typical element takes about 680 bytes of file,
+// so the byte limit is reached near 1.5 million elements, after the item limit.
 struct AlbumFileLimits {
     std::size_t maxBytes;
     // Album, Page and Image elements together.
