@@ -34,8 +34,6 @@ namespace {
 constexpr const char* kPaperKey = "Software\\Kovanta\\Lorimet";
 constexpr const char* kPaperValue = "PaperSize";
 constexpr DWORD kPaperValueBytes = 260;
-// The album files a document reads are small; anything beyond this is no album.
-constexpr std::size_t kMaxAlbumBytes = std::size_t(64) << 20;
 // File name, folder name, size and last-write changes.
 constexpr DWORD kAlbumWatchFilter = FWF_FILE_NAME | FWF_DIR_NAME | FWF_SIZE | FWF_LAST_WRITE;
 
@@ -102,7 +100,7 @@ CAlbumDoc::CAlbumDoc() {
 
 CAlbumDoc::~CAlbumDoc() {
     watcher_.Stop();
-    while (GetPageCount() > 0) DeletePageAt(GetPageCount() - 1);
+    ClearAlbum();
     WriteRememberedPaper();
     CloseHeldFile();
 }
@@ -167,7 +165,9 @@ void CAlbumDoc::DeletePageAt(int i) {
 }
 
 void CAlbumDoc::ClearAlbum() {
-    while (GetPageCount() > 0) DeletePageAt(0);
+    // From the end, so that no page is renumbered on its way out (from the front, every page
+    // removed would renumber all the pages after it).
+    while (GetPageCount() > 0) DeletePageAt(GetPageCount() - 1);
 }
 
 void CAlbumDoc::RefreshPages(UINT flags, int from) {
@@ -222,7 +222,7 @@ void CAlbumDoc::CloseHeldFile() {
 
 void CAlbumDoc::HoldFile(const std::string& path, const kovanta::FileIdentity* version) {
     CloseHeldFile();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
     // A shared lock: our programs read the album but none writes, renames or deletes it.
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !kovanta::GetFileIdentity(fd, heldIdentity_)) {
@@ -253,7 +253,7 @@ BOOL CAlbumDoc::OnNewDocument() {
     CloseHeldFile();
     undo_.ClearAll();
     StopAlbumWatching();
-    while (GetPageCount() > 0) DeletePageAt(GetPageCount() - 1);
+    ClearAlbum();
     SendHint(nullptr, CAlbumHint::ALBUM_REDRAW, 0, 0);
     paperWidth_ = 8.5;
     paperHeight_ = 11.0;
@@ -271,7 +271,10 @@ void CAlbumDoc::ReportSaveLoadException(const std::string& path, const std::stri
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CAlbumDoc::LoadAlbum(const std::string& bytes, CPageList& pages) {
+CAlbumDoc::LoadReport CAlbumDoc::LoadAlbum(const std::string& bytes, CPageList& pages) {
+    if (bytes.size() > limits_.maxBytes)
+        throw kovanta::AlbumLimitError(
+            kovanta::AlbumLimitText(kovanta::AlbumLimit::ReadBytes, limits_));
     const std::string_view head = std::string_view(bytes).substr(0, 260);
     const std::string_view text = head.substr(0, head.find('\0'));
     if (text.empty() || text.find("<?xml") == std::string_view::npos)
@@ -280,7 +283,15 @@ void CAlbumDoc::LoadAlbum(const std::string& bytes, CPageList& pages) {
     kovanta::PropVocabularyScope vocabulary(true);
     CExchangeData data;
     data.SetFormat(CExchangeData::PageFormat());
+    data.SetReadLimit(limits_.maxItems);
     data.ReadText(bytes);
+    // Opened short, the album would lose the rest at its next save.
+    if (data.WasCutShort()) {
+        throw kovanta::AlbumLimitError(
+            kovanta::AlbumLimitText(kovanta::AlbumLimit::ReadItems, limits_));
+    }
+    LoadReport report;
+    report.complete = kovanta::EndsWithAlbumClose(bytes);
     CAlbumPage* current = nullptr;
     int cell = 0;
     for (int i = 0; i < data.GetCount(); ++i) {
@@ -300,9 +311,12 @@ void CAlbumDoc::LoadAlbum(const std::string& bytes, CPageList& pages) {
             pages.InsertAt(pages.GetCount(), page.release());
             cell = 0;
         } else if (item.IsKind(XPID_IMAGE)) {
-            if (current) current->SetCellFromItem(&item, cell++);
+            if (current && current->SetCellFromItem(&item, cell++) &&
+                CImageItem::HasUnusableFileName(item))
+                ++report.unusableFileNames;
         }
     }
+    return report;
 }
 
 std::string CAlbumDoc::StoreAlbum() const {
@@ -316,28 +330,60 @@ std::string CAlbumDoc::StoreAlbum() const {
     for (int i = 0; i < GetPageCount(); ++i) {
         if (CAlbumPage* page = GetPage(i)) page->StoreToExchange(&data);
     }
-    return data.WriteText();
+    // Escapes make texts longer than they were read, so the bytes are measured as written.
+    std::string bytes;
+    if (data.GetCount() <= limits_.maxItems) bytes = data.WriteText();
+    if (data.GetCount() > limits_.maxItems || bytes.size() > limits_.maxBytes) {
+        throw kovanta::AlbumLimitError(
+            kovanta::AlbumLimitText(kovanta::AlbumLimit::Save, limits_));
+    }
+    return bytes;
+}
+
+void CAlbumDoc::ReportLoadGaps(const std::string& path, const LoadReport& report) {
+    if (!report.complete) {
+        kovanta::AlbumMessageBox(kovanta::StrFormat(
+            kovanta::AlbumString(IDS_ALBUM_INCOMPLETE).c_str(), path.c_str(), GetPageCount()));
+    }
+    if (report.unusableFileNames > 0) {
+        kovanta::AlbumMessageBox(
+            kovanta::StrFormat(kovanta::AlbumString(IDS_ALBUM_UNUSABLE_FILE_NAMES).c_str(),
+                               report.unusableFileNames));
+    }
+}
+
+BOOL CAlbumDoc::MayReplaceIncompleteFile(const std::string& path) {
+    if (incompletePath_.empty() || path != incompletePath_) return TRUE;
+    const std::string question = kovanta::StrFormat(
+        kovanta::AlbumString(IDS_ALBUM_REPLACE_INCOMPLETE).c_str(), path.c_str());
+    return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 BOOL CAlbumDoc::OnOpenDocument(LPCSTR pathText) {
     const std::string path = pathText ? pathText : "";
     std::string bytes;
     kovanta::FileIdentity version;
-    if (!kovanta::ReadWholeFile(path, bytes, kMaxAlbumBytes, &version)) {
-        ReportSaveLoadException(path, ErrorText(errno), FALSE);
+    if (!kovanta::ReadWholeFile(path, bytes, limits_.maxBytes, &version)) {
+        ReportSaveLoadException(path, kovanta::AlbumFileErrorText(errno, limits_), FALSE);
         return FALSE;
     }
     kovanta::AlbumAppServices().AddToRecentFileList(path);
     bool ok = true;
+    LoadReport report;
+    std::string tooLarge;
     {
         const AlbumStorePause pause(*this);
         // The album is read aside and takes the place of the open one only when it read whole,
-        // so a failed open leaves nothing of the file in the document.
+        // so a failed open leaves nothing of the file in the document. A file of length 0 holds
+        // an empty album and is not read at all.
         const double oldWidth = paperWidth_, oldHeight = paperHeight_;
         const std::string oldName = paperName_;
         CPageList loaded;
         try {
-            LoadAlbum(bytes, loaded);
+            if (!bytes.empty()) report = LoadAlbum(bytes, loaded);
+        } catch (const kovanta::AlbumLimitError& error) {
+            ok = false;
+            tooLarge = error.what();
         } catch (...) {
             ok = false;
         }
@@ -353,7 +399,10 @@ BOOL CAlbumDoc::OnOpenDocument(LPCSTR pathText) {
         }
     }
     if (!ok) {
-        AfxMessageBox(kovanta::InvalidAlbumFileText().c_str());
+        if (tooLarge.empty())
+            AfxMessageBox(kovanta::InvalidAlbumFileText().c_str());
+        else
+            ReportSaveLoadException(path, tooLarge, FALSE);
         return FALSE;
     }
 
@@ -363,6 +412,8 @@ BOOL CAlbumDoc::OnOpenDocument(LPCSTR pathText) {
     UpdateAlbumList();
     undo_.ClearAll();
     HoldFile(path, &version);
+    incompletePath_ = report.complete ? std::string() : path;
+    ReportLoadGaps(path, report);
     return TRUE;
 }
 
@@ -370,31 +421,50 @@ BOOL CAlbumDoc::OnSaveDocument(LPCSTR pathText) {
     const std::string path = pathText ? pathText : "";
     IAlbumAppServices& services = kovanta::AlbumAppServices();
     services.StopThumbWatching();
-    BOOL result = FALSE;
+    const auto watchThumbFolderAgain = [&services] {
+        services.WatchThumbFolder(services.GetCurrentFolderText());
+    };
+    // The replacing rename would pass over write protection, so it is checked first.
+    if (const int denied = kovanta::CheckAlbumSaveTarget(path)) {
+        ReportSaveLoadException(path, kovanta::AlbumFileErrorText(denied, limits_), TRUE);
+        watchThumbFolderAgain();
+        return FALSE;
+    }
     if (!IsHeldFileUnchanged(path)) {
         const std::string question = kovanta::StrFormat(
             "\"%s\" %s", path.c_str(), kovanta::AlbumString(IDS_ALBUM_REPLACED).c_str());
         if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
-            services.WatchThumbFolder(services.GetCurrentFolderText());
+            watchThumbFolderAgain();
             return FALSE;
         }
     }
+    if (!MayReplaceIncompleteFile(path)) {
+        watchThumbFolderAgain();
+        return FALSE;
+    }
     services.AddToRecentFileList(path);
     std::string bytes;
-    {
+    std::string tooLarge;
+    try {
         const AlbumStorePause pause(*this);
         bytes = StoreAlbum();
+    } catch (const kovanta::AlbumLimitError& error) {
+        tooLarge = error.what();
     }
 
     // The new version replaces the file by rename; the held file is the old version until then.
-    const int error = kovanta::WriteFileAtomically(path, bytes);
-    if (error != 0) {
+    BOOL result = FALSE;
+    const int error = tooLarge.empty() ? kovanta::WriteFileAtomically(path, bytes) : 0;
+    if (!tooLarge.empty()) {
+        ReportSaveLoadException(path, tooLarge, TRUE);
+    } else if (error != 0) {
         ReportSaveLoadException(path, ErrorText(error), TRUE);
     } else {
         result = CDocument::OnSaveDocument(pathText);
         HoldFile(path, nullptr);
+        if (path == incompletePath_) incompletePath_.clear();
     }
-    services.WatchThumbFolder(services.GetCurrentFolderText());
+    watchThumbFolderAgain();
     UpdateAllViews(nullptr, CAlbumHint::NO_HINT);
     return result;
 }

@@ -5,6 +5,7 @@
 // and announced to the views with a CAlbumHint.
 #pragma once
 
+#include "album/albumfile.h"
 #include "album/albumhint.h"
 #include "album/folderwatcher.h"
 #include "album/pageowner.h"
@@ -96,10 +97,22 @@ public:
     void OnCloseDocument() override;
     // Tells the user that the album at `path` could not be saved or opened, and why.
     void ReportSaveLoadException(const std::string& path, const std::string& cause, BOOL saving);
-    // The album file's bytes of the current album.
+    // The album file's bytes of the current album; throws kovanta::AlbumLimitError when the
+    // reader would refuse them.
     std::string StoreAlbum() const;
-    // Reads album bytes into `pages` and the paper fields; throws on a file that is no album.
-    void LoadAlbum(const std::string& bytes, CPageList& pages);
+    // What a read found besides the pages.
+    struct LoadReport {
+        // False when the file ends early: what it held up to there was read.
+        bool complete = true;
+        // Cells whose image file name is not valid UTF-8 (read without it).
+        int unusableFileNames = 0;
+    };
+    // Reads album bytes into `pages` and the paper fields; throws on a file that is no album and
+    // kovanta::AlbumLimitError on one with more items than the limits allow.
+    LoadReport LoadAlbum(const std::string& bytes, CPageList& pages);
+    // The limits of the files this document reads and writes (kovanta::kAlbumFileLimits unless
+    // set; tests reach them with small albums).
+    void SetFileLimits(const kovanta::AlbumFileLimits& limits) { limits_ = limits; }
     // Whether the file of the open album is held (and locked) now.
     BOOL IsHoldingFile() const { return heldFd_ >= 0; }
 
@@ -151,6 +164,14 @@ private:
     void ReadRememberedPaper();
     void WriteRememberedPaper() const;
 
+    // Tells the user what an open that succeeded could not read.
+    void ReportLoadGaps(const std::string& path, const LoadReport& report);
+    // Asks before a save replaces an album file that was read incomplete; FALSE when it may not.
+    BOOL MayReplaceIncompleteFile(const std::string& path);
+
+    kovanta::AlbumFileLimits limits_ = kovanta::kAlbumFileLimits;
+    // The album file that was opened incomplete and not yet saved over.
+    std::string incompletePath_;
     int heldFd_ = -1;
     kovanta::FileIdentity heldIdentity_;
     std::string heldPath_;

@@ -1,5 +1,6 @@
 #include "album/albumpage.h"
 
+#include "album/albummessage.h"
 #include "album/albumstrings.h"
 #include "album/exchangedata.h"
 #include "album/layout.h"
@@ -174,6 +175,10 @@ BOOL CAlbumPage::SetCellFromItem(CExchangeItem* item, int i) {
 
 BOOL CAlbumPage::PutItemIntoCell(CExchangeItem* item, int i) {
     if (!item || i < 0 || i >= placeCount_) return FALSE;
+    if (CImageItem::HasUnusableFileName(*item)) {
+        kovanta::AlbumMessageBox(kovanta::InvalidFileNameText());
+        return FALSE;
+    }
     // A file from the file system goes into the i-th image place, anything else into slot i.
     CImageItem* target =
         item->GetFormat() == CF_HDROP ? GetNthImagePlace(i) : GetCell(i);

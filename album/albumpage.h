@@ -63,6 +63,8 @@ public:
     // throws the album's load error (CLeadException).
     void LoadFromItem(CExchangeItem* item);
     BOOL SetCellFromItem(CExchangeItem* item, int i);
+    // Puts a pasted or dropped item into cell i; an image file whose name is not valid UTF-8 is
+    // refused with a message and changes nothing.
     BOOL PutItemIntoCell(CExchangeItem* item, int i);
 
     // Cells.

@@ -49,6 +49,18 @@ const EnglishText kEnglish[] = {
     {IDS_ALBUM_NOT_SAVED, "could not be saved"},
     {IDS_LAYOUTS_MISSING, "The page layouts could not be read from"},
     {IDS_ALBUM_NOT_OPENED, "could not be opened"},
+    {IDS_ALBUM_NOT_REGULAR, "It is not a regular file."},
+    {IDS_ALBUM_READ_ONLY, "The file is read-only."},
+    {IDS_ALBUM_TOO_MANY_BYTES, "The file is larger than %d MB, more than an album may be."},
+    {IDS_ALBUM_TOO_MANY_ITEMS,
+     "The album holds more than %d pages and images together, more than can be opened. Nothing of it was opened."},
+    {IDS_ALBUM_WOULD_NOT_OPEN,
+     "The album would be larger than %d MB or hold more than %d pages and images together, and could not be opened again. The file was not changed."},
+    {IDS_ALBUM_INCOMPLETE, "\"%s\" is incomplete: the file ends early. %d pages were read."},
+    {IDS_ALBUM_REPLACE_INCOMPLETE,
+     "\"%s\" was incomplete when it was opened. Saving replaces it with the pages that were read. Do you want to replace it?"},
+    {IDS_ALBUM_UNUSABLE_FILE_NAMES,
+     "%d images of this album have file names that are not valid UTF-8. They are shown without their pictures and saved without those names; their texts and places are kept."},
 };
 
 }  // namespace

@@ -11,10 +11,6 @@
 #include "platform/core/utf8.h"
 #include "platform/ui/oledatasource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -31,29 +27,6 @@ bool g_extensionsInstalled = false;
 
 const char kRecordsBegin[] = "{SAF}";
 const char kRecordsEnd[] = "{EOF}";
-
-// Up to `count` bytes from the start of the regular file `path`; O_NONBLOCK so that a FIFO
-// never makes the open wait (the type check then refuses it).
-bool ReadFileHead(const std::string& path, std::size_t count, std::string& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bytes.assign(count, '\0');
-    std::size_t got = 0;
-    while (ok && got < count) {
-        ssize_t n = ::read(fd, bytes.data() + got, count - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        got += std::size_t(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return ok;
-}
 
 void WriteShortString(kovanta::ByteWriter& out, const char (&text)[6]) {
     out.WriteU8(5);
@@ -168,6 +141,7 @@ void CExchangeData::Clear() {
     items_.clear();
     cursor_ = 0;
     readCount_ = 0;
+    cutShort_ = FALSE;
 }
 
 const std::string& CExchangeData::SetTargetFolder(std::string_view path) {
@@ -181,7 +155,10 @@ const std::string& CExchangeData::SetTargetFolder(std::string_view path) {
 
 bool CExchangeData::AddReadProperty(const CXProp& prop) {
     if (prop.IsGroup()) {
-        if (GetCount() >= kMaxReadItems) return false;
+        if (GetCount() >= readLimit_) {
+            cutShort_ = TRUE;
+            return false;
+        }
         AddItem(prop.GetId()).SetFormat(format_);
         ++readCount_;
     } else if (!items_.empty()) {
@@ -298,7 +275,8 @@ BOOL CExchangeData::IsAlbumFile(const std::string& path) {
         return FALSE;
     const std::string windowsDecl = kovanta::WindowsTextDeclaration();
     std::string head;
-    if (!ReadFileHead(path, windowsDecl.size() + 20, head)) return FALSE;
+    const std::size_t headBytes = windowsDecl.size() + 20;
+    if (!kovanta::ReadFileHead(path, head, headBytes)) return FALSE;
     std::size_t end = head.find_last_not_of(kovanta::kTextFormSpace);
     head.resize(end == std::string::npos ? 0 : end + 1);
     bool declared = head.find(windowsDecl) != std::string::npos ||

@@ -3,6 +3,7 @@
 // in the text form, clipboard records and undo snapshots in the binary record form.
 #pragma once
 
+#include "album/albumfile.h"
 #include "album/exchangeitem.h"
 #include "platform/ui/clipformat.h"
 
@@ -26,9 +27,11 @@ class COleDataSource;
 
 class CExchangeData {
 public:
-    // A read ends, keeping what it gathered, when it would make more items than this: far more
-    // than any album holds, and a bound on what a hostile file or record can make us allocate.
-    static constexpr int kMaxReadItems = 100000;
+    // A read ends, keeping what it gathered, when it would make more items than its limit, and
+    // WasCutShort() tells so. By default the limit is what one album file may hold, so that the
+    // records of anything an album holds read whole, and a hostile file or record cannot make us
+    // allocate without bound.
+    static constexpr int kMaxReadItems = kovanta::kAlbumFileLimits.maxItems;
 
     // 0 stands for file list and page format (0x5).
     explicit CExchangeData(UINT flags = 0);
@@ -54,6 +57,10 @@ public:
     UINT GetFlags() const { return flags_; }
     int GetCount() const { return int(items_.size()); }
     int GetReadCount() const { return readCount_; }
+    // The number of items after which a read stops (kMaxReadItems until set).
+    void SetReadLimit(int maxItems) { readLimit_ = maxItems; }
+    // Whether the last read stopped at the read limit with more of the data left.
+    BOOL WasCutShort() const { return cutShort_; }
     int GetCursor() const { return cursor_; }
 
     // Appends a reset item of `kind` (its element looked up; full path and file name the
@@ -181,6 +188,8 @@ private:
     std::string hdropHeader_;
     DWORD dropEffect_ = 1;
     int readCount_ = 0;
+    int readLimit_ = kMaxReadItems;
+    BOOL cutShort_ = FALSE;
     BOOL aborted_ = FALSE;
     std::string targetFolder_;
     BOOL reverse_ = FALSE;

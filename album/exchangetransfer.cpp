@@ -200,7 +200,10 @@ void CExchangeData::ReadHDrop(std::string_view block) {
     for (const std::string& name : names) {
         if (kovanta::FolderExists(name)) targetFolder_ = name;
         if (!(flags_ & XCHG_FMT_ANY_EXT) && !CExchangeItem(name).HasSupportedExtension()) continue;
-        if (GetCount() >= kMaxReadItems) break;
+        if (GetCount() >= readLimit_) {
+            cutShort_ = TRUE;
+            break;
+        }
         CExchangeItem& item = AddItem(XPID_IMAGE);
         item.SetPath(name);
         item.SetFormat(CF_HDROP);

@@ -1,6 +1,5 @@
 #include "album/imageitem.h"
 
-#include "album/albummessage.h"
 #include "album/albumstrings.h"
 #include "album/cellcodec.h"
 #include "album/exchangedata.h"
@@ -574,20 +573,20 @@ void CImageItem::SaveProps(CExchangeItem* item) {
     item->LoadFromProps();
 }
 
-void CImageItem::LoadProps(CExchangeItem* item) {
-    if (!item) return;
-    // Album files hold UTF-8 text: a file name that is not valid UTF-8 cannot be stored.
-    if (!item->IsTextPlace() && !kovanta::IsValidUtf8(item->GetPath())) {
-        kovanta::AlbumMessageBox(kovanta::InvalidFileNameText());
-        return;
-    }
+BOOL CImageItem::HasUnusableFileName(const CExchangeItem& item) {
+    // Album files hold UTF-8 text.
+    return !item.IsTextPlace() && !kovanta::IsValidUtf8(item.GetPath());
+}
+
+BOOL CImageItem::LoadProps(CExchangeItem* item) {
+    if (!item) return TRUE;
+    const BOOL usableName = !HasUnusableFileName(*item);
     SetState(ST_REFRESH, 1);
     std::lock_guard<std::mutex> guard(lock_);
     ResetTextLocked();
-    if (!item->IsTextPlace()) SetFilePathLocked(item->GetPath());
+    if (!item->IsTextPlace() && usableName) SetFilePathLocked(item->GetPath());
     // A file from the file system brings only its path.
-    if (item->GetProps().GetCount() == 0 || item->GetFormat() == CF_HDROP)
-        return;
+    if (item->GetProps().GetCount() == 0 || item->GetFormat() == CF_HDROP) return usableName;
     try {
         if (item->HasTextBit()) {
             description_ = item->GetProp(XPID_DESCRIPTION).GetStr();
@@ -597,12 +596,12 @@ void CImageItem::LoadProps(CExchangeItem* item) {
             linesFixed_ = item->GetProp(XPID_LINESCOUNTFIXED).GetInt() != 0;
             textColor_ = item->GetProp(XPID_TEXTCOLOR).GetDWord();
         }
-        if (description_.empty()) description_ = item->GetName();
+        if (description_.empty() && usableName) description_ = item->GetName();
         rotation_ = item->GetProp(XPID_IMAGEROTATION).GetInt();
         sizing_ = item->GetProp(XPID_IMAGESIZING).GetInt();
         // A pasted cell keeps the place, rectangles and kind of the cell it lands in.
         const WORD imageFormat = CExchangeData::ImageFormat();
-        if (imageFormat != 0 && item->GetFormat() == imageFormat) return;
+        if (imageFormat != 0 && item->GetFormat() == imageFormat) return usableName;
         if (const CXProp* state = item->GetProps().Find(XPID_STATE); state && state->IsSet()) {
             SetFlags(0xC00, state->GetUInt());
         }
@@ -612,6 +611,7 @@ void CImageItem::LoadProps(CExchangeItem* item) {
     } catch (const CXProp::CXPropErr&) {
         // The values read so far stay.
     }
+    return usableName;
 }
 
 void CImageItem::ToExchange(CExchangeData* data) {

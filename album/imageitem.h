@@ -123,7 +123,12 @@ public:
 
     // Persistence.
     void SaveProps(CExchangeItem* item);
-    void LoadProps(CExchangeItem* item);
+    // Takes the item's values. A file name that is not valid UTF-8 cannot be stored in an album:
+    // such a name is left out (the cell keeps its path) while every other value is taken, and
+    // the answer is FALSE; the caller tells the user.
+    BOOL LoadProps(CExchangeItem* item);
+    // Whether the item names an image file by a name that is not valid UTF-8.
+    static BOOL HasUnusableFileName(const CExchangeItem& item);
     void ToExchange(CExchangeData* data);
 
     // Hit tests: in layout units, and in device pixels within the device rectangle.

@@ -168,6 +168,15 @@
 #define IDS_ALBUM_NOT_SAVED 61522
 #define IDS_LAYOUTS_MISSING 61523
 #define IDS_ALBUM_NOT_OPENED 61524
+// Album files that are too large, damaged, write-protected or no regular file.
+#define IDS_ALBUM_NOT_REGULAR 61525
+#define IDS_ALBUM_READ_ONLY 61526
+#define IDS_ALBUM_TOO_MANY_BYTES 61527
+#define IDS_ALBUM_TOO_MANY_ITEMS 61528
+#define IDS_ALBUM_WOULD_NOT_OPEN 61529
+#define IDS_ALBUM_INCOMPLETE 61530
+#define IDS_ALBUM_REPLACE_INCOMPLETE 61531
+#define IDS_ALBUM_UNUSABLE_FILE_NAMES 61532
 
 // Texts of the image-information reader: line labels, texts of known Exif tag values and the
 // file-attribute lines (its other texts use IDS_NOT_FOUND, IDS_READ_ONLY_FORMAT, IDS_ATTRIBUTES,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -47,9 +48,13 @@ bool GetFileIdentity(int fd, FileIdentity& identity) {
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes,
-                   FileIdentity* identity) {
-    // Not blocking: opening a pipe would otherwise wait for a writer.
+namespace {
+
+// Reads the regular file `path`: all of it (EFBIG when longer than `maxBytes`), or with
+// `headOnly` no more than its first `maxBytes`. Never waits: opening a pipe would otherwise
+// wait for a writer.
+bool ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes,
+                     FileIdentity* identity, bool headOnly) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
@@ -58,16 +63,19 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
         errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return FailAndClose(fd);
     }
-    if (std::uint64_t(st.st_size) > maxBytes) {
+    if (!headOnly && std::uint64_t(st.st_size) > maxBytes) {
         errno = EFBIG;
         return FailAndClose(fd);
     }
     // The size is only a hint: files of /proc say 0, and a file may grow while it is read.
     std::string content;
-    content.reserve(std::size_t(st.st_size));
+    content.reserve(std::min<std::uint64_t>(std::uint64_t(st.st_size), maxBytes));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        std::size_t want = sizeof buffer;
+        if (headOnly) want = std::min(want, maxBytes - content.size());
+        if (want == 0) break;
+        const ssize_t n = ::read(fd, buffer, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             return FailAndClose(fd);
@@ -83,6 +91,17 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
     out = std::move(content);
     if (identity) *identity = IdentityOf(st);
     return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes,
+                   FileIdentity* identity) {
+    return ReadRegularFile(path, out, maxBytes, identity, false);
+}
+
+bool ReadFileHead(const std::string& path, std::string& out, std::size_t maxBytes) {
+    return ReadRegularFile(path, out, maxBytes, nullptr, true);
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {

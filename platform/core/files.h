@@ -41,6 +41,9 @@ bool GetFileIdentity(int fd, FileIdentity& identity);
 // EINVAL without waiting for a writer.
 bool ReadWholeFile(const std::string& path, std::string& out,
                    std::size_t maxBytes = std::size_t(1) << 30, FileIdentity* identity = nullptr);
+// The first `maxBytes` (or fewer) bytes of the regular file `path`, refused as ReadWholeFile
+// refuses what is not a regular file.
+bool ReadFileHead(const std::string& path, std::string& out, std::size_t maxBytes);
 // Replaces the content of `path` with `bytes` in place (creating it with mode 0666 less the
 // umask); false with errno set on failure. Not for the user's data: a failure may leave the
 // file cut short.

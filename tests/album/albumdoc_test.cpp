@@ -377,7 +377,6 @@ TEST_F(AlbumDocTest, AFailedOpenLeavesTheOpenAlbumAsItWas) {
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"empty.abm", ""},
         {"noxml.abm", "<Album></Album>\n"},
         {"late.abm", std::string(300, ' ') + "<?xml version=\"1.0\"?>\n<Album></Album>\n"},
         {"badtype.abm",

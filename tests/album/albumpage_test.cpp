@@ -6,6 +6,7 @@
 #include "platform/core/cstring.h"
 #include "sync/isyncmgr.h"
 #include "tests/album/fakesyncmgr.h"
+#include "tests/album/messagerecorder.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
 
@@ -239,6 +240,16 @@ TEST(CAlbumPage, PutItemIntoCellFillsImagePlacesFromFileLists) {
     EXPECT_EQ(std::get<1>(owner.changes.back()), 1);
     EXPECT_FALSE(std::get<3>(owner.changes.back()));
     EXPECT_FALSE(page.PutItemIntoCell(nullptr, 0));
+
+    // A file whose name is not valid UTF-8 is refused with one message and changes nothing.
+    MessageRecorder recorder;
+    const std::size_t changes = owner.changes.size();
+    CExchangeItem bad(std::string_view("/pics/b\xff.jpg"));
+    bad.SetFormat(CF_HDROP);
+    EXPECT_FALSE(page.PutItemIntoCell(&bad, 0));
+    EXPECT_EQ(page.GetCell(2)->GetFilePath(), "/pics/a.jpg");
+    EXPECT_EQ(owner.changes.size(), changes);
+    EXPECT_EQ(recorder.texts.size(), 1u);
 }
 
 TEST(CAlbumPage, CountsAndStatistics) {

@@ -306,22 +306,44 @@ TEST(CExchangeData, SaveReplacesTheWholeFile) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(CExchangeData, ReadsStopAtTheItemLimit) {
+TEST(CExchangeData, ReadsStopAtTheItemLimitAndSaySo) {
+    constexpr int kLimit = 50;
     std::string text;
     std::string records("\x05{SAF}", 6);
-    for (int i = 0; i <= CExchangeData::kMaxReadItems; ++i) {
+    for (int i = 0; i < kLimit; ++i) {
         text += "<Image>";
         records += std::string("\xFF\xFF\x03\x00\x00\x00", 6);
     }
-    text += "<Description>late</Description>";
-    CExchangeData fromText;
-    fromText.ReadText(text);
-    EXPECT_EQ(fromText.GetCount(), CExchangeData::kMaxReadItems);
-    EXPECT_EQ(fromText.GetReadCount(), CExchangeData::kMaxReadItems);
-    EXPECT_EQ(fromText.GetAt(fromText.GetCount() - 1).GetProps().GetCount(), 0u);
-    CExchangeData fromRecords;
-    fromRecords.LoadFromGlobal(records);
-    EXPECT_EQ(fromRecords.GetCount(), CExchangeData::kMaxReadItems);
+    struct Case {
+        const char* name;
+        std::string text, records;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"at the limit", text + "<Description>late</Description>", records, false},
+        {"one beyond", text + "<Image><Description>late</Description>",
+         records + std::string("\xFF\xFF\x03\x00\x00\x00", 6), true},
+    };
+    for (const Case& c : cases) {
+        CExchangeData fromText;
+        fromText.SetReadLimit(kLimit);
+        fromText.ReadText(c.text);
+        EXPECT_EQ(fromText.GetCount(), kLimit) << c.name;
+        EXPECT_EQ(fromText.GetReadCount(), kLimit) << c.name;
+        EXPECT_EQ(fromText.WasCutShort(), c.cut) << c.name;
+        EXPECT_EQ(fromText.GetAt(kLimit - 1).GetProps().GetCount(), c.cut ? 0u : 1u) << c.name;
+        CExchangeData fromRecords;
+        fromRecords.SetReadLimit(kLimit);
+        fromRecords.LoadFromGlobal(c.records);
+        EXPECT_EQ(fromRecords.GetCount(), kLimit) << c.name;
+        EXPECT_EQ(fromRecords.WasCutShort(), c.cut) << c.name;
+        // A new read starts uncut.
+        fromRecords.LoadFromGlobal(records);
+        EXPECT_FALSE(fromRecords.WasCutShort()) << c.name;
+    }
+    EXPECT_EQ(CExchangeData().WasCutShort(), FALSE);
+    EXPECT_EQ(CExchangeData::kMaxReadItems, kovanta::kAlbumFileLimits.maxItems)
+        << "records carry whatever an album may hold";
 }
 
 TEST(CExchangeData, Trace) {

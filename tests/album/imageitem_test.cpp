@@ -606,14 +606,30 @@ TEST(CImageItem, LoadPropsStopsAtAPropertyError) {
     EXPECT_EQ(named.GetFilePath(), "/x/y.jpg");
 }
 
-TEST(CImageItem, RefusesFileNamesThatAreNotUtf8) {
+TEST(CImageItem, LeavesOutFileNamesThatAreNotUtf8AndTakesTheOtherValues) {
     MessageRecorder recorder;
+    CImageItem source;
+    FillCell(source);
+    CExchangeItem item(XPID_IMAGE);
+    source.SaveProps(&item);
+    item.SetPath("/bad\xff.jpg");
+    item.GetProp(XPID_FILEPATH).SetStr("/bad\xff.jpg");
+    item.SetPlaceFlags(0xC00);
+    EXPECT_TRUE(CImageItem::HasUnusableFileName(item));
+
     CImageItem cell;
     cell.SetFilePath("/kept.jpg");
-    CExchangeItem item(std::string_view("/bad\xff.jpg"));
-    cell.LoadProps(&item);
+    EXPECT_FALSE(cell.LoadProps(&item));
     EXPECT_EQ(cell.GetFilePath(), "/kept.jpg");
-    EXPECT_EQ(recorder.texts.size(), 1u);
+    EXPECT_EQ(cell.GetText(), "caption");
+    EXPECT_EQ(cell.GetImageRotation(), -90);
+    EXPECT_EQ(cell.GetRect(CImageItem::RK_IMAGE).bottom, 30);
+    EXPECT_TRUE(recorder.texts.empty()) << "the caller tells the user";
+
+    // A text place names no file, so its path does not matter.
+    item.SetPlaceFlags(0x800);
+    EXPECT_FALSE(CImageItem::HasUnusableFileName(item));
+    EXPECT_TRUE(cell.LoadProps(&item));
 }
 
 TEST(CImageItem, ToExchangeAppendsAnImageItem) {

@@ -45,6 +45,20 @@ TEST(Files, ReadAndWriteWholeFiles) {
     EXPECT_FALSE(WriteWholeFile(test::ScratchPath("no/such/folder") + "/x", "y"));
 }
 
+TEST(Files, ReadFileHeadReadsNoMoreThanAsked) {
+    const std::string path = test::ScratchPath("long.txt");
+    test::WriteFileBytes(path, std::string(100000, 'a') + "tail");
+    const struct {
+        std::size_t max;
+        std::size_t got;
+    } cases[] = {{0, 0}, {5, 5}, {65536, 65536}, {65537, 65537}, {100004, 100004}, {1 << 20, 100004}};
+    for (const auto& c : cases) {
+        std::string got = "old";
+        ASSERT_TRUE(ReadFileHead(path, got, c.max)) << c.max;
+        EXPECT_EQ(got.size(), c.got) << c.max;
+    }
+}
+
 TEST(Files, ReadWholeFileRefusesAllButRegularFilesWithoutWaiting) {
     const std::string folder = test::ScratchPath("folder");
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
@@ -70,6 +84,10 @@ TEST(Files, ReadWholeFileRefusesAllButRegularFilesWithoutWaiting) {
         EXPECT_EQ(errno, c.error) << c.path;
         EXPECT_EQ(got, "kept") << c.path;
         EXPECT_EQ(identity.inode, 7u) << c.path;
+        errno = 0;
+        EXPECT_FALSE(ReadFileHead(c.path, got, 16)) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+        EXPECT_EQ(got, "kept") << c.path;
     }
     // Files of /proc give no size but are read whole.
     std::string status;
