@@ -15,6 +15,7 @@
 #include "platform/core/files.h"
 #include "platform/core/strformat.h"
 #include "platform/core/winreg.h"
+#include "platform/ui/commandids.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/view.h"
 #include "platform/ui/winapi.h"

@@ -25,16 +25,6 @@ class CLayoutList;
 class CView;
 class CAlbumCursor;
 
-#ifndef ID_FILE_PRINT
-#define ID_FILE_PRINT 57607
-#endif
-#ifndef ID_EDIT_UNDO
-#define ID_EDIT_UNDO 57643
-#endif
-#ifndef ID_EDIT_REDO
-#define ID_EDIT_REDO 57644
-#endif
-
 // The album's pages in order; owns them.
 class CPageList {
 public:

@@ -8,11 +8,6 @@
 
 #include <string>
 
-// The declaration of the text form (no language changes it; the bundles do not carry it).
-#ifndef IDS_XML_DECLARATION
-#define IDS_XML_DECLARATION 61288
-#endif
-
 namespace kovanta {
 
 // The text of string `id`; empty when neither the bundle nor the English table has it.

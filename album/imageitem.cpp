@@ -5,7 +5,7 @@
 #include "album/exchangedata.h"
 #include "album/leadexception.h"
 #include "album/numbertext.h"
-#include "browser/exif/imageinfo.h"
+#include "exif/imageinfo.h"
 #include "platform/core/paths.h"
 #include "platform/core/strformat.h"
 #include "platform/core/utf8.h"

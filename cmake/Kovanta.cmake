@@ -11,17 +11,17 @@ set(KOVANTA_LAYERS
     platform/ui 4
     platform/shell 4
     uikit/base 5
-    browser/exif 6
+    exif 6
     sync 6
     album 7
     uikit 8
     album/ui 9
-    viewer 10
     albumview 10
     browser 10
     editor 10
     helplauncher 10
     presence 10
+    viewer 11
 )
 set(KOVANTA_SOURCE_FOLDERS "")
 list(LENGTH KOVANTA_LAYERS _count)

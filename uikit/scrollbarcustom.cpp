@@ -7,12 +7,12 @@
 #include "platform/gdi/crect.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/paintdc.h"
+#include "platform/ui/winmsg.h"
 #include "uikit/base/memdc.h"
 #include "uikit/base/skinmngr.h"
 
 namespace {
 
-constexpr WORD kThumbPosition = 4;  // the scroll code SB_THUMBPOSITION
 constexpr int kGripGap = 5;
 constexpr int kGripRoom = 10;
 
@@ -172,7 +172,7 @@ void CScrollBarCustom::SetScrollPos(int nPos, BOOL bNotify) {
     m_nPos = nPos;
     if (!bNotify || !m_hNotifyWnd) return;
     ::SendMessage(m_hNotifyWnd, m_bVertical ? WM_VSCROLL : WM_HSCROLL,
-                  MAKEWPARAM(kThumbPosition, WORD(m_nPos)), 0);
+                  MAKEWPARAM(SB_THUMBPOSITION, WORD(m_nPos)), 0);
     ::PostMessage(m_hNotifyWnd, m_bVertical ? WM_SCROLLBAR_VPOS : WM_SCROLLBAR_HPOS, WPARAM(m_nPos),
                   0);
 }

@@ -3,27 +3,27 @@
 namespace kovanta::viewer {
 
 std::optional<bool> FrameEnables(UINT id, const PaneAnswers& p) {
-    if (id >= cmd::kZoomFirst && id <= cmd::kZoomLast) return p.albumCanZoom;
+    if (id >= kZoomFirst && id <= kZoomLast) return p.albumCanZoom;
     switch (id) {
-        case cmd::kFilePrint:
+        case ID_FILE_PRINT:
             return p.albumHasPages;
-        case cmd::kLayoutDeleteAll:
-        case cmd::kFileSave:
-        case cmd::kFileSaveAs:
-        case cmd::kFileInsertAlbum:
-        case cmd::kLayoutSelectAll:
+        case ID_LAYOUT_DELETE_ALL:
+        case ID_FILE_SAVE:
+        case ID_FILE_SAVE_AS:
+        case ID_FILE_INSERT_ALBUM:
+        case ID_LAYOUT_SELECT_ALL:
             return p.albumNotEmpty;
-        case cmd::kEditText:
+        case ID_EDIT_TEXT_OR_RENAME:
             return p.albumCanEditText || p.thumbCanRename;
-        case cmd::kEditImage:
+        case ID_EDIT_IMAGE:
             return p.albumCanEditImage || p.thumbCanEditImage;
-        case cmd::kEditPaste:
+        case ID_EDIT_PASTE:
             return p.albumCanPaste || p.thumbCanPaste || p.treeCanPaste;
-        case cmd::kEditDelete:
-        case cmd::kEditCut:
-        case cmd::kEditCopy:
+        case ID_THUMB_DELETE:
+        case ID_EDIT_CUT:
+        case ID_EDIT_COPY:
             return p.albumHasSelection || p.thumbCanDelete || p.treeCanCopy;
-        case cmd::kSelectAllThumbnails:
+        case ID_SELECT_ALL_THUMBNAILS:
             return p.thumbHasItems;
         default:
             return std::nullopt;

@@ -1,40 +1,18 @@
-// Kovanta's own command and status-pane ids for the window code (the resource scripts' header
-// cannot be included beside the framework's), and the frame's rules for enabling the commands
-// that depend on more than one pane.
+// The main frame's rules for enabling the commands that depend on more than one pane. The
+// commands' ids are those of the resources (data/ids/kovanta.h).
 #pragma once
 
 #include <optional>
 
+#include "data/ids/kovanta.h"
 #include "platform/core/wintypes.h"
 
 namespace kovanta::viewer {
 
-namespace cmd {
-constexpr UINT kSelectAllInPane = 90;
-constexpr UINT kViewRefresh = 32840;
-constexpr UINT kFileInsertAlbum = 32841;
-constexpr UINT kEditDelete = 32842;
-constexpr UINT kSelectAllThumbnails = 32843;
-constexpr UINT kEditImage = 32844;
-constexpr UINT kEditText = 32845;
-constexpr UINT kLayoutSelectAll = 32847;
-constexpr UINT kLayoutDeleteAll = 32848;
+// The album view's zoom commands, one rule for the whole range (its last is
+// ID_ALBUM_ZOOM_100).
 constexpr UINT kZoomFirst = 32894;
-constexpr UINT kZoomLast = 32900;
-constexpr UINT kFileSave = 57603;
-constexpr UINT kFileSaveAs = 57604;
-constexpr UINT kFilePrint = 57607;
-constexpr UINT kEditCopy = 57634;
-constexpr UINT kEditCut = 57635;
-constexpr UINT kEditPaste = 57637;
-}  // namespace cmd
-
-namespace indicator {
-constexpr UINT kPrompt = 61217;
-constexpr UINT kSize = 61218;
-constexpr UINT kSpace = 61219;
-constexpr UINT kDimension = 61221;
-}  // namespace indicator
+constexpr UINT kZoomLast = ID_ALBUM_ZOOM_100;
 
 // What the panes say about themselves. A pane that does not exist (or whose contents come
 // later) answers false to everything.

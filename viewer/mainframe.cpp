@@ -22,25 +22,25 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_ACTIVATE()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kPrompt, OnUpdateStatusPane)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSize, OnUpdateStatusPane)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kSpace, OnUpdateStatusPane)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::indicator::kDimension, OnUpdateStatusPane)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFilePrint, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kLayoutDeleteAll, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditText, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditImage, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditPaste, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI_RANGE(kovanta::viewer::cmd::kZoomFirst, kovanta::viewer::cmd::kZoomLast,
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_PROMPT, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SIZE, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SPACE, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_DIMENSION, OnUpdateStatusPane)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_LAYOUT_DELETE_ALL, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_EDIT_TEXT_OR_RENAME, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_EDIT_IMAGE, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI_RANGE(kovanta::viewer::kZoomFirst, kovanta::viewer::kZoomLast,
                            OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFileSave, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFileSaveAs, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kFileInsertAlbum, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kLayoutSelectAll, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditDelete, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditCut, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kEditCopy, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI(kovanta::viewer::cmd::kSelectAllThumbnails, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_FILE_INSERT_ALBUM, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_LAYOUT_SELECT_ALL, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_THUMB_DELETE, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateByPanes)
+ON_UPDATE_COMMAND_UI(ID_SELECT_ALL_THUMBNAILS, OnUpdateByPanes)
 ON_WM_SIZE()
 ON_WM_MOVE()
 ON_WM_GETMINMAXINFO()
@@ -66,10 +66,10 @@ constexpr int kEditImageGap = 14;
 constexpr COLORREF kTopLineShadow = RGB(0x80, 0x80, 0x80);
 constexpr COLORREF kTopLineLight = RGB(0xFF, 0xFF, 0xFF);
 // The status bar's panes, in order.
-constexpr UINT kIndicators[] = {kovanta::viewer::indicator::kPrompt,
-                                kovanta::viewer::indicator::kSize,
-                                kovanta::viewer::indicator::kSpace,
-                                kovanta::viewer::indicator::kDimension,
+constexpr UINT kIndicators[] = {ID_INDICATOR_PROMPT,
+                                ID_INDICATOR_SIZE,
+                                ID_INDICATOR_SPACE,
+                                ID_INDICATOR_DIMENSION,
                                 ID_SEPARATOR,
                                 ID_INDICATOR_CAPS,
                                 ID_INDICATOR_NUM,
@@ -143,7 +143,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     // The free-space pane is twice as wide; the first pane takes the room the others leave.
     UINT id, style;
     int width;
-    int space = FindIndicator(kovanta::viewer::indicator::kSpace);
+    int space = FindIndicator(ID_INDICATOR_SPACE);
     m_statusBar.GetPaneInfo(space, id, style, width);
     m_statusBar.SetPaneInfo(space, id, style, width * 2);
     m_statusBar.StretchFirstPane();
@@ -258,13 +258,13 @@ CMainFrame* MainFrame() {
 // The refresh button refreshes what the frame's Refresh command refreshes.
 void OnRefreshButton() {
     if (CMainFrame* frame = MainFrame())
-        frame->SendMessage(WM_COMMAND, kovanta::viewer::cmd::kViewRefresh, 0);
+        frame->SendMessage(WM_COMMAND, ID_VIEW_REFRESH, 0);
 }
 
 // The edit-image button: the active pane edits its image.
 void OnEditImageCallback() {
     if (CMainFrame* frame = MainFrame())
-        frame->PostMessage(WM_COMMAND, kovanta::viewer::cmd::kEditImage, 0);
+        frame->PostMessage(WM_COMMAND, ID_EDIT_IMAGE, 0);
 }
 
 void OnToolbarNew() {
@@ -385,8 +385,8 @@ LRESULT CMainFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     // The framework keeps the frame's title current here.
     CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
     const std::pair<CButtonCustomExToolBar*, UINT> buttons[] = {
-        {m_refreshButton.get(), kovanta::viewer::cmd::kViewRefresh},
-        {m_editImageButton.get(), kovanta::viewer::cmd::kEditImage}};
+        {m_refreshButton.get(), ID_VIEW_REFRESH},
+        {m_editImageButton.get(), ID_EDIT_IMAGE}};
     for (const auto& [button, id] : buttons) {
         if (!button || !button->m_hWnd) continue;
         const bool enabled = CommandEnabled(id);

@@ -1,5 +1,4 @@
-// Kovanta's language bundle and the texts its sources compose from the resources in force. Kept
-// apart from the framework's headers, whose window constants share names with the resource ids.
+// Kovanta's language bundle and the texts its sources compose from the resources in force.
 #pragma once
 
 #include <string>

@@ -109,6 +109,9 @@
 #define IDS_UNDO_ADD_PAGE 61284
 #define IDS_UNDO_IMAGE_FULL 61286
 #define IDS_UNDO_PAPER_FULL 61287
+// The declaration of the album's text form: no language changes it, so the bundles do not
+// carry it and the album model's English table gives it.
+#define IDS_XML_DECLARATION 61288
 #define IDS_LAYOUT_LIST_EMPTY 61297
 #define IDS_NO_EXIF_INFO_MARKUP 61302
 #define IDS_CELL_TEXT_FACE 61311

@@ -121,10 +121,6 @@
 #define IDS_DIB_COMPRESS_FAILED 61411
 #define IDS_DIB_NO_COMPRESSION 61412
 
-// The framework's texts (platform/ui), shared by every program.
-// The question before a modified document is closed; "%s" stands for the document's name.
-#define IDS_SAVE_CHANGES_QUESTION 61699
-
 // Key paths and value names of the settings table: the same texts under the same ids in every
 // bundle of both programs.
 #define IDS_REG_KEY_LOCALE 62101

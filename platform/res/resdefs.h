@@ -350,3 +350,6 @@
 #define AFX_IDW_STATUS_BAR 0xE801
 #define AFX_IDS_APP_TITLE 0xE000
 #define AFX_IDS_IDLEMESSAGE 0xE001
+// The framework's question before a modified document is closed; "%s" stands for the
+// document's name. Its text is in every program's bundle (data/toolkit.rc).
+#define IDS_SAVE_CHANGES_QUESTION 61699

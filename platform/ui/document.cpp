@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "data/ids/toolkit.h"
+#include "platform/res/resdefs.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/messagebox.h"

@@ -4,6 +4,7 @@
 #include "album/folderwatcher.h"
 #include "tests/album/albumdocfixture.h"
 #include "tests/support/files.h"
+#include "tests/support/pump.h"
 #include "tests/support/testenv.h"
 
 #include "platform/ui/winapi.h"
@@ -15,7 +16,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -32,18 +32,7 @@ public:
     int undoChanges = 0;
 };
 
-// Dispatches this thread's messages until `done` holds or `timeout` passes.
-template <typename F>
-bool PumpUntil(F done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    do {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-        if (done()) return true;
-        std::this_thread::sleep_for(5ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return done();
-}
+using kovanta::test::PumpUntil;
 
 class AlbumWindowTest : public AlbumDocFixture {
 protected:

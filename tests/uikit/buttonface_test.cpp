@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/dc.h"
+#include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/buttonface.h"

@@ -5,13 +5,14 @@
 
 #include <vector>
 
-#include "platform/gdi/dc.h"
 #include "platform/core/bytes.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/res/resourcebundle.h"
 #include "platform/res/resourceloader.h"
-#include "tests/platform/ui/uitest.h"
 #include "tests/support/files.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
 #include "tests/support/testenv.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/skinmngr.h"
@@ -29,6 +30,7 @@ using kovanta::test::DrawToImage;
 using kovanta::test::LoadBuiltSkin;
 using kovanta::test::PixelAt;
 using kovanta::test::RecorderWnd;
+using kovanta::test::RgbOf;
 
 constexpr DWORD kOwnerDrawChild = 0x5000000B;
 
@@ -405,8 +407,7 @@ TEST(ButtonCustom, FacesAreCutToTheButtonAndDrawnWithTheKeyColour) {
     EXPECT_TRUE(button.HasTooltip());
     EXPECT_EQ(button.GetFacesState(), CButtonCustom::kFacesNotCut);
     // Before the faces are cut only the button-face ground of the memory DC shows.
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const QRgb ground = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    const QRgb ground = RgbOf(GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(PixelAt(DrawItemImage(button, 0), 30, 12), ground);
     EXPECT_FALSE(button.LoadBitmaps(60000, 5, 3, 3, 3, 3));  // no such resource
     EXPECT_EQ(button.GetFacesState(), CButtonCustom::kFacesNotCut);

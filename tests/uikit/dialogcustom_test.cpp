@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/messagebox.h"
-#include "tests/uikit/uikittest.h"
 #include "platform/ui/button.h"
+#include "platform/ui/messagebox.h"
+#include "tests/support/render.h"
+#include "tests/uikit/uikittest.h"
 #include "uikit/dialogcustom.h"
 #include "uikit/resizabledialogcustom.h"
 #include "uikit/spinrepeat.h"
@@ -17,6 +18,7 @@ namespace {
 using kovanta::test::DrawToImage;
 using kovanta::test::LoadBuiltSkin;
 using kovanta::test::PixelAt;
+using kovanta::test::RgbOf;
 
 constexpr UINT kSkinnedTemplate = 9100;
 constexpr UINT kResizableTemplate = 9101;
@@ -246,9 +248,6 @@ TEST(ResizableDialogCustom, PictureSitsInsideTheFrameRing) {
     });
     ASSERT_NE(line, body);
     ASSERT_NE(line, caption);
-    const auto rgb = [](COLORREF c) -> QRgb {
-        return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-    };
     TestResizable dialog;
     QImage picture;
     int W = 0, H = 0;
@@ -273,11 +272,11 @@ TEST(ResizableDialogCustom, PictureSitsInsideTheFrameRing) {
         {"ring left", 1, H / 2, frame},
         {"ring right", W - 1, H / 2, frame},
         {"ring bottom", W / 2, H - 2, frame},
-        {"caption inside the ring", 2, 2, rgb(caption)},
-        {"caption line two pixels above the caption height", W / 2, 18, rgb(line)},
-        {"body right under it", W / 2, 19, rgb(body)},
-        {"body above the bottom ring", W / 2, H - 3, rgb(body)},
-        {"body at the left ring", 2, H / 2, rgb(body)},
+        {"caption inside the ring", 2, 2, RgbOf(caption)},
+        {"caption line two pixels above the caption height", W / 2, 18, RgbOf(line)},
+        {"body right under it", W / 2, 19, RgbOf(body)},
+        {"body above the bottom ring", W / 2, H - 3, RgbOf(body)},
+        {"body at the left ring", 2, H / 2, RgbOf(body)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

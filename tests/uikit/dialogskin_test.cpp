@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/messagebox.h"
+#include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/dialogguard.h"
@@ -19,6 +20,7 @@ namespace {
 using kovanta::test::DrawToImage;
 using kovanta::test::LoadBuiltSkin;
 using kovanta::test::PixelAt;
+using kovanta::test::RgbOf;
 using Piece = CDialogSkin::Piece;
 
 TEST(DialogSkin, CloseButtonSitsTwoPixelsInsideTheCaptionEnd) {
@@ -137,10 +139,6 @@ TEST(DialogSkin, PanelStyleDefaultsAndApply) {
     EXPECT_EQ(skin.GetPanelStyle().margin, 8u);
 }
 
-QRgb Rgb(COLORREF c) {
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
 TEST(DialogSkin, DialogPictureHasFrameCaptionBodyAndPanels) {
     ASSERT_TRUE(LoadBuiltSkin());
     const QRgb frame = 0x0054E3;  // COLORREF 0xE35400: red 0, green 0x54, blue 0xE3
@@ -163,10 +161,10 @@ TEST(DialogSkin, DialogPictureHasFrameCaptionBodyAndPanels) {
         {"outer border inner pixel", 1, 1, frame},
         {"outer border bottom", W / 2, H - 1, frame},
         {"right border", W - 1, H / 2, frame},
-        {"caption strip", W / 2, 2 + 10, Rgb(caption)},
-        {"caption line", W / 2, 22, Rgb(line)},
-        {"body", W / 2, H - 3, Rgb(body)},
-        {"body under the line", 2, 23, Rgb(body)},
+        {"caption strip", W / 2, 2 + 10, RgbOf(caption)},
+        {"caption line", W / 2, 22, RgbOf(line)},
+        {"body", W / 2, H - 3, RgbOf(body)},
+        {"body under the line", 2, 23, RgbOf(body)},
     };
     for (const Probe& p : probes) EXPECT_EQ(PixelAt(plain, p.x, p.y), p.expected) << p.name;
 
@@ -185,7 +183,7 @@ TEST(DialogSkin, DialogPictureHasFrameCaptionBodyAndPanels) {
     EXPECT_EQ(PixelAt(panel, 9, 29), 0xFF0000u);    // border is two wide
     EXPECT_EQ(PixelAt(panel, 10, 30), 0x00FF00u);   // fill
     EXPECT_EQ(PixelAt(panel, 107, 87), 0xFF0000u);  // last border pixel
-    EXPECT_EQ(PixelAt(panel, 108, 88), Rgb(body));  // outside the panel
+    EXPECT_EQ(PixelAt(panel, 108, 88), RgbOf(body));  // outside the panel
 
     // Mode 1: the skin frame, its top-left corner at (10, C + 11).
     style = CButtonStyle();
@@ -218,8 +216,8 @@ TEST(DialogSkin, ResizablePictureAndFrameRing) {
         kovanta::SkinElementColor(dc, "IDB_DIALOG_CAPTION", &caption);
     });
     const QImage client = DrawToImage(W, H, [&](CDC* dc) { skin.DrawResizable(dc, W, H); });
-    EXPECT_EQ(PixelAt(client, 0, 0), Rgb(caption));  // the caption reaches the client origin
-    EXPECT_EQ(PixelAt(client, W / 2, H - 1), Rgb(body));
+    EXPECT_EQ(PixelAt(client, 0, 0), RgbOf(caption));  // the caption reaches the client origin
+    EXPECT_EQ(PixelAt(client, W / 2, H - 1), RgbOf(body));
     const QImage ring = DrawToImage(W, H, [&](CDC* dc) { CDialogSkin::DrawFrameRing(dc, W, H); });
     EXPECT_EQ(PixelAt(ring, 0, 0), frame);
     EXPECT_EQ(PixelAt(ring, 1, H - 1), frame);

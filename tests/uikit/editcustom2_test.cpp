@@ -11,6 +11,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/ui/winapi.h"
+#include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/editcustom2.h"
 
@@ -144,7 +145,7 @@ TEST_F(EditCustom2Test, ColoursAndBorderLines) {
         edit_.UpdateWindow();
         const QImage* image = kovanta::ui::BackingImage(edit_.m_hWnd);
         ASSERT_NE(image, nullptr);
-        const QRgb rgb = (GetRValue(border) << 16) | (GetGValue(border) << 8) | GetBValue(border);
+        const QRgb rgb = kovanta::test::RgbOf(border);
         const int h = image->height(), w = image->width();
         for (QPoint edge : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0),
                             QPoint(w / 2, h - 1)})

@@ -13,6 +13,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/ui/winapi.h"
+#include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/advedit.h"
 #include "uikit/editcustom.h"
@@ -20,14 +21,7 @@
 namespace {
 
 using kovanta::test::RecorderWnd;
-
-// Repaints the window now and answers a copy of what it painted.
-QImage Render(CWnd& wnd) {
-    wnd.Invalidate();
-    wnd.UpdateWindow();
-    const QImage* image = kovanta::ui::BackingImage(wnd.m_hWnd);
-    return image ? image->copy() : QImage();
-}
+using kovanta::test::RepaintedImage;
 
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
 
@@ -158,7 +152,7 @@ TEST_F(AdvEditTest, PaintsInItsColoursAndItsSemiBoldFont) {
     edit_.SetTextColor(0x0000FF);
     edit_.SetBkColor(0x00FF00);
     edit_.SetWindowText("MMMM");
-    const QImage image = Render(edit_);
+    const QImage image = RepaintedImage(edit_);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixel(image.width() - 3, 3) & 0xFFFFFF, 0x00FF00u);
     bool red = false;
@@ -247,7 +241,7 @@ TEST_F(EditCustomTest, ShapeAndEditFollowTheSize) {
             EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
     }
     edit.SetBkColor(0x80FF80);
-    const QImage image = Render(box);
+    const QImage image = RepaintedImage(box);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixel(4, image.height() / 2) & 0xFFFFFF, 0x80FF80u);
     EXPECT_EQ(image.pixel(image.width() - 4, image.height() / 2) & 0xFFFFFF, 0x80FF80u);
@@ -269,7 +263,7 @@ TEST_F(EditCustomTest, TheEditPartWritesInItsColours) {
     // So the read-only edit paints in the colour it was given, not as a plain read-only edit.
     box.GetEdit().SetBkColor(0x80FF80);
     box.GetEdit().SetWindowText("/home");
-    const QImage image = Render(box.GetEdit());
+    const QImage image = RepaintedImage(box.GetEdit());
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixel(image.width() - 3, image.height() / 2) & 0xFFFFFF, 0x80FF80u);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "tests/support/render.h"
 #include "uikit/base/skinmngr.h"
 
 namespace {
@@ -39,11 +40,8 @@ public:
         return out;
     }
     void Draw() {
-        QImage image(400, 300, QImage::Format_RGB32);
-        HDC dc = kovanta::CreateImageDC(&image);
         RECT client{0, 0, 400, 300};
-        DrawFrame(&client, CDC::FromHandle(dc));
-        DeleteDC(dc);
+        kovanta::test::DrawToImage(400, 300, [&](CDC* dc) { DrawFrame(&client, dc); });
     }
 
 protected:
@@ -185,12 +183,9 @@ TEST(FrameBorder, ARightJunctionEndsItsBridgeWithAJoint) {
 
 TEST(FrameBorder, WithoutBoundsOnlyTheBackgroundIsPainted) {
     CFrameCustomWnd frame(kSizes);
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    HDC dc = kovanta::CreateImageDC(&image);
     RECT client{0, 0, 40, 30};
-    frame.DrawFrame(&client, CDC::FromHandle(dc));
-    DeleteDC(dc);
+    const QImage image = kovanta::test::DrawToImage(
+        40, 30, [&](CDC* dc) { frame.DrawFrame(&client, dc); }, 0xFF000000);
     for (QPoint p : {QPoint(0, 0), QPoint(39, 29), QPoint(20, 15)})
         EXPECT_EQ(image.pixel(p) & 0xFFFFFF, 0x96B1DCu) << p.x() << "," << p.y();
 }
@@ -214,11 +209,8 @@ TEST(FrameBorder, ElementsTheSkinLacksDrawNothing) {
     SkinBoundParts parts;
     parts.parts[0] = pane;
     frame.AddBound(&joined, CFrameCustomWnd::kJoinLeft, &parts);
-    QImage image(120, 120, QImage::Format_RGB32);
-    HDC dc = kovanta::CreateImageDC(&image);
     RECT client{0, 0, 120, 120};
-    frame.DrawFrame(&client, CDC::FromHandle(dc));
-    DeleteDC(dc);
+    kovanta::test::DrawToImage(120, 120, [&](CDC* dc) { frame.DrawFrame(&client, dc); });
     EXPECT_EQ(frame.edges, 0);
 }
 

@@ -2,7 +2,6 @@
 // buttons and keys, and the redirection of the platform's message box to it.
 #include <gtest/gtest.h>
 
-#include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "platform/res/resourceloader.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
+#include "tests/support/render.h"
 #include "tests/support/whenmodal.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/dialogguard.h"
@@ -200,9 +200,7 @@ TEST(MsgBoxCustom, IconsComeFromTheBundleWithTheMaskColourClear) {
         ProbeBox box(CString("Careful"), CString("Note"), c.style);
         QImage picture;
         box.act = [&](ProbeBox& b) {
-            ::UpdateWindow(b.m_hWnd);
-            QApplication::processEvents();
-            picture = kovanta::ui::WindowWidget(b.m_hWnd)->grab().toImage();
+            picture = kovanta::test::ShownImageAfterPainting(b.m_hWnd);
             b.EndDialog(IDOK);
         };
         EXPECT_EQ(box.DoModal(), IDOK);

@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "platform/gdi/crect.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/scrollbarcustom.h"

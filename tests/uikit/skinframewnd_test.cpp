@@ -9,13 +9,14 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/gdi/syscolor.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/framewnd.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
+#include "tests/support/render.h"
 #include "uikit/base/captionstyle.h"
 #include "uikit/base/skinmngr.h"
 
@@ -465,11 +466,8 @@ TEST_F(SkinFrameWindow, TheCaptionShowsTheSmallIconWhenThereIsOne) {
     } cases[] = {{nullptr, 0x35679A}, {icon, 0xFF0000}};
     for (const Case& c : cases) {
         skin_.SetSmallIcon(c.icon);
-        QImage image(600, 400, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        HDC dc = kovanta::CreateImageDC(&image);
-        skin_.Paint(CDC::FromHandle(dc), TRUE);
-        DeleteDC(dc);
+        const QImage image = kovanta::test::DrawToImage(
+            600, 400, [&](CDC* dc) { skin_.Paint(dc, TRUE); }, 0xFF000000);
         EXPECT_EQ(image.pixel(28, m_.captionHeight / 2) & 0xFFFFFF, c.centre);
         // The icon is drawn 16 x 16 at x = 20, centred in the caption.
         EXPECT_EQ(image.pixel(37, m_.captionHeight / 2) & 0xFFFFFF, 0x35679Au);

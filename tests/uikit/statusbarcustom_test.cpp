@@ -11,6 +11,7 @@
 #include "platform/ui/framewnd.h"
 #include "platform/ui/keylocks.h"
 #include "platform/ui/paintdc.h"
+#include "tests/support/render.h"
 
 namespace {
 
@@ -105,10 +106,7 @@ TEST_F(StatusBar, LockKeyPanesShowWhetherTheLockIsOn) {
         EXPECT_EQ((::GetKeyState(VK_CAPITAL) & 1) != 0, c.caps.value_or(false));
         // The idle update asks the frame about each pane.
         bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-        QImage image(400, 30, QImage::Format_RGB32);
-        HDC dc = kovanta::CreateImageDC(&image);
-        bar.DrawBar(CDC::FromHandle(dc));
-        DeleteDC(dc);
+        const QImage image = kovanta::test::DrawToImage(400, 30, [&](CDC* dc) { bar.DrawBar(dc); });
         for (int i = 1; i < 4; ++i) {
             RECT r;
             bar.GetItemRect(i, &r);

@@ -1,6 +1,5 @@
 #include "tests/uikit/uikittest.h"
 
-#include "platform/gdi/dc.h"
 #include "uikit/base/skinmngr.h"
 
 namespace kovanta::test {
@@ -23,24 +22,6 @@ LRESULT RecorderWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     return CWnd::WindowProc(message, wParam, lParam);
-}
-
-QImage DrawToImage(int width, int height, const std::function<void(CDC*)>& draw, QRgb background) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(background);
-    HDC hdc = kovanta::CreateImageDC(&image);
-    {
-        CDC dc;
-        dc.Attach(hdc);
-        draw(&dc);
-        dc.Detach();
-    }
-    ::DeleteDC(hdc);
-    return image;
-}
-
-QRgb PixelAt(const QImage& image, int x, int y) {
-    return image.pixel(x, y) & 0xFFFFFF;
 }
 
 }  // namespace kovanta::test

@@ -1,15 +1,10 @@
-// Shared pieces of the toolkit's window tests: the skin the build draws, a window that records
-// the messages it is sent or posted, and drawing a control into an image to read its pixels.
+// Shared pieces of the toolkit's window tests: the skin the build draws, and a window that
+// records the messages it is sent or posted. Drawing into images is in tests/support/render.h.
 #pragma once
 
-#include <QImage>
-
-#include <functional>
 #include <vector>
 
 #include "platform/ui/wnd.h"
-
-class CDC;
 
 namespace kovanta::test {
 
@@ -35,12 +30,5 @@ public:
 private:
     std::vector<UINT> watched_;
 };
-
-// An image of the given size filled with `background`, drawn into by `draw` through a DC.
-QImage DrawToImage(int width, int height, const std::function<void(CDC*)>& draw,
-                   QRgb background = 0xFF102030);
-
-// The colour at (x, y) as 0xRRGGBB.
-QRgb PixelAt(const QImage& image, int x, int y);
 
 }  // namespace kovanta::test

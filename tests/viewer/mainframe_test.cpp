@@ -180,12 +180,12 @@ TEST_F(MainFrame, CommandsThatNeedLaterPanesAreDisabled) {
         UINT id;
         std::optional<bool> enabled;
     } cases[] = {
-        {cmd::kEditImage, false},       // the frame's rule: no pane can edit an image
-        {cmd::kFileSave, false},        // the album is empty
-        {cmd::kEditPaste, false},
-        {cmd::kZoomFirst + 3, false},
-        {cmd::kViewRefresh, false},     // nobody handles it yet
-        {cmd::kSelectAllInPane, false},
+        {ID_EDIT_IMAGE, false},       // the frame's rule: no pane can edit an image
+        {ID_FILE_SAVE, false},        // the album is empty
+        {ID_EDIT_PASTE, false},
+        {kZoomFirst + 3, false},
+        {ID_VIEW_REFRESH, false},     // nobody handles it yet
+        {ID_SELECT_ALL_IN_PANE, false},
         {ID_FILE_NEW, std::nullopt},    // the application's: no update handler, left enabled
     };
     for (const Case& c : cases) EXPECT_EQ(Enabled(c.id), c.enabled) << c.id;
@@ -329,10 +329,10 @@ TEST_F(MainFrame, FolderTextGoesIntoTheFolderBox) {
 }
 
 TEST_F(MainFrame, StatusTextsByIndicator) {
-    EXPECT_EQ(CMainFrame::FindIndicator(indicator::kPrompt), 0);
-    EXPECT_EQ(CMainFrame::FindIndicator(indicator::kDimension), 3);
+    EXPECT_EQ(CMainFrame::FindIndicator(ID_INDICATOR_PROMPT), 0);
+    EXPECT_EQ(CMainFrame::FindIndicator(ID_INDICATOR_DIMENSION), 3);
     EXPECT_EQ(CMainFrame::FindIndicator(12345), -1);
-    frame_->SetPaneTextById(indicator::kSize, "12 KB");
+    frame_->SetPaneTextById(ID_INDICATOR_SIZE, "12 KB");
     frame_->SetPaneTextById(12345, "nowhere");
     frame_->ResetPaneTexts();
     EXPECT_STREQ(frame_->StatusBar().GetPaneText(1).GetString(), "12 KB");
@@ -352,23 +352,24 @@ TEST(FrameRules, CommandsFollowTheirPanes) {
         P panes;
         std::optional<bool> expected;
     } cases[] = {
-        {"print needs pages", cmd::kFilePrint, with([](P& p) { p.albumNotEmpty = true; }), false},
-        {"print with pages", cmd::kFilePrint, with([](P& p) { p.albumHasPages = true; }), true},
-        {"save needs an album", cmd::kFileSave, P{}, false},
-        {"save", cmd::kFileSave, with([](P& p) { p.albumNotEmpty = true; }), true},
-        {"insert album", cmd::kFileInsertAlbum, with([](P& p) { p.albumNotEmpty = true; }), true},
-        {"edit text by rename", cmd::kEditText, with([](P& p) { p.thumbCanRename = true; }), true},
-        {"edit image from thumbnails", cmd::kEditImage,
+        {"print needs pages", ID_FILE_PRINT, with([](P& p) { p.albumNotEmpty = true; }), false},
+        {"print with pages", ID_FILE_PRINT, with([](P& p) { p.albumHasPages = true; }), true},
+        {"save needs an album", ID_FILE_SAVE, P{}, false},
+        {"save", ID_FILE_SAVE, with([](P& p) { p.albumNotEmpty = true; }), true},
+        {"insert album", ID_FILE_INSERT_ALBUM, with([](P& p) { p.albumNotEmpty = true; }), true},
+        {"edit text by rename", ID_EDIT_TEXT_OR_RENAME,
+         with([](P& p) { p.thumbCanRename = true; }), true},
+        {"edit image from thumbnails", ID_EDIT_IMAGE,
          with([](P& p) { p.thumbCanEditImage = true; }), true},
-        {"paste into the tree", cmd::kEditPaste, with([](P& p) { p.treeCanPaste = true; }), true},
-        {"copy a folder", cmd::kEditCopy, with([](P& p) { p.treeCanCopy = true; }), true},
-        {"cut a selection", cmd::kEditCut, with([](P& p) { p.albumHasSelection = true; }), true},
-        {"delete thumbnails", cmd::kEditDelete, with([](P& p) { p.thumbCanDelete = true; }), true},
-        {"delete: the tree cannot paste", cmd::kEditDelete,
+        {"paste into the tree", ID_EDIT_PASTE, with([](P& p) { p.treeCanPaste = true; }), true},
+        {"copy a folder", ID_EDIT_COPY, with([](P& p) { p.treeCanCopy = true; }), true},
+        {"cut a selection", ID_EDIT_CUT, with([](P& p) { p.albumHasSelection = true; }), true},
+        {"delete thumbnails", ID_THUMB_DELETE, with([](P& p) { p.thumbCanDelete = true; }), true},
+        {"delete: the tree cannot paste", ID_THUMB_DELETE,
          with([](P& p) { p.treeCanPaste = true; }), false},
-        {"select all thumbnails", cmd::kSelectAllThumbnails,
+        {"select all thumbnails", ID_SELECT_ALL_THUMBNAILS,
          with([](P& p) { p.thumbHasItems = true; }), true},
-        {"zoom", cmd::kZoomLast, with([](P& p) { p.albumCanZoom = true; }), true},
+        {"zoom", kZoomLast, with([](P& p) { p.albumCanZoom = true; }), true},
         {"not the frame's", ID_FILE_NEW, with([](P& p) { p.albumNotEmpty = true; }), std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(FrameEnables(c.id, c.panes), c.expected) << c.name;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "browser/exif/exiftables.h"
-#include "browser/exif/imageinfo.h"
+#include "exif/exiftables.h"
+#include "exif/imageinfo.h"
 #include "platform/core/strformat.h"
 
 namespace {

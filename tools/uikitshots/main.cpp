@@ -5,9 +5,7 @@
 // and the scroll bars in their states into PNG files (scaled by a whole factor, 2 by default,
 // with sharp pixels) so that a person can look at the skin as the controls draw it.
 #include <QtGui/QImage>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,15 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "album/ui/yestoalldlg.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
+#include "tests/support/render.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/buttonface.h"
 #include "uikit/dialogskin.h"
 #include "uikit/msgboxcustom.h"
-#include "album/ui/yestoalldlg.h"
 #include "uikit/resourcedialogs.h"
 #include "uikit/scrollbarcustom.h"
 
@@ -35,19 +34,9 @@ constexpr QRgb kBackdrop = 0xFFFFFFFF;
 int g_scale = 2;
 std::string g_out;
 
-// Draws into a fresh image of w x h through a DC.
-QImage Render(int w, int h, const std::function<void(CDC*)>& draw, QRgb fill = kBackdrop) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(fill);
-    HDC hdc = kovanta::CreateImageDC(&image);
-    {
-        CDC dc;
-        dc.Attach(hdc);
-        draw(&dc);
-        dc.Detach();
-    }
-    ::DeleteDC(hdc);
-    return image;
+// Draws into a fresh image of w x h, on white, through a DC.
+QImage Render(int w, int h, const std::function<void(CDC*)>& draw) {
+    return kovanta::test::DrawToImage(w, h, draw, kBackdrop);
 }
 
 bool Save(const QImage& image, const char* name) {
@@ -154,10 +143,8 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message != kShoot) return Dialog::WindowProc(message, wParam, lParam);
-        ::UpdateWindow(this->m_hWnd);
-        QApplication::processEvents();
-        QWidget* widget = kovanta::ui::WindowWidget(this->m_hWnd);
-        saved = widget && Save(widget->grab().toImage(), m_file);
+        const QImage shown = kovanta::test::ShownImageAfterPainting(this->m_hWnd);
+        saved = !shown.isNull() && Save(shown, m_file);
         this->EndDialog(IDOK);
         return 0;
     }

@@ -7,9 +7,7 @@
 // painted at the device-pixel ratio N (a whole number from 1 to 4, 1 by default), so the PNG is
 // N times the window's size. Runs on the offscreen platform unless QT_QPA_PLATFORM says other.
 #include <QtGui/QImage>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +25,7 @@
 #include "platform/ui/static.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/winapi.h"
+#include "tests/support/render.h"
 
 namespace {
 
@@ -48,15 +47,12 @@ bool ParseInt(const char* text, long low, long high, long* value) {
 
 // Paints what is pending and grabs the window with its children at the screen's ratio.
 bool Save(HWND hwnd, const std::string& path) {
-    ::UpdateWindow(hwnd);
-    QApplication::processEvents();
-    QWidget* widget = kovanta::ui::WindowWidget(hwnd);
-    if (!widget) {
+    const QImage image = kovanta::test::ShownImageAfterPainting(hwnd);
+    if (image.isNull()) {
         std::fprintf(stderr, "wndshot: the window has no widget\n");
         return false;
     }
-    const QImage image = widget->grab().toImage();
-    if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) {
+    if (!image.save(QString::fromStdString(path), "PNG")) {
         std::fprintf(stderr, "wndshot: cannot write %s\n", path.c_str());
         return false;
     }

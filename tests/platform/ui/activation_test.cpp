@@ -14,6 +14,7 @@
 
 #include "platform/core/strformat.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
 
 namespace kovanta::test {
 namespace {

@@ -21,7 +21,8 @@
 #include "platform/ui/static.h"
 #include "platform/ui/statusbar.h"
 #include "tests/platform/ui/controlstest.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
 
 namespace kovanta::test {
 namespace {
@@ -267,9 +268,9 @@ TEST(Button, CheckMarkAndImagesArePainted) {
     NotifyParent parent;
     CButton box;
     ASSERT_TRUE(box.Create("Check", WS_VISIBLE | BS_AUTOCHECKBOX, RECT{0, 0, 100, 20}, &parent, 1));
-    const QImage clear = Render(box);
+    const QImage clear = RepaintedImage(box);
     box.SetCheck(1);
-    const QImage checked = Render(box);
+    const QImage checked = RepaintedImage(box);
     // Only the 13-pixel mark at the left changes.
     EXPECT_GT(CountDifferent(clear, checked, QRect(0, 0, 13, 20)), 4);
     EXPECT_EQ(CountDifferent(clear, checked, QRect(14, 0, 86, 20)), 0);
@@ -282,7 +283,7 @@ TEST(Button, CheckMarkAndImagesArePainted) {
     EXPECT_EQ(picture.SetIcon(icon), nullptr);
     EXPECT_EQ(picture.GetIcon(), icon);
     // Centred: (16, 16) to (24, 24).
-    EXPECT_EQ(Render(picture).pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_EQ(RepaintedImage(picture).pixelColor(20, 20), QColor(Qt::red));
     EXPECT_EQ(picture.SetIcon(nullptr), icon);
     ::DestroyIcon(icon);
 }
@@ -306,7 +307,7 @@ TEST(Static, AlignmentStylesPlaceTheText) {
         NotifyParent parent;
         CStatic label;
         ASSERT_TRUE(label.Create("Wide", WS_VISIBLE | c.style, RECT{0, 0, 300, 40}, &parent));
-        const QRect ink = InkBounds(Render(label));
+        const QRect ink = InkBounds(RepaintedImage(label));
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_GE(ink.left(), c.from);
         EXPECT_LE(ink.right(), c.to);
@@ -318,7 +319,7 @@ TEST(Static, CentreImageCentresOneLineVertically) {
     NotifyParent parent;
     CStatic label;
     ASSERT_TRUE(label.Create("Mid", WS_VISIBLE | SS_CENTERIMAGE, RECT{0, 0, 100, 60}, &parent));
-    const QRect ink = InkBounds(Render(label));
+    const QRect ink = InkBounds(RepaintedImage(label));
     EXPECT_GT(ink.top(), 15);
     EXPECT_LT(ink.bottom(), 45);
 }
@@ -365,7 +366,7 @@ TEST(Static, MnemonicLetterIsUnderlined) {
                 EXPECT_TRUE(st->Create(text, WS_CHILD | WS_VISIBLE | c.style, r, &parent, 1));
                 control = std::move(st);
             }
-            const QImage image = Render(*control);
+            const QImage image = RepaintedImage(*control);
             const QRect ink = InkBounds(image.copy(c.textLeft, 0, image.width() - c.textLeft,
                                                    image.height()));
             control->DestroyWindow();
@@ -394,14 +395,14 @@ TEST(Static, PicturesAndParentColours) {
     blue.fill(Qt::blue);
     const HICON h = ui::CreateIconFromImage(blue);
     EXPECT_EQ(icon.SetIcon(h), nullptr);
-    EXPECT_EQ(Render(icon).pixelColor(15, 15), QColor(Qt::blue));
-    EXPECT_NE(Render(icon).pixelColor(2, 2), QColor(Qt::blue));
+    EXPECT_EQ(RepaintedImage(icon).pixelColor(15, 15), QColor(Qt::blue));
+    EXPECT_NE(RepaintedImage(icon).pixelColor(2, 2), QColor(Qt::blue));
     QImage green(3, 3, QImage::Format_RGB32);
     green.fill(Qt::green);
     const HBITMAP b = kovanta::CreateBitmapFromImage(green);
     EXPECT_EQ(bitmap.SetBitmap(b), nullptr);
     EXPECT_EQ(bitmap.GetBitmap(), b);
-    EXPECT_EQ(Render(bitmap).pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(RepaintedImage(bitmap).pixelColor(1, 1), QColor(Qt::green));
     ::DeleteObject(b);
     ::DestroyIcon(h);
 
@@ -409,7 +410,7 @@ TEST(Static, PicturesAndParentColours) {
     CStatic label;
     parent.staticBrush = ::CreateSolidBrush(RGB(255, 0, 255));
     ASSERT_TRUE(label.Create("", WS_VISIBLE, RECT{0, 40, 30, 60}, &parent));
-    EXPECT_EQ(Render(label).pixelColor(3, 3), QColor(255, 0, 255));
+    EXPECT_EQ(RepaintedImage(label).pixelColor(3, 3), QColor(255, 0, 255));
 }
 
 // ---- edits --------------------------------------------------------------------------------
@@ -589,18 +590,18 @@ TEST(Edit, PaintsTextAndPasswordStars) {
     CEdit plain, password;
     ASSERT_TRUE(plain.Create(WS_VISIBLE, RECT{0, 0, 200, 20}, &parent, 1));
     ASSERT_TRUE(password.Create(WS_VISIBLE | ES_PASSWORD, RECT{0, 30, 200, 50}, &parent, 2));
-    EXPECT_TRUE(InkBounds(Render(plain)).isEmpty());
+    EXPECT_TRUE(InkBounds(RepaintedImage(plain)).isEmpty());
     plain.SetWindowText("iiii");
     password.SetWindowText("iiii");
-    const QRect text = InkBounds(Render(plain));
-    const QRect stars = InkBounds(Render(password));
+    const QRect text = InkBounds(RepaintedImage(plain));
+    const QRect stars = InkBounds(RepaintedImage(password));
     ASSERT_FALSE(text.isEmpty());
     ASSERT_FALSE(stars.isEmpty());
     EXPECT_NE(text.width(), stars.width());
     // The selection is highlighted while the edit has the focus.
     plain.SetFocus();
     plain.SetSel(0, -1);
-    const QImage selected = Render(plain);
+    const QImage selected = RepaintedImage(plain);
     const COLORREF h = ::GetSysColor(COLOR_HIGHLIGHT);
     const QColor highlight(GetRValue(h), GetGValue(h), GetBValue(h));
     const auto count = [&](const QImage& image) {
@@ -610,9 +611,9 @@ TEST(Edit, PaintsTextAndPasswordStars) {
         return n;
     };
     EXPECT_GT(count(selected), text.width() * 4);
-    EXPECT_EQ(count(Render(password)), 0);
+    EXPECT_EQ(count(RepaintedImage(password)), 0);
     ::SetFocus(nullptr);
-    EXPECT_EQ(count(Render(plain)), 0);  // hidden without the focus
+    EXPECT_EQ(count(RepaintedImage(plain)), 0);  // hidden without the focus
 }
 
 // The bands of rows that hold ink, top to bottom: one per line of text shown.
@@ -652,7 +653,7 @@ TEST(Edit, MultiLineShowsEachLineBelowTheLast) {
         CEdit edit;
         ASSERT_TRUE(edit.Create(WS_VISIBLE | c.style, RECT{0, 0, 200, 60}, &parent, 1));
         edit.SetWindowText(c.text);
-        const auto rows = InkRows(Render(edit));
+        const auto rows = InkRows(RepaintedImage(edit));
         ASSERT_EQ(rows.size(), c.lines);
         for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GT(rows[i].first, rows[i - 1].second);
     }
@@ -732,7 +733,7 @@ TEST(Edit, BorderHasAllFourEdges) {
         CEdit edit;
         ASSERT_TRUE(edit.Create(WS_VISIBLE | c.style, RECT{0, 0, 100, 24}, &parent, 1));
         if (c.exStyle) edit.ModifyStyleEx(0, c.exStyle);
-        const QImage image = Render(edit);
+        const QImage image = RepaintedImage(edit);
         const int w = image.width(), h = image.height();
         ASSERT_GT(w, 2);
         ASSERT_GT(h, 2);

@@ -69,13 +69,6 @@ void UpdatingParent::OnUpdateWide(CCmdUI* ui) {
     ui->SetText("updated");
 }
 
-QImage Render(CWnd& wnd) {
-    wnd.Invalidate();
-    wnd.UpdateWindow();
-    const QImage* image = ui::BackingImage(wnd.m_hWnd);
-    return image ? image->copy() : QImage();
-}
-
 int CountDifferent(const QImage& a, const QImage& b, const QRect& rect) {
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {

@@ -1,5 +1,5 @@
-// Pieces of the control tests: a parent that records its controls' notifications, and reading
-// back what a control painted.
+// Pieces of the control tests: a parent that records its controls' notifications, and telling
+// where a control painted (rendering it is in tests/support/render.h).
 #pragma once
 
 #include <QtGui/QImage>
@@ -36,8 +36,6 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-// Repaints the whole window now and answers a copy of its backing image.
-QImage Render(CWnd& wnd);
 // Pixels of `rect` that differ between the two images.
 int CountDifferent(const QImage& a, const QImage& b, const QRect& rect);
 // The bounds of the dark pixels (text, marks).

@@ -8,7 +8,7 @@
 #include "platform/ui/filelist.h"
 #include "platform/ui/oledataobject.h"
 #include "platform/ui/oledatasource.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
 
 namespace kovanta::ui {
 namespace {

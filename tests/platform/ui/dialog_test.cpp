@@ -20,7 +20,8 @@
 #include "platform/ui/winapi.h"
 #include "tests/platform/ui/controlstest.h"
 #include "tests/platform/ui/data/controlids.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
 #include "tests/support/whenmodal.h"
 
 namespace kovanta::test {
@@ -458,7 +459,7 @@ TEST(DialogTest, DrawnOnTheButtonFaceLikeItsControls) {
     ASSERT_TRUE(dialog.Create(IDD_TEST_DIALOG, &owner));
     dialog.ShowWindow(SW_SHOW);
     dialog.UpdateWindow();
-    const QImage picture = kovanta::ui::WindowWidget(dialog.m_hWnd)->grab().toImage();
+    const QImage picture = ShownImage(dialog.m_hWnd);
     ASSERT_FALSE(picture.isNull());
     // A corner holds no control: it shows the dialog's own background.
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
@@ -539,7 +540,7 @@ TEST(DialogTest, PictureStaticsLoadTheirImageFromTheBundle) {
                 if (image->pixelColor(x, y).alpha() == 255) opaque = QPoint(x, y);
         ASSERT_GE(opaque.x(), 0);
         const QPoint offset((size.width() - image->width()) / 2, (size.height() - image->height()) / 2);
-        const QImage shown = Render(*control);
+        const QImage shown = RepaintedImage(*control);
         QColor want = image->pixelColor(opaque);
         EXPECT_EQ(shown.pixelColor(opaque + offset), want);
     }
@@ -682,7 +683,7 @@ TEST(DialogTest, DefaultLookFollowsTheFocus) {
     EXPECT_EQ(dialog.GetDefID(), DWORD(MAKELONG(IDC_M_APPLY, DC_HASDEFID)));
     // The default button is drawn with its black frame, the others without.
     dialog.UpdateWindow();
-    const QImage picture = kovanta::ui::WindowWidget(dialog.m_hWnd)->grab().toImage();
+    const QImage picture = ShownImage(dialog.m_hWnd);
     for (int id : {IDC_M_APPLY, IDCANCEL}) {
         const RECT r = ControlRect(dialog, id);
         const QColor edge = picture.pixelColor(r.left, (r.top + r.bottom) / 2);

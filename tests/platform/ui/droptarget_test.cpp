@@ -11,6 +11,7 @@
 #include "platform/ui/oledatasource.h"
 #include "platform/ui/view.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
 
 namespace kovanta::ui {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/edit.h"
 #include "tests/platform/ui/controlstest.h"
+#include "tests/support/render.h"
 
 namespace kovanta::test {
 namespace {
@@ -294,9 +295,9 @@ TEST(EditLines, SidewaysScrolling) {
 TEST(EditLines, ScrolledLinesAreDrawnFromTheFirstVisible) {
     FixedEdit e(ES_MULTILINE | ES_AUTOVSCROLL, 10, 3);
     e.edit.SetWindowText(TenLines().c_str());
-    const QImage top = Render(e.edit);
+    const QImage top = RepaintedImage(e.edit);
     e.edit.SendMessage(EM_LINESCROLL, 0, 1);
-    const QImage scrolled = Render(e.edit);
+    const QImage scrolled = RepaintedImage(e.edit);
     // The second line now shows where the first did: the picture moved up by one line.
     const QRect firstRow(0, 2, top.width(), e.lineHeight);
     EXPECT_GT(CountDifferent(top, scrolled, firstRow), 0);

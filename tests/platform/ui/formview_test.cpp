@@ -12,7 +12,7 @@
 #include "platform/ui/formview.h"
 #include "platform/ui/messagebox.h"
 #include "tests/platform/ui/data/formids.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
 #include "tests/support/whenmodal.h"
 
 namespace kovanta::test {

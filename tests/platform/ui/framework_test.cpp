@@ -7,7 +7,8 @@
 #include "platform/ui/commandids.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
 
 namespace kovanta::test {
 namespace {
@@ -201,7 +202,7 @@ TEST(Framework, NewDocumentMakesFrameViewAndTitle) {
     // The view paints through OnDraw into its window.
     PumpPending();
     EXPECT_GE(static_cast<TestView*>(view)->draws, 1);
-    const QImage shown = kovanta::ui::WindowWidget(view->m_hWnd)->grab().toImage();
+    const QImage shown = ShownImage(view->m_hWnd);
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(10, 200, 30));
 }
 

@@ -16,7 +16,7 @@
 #include "platform/ui/dibimage.h"
 #include "platform/ui/menu.h"
 #include "tests/platform/ui/controlstest.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
 
 namespace kovanta::test {
 namespace {

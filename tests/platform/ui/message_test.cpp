@@ -11,6 +11,7 @@
 
 #include "platform/ui/accelerator.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
 
 namespace kovanta::test {
 namespace {

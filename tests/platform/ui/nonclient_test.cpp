@@ -13,6 +13,8 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/paintdc.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
 
 namespace kovanta::test {
 namespace {
@@ -63,10 +65,6 @@ END_MESSAGE_MAP()
 
 std::vector<LONG> Edges(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
-}
-
-QColor Shown(HWND hwnd, int x, int y) {
-    return ui::WindowWidget(hwnd)->grab().toImage().pixelColor(x, y);
 }
 
 QColor Colour(COLORREF c) {
@@ -218,7 +216,7 @@ TEST(NonClient, ChildrenAreClippedToTheParentsClientArea) {
     };
     auto check = [&](const std::vector<Probe>& probes) {
         PumpPending();
-        const QImage shown = ui::WindowWidget(frame.m_hWnd)->grab().toImage();
+        const QImage shown = ShownImage(frame.m_hWnd);
         for (const Probe& p : probes) {
             SCOPED_TRACE(p.name);
             EXPECT_EQ(shown.pixelColor(p.at), Colour(p.colour));
@@ -268,7 +266,7 @@ TEST(NonClient, TheFrameIsPaintedBeforeTheClientAndOnlyWhereItIs) {
                   {56, 36, kClientColour}, {57, 20, kFrameColour}, {30, 38, kFrameColour}};
     for (const Probe& p : probes) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-        EXPECT_EQ(Shown(wnd.m_hWnd, p.x, p.y), Colour(p.colour));
+        EXPECT_EQ(ShownImage(wnd.m_hWnd).pixelColor(p.x, p.y), Colour(p.colour));
     }
     // A client DC counts from the client area's corner.
     {
@@ -276,8 +274,8 @@ TEST(NonClient, TheFrameIsPaintedBeforeTheClientAndOnlyWhereItIs) {
         const RECT dot{0, 0, 2, 2};
         dc.FillSolidRect(&dot, RGB(0, 0, 255));
     }
-    EXPECT_EQ(Shown(wnd.m_hWnd, 3, 3), QColor(0, 0, 255));
-    EXPECT_EQ(Shown(wnd.m_hWnd, 2, 2), Colour(kFrameColour));
+    EXPECT_EQ(ShownImage(wnd.m_hWnd).pixelColor(3, 3), QColor(0, 0, 255));
+    EXPECT_EQ(ShownImage(wnd.m_hWnd).pixelColor(2, 2), Colour(kFrameColour));
 
     struct Step {
         const char* name;
@@ -396,7 +394,7 @@ TEST(NonClient, AProcedurePutOnLaterTakesOverTheFrameWhenToldItChanged) {
     PumpPending();
     EXPECT_EQ(log, (Log{"w:SIZE"}));  // the procedure keeps WM_NCPAINT to itself
     EXPECT_EQ(g_framePaintsSeen, 1);
-    EXPECT_EQ(Shown(wnd.m_hWnd, 100, 5), Colour(kCaptionColour));
+    EXPECT_EQ(ShownImage(wnd.m_hWnd).pixelColor(100, 5), Colour(kCaptionColour));
     // Activation changes paint once, through the procedure's own request.
     g_framePaintsSeen = 0;
     wnd.SendMessage(WM_NCACTIVATE, FALSE);

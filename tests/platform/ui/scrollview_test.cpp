@@ -7,6 +7,8 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/scrollview.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
 
 namespace kovanta::test {
 namespace {
@@ -125,7 +127,7 @@ TEST(ScrollView, DrawingUsesDocumentCoordinates) {
     ScrollFixture f(SIZE{1000, 1000}, SIZE{100, 100}, SIZE{10, 10});
     f.view->ScrollToPosition(POINT{195, 190});
     PumpPending();
-    const QImage shown = kovanta::ui::WindowWidget(f.view->m_hWnd)->grab().toImage();
+    const QImage shown = ShownImage(f.view->m_hWnd);
     EXPECT_EQ(shown.pixelColor(5 + 2, 10 + 2), QColor(0, 160, 0));  // (200, 200) of the document
     EXPECT_EQ(shown.pixelColor(2, 2), QColor(255, 255, 255));
     // A line down moves the picture and repaints only the uncovered strip.
@@ -137,7 +139,7 @@ TEST(ScrollView, DrawingUsesDocumentCoordinates) {
     EXPECT_EQ(update.top, client.bottom - 10);
     EXPECT_EQ(kovanta::ui::BackingImage(f.view->m_hWnd)->pixelColor(7, 2), QColor(0, 160, 0));
     PumpPending();
-    const QImage after = kovanta::ui::WindowWidget(f.view->m_hWnd)->grab().toImage();
+    const QImage after = ShownImage(f.view->m_hWnd);
     EXPECT_EQ(after.pixelColor(7, 2), QColor(0, 160, 0));
     EXPECT_EQ(after.pixelColor(7, 14), QColor(255, 255, 255));
 }

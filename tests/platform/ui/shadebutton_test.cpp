@@ -11,6 +11,7 @@
 #include "platform/ui/icon.h"
 #include "platform/ui/xshadebutton.h"
 #include "tests/platform/ui/controlstest.h"
+#include "tests/support/render.h"
 
 namespace kovanta::test {
 namespace {
@@ -85,15 +86,15 @@ TEST(ShadeButton, RadiosKeepTheirBehaviourAndShowTheirIcons) {
         b->SetTextColor(RGB(0, 0, 255));
     }
     first.SetCheck(1);
-    EXPECT_EQ(IconPixel(Render(first)), QColor(0, 0, 255));   // checked: the down icon
-    EXPECT_EQ(IconPixel(Render(second)), QColor(255, 0, 0));  // the normal icon
+    EXPECT_EQ(IconPixel(RepaintedImage(first)), QColor(0, 0, 255));   // checked: the down icon
+    EXPECT_EQ(IconPixel(RepaintedImage(second)), QColor(255, 0, 0));  // the normal icon
 
     second.SendMessage(BM_CLICK);
     EXPECT_EQ(first.GetCheck(), 0);
     EXPECT_EQ(second.GetCheck(), 1);
     EXPECT_EQ(parent.notes, std::vector<std::string>{"2003:BN_CLICKED"});
-    EXPECT_EQ(IconPixel(Render(first)), QColor(255, 0, 0));
-    EXPECT_EQ(IconPixel(Render(second)), QColor(0, 0, 255));
+    EXPECT_EQ(IconPixel(RepaintedImage(first)), QColor(255, 0, 0));
+    EXPECT_EQ(IconPixel(RepaintedImage(second)), QColor(0, 0, 255));
 }
 
 TEST(ShadeButton, NoiseShadeStaysNearItsColourAndLightensWhenPressed) {
@@ -114,19 +115,19 @@ TEST(ShadeButton, NoiseShadeStaysNearItsColourAndLightensWhenPressed) {
         }
     };
     int low = 0, high = 0;
-    range(Render(button), &low, &high);
+    range(RepaintedImage(button), &low, &high);
     EXPECT_GE(low, 96);
     EXPECT_LE(high, 104);
     EXPECT_GT(high, low);  // roughened, not flat
     button.SetState(TRUE);
-    range(Render(button), &low, &high);
+    range(RepaintedImage(button), &low, &high);
     EXPECT_GE(low, 106);
     EXPECT_LE(high, 114);
 
     // Without granularity the face is flat.
     button.SetState(FALSE);
     button.SetShade(SHS_NOISE, 0, 10);
-    range(Render(button), &low, &high);
+    range(RepaintedImage(button), &low, &high);
     EXPECT_EQ(low, 100);
     EXPECT_EQ(high, 100);
 }
@@ -140,11 +141,11 @@ TEST(ShadeButton, TextInItsColourAndAlignment) {
     button.SetShade(SHS_NOISE, 0, 0);
     button.SetTextColor(RGB(0, 0, 0));
     button.SetTextAlign(BS_LEFT);
-    QRect ink = InkBounds(Render(button));
+    QRect ink = InkBounds(RepaintedImage(button));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_LT(ink.left(), 10);
     button.SetTextAlign(BS_RIGHT);
-    ink = InkBounds(Render(button));
+    ink = InkBounds(RepaintedImage(button));
     EXPECT_GT(ink.right(), 280);
     button.SendMessage(BM_CLICK);
     EXPECT_EQ(button.GetCheck(), 1);

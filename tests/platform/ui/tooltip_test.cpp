@@ -5,7 +5,8 @@
 #include "platform/ui/pptooltip.h"
 #include "platform/ui/tipmarkup.h"
 #include "tests/platform/ui/controlstest.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
 
 namespace kovanta::test {
 namespace {
@@ -172,7 +173,7 @@ TEST(ToolTip, PaintsMarkupColours) {
     f.tip.UpdateTipText("<font color=#FF0000>RRRR</font><br>plain", &f.button, 1);
     f.Move(10, 10);
     ASSERT_TRUE(f.WaitShown());
-    const QImage image = Render(f.tip);
+    const QImage image = RepaintedImage(f.tip);
     int red = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

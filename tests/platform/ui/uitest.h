@@ -1,9 +1,7 @@
-// Shared pieces of the window tests: a window that records the messages it receives, and
-// pumps that run the thread's queue the way the message loop does.
+// Shared pieces of the window core's tests: a window that records the messages it receives, by
+// name. The pumps that run the thread's queue are in tests/support/pump.h.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,11 +29,5 @@ private:
     std::string name_;
     std::vector<UINT> watched_;
 };
-
-// Dispatches what the queue holds now (posted, paint and due timer messages), without waiting.
-int PumpPending();
-// Runs the loop until `done` holds or `timeout` passes; answers `done`.
-bool PumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
 }  // namespace kovanta::test

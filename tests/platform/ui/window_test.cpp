@@ -15,6 +15,8 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/paintdc.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
 
 namespace kovanta::test {
 namespace {
@@ -332,7 +334,7 @@ TEST(Painting, PaintGoesThroughTheBackingImageToTheScreen) {
     ASSERT_NE(backing, nullptr);
     EXPECT_EQ(backing->devicePixelRatio(), std::round(backing->devicePixelRatio()));
     EXPECT_EQ(backing->size(), QSize(60, 40) * backing->devicePixelRatio());
-    const QImage shown = kovanta::ui::WindowWidget(wnd.m_hWnd)->grab().toImage();
+    const QImage shown = ShownImage(wnd.m_hWnd);
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 128, 255));
 
     // A change painted outside WM_PAINT shows once its rectangle is invalidated and painted.
@@ -340,7 +342,7 @@ TEST(Painting, PaintGoesThroughTheBackingImageToTheScreen) {
     RECT corner{0, 0, 10, 10};
     wnd.InvalidateRect(&corner, FALSE);
     PumpPending();
-    const QImage after = kovanta::ui::WindowWidget(wnd.m_hWnd)->grab().toImage();
+    const QImage after = ShownImage(wnd.m_hWnd);
     EXPECT_EQ(after.pixelColor(2, 2), QColor(255, 255, 0));
     EXPECT_EQ(after.pixelColor(30, 30), QColor(0, 128, 255));
 }
@@ -562,10 +564,6 @@ TEST(Window, TheCursorFollowsWmSetCursor) {
     EXPECT_EQ(::LoadCursor(nullptr, MAKEINTRESOURCE(1)), nullptr);  // no such cursor
 }
 
-QColor Shown(HWND hwnd, int x, int y) {
-    return kovanta::ui::WindowWidget(hwnd)->grab().toImage().pixelColor(x, y);
-}
-
 TEST(Painting, TheClassBackgroundErasesWhatNobodyPaints) {
     WNDCLASS wc{};
     wc.lpfnWndProc = ::DefWindowProc;
@@ -577,7 +575,7 @@ TEST(Painting, TheClassBackgroundErasesWhatNobodyPaints) {
     ASSERT_NE(hwnd, nullptr);
     PumpPending();
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    EXPECT_EQ(Shown(hwnd, 10, 10), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    EXPECT_EQ(ShownImage(hwnd).pixelColor(10, 10), QColor(RgbOf(face)));
     ::DestroyWindow(hwnd);
 }
 
@@ -594,8 +592,8 @@ TEST(Painting, DrawingOutsidePaintShowsOnRelease) {
         ::DeleteObject(brush);
     }
     EXPECT_EQ(PumpPending(), 0);  // no paint message: the drawing is shown as it is
-    EXPECT_EQ(Shown(wnd.m_hWnd, 10, 10), QColor(0, 255, 0));
-    EXPECT_EQ(Shown(wnd.m_hWnd, 30, 30), QColor(255, 0, 0));
+    EXPECT_EQ(ShownImage(wnd.m_hWnd).pixelColor(10, 10), QColor(0, 255, 0));
+    EXPECT_EQ(ShownImage(wnd.m_hWnd).pixelColor(30, 30), QColor(255, 0, 0));
 }
 
 TEST(Painting, AWindowRegionShapesTheWindow) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "browser/exif/imageinfo.h"
+#include "exif/imageinfo.h"
 
 class CImageInfoDraw : public CImageInfo {
 public:

@@ -1,5 +1,5 @@
-// The transfer tests drop onto windows: a QApplication on the offscreen platform, made after the
-// private test environment has pointed Qt at it.
+// The main of test programs that make windows: the private test environment first (it selects
+// the offscreen platform), then a QApplication for the whole run.
 #include <QtWidgets/QApplication>
 
 #include "tests/support/testenv.h"

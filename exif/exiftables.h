@@ -1,5 +1,5 @@
 // The fixed tables of the image-information reader: the information lines in display order and
-// the texts of known tag values. Texts come from the string table by id (browser/exif/exiftexts.h).
+// the texts of known tag values. Texts come from the string table by id (exif/exiftexts.h).
 #pragma once
 
 #include <array>

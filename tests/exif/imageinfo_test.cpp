@@ -1,4 +1,4 @@
-#include "browser/exif/imageinfo.h"
+#include "exif/imageinfo.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "browser/exif/exiftables.h"
-#include "tests/browser/exif/exiftest.h"
+#include "exif/exiftables.h"
+#include "tests/exif/exiftest.h"
 
 using namespace kovanta::test;
 using kovanta::test::ExifOrder;

@@ -1,8 +1,8 @@
-#include "browser/exif/imageinfodraw.h"
+#include "exif/imageinfodraw.h"
 
 #include <algorithm>
 
-#include "browser/exif/exiftables.h"
+#include "exif/exiftables.h"
 #include "platform/core/textescape.h"
 
 using namespace kovanta::exif;

@@ -12,7 +12,7 @@ class ExifTexts;
 
 class CImageInfoItem {
 public:
-    WORD tag = 0;           // Exif tag or pseudo-tag (browser/exif/exiftables.h)
+    WORD tag = 0;           // Exif tag or pseudo-tag (exif/exiftables.h)
     std::string label;      // the line's caption
     int kind = 0;           // kovanta::exif::LineKind
     int format = 0;         // Exif format code of the last value stored (1 to 12)

@@ -1,10 +1,10 @@
-#include "browser/exif/imageinfoitem.h"
+#include "exif/imageinfoitem.h"
 
 #include <climits>
 #include <cmath>
 
-#include "browser/exif/exiftables.h"
-#include "browser/exif/exiftexts.h"
+#include "exif/exiftables.h"
+#include "exif/exiftexts.h"
 
 namespace kovanta::exif {
 

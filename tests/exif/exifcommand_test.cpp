@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/browser/exif/exiftest.h"
+#include "tests/exif/exiftest.h"
 
 using namespace kovanta::test;
 

@@ -1,4 +1,4 @@
-#include "browser/exif/imageinfodraw.h"
+#include "exif/imageinfodraw.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "browser/exif/exiftables.h"
-#include "browser/exif/filestatus.h"
+#include "exif/exiftables.h"
+#include "exif/filestatus.h"
 #include "platform/res/resourceloader.h"
-#include "tests/browser/exif/exiftest.h"
+#include "tests/exif/exiftest.h"
 #include "tools/imgtool/exifcommand.h"
 
 using namespace kovanta::test;

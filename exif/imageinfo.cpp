@@ -1,4 +1,4 @@
-#include "browser/exif/imageinfo.h"
+#include "exif/imageinfo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,9 @@
 #include <new>
 #include <utility>
 
-#include "browser/exif/exiftables.h"
-#include "browser/exif/filestatus.h"
+#include "exif/exiftables.h"
+#include "exif/filestatus.h"
+#include "platform/core/bytes.h"
 #include "platform/core/strformat.h"
 
 using namespace kovanta::exif;

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "browser/exif/exiftables.h"
-#include "browser/exif/imageinfodraw.h"
+#include "exif/exiftables.h"
+#include "exif/imageinfodraw.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "browser/exif/exiftexts.h"
-#include "browser/exif/imageinfoitem.h"
+#include "exif/exiftexts.h"
+#include "exif/imageinfoitem.h"
 #include "platform/core/bytes.h"
 #include "platform/core/wintypes.h"
 

@@ -1,10 +1,10 @@
-#include "browser/exif/exiftexts.h"
+#include "exif/exiftexts.h"
 
 #include <memory>
 #include <mutex>
 #include <utility>
 
-#include "browser/exif/exiftables.h"
+#include "exif/exiftables.h"
 #include "platform/core/strformat.h"
 #include "platform/res/resourceloader.h"
 

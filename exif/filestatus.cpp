@@ -1,4 +1,4 @@
-#include "browser/exif/filestatus.h"
+#include "exif/filestatus.h"
 
 #include "platform/core/files.h"
 

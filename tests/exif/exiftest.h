@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "browser/exif/imageinfo.h"
+#include "exif/imageinfo.h"
 #include "tests/support/exiffixture.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"

@@ -1,0 +1,38 @@
+// Drawing into images and reading them back: what window tests probe pixel by pixel, and what the
+// developer tools save as PNG files. The window helpers need the window core (and a
+// QApplication for ShownImage).
+#pragma once
+
+#include <QtGui/QImage>
+
+#include <functional>
+
+#include "platform/core/wintypes.h"
+
+class CDC;
+class CWnd;
+
+namespace kovanta::test {
+
+// An image of width x height filled with `background`, drawn into by `draw` through a DC.
+QImage DrawToImage(int width, int height, const std::function<void(CDC*)>& draw,
+                   QRgb background = 0xFF102030);
+
+// Repaints the whole window now and answers a copy of what it painted into its backing image
+// (a null image when it has none).
+QImage RepaintedImage(CWnd& wnd);
+
+// What the window's widget shows now, its children included, at the screen's pixel ratio; a
+// null image when the window has no widget. Nothing pending is painted first.
+QImage ShownImage(HWND hwnd);
+
+// The same after the window's pending paint and Qt's pending events are done.
+QImage ShownImageAfterPainting(HWND hwnd);
+
+// The colour at (x, y) as 0xRRGGBB.
+QRgb PixelAt(const QImage& image, int x, int y);
+
+// A COLORREF (0x00BBGGRR) as the 0xRRGGBB that PixelAt answers for it.
+QRgb RgbOf(COLORREF colour);
+
+}  // namespace kovanta::test
