@@ -8,6 +8,7 @@
 #include "platform/ui/ctrldefs.h"
 #include "platform/ui/msgtrace.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
 
 namespace kovanta::test {
 namespace {
