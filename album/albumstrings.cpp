@@ -56,7 +56,7 @@ const EnglishText kEnglish[] = {
      "The album holds more than %d pages and images together, more than can be opened. Nothing of it was opened."},
     {IDS_ALBUM_WOULD_NOT_OPEN,
      "The album would be larger than %d MB or hold more than %d pages and images together, and could not be opened again. The file was not changed."},
-    {IDS_ALBUM_INCOMPLETE, "\"%s\" is incomplete: the file ends early. %d pages were read."},
+    {IDS_ALBUM_INCOMPLETE, "\"%s\" is incomplete: the file ends early. Pages read: %d."},
     {IDS_ALBUM_REPLACE_INCOMPLETE,
      "\"%s\" was incomplete when it was opened. Saving replaces it with the pages that were read. Do you want to replace it?"},
     {IDS_ALBUM_UNUSABLE_FILE_NAMES,

@@ -204,7 +204,7 @@ TEST_F(AlbumFileTest, AnAlbumThatEndsEarlySaysSoAndItsFirstSaveAsks) {
         EXPECT_EQ(doc->GetPageCount(), c.pagesRead) << c.name;
         EXPECT_EQ(asked,
                   std::vector<std::string>{"\"" + path + "\" is incomplete: the file ends early. " +
-                                           std::to_string(c.pagesRead) + " pages were read."})
+                                           "Pages read: " + std::to_string(c.pagesRead) + "."})
             << c.name;
 
         asked.clear();
