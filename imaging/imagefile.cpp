@@ -11,9 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kovanta::imaging {
 namespace detail {
@@ -73,39 +70,6 @@ using detail::Bytes;
 using detail::DecodeRequest;
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (fd_ < 0) throw ImagingError(kErrorFileRead, path + ": " + std::strerror(errno));
-    }
-    ~FileDescriptor() { ::close(fd_); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    std::size_t Size() const {
-        struct stat st;
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) throw ImagingError(kErrorFileRead);
-        return std::size_t(st.st_size);
-    }
-    // Reads up to `limit` bytes from the start.
-    std::string Read(std::size_t limit) const {
-        std::string out(limit, '\0');
-        std::size_t got = 0;
-        while (got < limit) {
-            const ssize_t n = ::pread(fd_, out.data() + got, limit - got, off_t(got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw ImagingError(kErrorFileRead);
-            if (n == 0) break;
-            got += std::size_t(n);
-        }
-        out.resize(got);
-        return out;
-    }
-
-private:
-    int fd_;
-};
 
 Bytes BytesOf(const std::string& s) {
     return Bytes{reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -172,21 +136,21 @@ FileInfo ReadFileInfoFromMemory(const void* data, std::size_t size) {
 }
 
 FileInfo ReadFileInfo(const std::string& path) {
-    FileDescriptor file(path);
-    const std::size_t size = file.Size();
     // Headers sit near the start; a prefix avoids reading whole photos just to list them. A
     // file whose header runs past the prefix (a TIFF directory at its end, large JPEG
     // segments) is read again whole.
     constexpr std::size_t kPrefix = 256 * 1024;
-    const std::string head = file.Read(std::min(size, kPrefix));
-    if (head.size() == size) return InfoOf(BytesOf(head));
+    std::string head;
+    if (!ReadFileHead(path, head, kPrefix))
+        throw ImagingError(kErrorFileRead, path + ": " + std::strerror(errno));
+    if (head.size() < kPrefix) return InfoOf(BytesOf(head));
     try {
         return InfoOf(BytesOf(head));
     } catch (const ImagingError& e) {
         if (e.Code() == kErrorInvalidFormat && !detail::SniffCodec(BytesOf(head)))
             throw;
     }
-    const std::string whole = file.Read(size);
+    const std::string whole = ReadImageFile(path, SIZE_MAX);
     return InfoOf(BytesOf(whole));
 }
 

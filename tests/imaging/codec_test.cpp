@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -313,11 +315,20 @@ TEST(Codecs, FilesAreReadFromDisk) {
     kovanta::test::WriteFileBytes(dir + "/a.tif", f.bytes);
     EXPECT_TRUE(MatchesFixture(LoadImageFile(dir + "/a.tif"), f));
     EXPECT_EQ(ReadFileInfo(dir + "/a.tif").width, 40);
-    try {
-        ReadFileInfo(dir + "/missing.jpg");
-        ADD_FAILURE();
-    } catch (const ImagingError& e) {
-        EXPECT_EQ(e.Code(), kErrorFileRead);
+    // A pipe without a writer would hold a blocking open for ever.
+    ASSERT_EQ(::mkfifo((dir + "/pipe.jpg").c_str(), 0600), 0);
+    for (const char* name : {"/missing.jpg", "/pipe.jpg", ""}) {
+        for (const bool info : {true, false}) {
+            try {
+                if (info)
+                    ReadFileInfo(dir + name);
+                else
+                    LoadImageFile(dir + name);
+                ADD_FAILURE() << name;
+            } catch (const ImagingError& e) {
+                EXPECT_EQ(e.Code(), kErrorFileRead) << name;
+            }
+        }
     }
 }
 
