@@ -13,6 +13,7 @@
 #include "album/ui/fileopswindows.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
+#include "platform/core/settingsstore.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
@@ -183,6 +184,13 @@ BOOL CKovantaApp::InitInstance() {
     m_installMessageBox();
     // File operations ask and report through the skinned question and message boxes.
     kovanta::InstallFileOpsWindows();
+    if (kovanta::SettingsStore::IsOverSizeLimit(kovanta::SettingsScope::User)) {
+        AfxMessageBox(kovanta::viewer::SettingsTooLargeText(
+                          kovanta::SettingsStore::PathOf(kovanta::SettingsScope::User),
+                          kovanta::SettingsStore::SizeLimit() >> 20)
+                          .c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
 
     if (m_commandLine.albumToOpen.empty())
         OnFileNew();

@@ -108,4 +108,8 @@ std::string AlbumSavedAsText(const std::string& path) {
     return Fill(IDS_ALBUM_SAVED_AS, path);
 }
 
+std::string SettingsTooLargeText(const std::string& path, std::size_t megabytes) {
+    return Fill(IDS_SETTINGS_TOO_LARGE, path, std::to_string(megabytes));
+}
+
 }  // namespace kovanta::viewer

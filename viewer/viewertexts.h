@@ -1,6 +1,7 @@
 // Kovanta's language bundle and the texts its sources compose from the resources in force.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,7 @@ std::string EditImageButtonTooltip();
 std::string RecoveredAlbumStem(const std::string& stem, int number);
 // Where that copy went.
 std::string AlbumSavedAsText(const std::string& path);
+// The user's settings file `path` is over the size limit of `megabytes` and is not used.
+std::string SettingsTooLargeText(const std::string& path, std::size_t megabytes);
 
 }  // namespace kovanta::viewer

@@ -134,6 +134,15 @@ bool SettingsStore::PrepareFolder(SettingsScope scope) {
            MakeFolders(std::filesystem::path(PathOf(scope)).parent_path());
 }
 
+std::size_t SettingsStore::SizeLimit() {
+    return kMaxSettingsFileBytes;
+}
+
+bool SettingsStore::IsOverSizeLimit(SettingsScope scope) {
+    FileIdentity identity;
+    return GetFileIdentity(PathOf(scope), identity) && identity.size > kMaxSettingsFileBytes;
+}
+
 LONG SettingsStore::Read(SettingsScope scope, std::shared_ptr<const SettingsKey>& root) {
     const std::string path = PathOf(scope);
     FileIdentity now;

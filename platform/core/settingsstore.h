@@ -40,6 +40,11 @@ public:
     // file exists but cannot be read.
     static LONG Read(SettingsScope scope, std::shared_ptr<const SettingsKey>& root);
 
+    // The size limit of a scope's file, and whether the scope's file is larger: such a file is
+    // neither read nor written, and the programs tell the user so at start-up.
+    static std::size_t SizeLimit();
+    static bool IsOverSizeLimit(SettingsScope scope);
+
     // Changes the scope under its write lock. `change` gets the scope as the file holds it now and
     // sets `changed` when it changed anything; the file is saved only then. Returns the result of
     // `change` when that is not ERROR_SUCCESS (nothing is saved), ERROR_ACCESS_DENIED for the

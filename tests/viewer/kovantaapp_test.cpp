@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -27,6 +28,7 @@
 #include "platform/ui/recentfilemenu.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
+#include "platform/core/settingsstore.h"
 #include "tests/viewer/uservalue.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/base/skinmngr.h"
@@ -128,6 +130,26 @@ TEST_F(KovantaStart, ASkinThatDoesNotLoadRefusesWithItsMessage) {
     EXPECT_EQ(Start(), nullptr);
     EXPECT_EQ(app_.Refusal(), StartupRefusal::kSkin);
     EXPECT_EQ(messages_, std::vector<std::string>{"Failed to initialize skin manager"});
+}
+
+TEST_F(KovantaStart, ASettingsFileOverTheLimitIsToldAndLeftAsItIs) {
+    const std::string path = SettingsStore::PathOf(SettingsScope::User);
+    ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
+    const off_t size = off_t(SettingsStore::SizeLimit()) + 1;
+    // A sparse file: its size is all that counts, as it is never read.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("\"" + path + "\" is larger than 16 MB"), std::string::npos)
+        << messages_[0];
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, size);
 }
 
 // The texts of the File menu's items after it was updated for opening.
