@@ -87,46 +87,67 @@ std::string NormalizePath(std::string_view path) {
     return out.empty() ? "/" : out;
 }
 
-std::vector<std::string> ParseMountPoints(std::string_view mountinfo) {
-    std::vector<std::string> points;
+namespace {
+
+// Decodes the octal escapes of a mountinfo field (\040 blank, \011 tab, \012 line break,
+// \134 backslash). False for a broken escape.
+bool DecodeMountField(std::string_view field, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            out += field[i];
+            continue;
+        }
+        if (i + 3 >= field.size()) return false;
+        int value = 0;
+        for (size_t j = 1; j <= 3; ++j) {
+            const char c = field[i + j];
+            if (c < '0' || c > '7') return false;
+            value = value * 8 + (c - '0');
+        }
+        if (value == 0 || value > 255) return false;
+        out += char(value);
+        i += 3;
+    }
+    return true;
+}
+
+std::string_view TakeField(std::string_view& line) {
+    const size_t space = line.find(' ');
+    const std::string_view field = line.substr(0, space);
+    line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+    return field;
+}
+
+}  // namespace
+
+std::vector<MountEntry> ParseMountTable(std::string_view mountinfo) {
+    std::vector<MountEntry> entries;
     while (!mountinfo.empty()) {
         std::string_view line = TakeLine(mountinfo);
-        // Fields: id, parent id, major:minor, root, mount point, ...
-        std::string_view field;
-        for (int i = 0; i < 5 && !line.empty(); ++i) {
-            const size_t space = line.find(' ');
-            field = line.substr(0, space);
-            line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
-            if (i < 4) field = {};
+        // Fields: id, parent id, major:minor, root, mount point, options, optional fields,
+        // "-", file-system type, source, super options.
+        std::string_view fields[5];
+        for (std::string_view& field : fields) field = TakeField(line);
+        MountEntry entry;
+        if (fields[4].empty() || fields[4].front() != '/') continue;
+        if (!DecodeMountField(fields[4], entry.point) || !DecodeMountField(fields[3], entry.root))
+            continue;
+        entry.device = std::string(fields[2]);
+        while (!line.empty()) {
+            if (TakeField(line) != "-") continue;
+            entry.fsType = std::string(TakeField(line));
+            if (!DecodeMountField(TakeField(line), entry.source)) entry.source.clear();
+            break;
         }
-        if (field.empty() || field.front() != '/') continue;
-        std::string point;
-        bool ok = true;
-        for (size_t i = 0; i < field.size(); ++i) {
-            if (field[i] != '\\') {
-                point += field[i];
-                continue;
-            }
-            // Octal escapes of blank, tab, line break and backslash: \040 \011 \012 \134.
-            if (i + 3 >= field.size()) {
-                ok = false;
-                break;
-            }
-            int value = 0;
-            for (size_t j = 1; j <= 3; ++j) {
-                const char c = field[i + j];
-                if (c < '0' || c > '7') ok = false;
-                value = value * 8 + (c - '0');
-            }
-            if (!ok || value == 0 || value > 255) {
-                ok = false;
-                break;
-            }
-            point += char(value);
-            i += 3;
-        }
-        if (ok) points.push_back(std::move(point));
+        entries.push_back(std::move(entry));
     }
+    return entries;
+}
+
+std::vector<std::string> ParseMountPoints(std::string_view mountinfo) {
+    std::vector<std::string> points;
+    for (MountEntry& entry : ParseMountTable(mountinfo)) points.push_back(std::move(entry.point));
     return points;
 }
 
@@ -200,8 +221,14 @@ std::string ParseUserDirsEntry(std::string_view text, std::string_view key, std:
 std::string UserFolderPath(UserFolder kind) {
     const char* homeEnv = std::getenv("HOME");
     const std::string home = homeEnv ? homeEnv : "";
-    const char* key = kind == UserFolder::kPictures ? "XDG_PICTURES_DIR" : "XDG_DOCUMENTS_DIR";
-    const char* fallback = kind == UserFolder::kPictures ? "Pictures" : "Documents";
+    static constexpr struct {
+        const char* key;
+        const char* fallback;
+    } kFolders[] = {{"XDG_PICTURES_DIR", "Pictures"},
+                    {"XDG_DOCUMENTS_DIR", "Documents"},
+                    {"XDG_DESKTOP_DIR", "Desktop"}};
+    const char* key = kFolders[int(kind)].key;
+    const char* fallback = kFolders[int(kind)].fallback;
     const char* configEnv = std::getenv("XDG_CONFIG_HOME");
     const std::string config =
         configEnv && configEnv[0] == '/' ? configEnv : JoinPath(home, ".config");

@@ -31,17 +31,28 @@ std::string NormalizePath(std::string_view path);
 // The mount point that holds `path` (links in its existing part resolved); "/" when nothing
 // better is known.
 std::string MountPointOf(std::string_view path);
-// The mount points listed in text of the form of /proc/self/mountinfo, escapes decoded;
-// malformed lines are skipped.
+// One line of /proc/self/mountinfo, escapes decoded. `fsType` and `source` are empty when the
+// line lacks them.
+struct MountEntry {
+    std::string device;  // "major:minor"
+    std::string root;    // the folder of the file system mounted there
+    std::string point;
+    std::string fsType;
+    std::string source;
+};
+// The mounts listed in text of the form of /proc/self/mountinfo, in order; malformed lines are
+// skipped.
+std::vector<MountEntry> ParseMountTable(std::string_view mountinfo);
+// The mount points of ParseMountTable.
 std::vector<std::string> ParseMountPoints(std::string_view mountinfo);
 
 // The full path of this program's executable, and its folder; empty when unknown.
 std::string ProgramPath();
 std::string ProgramFolder();
 
-enum class UserFolder { kPictures, kDocuments };
+enum class UserFolder { kPictures, kDocuments, kDesktop };
 // The user's folder of that kind: the entry of $XDG_CONFIG_HOME/user-dirs.dirs, else
-// $HOME/Pictures or $HOME/Documents; empty when that folder does not exist or is the home folder
+// $HOME/Pictures, $HOME/Documents or $HOME/Desktop; empty when that folder does not exist or is the home folder
 // itself (the user turned it off).
 std::string UserFolderPath(UserFolder kind);
 // The value of `key` (XDG_PICTURES_DIR, ...) in text of the form of user-dirs.dirs, with

@@ -1,5 +1,5 @@
-// Fuzz target for the readers of system text files: mountinfo, meminfo and user-dirs.dirs,
-// and the UTF-8 helpers they and every text reader rely on.
+// Fuzz target for the readers of system text files: mountinfo (the whole table), meminfo and
+// user-dirs.dirs, and the UTF-8 helpers they and every text reader rely on.
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/systeminfo.h"
@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (const std::string& point : kovanta::ParseMountPoints(text)) {
-        if (point.empty() || point.front() != '/') __builtin_trap();
+    for (const kovanta::MountEntry& entry : kovanta::ParseMountTable(text)) {
+        if (entry.point.empty() || entry.point.front() != '/') __builtin_trap();
     }
     (void)kovanta::ParseAvailableMemory(text);
     (void)kovanta::ParseUserDirsEntry(text, "XDG_PICTURES_DIR", "/home/u");
