@@ -12,10 +12,10 @@
 // Styles PBS_SMOOTH and PBS_VERTICAL: platform/res/resdefs.h.
 
 // Each answers the position before, except where said.
-constexpr UINT PBM_SETRANGE = WM_USER + 1;    // lParam: low and high word; answers the range before
-constexpr UINT PBM_SETPOS = WM_USER + 2;      // wParam: the position
-constexpr UINT PBM_DELTAPOS = WM_USER + 3;    // wParam: added to the position
-constexpr UINT PBM_SETSTEP = WM_USER + 4;     // wParam: the step; answers the step before
+constexpr UINT PBM_SETRANGE = WM_USER + 1;  // lParam: low and high word; answers the range before
+constexpr UINT PBM_SETPOS = WM_USER + 2;    // wParam: the position
+constexpr UINT PBM_DELTAPOS = WM_USER + 3;  // wParam: added to the position
+constexpr UINT PBM_SETSTEP = WM_USER + 4;   // wParam: the step; answers the step before
 constexpr UINT PBM_STEPIT = WM_USER + 5;
 constexpr UINT PBM_SETRANGE32 = WM_USER + 6;  // wParam low, lParam high; answers the range before
 constexpr UINT PBM_GETRANGE = WM_USER + 7;    // wParam TRUE answers the low end, else the high
@@ -39,7 +39,9 @@ public:
     void SetRange(short lower, short upper) {
         SendMessage(PBM_SETRANGE, 0, MAKELPARAM(WORD(lower), WORD(upper)));
     }
-    void SetRange32(int lower, int upper) { SendMessage(PBM_SETRANGE32, WPARAM(lower), LPARAM(upper)); }
+    void SetRange32(int lower, int upper) {
+        SendMessage(PBM_SETRANGE32, WPARAM(lower), LPARAM(upper));
+    }
     void GetRange(int& lower, int& upper) const {
         PBRANGE range{0, 0};
         SendMessage(PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));

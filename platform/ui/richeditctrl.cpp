@@ -40,8 +40,8 @@ struct RichEditState : ControlState {
     int anchor = 0;            // the fixed end of the selection
     int caret = 0;             // the moving end
     DWORD eventMask = ENM_NONE;
-    int top = 0;               // pixels of text scrolled out at the top
-    LONG lineWidth = 0;        // EM_SETTARGETDEVICE: 0 the window's width, 1 no wrap, else twips
+    int top = 0;         // pixels of text scrolled out at the top
+    LONG lineWidth = 0;  // EM_SETTARGETDEVICE: 0 the window's width, 1 no wrap, else twips
     bool ownBackground = false;
     COLORREF background = 0;
     bool focus = false;
@@ -190,8 +190,13 @@ void UpdateBars(HWND hwnd, RichEditState* s) {
     if (!s->verticalBar || s->barUpdates > 2) return;
     ++s->barUpdates;
     const bool keep = (Style(hwnd) & ES_DISABLENOSCROLL) != 0;
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | (keep ? SIF_DISABLENOSCROLL : 0u),
-                    0, std::max(0, ContentHeight(s) - 1), UINT(TextArea(hwnd).height()), s->top, 0};
+    SCROLLINFO info{sizeof(SCROLLINFO),
+                    SIF_RANGE | SIF_PAGE | SIF_POS | (keep ? SIF_DISABLENOSCROLL : 0u),
+                    0,
+                    std::max(0, ContentHeight(s) - 1),
+                    UINT(TextArea(hwnd).height()),
+                    s->top,
+                    0};
     ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     --s->barUpdates;
 }
@@ -233,7 +238,9 @@ void TellSelection(HWND hwnd, RichEditState* s) {
     const LONG length = now.cpMax - now.cpMin;
     SELCHANGE note{{hwnd, UINT_PTR(::GetDlgCtrlID(hwnd)), EN_SELCHANGE},
                    now,
-                   WORD(length == 0 ? SEL_EMPTY : length == 1 ? SEL_TEXT : SEL_TEXT | SEL_MULTICHAR)};
+                   WORD(length == 0   ? SEL_EMPTY
+                        : length == 1 ? SEL_TEXT
+                                      : SEL_TEXT | SEL_MULTICHAR)};
     ::SendMessage(parent, WM_NOTIFY, WPARAM(note.nmhdr.idFrom), reinterpret_cast<LPARAM>(&note));
 }
 
@@ -397,15 +404,15 @@ LRESULT StreamIn(HWND hwnd, RichEditState* s, WPARAM format, EDITSTREAM* stream)
     BYTE chunk[4096];
     for (;;) {
         LONG got = 0;
-        const DWORD error =
-            stream->pfnCallback(stream->dwCookie, chunk, LONG(sizeof chunk), &got);
+        const DWORD error = stream->pfnCallback(stream->dwCookie, chunk, LONG(sizeof chunk), &got);
         if (error) {
             stream->dwError = error;
             break;
         }
         if (got <= 0) break;
         // A callback that claims more than the buffer holds gives the buffer only.
-        bytes.append(reinterpret_cast<const char*>(chunk), std::min<std::size_t>(got, sizeof chunk));
+        bytes.append(reinterpret_cast<const char*>(chunk),
+                     std::min<std::size_t>(got, sizeof chunk));
     }
     const QString text = Paragraphs(hwnd, QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
     if (format & SFF_SELECTION)
@@ -464,8 +471,8 @@ CHARRANGE LinkAround(RichEditState* s, int pos) {
 
 // Over a link: tells the parent EN_LINK when it asked for it; true when the parent took the
 // message. `linked` tells whether the point is over a link at all.
-bool TellLink(HWND hwnd, RichEditState* s, UINT message, WPARAM wParam, LPARAM lParam,
-              LPARAM point, bool* linked = nullptr) {
+bool TellLink(HWND hwnd, RichEditState* s, UINT message, WPARAM wParam, LPARAM lParam, LPARAM point,
+              bool* linked = nullptr) {
     const CHARRANGE range = LinkAround(s, CharAt(hwnd, s, point));
     if (linked) *linked = range.cpMax > range.cpMin;
     const HWND parent = ::GetParent(hwnd);
@@ -513,10 +520,12 @@ void Key(HWND hwnd, RichEditState* s, UINT vk) {
         case VK_PRIOR:
         case VK_NEXT: {
             // The caret moves by a page and the view with it.
-            const QRectF caret = s->doc.documentLayout()->blockBoundingRect(c.block());
-            const QTextLine line = c.block().layout()->lineForTextPosition(c.positionInBlock());
-            const qreal x = line.isValid() ? line.cursorToX(c.positionInBlock()) : 0;
-            const qreal y = caret.top() + (line.isValid() ? line.y() + line.height() / 2 : 0);
+            const QTextLayout* layout = c.block().layout();
+            const QTextLine line = layout->lineForTextPosition(c.positionInBlock());
+            const qreal x =
+                layout->position().x() + (line.isValid() ? line.cursorToX(c.positionInBlock()) : 0);
+            const qreal y =
+                layout->position().y() + (line.isValid() ? line.y() + line.height() / 2 : 0);
             const int delta = vk == VK_PRIOR ? -page : page;
             ScrollTo(hwnd, s, s->top + delta, true);
             const int pos = s->doc.documentLayout()->hitTest(QPointF(x, y + delta), Qt::FuzzyHit);
@@ -654,10 +663,9 @@ void Create(HWND hwnd, RichEditState* s) {
 void SetFont(HWND hwnd, RichEditState* s, HFONT font) {
     CHARFORMAT cf{};
     cf.cbSize = sizeof cf;
-    FillCharFormat(cf, AttributesOfFont(font ? font
-                                             : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))),
-                   CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
-                       CFM_STRIKEOUT);
+    FillCharFormat(
+        cf, AttributesOfFont(font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))),
+        CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT);
     EditDocument(s, false, [&] { SetCharFormat(hwnd, s, SCF_ALL, &cf); });
     s->doc.setDefaultFont(FormatOf(s->defaults).font());
 }
@@ -688,7 +696,8 @@ LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             ::InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_SETTEXT:
-            SetText(hwnd, s, QString::fromUtf8(lParam ? reinterpret_cast<const char*>(lParam) : ""));
+            SetText(hwnd, s,
+                    QString::fromUtf8(lParam ? reinterpret_cast<const char*>(lParam) : ""));
             return TRUE;
         case WM_GETTEXT:
             return CopyText(PlainText(s), wParam, lParam);
@@ -777,15 +786,30 @@ LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             const int page = TextArea(hwnd).height();
             int top = s->top;
             switch (LOWORD(wParam)) {
-                case SB_LINEUP: top -= LineHeight(s); break;
-                case SB_LINEDOWN: top += LineHeight(s); break;
-                case SB_PAGEUP: top -= page; break;
-                case SB_PAGEDOWN: top += page; break;
+                case SB_LINEUP:
+                    top -= LineHeight(s);
+                    break;
+                case SB_LINEDOWN:
+                    top += LineHeight(s);
+                    break;
+                case SB_PAGEUP:
+                    top -= page;
+                    break;
+                case SB_PAGEDOWN:
+                    top += page;
+                    break;
                 case SB_THUMBTRACK:
-                case SB_THUMBPOSITION: top = int(HIWORD(wParam)); break;
-                case SB_TOP: top = 0; break;
-                case SB_BOTTOM: top = LastTop(hwnd, s); break;
-                default: return 0;
+                case SB_THUMBPOSITION:
+                    top = int(HIWORD(wParam));
+                    break;
+                case SB_TOP:
+                    top = 0;
+                    break;
+                case SB_BOTTOM:
+                    top = LastTop(hwnd, s);
+                    break;
+                default:
+                    return 0;
             }
             ScrollTo(hwnd, s, top, true);
             return 0;
@@ -796,13 +820,20 @@ LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             const int page = TextArea(hwnd).height();
             int top = s->top;
             switch (LOWORD(wParam)) {
-                case SB_LINEUP: top = lines[std::size_t(std::max(0, first - 1))].top; break;
+                case SB_LINEUP:
+                    top = lines[std::size_t(std::max(0, first - 1))].top;
+                    break;
                 case SB_LINEDOWN:
                     top = lines[std::min(lines.size() - 1, std::size_t(first) + 1)].top;
                     break;
-                case SB_PAGEUP: top -= page; break;
-                case SB_PAGEDOWN: top += page; break;
-                default: return FALSE;
+                case SB_PAGEUP:
+                    top -= page;
+                    break;
+                case SB_PAGEDOWN:
+                    top += page;
+                    break;
+                default:
+                    return FALSE;
             }
             const int before = int(FirstVisible(lines, s->top));
             ScrollTo(hwnd, s, top, false);
@@ -847,7 +878,8 @@ LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return MAKELONG(WORD(from), WORD(to));
         }
         case EM_EXGETSEL:
-            if (auto* range = reinterpret_cast<CHARRANGE*>(lParam)) *range = {SelStart(s), SelEnd(s)};
+            if (auto* range = reinterpret_cast<CHARRANGE*>(lParam))
+                *range = {SelStart(s), SelEnd(s)};
             return 0;
         case EM_SETSEL:
         case EM_EXSETSEL: {
@@ -861,8 +893,7 @@ LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return SelEnd(s);
         }
         case EM_REPLACESEL:
-            Replace(hwnd, s,
-                    QString::fromUtf8(lParam ? reinterpret_cast<const char*>(lParam) : ""),
+            Replace(hwnd, s, QString::fromUtf8(lParam ? reinterpret_cast<const char*>(lParam) : ""),
                     wParam != 0);
             return 0;
         case EM_GETCHARFORMAT:

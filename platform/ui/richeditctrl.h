@@ -147,11 +147,13 @@ public:
     // are the same over the whole selection.
     DWORD GetSelectionCharFormat(CHARFORMAT& format) const {
         format.cbSize = sizeof(CHARFORMAT);
-        return DWORD(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
+        return DWORD(
+            SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
     }
     BOOL SetSelectionCharFormat(CHARFORMAT& format) {
         format.cbSize = sizeof(CHARFORMAT);
-        return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
+        return BOOL(
+            SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format)));
     }
     DWORD GetDefaultCharFormat(CHARFORMAT& format) const {
         format.cbSize = sizeof(CHARFORMAT);
@@ -188,7 +190,8 @@ public:
     // No device: line width 0 wraps at the window, 1 does not wrap, any other wraps at that many
     // twips.
     BOOL SetTargetDevice(HDC dc, long lineWidth) {
-        return BOOL(SendMessage(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(dc), LPARAM(lineWidth)));
+        return BOOL(
+            SendMessage(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(dc), LPARAM(lineWidth)));
     }
     // Answers the colour before.
     COLORREF SetBackgroundColor(BOOL systemColor, COLORREF colour) {

@@ -29,9 +29,11 @@ constexpr int kTwipsPerPixel = 15;  // 1440 twips to the inch at 96 pixels
 // A face name of at most 31 bytes; the first bytes of a character that a writer of the record
 // cut off at its end are dropped.
 std::string CutFace(const char* face, std::size_t room) {
-    std::string_view name = Utf8CutBytes(std::string_view(face, ::strnlen(face, room)), LF_FACESIZE - 1);
+    std::string_view name =
+        Utf8CutBytes(std::string_view(face, ::strnlen(face, room)), LF_FACESIZE - 1);
     std::size_t lead = name.size();
-    while (lead > 0 && name.size() - lead < 3 && (static_cast<unsigned char>(name[lead - 1]) & 0xC0) == 0x80)
+    while (lead > 0 && name.size() - lead < 3 &&
+           (static_cast<unsigned char>(name[lead - 1]) & 0xC0) == 0x80)
         --lead;
     if (lead > 0) {
         const auto first = static_cast<unsigned char>(name[lead - 1]);
@@ -66,7 +68,8 @@ QTextCharFormat FormatOf(const CharAttributes& a) {
     lf.lfUnderline = (a.effects & CFE_UNDERLINE) ? 1 : 0;
     lf.lfStrikeOut = (a.effects & CFE_STRIKEOUT) ? 1 : 0;
     lf.lfCharSet = a.charset;
-    std::memcpy(lf.lfFaceName, a.face.data(), std::min<std::size_t>(a.face.size(), LF_FACESIZE - 1));
+    std::memcpy(lf.lfFaceName, a.face.data(),
+                std::min<std::size_t>(a.face.size(), LF_FACESIZE - 1));
     QTextCharFormat f;
     f.setFont(FontFromLogFont(lf), QTextCharFormat::FontPropertiesAll);
     if (!(a.effects & CFE_AUTOCOLOR))
@@ -114,7 +117,8 @@ void FillCharFormat(CHARFORMAT& cf, const CharAttributes& a, DWORD mask) {
     cf.bCharSet = a.charset;
     cf.bPitchAndFamily = 0;
     std::memset(cf.szFaceName, 0, sizeof cf.szFaceName);
-    std::memcpy(cf.szFaceName, a.face.data(), std::min<std::size_t>(a.face.size(), LF_FACESIZE - 1));
+    std::memcpy(cf.szFaceName, a.face.data(),
+                std::min<std::size_t>(a.face.size(), LF_FACESIZE - 1));
 }
 
 DWORD SameAttributes(const CharAttributes& a, const CharAttributes& b) {

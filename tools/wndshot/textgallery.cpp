@@ -49,8 +49,8 @@ public:
         y = 8;
         for (const BarCase& c : bars) {
             auto& b = bars_.emplace_back(std::make_unique<CProgressCtrl>());
-            const RECT r = (c.style & PBS_VERTICAL) ? RECT{316, y, 332, y + 100}
-                                                    : RECT{316, y, 508, y + 16};
+            const RECT r =
+                (c.style & PBS_VERTICAL) ? RECT{316, y, 332, y + 100} : RECT{316, y, 508, y + 16};
             if (!b->Create(WS_CHILD | WS_VISIBLE | c.style, r, this, id++)) return false;
             b->SetPos(c.pos);
             y += 24;

@@ -30,18 +30,18 @@ TEST(Progress, MessagesKeepRangePositionAndStep) {
     const ProgressCase cases[] = {
         {"starts at 0 of 0 to 100", [](CProgressCtrl& p) { return LRESULT(p.GetPos()); }, 0, 0, 0,
          100},
-        {"a position answers the one before", at(30, [](CProgressCtrl& p) { return LRESULT(p.SetPos(50)); }),
-         30, 50, 0, 100},
-        {"a position above the range stops at its top", [](CProgressCtrl& p) { return LRESULT(p.SetPos(150)); },
-         0, 100, 0, 100},
+        {"a position answers the one before",
+         at(30, [](CProgressCtrl& p) { return LRESULT(p.SetPos(50)); }), 30, 50, 0, 100},
+        {"a position above the range stops at its top",
+         [](CProgressCtrl& p) { return LRESULT(p.SetPos(150)); }, 0, 100, 0, 100},
         {"a position below the range stops at its bottom",
          at(40, [](CProgressCtrl& p) { return LRESULT(p.SetPos(-5)); }), 40, 0, 0, 100},
-        {"an offset adds", at(50, [](CProgressCtrl& p) { return LRESULT(p.OffsetPos(30)); }), 50, 80,
-         0, 100},
-        {"an offset stops at the top", at(90, [](CProgressCtrl& p) { return LRESULT(p.OffsetPos(30)); }),
-         90, 100, 0, 100},
-        {"a step of 10 by default", at(20, [](CProgressCtrl& p) { return LRESULT(p.StepIt()); }), 20,
-         30, 0, 100},
+        {"an offset adds", at(50, [](CProgressCtrl& p) { return LRESULT(p.OffsetPos(30)); }), 50,
+         80, 0, 100},
+        {"an offset stops at the top",
+         at(90, [](CProgressCtrl& p) { return LRESULT(p.OffsetPos(30)); }), 90, 100, 0, 100},
+        {"a step of 10 by default", at(20, [](CProgressCtrl& p) { return LRESULT(p.StepIt()); }),
+         20, 30, 0, 100},
         {"a step beyond the top starts again from the bottom",
          at(95, [](CProgressCtrl& p) { return LRESULT(p.StepIt()); }), 95, 5, 0, 100},
         {"a step back below the bottom comes in from the top",
@@ -51,10 +51,11 @@ TEST(Progress, MessagesKeepRangePositionAndStep) {
                 return LRESULT(p.StepIt());
             }),
          5, 95, 0, 100},
-        {"the step answers the one before", [](CProgressCtrl& p) { return LRESULT(p.SetStep(3)); }, 10,
-         0, 0, 100},
+        {"the step answers the one before", [](CProgressCtrl& p) { return LRESULT(p.SetStep(3)); },
+         10, 0, 0, 100},
         {"a new range pulls the position in and answers the range before",
-         at(80, [](CProgressCtrl& p) { return p.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(50, 60)); }),
+         at(80,
+            [](CProgressCtrl& p) { return p.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(50, 60)); }),
          LRESULT(MAKELONG(0, 100)), 60, 50, 60},
         {"a 32-bit range",
          [](CProgressCtrl& p) {
@@ -65,7 +66,8 @@ TEST(Progress, MessagesKeepRangePositionAndStep) {
         {"the range's ends one at a time",
          [](CProgressCtrl& p) {
              p.SetRange32(7, 70);
-             return p.SendMessage(PBM_GETRANGE, TRUE, 0) * 1000 + p.SendMessage(PBM_GETRANGE, FALSE, 0);
+             return p.SendMessage(PBM_GETRANGE, TRUE, 0) * 1000 +
+                    p.SendMessage(PBM_GETRANGE, FALSE, 0);
          },
          7070, 7, 7, 70},
     };

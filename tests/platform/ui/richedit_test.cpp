@@ -41,12 +41,24 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_COMMAND && lParam) {
             switch (HIWORD(wParam)) {
-                case EN_CHANGE: notes.push_back("EN_CHANGE"); break;
-                case EN_UPDATE: notes.push_back("EN_UPDATE"); break;
-                case EN_VSCROLL: notes.push_back("EN_VSCROLL"); break;
-                case EN_SETFOCUS: notes.push_back("EN_SETFOCUS"); break;
-                case EN_KILLFOCUS: notes.push_back("EN_KILLFOCUS"); break;
-                default: notes.push_back(StrFormat("0x%X", unsigned(HIWORD(wParam)))); break;
+                case EN_CHANGE:
+                    notes.push_back("EN_CHANGE");
+                    break;
+                case EN_UPDATE:
+                    notes.push_back("EN_UPDATE");
+                    break;
+                case EN_VSCROLL:
+                    notes.push_back("EN_VSCROLL");
+                    break;
+                case EN_SETFOCUS:
+                    notes.push_back("EN_SETFOCUS");
+                    break;
+                case EN_KILLFOCUS:
+                    notes.push_back("EN_KILLFOCUS");
+                    break;
+                default:
+                    notes.push_back(StrFormat("0x%X", unsigned(HIWORD(wParam))));
+                    break;
             }
         }
         if (message == WM_NOTIFY) {
@@ -63,7 +75,7 @@ public:
                                    : link->msg == WM_LBUTTONUP ? "WM_LBUTTONUP"
                                    : link->msg == WM_MOUSEMOVE ? "WM_MOUSEMOVE"
                                    : link->msg == WM_SETCURSOR ? "WM_SETCURSOR"
-                                                                : "other";
+                                                               : "other";
                 notes.push_back(StrFormat("EN_LINK %s %d-%d", name, int(link->chrg.cpMin),
                                           int(link->chrg.cpMax)));
                 return linkAnswer;
@@ -140,13 +152,13 @@ TEST(RichEdit, FormatsAppendedAtTheInsertionPointReadBackOverRanges) {
     struct Case {
         const char* name;
         long from, to;
-        DWORD uniform;      // mask bits that must be reported
-        DWORD mixed;        // mask bits that must be missing
-        DWORD effects;      // effects (of the uniform bits) that must be on
-        DWORD effectsOff;   // ... and off
-        COLORREF colour;    // when CFM_COLOR is uniform and the colour is not automatic
-        LONG twips;         // when nonzero
-        const char* face;   // when given
+        DWORD uniform;     // mask bits that must be reported
+        DWORD mixed;       // mask bits that must be missing
+        DWORD effects;     // effects (of the uniform bits) that must be on
+        DWORD effectsOff;  // ... and off
+        COLORREF colour;   // when CFM_COLOR is uniform and the colour is not automatic
+        LONG twips;        // when nonzero
+        const char* face;  // when given
     };
     const Case cases[] = {
         {"bold A", 0, 1, CFM_BOLD | CFM_LINK, 0, CFE_BOLD | CFE_AUTOCOLOR, CFE_LINK, 0, 0, nullptr},
@@ -215,12 +227,14 @@ TEST(RichEdit, DefaultFormatFontAndFaceNames) {
     const std::string name = std::string(30, 'x') + "\xC3\xA9" + "yz";  // "é" across byte 31
     std::memcpy(longFace.szFaceName, name.data(), sizeof longFace.szFaceName - 1);
     edit.SetSel(0, 2);
-    EXPECT_TRUE(edit.SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&longFace)));
+    EXPECT_TRUE(
+        edit.SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&longFace)));
     cf = FormatOfRange(edit, 0, 2, &mask);
     EXPECT_EQ(std::string(cf.szFaceName), std::string(30, 'x'));
     CHARFORMAT wrongSize = longFace;
     wrongSize.cbSize = sizeof wrongSize + 24;
-    EXPECT_EQ(edit.SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&wrongSize)), 0);
+    EXPECT_EQ(
+        edit.SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&wrongSize)), 0);
 }
 
 TEST(RichEdit, ColoursAndBackgroundArePainted) {
@@ -282,9 +296,8 @@ TEST(RichEdit, TextAndLineBreaksByClassName) {
     RichParent parent;
     // Made by class name in any case, as dialog templates do; the window's text is its start.
     kovanta::ui::RegisterControlClasses();
-    HWND hwnd = ::CreateWindowEx(0, "RICHEDIT20A", "one\ntwo\r\nthree\rfour", kMultiline, 0, 0,
-                                 200, 100, parent.m_hWnd, reinterpret_cast<HMENU>(7), nullptr,
-                                 nullptr);
+    HWND hwnd = ::CreateWindowEx(0, "RICHEDIT20A", "one\ntwo\r\nthree\rfour", kMultiline, 0, 0, 200,
+                                 100, parent.m_hWnd, reinterpret_cast<HMENU>(7), nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr);
     CWnd* edit = CWnd::FromHandle(hwnd);
     const std::string expected = "one\r\ntwo\r\nthree\r\nfour";
@@ -314,8 +327,8 @@ struct StringStream {
     static DWORD Read(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* got) {
         auto* s = reinterpret_cast<StringStream*>(cookie);
         if (s->calls++ == s->failAfter) return s->error;
-        const std::size_t n = std::min<std::size_t>({std::size_t(size), std::size_t(s->chunk),
-                                                     s->text.size() - s->at});
+        const std::size_t n = std::min<std::size_t>(
+            {std::size_t(size), std::size_t(s->chunk), s->text.size() - s->at});
         std::memcpy(buffer, s->text.data() + s->at, n);
         s->at += n;
         *got = LONG(n);
@@ -409,33 +422,88 @@ TEST(RichEdit, SelectionScrollAndChangeNotificationsFollowTheEventMask) {
         e.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40));
     };
     const Case cases[] = {
-        {"a selection", ENM_SELCHANGE, [](CRichEditCtrl& e) { e.SetSel(2, 5); },
-         {"EN_SELCHANGE 2-5 type 5"}, 2, 5},
-        {"one character", ENM_SELCHANGE, [](CRichEditCtrl& e) { e.SetSel(3, 4); },
-         {"EN_SELCHANGE 3-4 type 1"}, 3, 4},
-        {"the same selection again tells nothing", ENM_SELCHANGE,
-         [](CRichEditCtrl& e) { e.SetSel(0, 0); }, {}, 0, 0},
-        {"0 to -1 selects everything", ENM_SELCHANGE, [](CRichEditCtrl& e) { e.SetSel(0, -1); },
-         {"EN_SELCHANGE 0-70 type 5"}, 0, 70},
-        {"-1 to -1 puts the caret at the end", ENM_SELCHANGE,
-         [](CRichEditCtrl& e) { e.SetSel(-1, -1); }, {"EN_SELCHANGE 70-70 type 0"}, 70, 70},
-        {"a negative start ends the selection at its end", ENM_SELCHANGE,
+        {"a selection",
+         ENM_SELCHANGE,
+         [](CRichEditCtrl& e) { e.SetSel(2, 5); },
+         {"EN_SELCHANGE 2-5 type 5"},
+         2,
+         5},
+        {"one character",
+         ENM_SELCHANGE,
+         [](CRichEditCtrl& e) { e.SetSel(3, 4); },
+         {"EN_SELCHANGE 3-4 type 1"},
+         3,
+         4},
+        {"the same selection again tells nothing",
+         ENM_SELCHANGE,
+         [](CRichEditCtrl& e) { e.SetSel(0, 0); },
+         {},
+         0,
+         0},
+        {"0 to -1 selects everything",
+         ENM_SELCHANGE,
+         [](CRichEditCtrl& e) { e.SetSel(0, -1); },
+         {"EN_SELCHANGE 0-70 type 5"},
+         0,
+         70},
+        {"-1 to -1 puts the caret at the end",
+         ENM_SELCHANGE,
+         [](CRichEditCtrl& e) { e.SetSel(-1, -1); },
+         {"EN_SELCHANGE 70-70 type 0"},
+         70,
+         70},
+        {"a negative start ends the selection at its end",
+         ENM_SELCHANGE,
          [](CRichEditCtrl& e) {
              e.SetSel(2, 5);
              e.SetSel(-1, 3);
          },
-         {"EN_SELCHANGE 2-5 type 5", "EN_SELCHANGE 5-5 type 0"}, 5, 5},
-        {"no selection notes without the mask", ENM_CHANGE,
-         [](CRichEditCtrl& e) { e.SetSel(2, 5); }, {}, 2, 5},
+         {"EN_SELCHANGE 2-5 type 5", "EN_SELCHANGE 5-5 type 0"},
+         5,
+         5},
+        {"no selection notes without the mask",
+         ENM_CHANGE,
+         [](CRichEditCtrl& e) { e.SetSel(2, 5); },
+         {},
+         2,
+         5},
         {"the scroll bar scrolls and tells", ENM_SCROLL, vscroll, {"EN_VSCROLL"}, 0, 0},
-        {"scrolling by message tells nothing", ENM_SCROLL,
-         [](CRichEditCtrl& e) { e.LineScroll(3); }, {}, 0, 0},
-        {"a change", ENM_CHANGE | ENM_UPDATE, [](CRichEditCtrl& e) { e.ReplaceSel("x"); },
-         {"EN_UPDATE", "EN_CHANGE"}, 1, 1},
-        {"a change with the change mask only", ENM_CHANGE,
-         [](CRichEditCtrl& e) { e.SetWindowText("new"); }, {"EN_CHANGE"}, 0, 0},
-        {"focus is told whatever the mask", ENM_NONE, [](CRichEditCtrl& e) { e.SetFocus(); },
-         {"EN_SETFOCUS"}, 0, 0},
+        {"scrolling by message tells nothing",
+         ENM_SCROLL,
+         [](CRichEditCtrl& e) { e.LineScroll(3); },
+         {},
+         0,
+         0},
+        {"a change",
+         ENM_CHANGE | ENM_UPDATE,
+         [](CRichEditCtrl& e) { e.ReplaceSel("x"); },
+         {"EN_UPDATE", "EN_CHANGE"},
+         1,
+         1},
+        {"a change with the change mask only",
+         ENM_CHANGE,
+         [](CRichEditCtrl& e) { e.SetWindowText("new"); },
+         {"EN_CHANGE"},
+         0,
+         0},
+        {"the wheel scrolls and tells",
+         ENM_SCROLL,
+         [](CRichEditCtrl& e) { e.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA))); },
+         {"EN_VSCROLL"},
+         0,
+         0},
+        {"the wheel at the top has nothing to scroll",
+         ENM_SCROLL,
+         [](CRichEditCtrl& e) { e.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA)); },
+         {},
+         0,
+         0},
+        {"focus is told whatever the mask",
+         ENM_NONE,
+         [](CRichEditCtrl& e) { e.SetFocus(); },
+         {"EN_SETFOCUS"},
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,12 +523,24 @@ TEST(RichEdit, SelectionScrollAndChangeNotificationsFollowTheEventMask) {
 }
 
 TEST(RichEdit, ScrolledFromOutsideWithItsBarShownOnlyWhenNeeded) {
-    for (const bool bar : {true, false}) {
-        SCOPED_TRACE(bar ? "with WS_VSCROLL" : "without a bar");
+    struct Case {
+        const char* name;
+        bool bar;       // made with WS_VSCROLL
+        bool disabled;  // its bar switched off as skinned bars do
+    };
+    const Case cases[] = {
+        {"with its bar", true, false},
+        {"with its bar disabled", true, true},
+        {"without a bar", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool bar = c.bar;
         RichParent parent;
         CRichEditCtrl edit;
-        ASSERT_TRUE(edit.Create(kMultiline | (bar ? WS_VSCROLL : 0), RECT{0, 0, 200, 80},
-                                &parent, 5));
+        ASSERT_TRUE(
+            edit.Create(kMultiline | (bar ? WS_VSCROLL : 0), RECT{0, 0, 200, 80}, &parent, 5));
+        if (c.disabled) ::EnableScrollBar(edit.m_hWnd, SB_VERT, ESB_DISABLE_BOTH);
         edit.SetWindowText("short");
         // The text fits: no bar.
         EXPECT_FALSE(edit.GetStyle() & WS_VSCROLL);
@@ -522,14 +602,22 @@ TEST(RichEdit, ClickOnALinkTellsTheParentTheLinksRange) {
         DWORD mask;
         LRESULT answer;
         bool onLink;
-        Log links;          // the EN_LINK notes for the button
+        Log links;  // the EN_LINK notes for the button
         bool selectionMoved;
     };
     const Case cases[] = {
-        {"a click on the link", ENM_LINK, 0, true,
-         {"EN_LINK WM_LBUTTONDOWN 4-12", "EN_LINK WM_LBUTTONUP 4-12"}, true},
-        {"a parent that takes the press keeps the caret where it was", ENM_LINK, 1, true,
-         {"EN_LINK WM_LBUTTONDOWN 4-12", "EN_LINK WM_LBUTTONUP 4-12"}, false},
+        {"a click on the link",
+         ENM_LINK,
+         0,
+         true,
+         {"EN_LINK WM_LBUTTONDOWN 4-12", "EN_LINK WM_LBUTTONUP 4-12"},
+         true},
+        {"a parent that takes the press keeps the caret where it was",
+         ENM_LINK,
+         1,
+         true,
+         {"EN_LINK WM_LBUTTONDOWN 4-12", "EN_LINK WM_LBUTTONUP 4-12"},
+         false},
         {"a click beside the link", ENM_LINK, 0, false, {}, true},
         {"no link notes without the mask", ENM_NONE, 0, true, {}, true},
     };
@@ -556,8 +644,8 @@ TEST(RichEdit, ClickOnALinkTellsTheParentTheLinksRange) {
         const QRect link = BlueBounds(RepaintedImage(edit));
         ASSERT_FALSE(link.isEmpty());
         parent.notes.clear();
-        const QPointF at = c.onLink ? QPointF(link.center())
-                                    : QPointF(link.right() + 30, link.center().y());
+        const QPointF at =
+            c.onLink ? QPointF(link.center()) : QPointF(link.right() + 30, link.center().y());
         Click(ui::WindowWidget(edit.m_hWnd), at);
         Log links = parent.Only("EN_LINK WM_LBUTTON");
         EXPECT_EQ(links, c.links);
@@ -568,14 +656,70 @@ TEST(RichEdit, ClickOnALinkTellsTheParentTheLinksRange) {
 // ---- keys, caret and read-only ----------------------------------------------------------------
 
 // A key pressed and let go as a person would, with Shift or Ctrl held around it.
-void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text = {});
+
+TEST(RichEdit, KeysMoveAndExtendTheSelection) {
+    struct Press {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> keys;
+        long from, to;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Case cases[] = {
+        {"down to the next paragraph", {{Qt::Key_Down, none}}, 7, 7},
+        {"end of the line", {{Qt::Key_End, none}}, 6, 6},
+        {"the end of the text", {{Qt::Key_End, Qt::ControlModifier}}, 70, 70},
+        {"Shift extends down", {{Qt::Key_Down, Qt::ShiftModifier}}, 0, 7},
+        {"Ctrl+Right goes to the next word", {{Qt::Key_Right, Qt::ControlModifier}}, 5, 5},
+        {"right then left",
+         {{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Left, none}},
+         1,
+         1},
+        {"Left without Shift ends a selection at its start",
+         {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Left, none}},
+         0,
+         0},
+        {"Home after End", {{Qt::Key_End, none}, {Qt::Key_Home, none}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RichParent parent;
+        CRichEditCtrl edit;
+        ASSERT_TRUE(edit.Create(kMultiline | ES_READONLY, RECT{0, 0, 200, 60}, &parent, 5));
+        edit.SetWindowText(Paragraphs(10).c_str());
+        edit.SetFocus();
+        QWidget* widget = ui::WindowWidget(edit.m_hWnd);
+        for (const Press& p : c.keys) Key(widget, p.key, p.modifiers);
+        long from = -1, to = -1;
+        edit.GetSel(from, to);
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(to, c.to);
+    }
+    // Page Down moves the caret and the view by a page.
+    RichParent parent;
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(kMultiline | ES_READONLY, RECT{0, 0, 200, 60}, &parent, 5));
+    edit.SetWindowText(Paragraphs(10).c_str());
+    edit.SetFocus();
+    Key(ui::WindowWidget(edit.m_hWnd), Qt::Key_PageDown, Qt::NoModifier);
+    long from = -1, to = -1;
+    edit.GetSel(from, to);
+    EXPECT_GE(to, 14);
+    EXPECT_GE(edit.GetFirstVisibleLine(), 2);
+}
+
+void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
     QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(widget, &down);
     QCoreApplication::sendEvent(widget, &up);
     // (The release carries the state before the key went up.)
-    for (const auto& [modifier, modifierKey] :
-         {std::pair{Qt::ShiftModifier, Qt::Key_Shift}, std::pair{Qt::ControlModifier, Qt::Key_Control}}) {
+    for (const auto& [modifier, modifierKey] : {std::pair{Qt::ShiftModifier, Qt::Key_Shift},
+                                                std::pair{Qt::ControlModifier, Qt::Key_Control}}) {
         if (!(modifiers & modifier)) continue;
         QKeyEvent release(QEvent::KeyRelease, modifierKey, modifier);
         QCoreApplication::sendEvent(widget, &release);
