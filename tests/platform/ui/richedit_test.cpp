@@ -653,6 +653,26 @@ TEST(RichEdit, ClickOnALinkTellsTheParentTheLinksRange) {
     }
 }
 
+TEST(RichEdit, DoubleClickSelectsTheWordAndADragExtendsTheSelection) {
+    RichParent parent;
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(kMultiline | ES_READONLY, RECT{0, 0, 300, 60}, &parent, 5));
+    edit.SetWindowText("Hello world again");
+    long from = -1, to = -1;
+    edit.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 8));
+    edit.GetSel(from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 5);
+    // A press at the start and a drag to the far right select to the end of the line.
+    edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 8));
+    edit.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(290, 8));
+    edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(290, 8));
+    edit.GetSel(from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 17);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 // ---- keys, caret and read-only ----------------------------------------------------------------
 
 // A key pressed and let go as a person would, with Shift or Ctrl held around it.
