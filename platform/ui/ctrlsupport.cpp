@@ -22,6 +22,9 @@ void RegisterControlClasses() {
             {"Static", detail::StaticProc, 0, IDC_ARROW},
             {"Edit", detail::EditProc, CS_DBLCLKS, IDC_IBEAM},
             {"msctls_statusbar32", detail::StatusBarProc, CS_DBLCLKS | CS_HREDRAW, IDC_ARROW},
+            // Rich edit and progress bar.
+            {"RichEdit20A", detail::RichEditProc, CS_DBLCLKS, IDC_IBEAM},
+            {"msctls_progress32", detail::ProgressProc, 0, IDC_ARROW},
         };
         for (const Class& c : classes) {
             WNDCLASS wc{};

@@ -15,7 +15,8 @@
 
 namespace kovanta::ui {
 
-// Registers "Button", "Static", "Edit" and "msctls_statusbar32" once for the process; every
+// Registers the classes of the standard controls (the table in ctrlsupport.cpp: "Button",
+// "Static", "Edit", ...) once for the process; every
 // control's Create calls it, and so does whoever creates controls by class name (dialog
 // templates).
 void RegisterControlClasses();
@@ -27,6 +28,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Rich edit and progress bar.
+LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // State of one control window, kept beside the window and dropped with it at WM_NCDESTROY.
 struct ControlState {
