@@ -12,6 +12,7 @@
 #include "imaging/paint.h"
 #include "platform/gdi/crect.h"
 #include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/textdraw.h"
 
@@ -107,8 +108,13 @@ void CImageItem::DrawThumbnailCell(CDC* dc, RECT rect, bool imageFailed) {
 
 void CImageItem::PaintThumbnail(CDC* dc, const RECT& rect) {
     if (GetResult() != 1) return;
-    // Loads at once and may throw, or hands the load to a worker and draws what is here.
-    kovanta::CThumbnailSource::Current().Ensure(*this, rect);
+    // On a high-density screen the bitmap is asked for in the screen's own pixels, so that the
+    // picture stays sharp. Loads at once and may throw, or hands the load to a worker and draws
+    // what is here.
+    const int ratio =
+        dc->GetDeviceCaps(TECHNOLOGY) == DT_RASDISPLAY ? kovanta::DisplayPixelRatio() : 1;
+    const RECT wanted{0, 0, (rect.right - rect.left) * ratio, (rect.bottom - rect.top) * ratio};
+    kovanta::CThumbnailSource::Current().Ensure(*this, wanted);
     RECT fit;
     {
         std::lock_guard<std::mutex> guard(lock_);
