@@ -2,7 +2,9 @@
 // the user-interface thread never waits for a decoder. The screen drawing asks through
 // CThumbnailSource; each finished load (also a failed one, which the cell keeps) is told to
 // `loaded` on the worker thread with the cell's unique id. That callback may only post to the
-// user-interface thread, where the view marks the cell to be drawn again.
+// user-interface thread, where the view marks the cell to be drawn again. Cells that go away
+// tell the installed source; so the worker is destroyed right after it is uninstalled, before
+// any cell it served can go.
 #pragma once
 
 #include "album/thumbnailsource.h"

@@ -207,6 +207,47 @@ TEST(CellStateColours, FrameAndTextFollowTheStateBits) {
     }
 }
 
+TEST(CellTextBox, TheFontFollowsTheZoomAndKeepsAtLeastFourPixels) {
+    struct Case {
+        LONG stored;
+        double scale;
+        LONG drawn;
+    };
+    const Case cases[] = {
+        {12, 0.01, 36},       // 12 x 0.01 x 300
+        {-12, 0.01, -36},     // a character height stays one
+        {12, 0.0001, 4},      // a small zoom: still four pixels
+        {-12, 0.0001, -4},
+        {10, 0.001, 4},       // 3 truncated, raised to 4
+    };
+    for (const Case& c : cases) {
+        CImageItem cell(RECT{0, 0, 1000, 1000}, RECT{0, 0, 0, 0}, RECT{0, 0, 1000, 1000});
+        LOGFONT font;
+        cell.GetLogFont(font);
+        font.lfHeight = c.stored;
+        font.lfCharSet = 0;
+        cell.SetLogFont(font);
+        MemoryCanvas canvas(20, 20);
+        cell.DrawOnScreen(&canvas.dc, 0, 0, c.scale, c.scale, CItem::ST_HASTXT);
+        const LOGFONT drawn = cell.TextBoxFont();
+        EXPECT_EQ(drawn.lfHeight, c.drawn) << c.stored << " at " << c.scale;
+        EXPECT_EQ(drawn.lfCharSet, 1);
+        EXPECT_STREQ(drawn.lfFaceName, font.lfFaceName);
+    }
+}
+
+TEST_F(PageDraw, PortraitAndLandscapePagesOfALetterAlbumShareOneBox) {
+    for (BYTE orientation : {BYTE(0), BYTE(1)}) {
+        CAlbumPage turned;
+        turned.BuildFromLayout(&layout, orientation, &owner);
+        double width = 0, height = 0;
+        turned.GetPreviewScale(&width, &height);
+        EXPECT_NEAR(width, 12.7, 1e-9) << int(orientation);
+        EXPECT_NEAR(height, 13.55, 1e-9) << int(orientation);
+        EXPECT_EQ(turned.GetPaperWidth(), orientation ? 11.0 : 8.5);
+    }
+}
+
 TEST_F(PageDraw, PicturesLabelAndCardLandWhereTheGeometrySays) {
     page->GetCell(0)->SetFilePath(ImageFile("a.jpg"));
     page->GetCell(2)->SetText("Beach");
