@@ -300,6 +300,9 @@ CAlbumDoc::LoadReport CAlbumDoc::LoadAlbum(const std::string& bytes, CPageList& 
         if (item.IsKind(XPID_ALBUM)) {
             if (const CXProp* size = item.GetProps().Find(XPID_PAGESIZE); size && size->IsSet()) {
                 const SIZE micrometres = size->GetSize();
+                // A paper without area has no page to lay out or print.
+                if (micrometres.cx <= 0 || micrometres.cy <= 0)
+                    throw CLeadException(0, kovanta::InvalidAlbumFileText());
                 paperWidth_ = micrometres.cx / 25400.0;
                 paperHeight_ = micrometres.cy / 25400.0;
             }

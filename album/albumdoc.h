@@ -72,6 +72,7 @@ public:
 
     // ---- paper ----
     void GetPaperSize(double& width, double& height) const override;
+    std::string GetAlbumTitle() const override { return GetTitle().GetString(); }
     void SetPaperSize(double width, double height);
     const std::string& GetPaperName() const { return paperName_; }
     void SetPaperName(const std::string& name) { paperName_ = name; }

@@ -37,6 +37,9 @@ void CAlbumPage::Reset() {
     imageIndex_ = -1;
     paperWidth_ = 1.0;
     paperHeight_ = 1.0;
+    dropCell_ = -1;
+    dropShown_ = FALSE;
+    dropRight_ = FALSE;
 }
 
 void CAlbumPage::PaperForOrientation(double width, double height, BYTE orientation,

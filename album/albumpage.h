@@ -5,6 +5,7 @@
 
 #include "album/imageitem.h"
 #include "album/item.h"
+#include "album/pagegeometry.h"
 #include "platform/core/wintypes.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ class CExchangeItem;
 class CExchangeData;
 class IPageOwner;
 class ISyncMgr;
+class CAlbumCursor;
+class CScrollView;
 
 // Navigation commands between the cells of a page.
 enum : UINT {
@@ -79,6 +82,42 @@ public:
     // The cell to move to from `start` with a navigation command.
     int FindNeighbourCell(int start, UINT command) const;
 
+    // Drawing, hit tests and drop marks (albumpagedraw.cpp). The page's device rectangle (the
+    // CItem rectangle) is the box the view gives it; the paper, centred paper and frame
+    // rectangles follow from the last Draw or LayoutCells.
+
+    // Width and height in inches of the box one page of the album needs; the same for both
+    // orientations.
+    void GetPreviewScale(double* width, double* height) const;
+    // Draws the card, the selection frame, the cells, the label (or the placeholder's texts)
+    // and the drop marks. A page outside the clip box or in an empty box draws nothing.
+    void Draw(CDC* dc);
+    // Lays the page out in its box and gives every cell its device rectangle, without drawing.
+    void LayoutCells();
+    // The frame rectangle for kind ITEM, else the device rectangle.
+    RECT GetPartRect(DWORD kind) const;
+    // The page drop bar: a strip 4 pixels wide beside the paper, left or right of it.
+    RECT GetFrameRect(BOOL bRight) const override;
+    // TRUE when the point lies in the frame or in the tab area below its right part; a hit sets
+    // the PAGE kind bit.
+    DWORD HitTest(int x, int y) override;
+    // The kind bits after testing the page and then its cells in slot order; *cell gets the
+    // index of the cell hit, else -1. A point right of the frame sets TAIL, hit or not.
+    DWORD HitTestCell(int x, int y, int* cell);
+    // Shows or hides the page's or a cell's drop mark where the cursor points and invalidates
+    // its area in the view. A non-zero mode marks the page.
+    void MarkDropTarget(CScrollView* view, const CAlbumCursor* cursor, BOOL show, UINT mode);
+    // Invalidates in the view the device rectangle of every cell marked to be drawn again.
+    void InvalidateRefreshedCells(CScrollView* view) const;
+    // Where the cells go on a device with the given resolution and physical offset.
+    kovanta::PrintPlacement GetPrintPlacement(double pixelsPerInchX, double pixelsPerInchY,
+                                              POINT physicalOffset) const;
+    const RECT& GetPaperRect() const { return paperRect_; }
+    const RECT& GetCentredPaperRect() const { return centredPaperRect_; }
+    int GetDropCell() const { return dropCell_; }
+    BOOL IsDropMarkShown() const { return dropShown_; }
+    BOOL IsDropSideRight() const { return dropRight_; }
+
     // The paper of an album (width x height inches) in an orientation: portrait pages are the
     // short side wide, landscape pages the long side.
     static void PaperForOrientation(double width, double height, BYTE orientation,
@@ -91,6 +130,15 @@ private:
     void TakePaperFromOwner();
     // Slot i, made with a default cell (and any slots before it) when missing.
     CImageItem* EnsureCell(int i);
+    // The geometry of the page in its box; stores the paper rectangles when it is valid.
+    kovanta::PageGeometry LayOut();
+    // Device pixels per layout unit on the laid-out paper.
+    double CellScaleX() const;
+    double CellScaleY() const;
+    void DrawCard(CDC* dc, const kovanta::PageGeometry& page) const;
+    void DrawCells(CDC* dc);
+    void DrawLabel(CDC* dc, const RECT& tab) const;
+    void DrawEmptyPageTexts(CDC* dc) const;
 
     IPageOwner* owner_ = nullptr;
     std::vector<std::unique_ptr<CImageItem>> cells_;
@@ -99,4 +147,10 @@ private:
     double paperWidth_ = 1.0;
     double paperHeight_ = 1.0;
     int placeCount_ = 0;
+    RECT paperRect_ = {};
+    RECT centredPaperRect_ = {};
+    RECT frameRect_ = {};
+    int dropCell_ = -1;
+    BOOL dropShown_ = FALSE;
+    BOOL dropRight_ = FALSE;
 };

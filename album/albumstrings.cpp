@@ -61,6 +61,11 @@ const EnglishText kEnglish[] = {
      "\"%s\" was incomplete when it was opened. Saving replaces it with the pages that were read. Do you want to replace it?"},
     {IDS_ALBUM_UNUSABLE_FILE_NAMES,
      "%d images of this album have file names that are not valid UTF-8. They are shown without their pictures and saved without those names; their texts and places are kept."},
+    {IDS_CELL_NO_FILE, " "},
+    {IDS_CELL_LOAD_ERROR, "FILE LOADING ERROR"},
+    {IDS_EMPTY_PAGE, "Empty"},
+    {IDS_EMPTY_PAGE_HINT, "Select one or more images"},
+    {IDS_EMPTY_PAGE_HINT_MORE, "and Drag&Drop here"},
 };
 
 }  // namespace

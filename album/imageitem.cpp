@@ -5,6 +5,7 @@
 #include "album/exchangedata.h"
 #include "album/leadexception.h"
 #include "album/numbertext.h"
+#include "album/thumbnailsource.h"
 #include "exif/imageinfo.h"
 #include "platform/core/paths.h"
 #include "platform/core/strformat.h"
@@ -62,6 +63,7 @@ CImageItem::CImageItem(const RECT& place, const RECT& image, const RECT& text) {
 }
 
 CImageItem::~CImageItem() {
+    kovanta::CThumbnailSource::Current().Forget(*this);
     FreeBitmap();
 }
 
@@ -495,7 +497,7 @@ int CImageItem::LoadThumbnail(int width, int height, const std::atomic<bool>* st
     return result_;
 }
 
-int CImageItem::EnsureThumbnail(int width, int height) {
+int CImageItem::EnsureThumbnail(int width, int height, const std::atomic<bool>* stop) {
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (GetLoadStateLocked() == LS_LOADED && bitmap_ && width > bitmap_->Width() &&
@@ -503,7 +505,33 @@ int CImageItem::EnsureThumbnail(int width, int height) {
             FreeBitmapLocked();
         if (GetLoadStateLocked() != LS_NOT_LOADED) return result_;
     }
-    return LoadThumbnail(width, height, nullptr);
+    return LoadThumbnail(width, height, stop);
+}
+
+RECT CImageItem::FitLocked(const RECT& box) const {
+    int width = info_.width, height = info_.height;
+    if (rotation_ % 180 != 0) std::swap(width, height);
+    return FitImageRect(width, height, box, sizing_);
+}
+
+RECT CImageItem::GetFittedImageRect(const RECT& box) {
+    std::lock_guard<std::mutex> guard(lock_);
+    ReadFileInfoLocked();
+    return FitLocked(box);
+}
+
+void CImageItem::EnsureThumbnailFor(const RECT& box, const std::atomic<bool>* stop) {
+    const RECT fit = GetFittedImageRect(box);
+    if (GetResult() != 1) return;
+    EnsureThumbnail(fit.right - fit.left, fit.bottom - fit.top, stop);
+}
+
+BOOL CImageItem::NeedsThumbnailFor(const RECT& box) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!HasImageLocked() || result_ != 1) return FALSE;
+    if (!infoRead_ || !loaded_ || !bitmap_) return TRUE;
+    const RECT fit = FitLocked(box);
+    return fit.right - fit.left > bitmap_->Width() && fit.bottom - fit.top > bitmap_->Height();
 }
 
 void CImageItem::FreeBitmap() {

@@ -114,7 +114,15 @@ public:
     // rotation fails, and the failure is kept until the bitmap or the path is reset.
     int LoadThumbnail(int width, int height, const std::atomic<bool>* stop);
     // Reloads when the request is larger than the bitmap in both directions.
-    int EnsureThumbnail(int width, int height);
+    int EnsureThumbnail(int width, int height, const std::atomic<bool>* stop = nullptr);
+    // The part of `box` the image takes, turned as the cell turns it and sized by its sizing
+    // mode; reads the image information when it was not read yet.
+    RECT GetFittedImageRect(const RECT& box);
+    // EnsureThumbnail for the image fitted into `box`.
+    void EnsureThumbnailFor(const RECT& box, const std::atomic<bool>* stop);
+    // Whether EnsureThumbnailFor(box) has work to do (reading the information or loading),
+    // answered without touching the file.
+    BOOL NeedsThumbnailFor(const RECT& box) const;
     void FreeBitmap();
     // The loaded bitmap, shared with the drawing; nullptr when not loaded.
     std::shared_ptr<const kovanta::imaging::Bitmap> GetBitmap() const;
@@ -135,7 +143,36 @@ public:
     DWORD HitTest(int x, int y) override;
     DWORD HitTestPlace(int x, int y);
 
+    // Drawing (imageitemdraw.cpp). The frame colour and the mask the text colour is XORed with,
+    // for the SEL, FOC and INACT bits of a cell's flags.
+    struct StateColors {
+        COLORREF frame;
+        COLORREF textMask;
+    };
+    static StateColors GetStateColors(UINT flags);
+    // Draws the cell on an album page whose paper starts at (x, y) with sx x sy device pixels
+    // per layout unit; `flags` are the cell's own flags. The cell's device rectangle becomes
+    // its place scaled so. Throws CLeadException when its image cannot be loaded or painted;
+    // the failure is kept, so the cell shows its error text from then on.
+    void DrawOnScreen(CDC* dc, int x, int y, double sx, double sy, UINT flags);
+    // The same with the image part in its error state and no imaging call at all: what the page
+    // draws for a cell whose DrawOnScreen threw.
+    void DrawFailedOnScreen(CDC* dc, int x, int y, double sx, double sy, UINT flags);
+    // Draws the cell as an entry of the thumbnail list in `rect`.
+    void PaintThumbnailList(CDC* dc, const RECT& rect);
+    // The text box's font at the scale of the last drawing: the cell's font, its height scaled,
+    // at least 4 pixels.
+    LOGFONT TextBoxFont() const;
+
 private:
+    void DrawCell(CDC* dc, int x, int y, double sx, double sy, UINT flags, bool imageFailed);
+    void DrawThumbnailCell(CDC* dc, RECT rect, bool imageFailed);
+    void PaintThumbnail(CDC* dc, const RECT& rect);
+    void PaintBitmapClipped(CDC* dc, const RECT& fit, const RECT& clip);
+    void DrawCellText(CDC* dc, RECT rect, COLORREF textColor);
+    static void DrawStateText(CDC* dc, const RECT& rect, UINT id);
+    static void DrawTextBox(CDC* dc, RECT rect, const std::string& text, int align, BOOL wrap);
+
     void SetFilePathLocked(const std::string& path);
     void ResetTextLocked();
     void FreeBitmapLocked();
@@ -144,6 +181,7 @@ private:
     bool HasImageLocked() const;
     int GetLoadStateLocked() const;
     std::string FileTextLocked(int kind) const;
+    RECT FitLocked(const RECT& box) const;
     static bool ReadExif(const std::string& path);
 
     mutable std::mutex lock_;
@@ -167,6 +205,8 @@ private:
     bool infoRead_ = false;
     bool loaded_ = false;
     int result_ = 1;
+    // Device pixels per layout unit across, of the last drawing: the text box's font follows.
+    double scaleX_ = 1.0;
     // Counts every change of path or bitmap, so that a load finished after one is not published.
     std::uint64_t generation_ = 0;
 };

@@ -100,6 +100,8 @@
 #define IDS_SIZE_GB 3035
 #define IDS_ALBUM_SAVE_FILTER 61226
 #define IDS_LAYOUT_FILE 61245
+#define IDS_CELL_NO_FILE 61251
+#define IDS_CELL_LOAD_ERROR 61252
 #define IDS_UNDO_DRAG_PAGES 61257
 #define IDS_UNDO_CUT_PAGES 61266
 #define IDS_STATUS_ALBUM_SELECTED 61280
@@ -112,6 +114,9 @@
 // The declaration of the album's text form: no language changes it, so the bundles do not
 // carry it and the album model's English table gives it.
 #define IDS_XML_DECLARATION 61288
+#define IDS_EMPTY_PAGE 61290
+#define IDS_EMPTY_PAGE_HINT 61291
+#define IDS_EMPTY_PAGE_HINT_MORE 61292
 #define IDS_LAYOUT_LIST_EMPTY 61297
 #define IDS_NO_EXIF_INFO_MARKUP 61302
 #define IDS_CELL_TEXT_FACE 61311

@@ -372,6 +372,8 @@ TEST_F(AlbumDocTest, AFailedOpenLeavesTheOpenAlbumAsItWas) {
     ASSERT_TRUE(doc->OnSaveDocument(good.c_str()));
     doc->SetPathName(good.c_str(), FALSE);
     ASSERT_TRUE(doc->OnOpenDocument(good.c_str()));
+    double goodWidth = 0, goodHeight = 0;
+    doc->GetPaperSize(goodWidth, goodHeight);
     struct Case {
         const char* name;
         std::string bytes;
@@ -382,6 +384,13 @@ TEST_F(AlbumDocTest, AFailedOpenLeavesTheOpenAlbumAsItWas) {
         {"badtype.abm",
          "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"yes\" ?>\n<Album>\n"
          "<Page><LayoutSize>0 0</LayoutSize></Page>\n</Album>\n"},
+        // A paper without area: nothing could be laid out on it.
+        {"zeropaper.abm",
+         "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"yes\" ?>\n<Album>\n"
+         "<PageSize>0 279400</PageSize>\n</Album>\n"},
+        {"negativepaper.abm",
+         "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"yes\" ?>\n<Album>\n"
+         "<PageSize>215900 -279400</PageSize>\n</Album>\n"},
     };
     for (const Case& c : cases) {
         const std::string path = ScratchPath(c.name);
@@ -392,6 +401,10 @@ TEST_F(AlbumDocTest, AFailedOpenLeavesTheOpenAlbumAsItWas) {
         EXPECT_EQ(doc->GetPageCount(), 1) << c.name;
         EXPECT_EQ(doc->GetAlbumPath(), good) << c.name;
         EXPECT_TRUE(doc->IsHoldingFile()) << c.name;
+        double w = 0, h = 0;
+        doc->GetPaperSize(w, h);
+        EXPECT_EQ(w, goodWidth) << c.name;
+        EXPECT_EQ(h, goodHeight) << c.name;
     }
 }
 

@@ -24,6 +24,7 @@ public:
         width = paperWidth;
         height = paperHeight;
     }
+    std::string GetAlbumTitle() const override { return "Album"; }
     void ChangeCell(int page, int cell, const std::string& path, BOOL setFile) override {
         changes.emplace_back(page, cell, path, bool(setFile));
     }
