@@ -32,6 +32,8 @@ CHelpLibrary::CHelpLibrary(const std::string& helpFile, const std::string& colle
         folder = temporary_->path();
     }
     engine_ = std::make_unique<QHelpEngine>(QDir(folder).filePath(kCollectionName));
+    // The collection is ours to write: it records the help file and holds the search index.
+    engine_->setReadOnly(false);
     engine_->setUsesFilterEngine(true);
     if (!engine_->setupData()) return;
     const QString file = QFileInfo(QString::fromStdString(helpFile)).absoluteFilePath();
