@@ -88,10 +88,17 @@ void CHelpWindow::Load(const std::string& helpFile) {
 
     QHelpContentWidget* contents = engine.contentWidget();
     connect(contents, &QHelpContentWidget::linkActivated, this, &CHelpWindow::ShowPage);
-    connect(browser_, &QTextBrowser::sourceChanged, contents, [contents](const QUrl& url) {
-        const QModelIndex at = contents->indexOf(url.adjusted(QUrl::RemoveFragment));
+    // The tree marks the page shown, also when the page came before the tree was filled.
+    const auto markPage = [this, contents] {
+        const QModelIndex at = contents->indexOf(browser_->source().adjusted(QUrl::RemoveFragment));
         if (at.isValid()) contents->setCurrentIndex(at);
-    });
+    };
+    connect(browser_, &QTextBrowser::sourceChanged, contents, markPage);
+    connect(engine.contentModel(), &QHelpContentModel::contentsCreated, contents,
+            [contents, markPage] {
+                contents->expandToDepth(0);
+                markPage();
+            });
     tabs_->addTab(contents, "Contents");
 
     QHelpIndexWidget* index = engine.indexWidget();
