@@ -7,6 +7,7 @@ set -euo pipefail
 build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev
+    qt6-tools-dev qt6-documentation-tools libqt6help6 libqt6sql6-sqlite
     libjpeg62-turbo-dev libtiff-dev libpng-dev
     fonts-liberation2 fonts-dejavu-core
 )

@@ -67,7 +67,8 @@ CSingleInstanceApp::CSingleInstanceApp(std::string instanceName)
 CSingleInstanceApp::~CSingleInstanceApp() = default;
 
 void CSingleInstanceApp::Elect(const InstanceRequest& request) {
-    m_lock = std::make_unique<kovanta::viewer::CInstanceLock>(m_instanceName, request);
+    m_lock = std::make_unique<kovanta::CInstanceLock>(m_instanceName,
+                                                      kovanta::viewer::EncodeRequest(request));
 }
 
 void CSingleInstanceApp::ListenForLaterInstances() {
@@ -75,10 +76,15 @@ void CSingleInstanceApp::ListenForLaterInstances() {
     m_requestTarget = std::make_unique<QObject>();
     QObject* target = m_requestTarget.get();
     // The worker only queues the request; it is handled here, on this thread, by its loop.
-    m_listener = std::make_unique<kovanta::viewer::CInstanceListener>(
-        m_lock->ListenSocket(), [this, target](const InstanceRequest& request) {
+    m_listener = std::make_unique<kovanta::CInstanceListener>(
+        m_lock->ListenSocket(), kovanta::viewer::kMaxRequestPayload,
+        [this, target](const std::string& payload) {
+            std::optional<InstanceRequest> request = kovanta::viewer::DecodeRequest(payload);
+            if (!request) return false;
             QMetaObject::invokeMethod(
-                target, [this, request] { HearLaterInstance(request); }, Qt::QueuedConnection);
+                target, [this, request = *request] { HearLaterInstance(request); },
+                Qt::QueuedConnection);
+            return true;
         });
 }
 

@@ -9,8 +9,9 @@
 
 #include "platform/ui/winapp.h"
 #include "viewer/commandline.h"
-#include "viewer/instancelistener.h"
-#include "viewer/instancelock.h"
+#include "platform/core/instancelistener.h"
+#include "platform/core/instancelock.h"
+#include "viewer/instancerequest.h"
 #include "viewer/kovantaappservices.h"
 #include "viewer/startupguards.h"
 
@@ -40,11 +41,11 @@ private:
     // On the user-interface thread: what a later instance asked for.
     void HearLaterInstance(const kovanta::viewer::InstanceRequest& request);
     std::string m_instanceName;
-    std::unique_ptr<kovanta::viewer::CInstanceLock> m_lock;
+    std::unique_ptr<kovanta::CInstanceLock> m_lock;
     // Lives on the user-interface thread: the listener's requests are queued to it.
     std::unique_ptr<QObject> m_requestTarget;
     // Declared last: destroyed first, so no request is queued to a target that is gone.
-    std::unique_ptr<kovanta::viewer::CInstanceListener> m_listener;
+    std::unique_ptr<kovanta::CInstanceListener> m_listener;
 };
 
 class CKovantaApp : public CSingleInstanceApp {

@@ -326,7 +326,8 @@ TEST_F(KovantaStart, ALaterInstanceIsHeardWhileASilentPeerIsConnected) {
     ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
     // Answered while this thread is busy here: the request is read off it.
-    EXPECT_TRUE(CInstanceLock::Send(socketPath, InstanceRequest{InstanceRequest::kOpenAlbum, album}));
+    EXPECT_TRUE(kovanta::CInstanceLock::Send(
+        socketPath, EncodeRequest(InstanceRequest{InstanceRequest::kOpenAlbum, album})));
     // Handled only by this thread's loop.
     EXPECT_NE(Album(frame)->GetPathName().StdString(), album);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);

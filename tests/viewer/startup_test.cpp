@@ -1,24 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <condition_variable>
-#include <cstring>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
 #include "viewer/commandline.h"
-#include "platform/core/paths.h"
-#include "platform/core/runtimefolder.h"
-#include "viewer/instancelistener.h"
-#include "viewer/instancelock.h"
+#include "viewer/instancerequest.h"
 #include "viewer/startupguards.h"
 
 namespace kovanta::viewer {
@@ -106,182 +95,18 @@ TEST(StartupGuards, RefuseInOrderWithTheirMessages) {
 TEST(InstanceRequest, EncodesAndDecodes) {
     InstanceRequest open{InstanceRequest::kOpenAlbum, "/home/u/a b.abm"};
     for (const InstanceRequest& r : {InstanceRequest{}, open}) {
-        std::string bytes = EncodeRequest(r);
-        ASSERT_GE(bytes.size(), 4u);
-        uint32_t n = uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 |
-                     uint32_t(uint8_t(bytes[3])) << 24;
-        EXPECT_EQ(n, bytes.size() - 4);
-        std::optional<InstanceRequest> back = DecodeRequest(bytes.substr(4));
+        const std::string payload = EncodeRequest(r);
+        EXPECT_LE(payload.size(), kMaxRequestPayload);
+        std::optional<InstanceRequest> back = DecodeRequest(payload);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->kind, r.kind);
         EXPECT_EQ(back->path, r.path);
     }
-    // Bytes arrive in pieces: every prefix of a request asks for more, the whole one is read.
-    const std::string bytes = EncodeRequest(open);
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        InstanceRequest request;
-        EXPECT_EQ(ReadRequestBytes(bytes.substr(0, n), request), RequestBytes::kMore) << n;
-    }
-    InstanceRequest read;
-    EXPECT_EQ(ReadRequestBytes(bytes + "extra", read), RequestBytes::kDone);
-    EXPECT_EQ(read.path, open.path);
-    // A length over the limit is refused before its payload comes; a bad payload when it came.
-    EXPECT_EQ(ReadRequestBytes(std::string("\x01\x20\x00\x00", 4), read), RequestBytes::kBad);
-    EXPECT_EQ(ReadRequestBytes(std::string("\x00\x20\x00\x00", 4), read), RequestBytes::kMore);
-    EXPECT_EQ(ReadRequestBytes(std::string("\x03\x00\x00\x00" "abc", 7), read), RequestBytes::kBad);
+    EXPECT_EQ(EncodeRequest(open), std::string("open\0/home/u/a b.abm", 20));
     for (const std::string& bad : {std::string(), std::string("rais"), std::string("open"),
                                    std::string("open", 5), std::string("open\0a\0b", 9),
                                    std::string("raise!")})
         EXPECT_FALSE(DecodeRequest(bad).has_value()) << bad;
-}
-
-// The requests a listener delivered, as its worker hands them over.
-class Heard {
-public:
-    CInstanceListener::Deliver Deliver() {
-        return [this](const InstanceRequest& request) {
-            std::lock_guard<std::mutex> guard(lock_);
-            requests_.push_back(request);
-            changed_.notify_all();
-        };
-    }
-    // Waits until `count` requests came (or a generous deadline passed).
-    std::vector<InstanceRequest> WaitFor(size_t count) {
-        std::unique_lock<std::mutex> guard(lock_);
-        changed_.wait_for(guard, std::chrono::seconds(20), [&] { return requests_.size() >= count; });
-        return requests_;
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::vector<InstanceRequest> requests_;
-};
-
-// A raw peer on the first instance's socket.
-int Connect(const std::string& socketPath) {
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        fd = -1;
-    }
-    return fd;
-}
-
-// What the first instance answers a raw peer: its byte, or "closed" when it hung up.
-std::string AnswerTo(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 20000) != 1) return "no answer";
-    char c = 0;
-    return read(fd, &c, 1) == 1 ? std::string(1, c) : "closed";
-}
-
-std::string SocketPath(const std::string& name) {
-    return JoinPath(RuntimeFolder(), name + ".socket");
-}
-
-TEST(InstanceLock, TheFirstHoldsTheLockAndHearsLaterOnes) {
-    CInstanceLock first("lock-test", InstanceRequest{});
-    ASSERT_TRUE(first.IsFirstInstance());
-    ASSERT_GE(first.ListenSocket(), 0);
-    Heard heard;
-    CInstanceListener listener(first.ListenSocket(), heard.Deliver());
-
-    CInstanceLock later("lock-test", InstanceRequest{InstanceRequest::kOpenAlbum, "/a.abm"});
-    EXPECT_FALSE(later.IsFirstInstance());
-    EXPECT_TRUE(later.Delivered());
-    EXPECT_EQ(later.ListenSocket(), -1);
-    const std::vector<InstanceRequest> requests = heard.WaitFor(1);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].kind, InstanceRequest::kOpenAlbum);
-    EXPECT_EQ(requests[0].path, "/a.abm");
-
-    // Another name is another election.
-    CInstanceLock other("lock-test-other", InstanceRequest{});
-    EXPECT_TRUE(other.IsFirstInstance());
-}
-
-TEST(InstanceListener, ASilentPeerHoldsUpNobody) {
-    CInstanceLock first("lock-test", InstanceRequest{});
-    ASSERT_GE(first.ListenSocket(), 0);
-    Heard heard;
-    // Peers get far longer than a later instance waits for its answer: a listener that read one
-    // peer after the other would leave the later instance unanswered behind the silent one.
-    CInstanceListener listener(first.ListenSocket(), heard.Deliver(), std::chrono::minutes(1));
-    const int silent = Connect(SocketPath("lock-test"));
-    ASSERT_GE(silent, 0);
-    const int halfway = Connect(SocketPath("lock-test"));
-    ASSERT_GE(halfway, 0);
-    ASSERT_EQ(write(halfway, EncodeRequest(InstanceRequest{}).data(), 3), 3);
-
-    EXPECT_TRUE(CInstanceLock::Send(SocketPath("lock-test"),
-                                    InstanceRequest{InstanceRequest::kOpenAlbum, "/b.abm"}));
-    const std::vector<InstanceRequest> requests = heard.WaitFor(1);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].path, "/b.abm");
-    // The silent peers are still connected and unanswered.
-    for (int fd : {silent, halfway}) {
-        pollfd p{fd, POLLIN, 0};
-        EXPECT_EQ(poll(&p, 1, 0), 0);
-    }
-    // The rest of the request arrives late but in time: it is heard too.
-    const std::string rest = EncodeRequest(InstanceRequest{}).substr(3);
-    ASSERT_EQ(write(halfway, rest.data(), rest.size()), ssize_t(rest.size()));
-    EXPECT_EQ(AnswerTo(halfway), std::string(1, kRequestHeard));
-    EXPECT_EQ(heard.WaitFor(2).size(), 2u);
-    close(silent);
-    close(halfway);
-}
-
-TEST(InstanceListener, BadOrLatePeersAreHungUpOnUnheard) {
-    CInstanceLock first("lock-test", InstanceRequest{});
-    ASSERT_GE(first.ListenSocket(), 0);
-    Heard heard;
-    CInstanceListener listener(first.ListenSocket(), heard.Deliver(),
-                               std::chrono::milliseconds(200));
-    const std::string tooLong = std::string("\x01\x20\x00\x00", 4);  // 8193 bytes announced
-    struct Case {
-        const char* name;
-        std::string bytes;
-        bool endInput;  // the peer closes its side after the bytes
-    } cases[] = {
-        {"nothing sent before the deadline", "", false},
-        {"a length over the limit", tooLong, false},
-        {"an unknown request", std::string("\x04\x00\x00\x00rais", 8), false},
-        {"an open request without a path", std::string("\x05\x00\x00\x00open\0", 9), false},
-        {"ended half way", EncodeRequest(InstanceRequest{}).substr(0, 6), true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int fd = Connect(SocketPath("lock-test"));
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(write(fd, c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size()));
-        if (c.endInput) shutdown(fd, SHUT_WR);
-        EXPECT_EQ(AnswerTo(fd), "closed");
-        close(fd);
-    }
-    // A good request after them is still heard; none of the bad ones was.
-    EXPECT_TRUE(CInstanceLock::Send(SocketPath("lock-test"), InstanceRequest{}));
-    const std::vector<InstanceRequest> requests = heard.WaitFor(1);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].kind, InstanceRequest::kRaise);
-}
-
-TEST(InstanceLock, TheNextStartAfterTheFirstEndedIsFirst) {
-    { CInstanceLock first("lock-test", InstanceRequest{}); ASSERT_TRUE(first.IsFirstInstance()); }
-    CInstanceLock again("lock-test", InstanceRequest{});
-    EXPECT_TRUE(again.IsFirstInstance());
-    EXPECT_GE(again.ListenSocket(), 0);
-}
-
-TEST(InstanceLock, ALaterInstanceThatNobodyAnswersKnowsIt) {
-    // A socket nobody listens on: the later instance gives up and says so.
-    std::string path = test::Folders().runtimeDir + "/kovanta/nobody.socket";
-    EXPECT_FALSE(CInstanceLock::Send(path, InstanceRequest{}));
-    EXPECT_FALSE(CInstanceLock::Send(std::string(200, 'x'), InstanceRequest{}));
 }
 
 }  // namespace

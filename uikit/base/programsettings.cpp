@@ -94,6 +94,10 @@ CString LoadStr(UINT id) {
     return text;
 }
 
+CString CompiledHelpFileName(const CString& helpFile) {
+    return CString(std::string(kovanta::PathStem(helpFile.StdString())) + ".qch");
+}
+
 BOOL GetHelpFolder(CString* folder) {
     CRegSettings settings;
     CString language, helpPath;
@@ -116,7 +120,8 @@ BOOL GetHelpFolder(CString* folder) {
         candidates.push_back(CString(kovanta::JoinPath(programFolder, "Locale/" + language)));
     candidates.push_back(programFolder);
     for (const CString& candidate : candidates) {
-        if (!kovanta::FileExists(kovanta::JoinPath(candidate, helpFile))) continue;
+        if (!kovanta::FileExists(kovanta::JoinPath(candidate, CompiledHelpFileName(helpFile))))
+            continue;
         if (!settings.SetString(REG_HELP_PATH, candidate)) return FALSE;
         *folder = candidate;
         return TRUE;

@@ -61,11 +61,15 @@ LPCTSTR LoadStringStatic(UINT id);
 // The string-table text `id` of the resources in force; empty when it is missing.
 CString LoadStr(UINT id);
 
+// The compiled help file on disk that stands for the help file name the programs pass
+// ("Kovanta.chm" is "Kovanta.qch" beside it): the name with its extension replaced.
+CString CompiledHelpFileName(const CString& helpFile);
+
 // The folder of the help file: the "HelpPath" setting when set (a trailing separator is
 // dropped); else the first of the current language's folder below "Locale" in the program
-// folder and the program folder itself that holds the help file, which is then written to
-// "HelpPath". FALSE with `folder` untouched when no help file is found or the setting cannot
-// be written.
+// folder and the program folder itself that holds the compiled help file, which is then
+// written to "HelpPath". FALSE with `folder` untouched when no help file is found or the
+// setting cannot be written.
 BOOL GetHelpFolder(CString* folder);
 
 // The arguments of a help request: the caller's identity (our process id: a window named to

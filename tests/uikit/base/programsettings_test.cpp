@@ -38,6 +38,8 @@ using namespace std::chrono_literals;
 
 const std::string kCommon = "Software\\Kovanta\\Common";
 const std::string kHelpFile = "Kovanta.chm";
+// The compiled help file on disk that stands for it.
+const std::string kCompiledHelpFile = "Kovanta.qch";
 
 std::string UserString(const std::string& key, const std::string& name) {
     std::string value;
@@ -175,7 +177,7 @@ TEST(HelpFolder, StoredFolderOrTheFirstHoldingTheHelpFile) {
         {"stored folder, not checked",
          "English",
          "/docs/help",
-         {kHelpFile},
+         {kCompiledHelpFile},
          "TRUE /docs/help",
          "/docs/help"},
         {"stored folder with a trailing separator",
@@ -188,38 +190,44 @@ TEST(HelpFolder, StoredFolderOrTheFirstHoldingTheHelpFile) {
         {"language folder before the program folder",
          "English",
          std::nullopt,
-         {"Locale/English/" + kHelpFile, kHelpFile},
+         {"Locale/English/" + kCompiledHelpFile, kCompiledHelpFile},
          "TRUE @/Locale/English",
          "@/Locale/English"},
         {"empty stored folder counts as none",
          "English",
          "",
-         {"Locale/English/" + kHelpFile, kHelpFile},
+         {"Locale/English/" + kCompiledHelpFile, kCompiledHelpFile},
          "TRUE @/Locale/English",
          "@/Locale/English"},
-        {"program folder", "English", std::nullopt, {kHelpFile}, "TRUE @", "@"},
+        {"program folder", "English", std::nullopt, {kCompiledHelpFile}, "TRUE @", "@"},
         {"no language: the Locale folder itself",
          nullptr,
          std::nullopt,
-         {"Locale/" + kHelpFile, kHelpFile},
+         {"Locale/" + kCompiledHelpFile, kCompiledHelpFile},
          "TRUE @/Locale",
          "@/Locale"},
         {"empty language: the Locale folder itself",
          "",
          std::nullopt,
-         {"Locale/" + kHelpFile},
+         {"Locale/" + kCompiledHelpFile},
          "TRUE @/Locale",
          "@/Locale"},
         {"a folder named like the help file is no help file",
          "English",
          std::nullopt,
-         {"Locale/English/" + kHelpFile + "/x", kHelpFile},
+         {"Locale/English/" + kCompiledHelpFile + "/x", kCompiledHelpFile},
          "TRUE @",
          "@"},
         {"language leading out of Locale is not searched",
          "../English",
          std::nullopt,
-         {"English/" + kHelpFile},
+         {"English/" + kCompiledHelpFile},
+         "FALSE untouched",
+         "<none>"},
+        {"the name the programs pass is not the compiled file",
+         "English",
+         std::nullopt,
+         {"Locale/English/" + kHelpFile, kHelpFile},
          "FALSE untouched",
          "<none>"},
         {"no help file",
@@ -253,7 +261,7 @@ TEST(HelpFolder, StoredFolderOrTheFirstHoldingTheHelpFile) {
 
 TEST(HelpFolder, FoundFolderThatCannotBeStoredIsNoHelpFolder) {
     const std::string folder = ProgramFolder("unwritable", false);
-    WriteFileBytes(folder + "/" + kHelpFile, "help");
+    WriteFileBytes(folder + "/" + kCompiledHelpFile, "help");
     SetLanguage("English");
     // The user scope cannot be read or written: a folder stands in its place.
     std::filesystem::create_directories(UserSettingsFile());

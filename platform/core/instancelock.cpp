@@ -1,4 +1,4 @@
-#include "viewer/instancelock.h"
+#include "platform/core/instancelock.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,21 +12,18 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/bytes.h"
 #include "platform/core/paths.h"
 #include "platform/core/runtimefolder.h"
 
-namespace kovanta::viewer {
+namespace kovanta {
 namespace {
 
-constexpr char kRaise[] = "raise";
-constexpr char kOpen[] = "open";
 // How long a later instance tries to reach a first one that holds the lock but may not listen
 // yet (it takes the lock before it binds its socket).
 constexpr auto kConnectPatience = std::chrono::seconds(1);
 constexpr auto kConnectRetry = std::chrono::milliseconds(20);
 constexpr auto kSendTimeout = std::chrono::milliseconds(1000);
-// How long a later instance waits for the first to answer: the first may still be starting.
-constexpr auto kAnswerTimeout = std::chrono::seconds(10);
 
 bool FillAddress(const std::string& path, sockaddr_un* address) {
     std::memset(address, 0, sizeof *address);
@@ -88,40 +85,31 @@ bool PeerIsSameUser(int fd) {
            cred.uid == geteuid();
 }
 
-std::string EncodeRequest(const InstanceRequest& request) {
-    std::string payload = request.kind == InstanceRequest::kOpenAlbum
-                              ? std::string(kOpen) + '\0' + request.path
-                              : std::string(kRaise);
-    uint32_t n = uint32_t(payload.size());
-    std::string bytes;
-    for (int i = 0; i < 4; ++i) bytes += char((n >> (8 * i)) & 0xFF);
-    return bytes + payload;
+std::string FrameMessage(std::string_view payload) {
+    ByteWriter writer;
+    writer.WriteU32(std::uint32_t(payload.size()));
+    writer.WriteBytes(payload.data(), payload.size());
+    return writer.Take();
 }
 
-std::optional<InstanceRequest> DecodeRequest(const std::string& payload) {
-    if (payload == kRaise) return InstanceRequest{};
-    const size_t head = sizeof kOpen;  // "open" and its zero byte
-    if (payload.size() > head && payload.compare(0, head, std::string(kOpen, head)) == 0) {
-        std::string path = payload.substr(head);
-        if (path.find('\0') != std::string::npos) return std::nullopt;
-        return InstanceRequest{InstanceRequest::kOpenAlbum, path};
-    }
-    return std::nullopt;
+MessageBytes ReadMessageBytes(std::string_view received, std::size_t maxPayload,
+                              std::string& payload) {
+    ByteReader reader(received);
+    std::uint32_t n = 0;
+    if (!reader.ReadU32(n)) return MessageBytes::kMore;
+    if (n > maxPayload) return MessageBytes::kBad;
+    if (reader.Remaining() < n) return MessageBytes::kMore;
+    payload.assign(received.substr(reader.Position(), n));
+    return MessageBytes::kDone;
 }
 
-RequestBytes ReadRequestBytes(std::string_view received, InstanceRequest& request) {
-    if (received.size() < 4) return RequestBytes::kMore;
-    const auto byte = [&](size_t i) { return uint32_t(uint8_t(received[i])); };
-    const uint32_t n = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
-    if (n > kMaxRequestPayload) return RequestBytes::kBad;
-    if (received.size() - 4 < n) return RequestBytes::kMore;
-    std::optional<InstanceRequest> decoded = DecodeRequest(std::string(received.substr(4, n)));
-    if (!decoded) return RequestBytes::kBad;
-    request = std::move(*decoded);
-    return RequestBytes::kDone;
+std::string CInstanceLock::SocketPath(const std::string& name) {
+    const std::string folder = RuntimeFolder();
+    return folder.empty() ? std::string() : JoinPath(folder, name + ".socket");
 }
 
-CInstanceLock::CInstanceLock(const std::string& name, const InstanceRequest& request) {
+CInstanceLock::CInstanceLock(const std::string& name, std::string_view payload,
+                             std::chrono::milliseconds answerTimeout) {
     std::string folder = RuntimeFolder();
     if (folder.empty()) return;  // no safe place: run alone
     std::string lockPath = JoinPath(folder, name + ".lock");
@@ -130,7 +118,7 @@ CInstanceLock::CInstanceLock(const std::string& name, const InstanceRequest& req
     if (lockFd_ < 0) return;
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         first_ = false;
-        delivered_ = Send(socketPath_, request);
+        delivered_ = Send(socketPath_, payload, answerTimeout);
         return;
     }
     // We hold the lock: a socket file left by an instance that died is stale.
@@ -154,7 +142,8 @@ CInstanceLock::~CInstanceLock() {
     if (lockFd_ >= 0) close(lockFd_);  // releases the lock
 }
 
-bool CInstanceLock::Send(const std::string& socketPath, const InstanceRequest& request) {
+bool CInstanceLock::Send(const std::string& socketPath, std::string_view payload,
+                         std::chrono::milliseconds answerTimeout) {
     sockaddr_un address;
     if (!FillAddress(socketPath, &address)) return false;
     auto giveUp = std::chrono::steady_clock::now() + kConnectPatience;
@@ -164,10 +153,10 @@ bool CInstanceLock::Send(const std::string& socketPath, const InstanceRequest& r
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             char answer = 0;
             bool ok = PeerIsSameUser(fd) &&
-                      WriteAll(fd, EncodeRequest(request),
+                      WriteAll(fd, FrameMessage(payload),
                                std::chrono::steady_clock::now() + kSendTimeout) &&
-                      ReadExactly(fd, &answer, 1, std::chrono::steady_clock::now() + kAnswerTimeout) &&
-                      answer == kRequestHeard;
+                      ReadExactly(fd, &answer, 1, std::chrono::steady_clock::now() + answerTimeout) &&
+                      answer == kMessageHeard;
             close(fd);
             return ok;
         }
@@ -180,4 +169,4 @@ bool CInstanceLock::Send(const std::string& socketPath, const InstanceRequest& r
     }
 }
 
-}  // namespace kovanta::viewer
+}  // namespace kovanta

@@ -1,4 +1,4 @@
-#include "viewer/instancelistener.h"
+#include "platform/core/instancelistener.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace kovanta::viewer {
+namespace kovanta {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -22,27 +22,28 @@ struct Connection {
     std::string received;
 };
 
-// Reads what `connection` has sent. Done with a request, or failed (end of input, an error, a
-// request that cannot be valid): the connection is finished and false comes back.
-bool ReadFrom(Connection& connection, InstanceRequest& request, bool& heard) {
-    heard = false;
+// Reads what `connection` has sent. Done with a message (`complete` set), or failed (end of
+// input, an error, a length over the limit): the connection is finished and false comes back.
+bool ReadFrom(Connection& connection, std::size_t maxPayload, std::string& payload,
+              bool& complete) {
+    complete = false;
     char buffer[1024];
     for (;;) {
-        // Never more than the longest valid request.
-        const size_t room = 4 + kMaxRequestPayload - connection.received.size();
+        // Never more than the longest valid message.
+        const size_t room = 4 + maxPayload - connection.received.size();
         const ssize_t n = recv(connection.fd, buffer, std::min(room, sizeof buffer), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
         if (n == 0) return false;
         connection.received.append(buffer, size_t(n));
-        switch (ReadRequestBytes(connection.received, request)) {
-            case RequestBytes::kMore:
-                if (connection.received.size() >= 4 + kMaxRequestPayload) return false;
+        switch (ReadMessageBytes(connection.received, maxPayload, payload)) {
+            case MessageBytes::kMore:
+                if (connection.received.size() >= 4 + maxPayload) return false;
                 break;
-            case RequestBytes::kDone:
-                heard = true;
+            case MessageBytes::kDone:
+                complete = true;
                 return false;
-            case RequestBytes::kBad:
+            case MessageBytes::kBad:
                 return false;
         }
     }
@@ -50,9 +51,12 @@ bool ReadFrom(Connection& connection, InstanceRequest& request, bool& heard) {
 
 }  // namespace
 
-CInstanceListener::CInstanceListener(int listenSocket, Deliver deliver,
+CInstanceListener::CInstanceListener(int listenSocket, std::size_t maxPayload, Deliver deliver,
                                      std::chrono::milliseconds requestTimeout)
-    : listen_(listenSocket), deliver_(std::move(deliver)), requestTimeout_(requestTimeout) {
+    : listen_(listenSocket),
+      maxPayload_(maxPayload),
+      deliver_(std::move(deliver)),
+      requestTimeout_(requestTimeout) {
     if (listen_ < 0) return;
     stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stop_ < 0) return;
@@ -100,26 +104,25 @@ void CInstanceListener::Run() {
         std::vector<Connection> open;
         for (size_t i = 0; i < connections.size(); ++i) {
             Connection& c = connections[i];
-            InstanceRequest request;
-            bool heard = false;
+            std::string payload;
+            bool complete = false;
             bool keep = c.deadline > now;
-            if (keep && waits[i + 2].revents) keep = ReadFrom(c, request, heard);
+            if (keep && waits[i + 2].revents) keep = ReadFrom(c, maxPayload_, payload, complete);
             if (keep) {
                 open.push_back(std::move(c));
                 continue;
             }
-            if (heard) {
-                // One byte on a fresh connection always fits its buffer.
-                send(c.fd, &kRequestHeard, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            }
-            close(c.fd);
-            if (heard && deliver_) {
+            bool heard = false;
+            if (complete && deliver_) {
                 try {
-                    deliver_(request);
+                    heard = deliver_(payload);
                 } catch (...) {
-                    // Nothing to hand over then; the worker keeps hearing.
+                    // Nothing was taken then; the worker keeps hearing.
                 }
             }
+            // One byte on a fresh connection always fits its buffer.
+            if (heard) send(c.fd, &kMessageHeard, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            close(c.fd);
         }
         connections = std::move(open);
 
@@ -140,4 +143,4 @@ void CInstanceListener::Run() {
     for (const Connection& c : connections) close(c.fd);
 }
 
-}  // namespace kovanta::viewer
+}  // namespace kovanta
