@@ -24,6 +24,8 @@ constexpr int kFrame = 2;  // the skinned frame's width
 constexpr int kIconSize = 32;
 constexpr int kButtonGap = 10;
 constexpr int kRightMargin = 12;
+// The text is shown as it is: tabs expanded, an "&" stays an "&".
+constexpr UINT kTextFormat = DT_EXPANDTABS | DT_NOPREFIX;
 
 struct ButtonKind {
     int id;
@@ -139,7 +141,8 @@ void CMsgBoxCustom::CreateControls() {
     }
     const CRect staticRect(20, 30, 52, 62);
     m_pText = std::make_unique<CStatic>();
-    m_pText->Create("", WS_CHILD | WS_GROUP | SS_LEFT, staticRect, this, IDC_MSGBOX_TEXT);
+    m_pText->Create("", WS_CHILD | WS_GROUP | SS_LEFT | SS_NOPREFIX, staticRect, this,
+                    IDC_MSGBOX_TEXT);
     m_pIcon = std::make_unique<CStatic>();
     m_pIcon->Create("", WS_CHILD | WS_DISABLED | WS_GROUP | SS_ICON, staticRect, this,
                     IDC_MSGBOX_ICON);
@@ -183,21 +186,24 @@ void CMsgBoxCustom::LayoutControls() {
     int textHeight = 0;
     if (!m_strText.IsEmpty() && m_pText->GetSafeHwnd()) {
         m_pText->SetWindowText(m_strText);
+        // Measured in the font and with the rules the static draws with: every line of the
+        // text, the box as wide as the widest within its limits, a line wider than that
+        // wrapped at blanks, and as tall as all the lines together.
         CClientDC dc(m_pText.get());
-        const CSize extent = dc.GetTextExtent(m_strText.StdString());
-        const int tw = int(extent.cx * 1.2);
-        const int th = int(extent.cy * 1.1);
+        CFont* oldFont = dc.SelectObject(&m_textFont);
+        const std::string text = m_strText.StdString();
+        RECT natural{0, 0, 0, 0};
+        dc.DrawText(text, &natural, kTextFormat | DT_CALCRECT);
         const int margins = iconWidth ? 2 * kFrame + 30 + iconWidth : 2 * kFrame + 20;
-        width = std::clamp(std::max(tw + margins, minWidth), kMinWidth, kMaxWidth);
-        const int widest = width - margins;
+        width = std::clamp(std::max(int(natural.right) + margins, minWidth), kMinWidth, kMaxWidth);
+        const int room = width - margins;
+        RECT wrapped{0, 0, room, 0};
+        dc.DrawText(text, &wrapped, kTextFormat | DT_WORDBREAK | DT_CALCRECT);
+        dc.SelectObject(oldFont);
         const int left = iconWidth ? iconWidth + kFrame + 20 : kFrame + 10;
         const int top = captionHeight + kFrame + 10;
-        int w = tw;
-        int h = th;
-        if (tw > widest) {
-            w = widest;
-            h = th * ((tw + widest - 1) / widest);
-        }
+        const int w = std::min(int(natural.right), room);
+        const int h = int(wrapped.bottom);
         m_pText->MoveWindow(left, top, w, h, FALSE);
         m_pText->ShowWindow(SW_SHOW);
         textHeight = h;

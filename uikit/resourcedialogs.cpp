@@ -48,13 +48,11 @@ BOOL CNoMemExitDlg::OnInitDialog() {
 LRESULT CNoMemExitDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CTLCOLORSTATIC:
-            // The message lies over the skinned body: black text, nothing behind it.
-            if (m_message.GetSafeHwnd() && reinterpret_cast<HWND>(lParam) == m_message.m_hWnd) {
-                CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-                dc->SetTextColor(0x000000);
-                dc->SetBkMode(TRANSPARENT);
-                return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
-            }
+            // The message lies over the skinned body: black text on the body's colour, as the
+            // message box's statics (a static paints into its own image, so a null brush would
+            // leave it white).
+            if (m_message.GetSafeHwnd() && reinterpret_cast<HWND>(lParam) == m_message.m_hWnd)
+                return BodyStaticColors(wParam);
             break;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) {

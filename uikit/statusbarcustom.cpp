@@ -58,7 +58,6 @@ void CStatusBarCustom::DrawBar(CDC* target) {
     CBitmap* oldBitmap = mem.SelectObject(&bitmap);
     m_font->SetDC(mem.m_hDC);
 
-    mem.SetBkColor(kBackground);
     mem.FillSolidRect(&client, kBackground);
     Line(&mem, client.left, client.top, client.right, client.top + 1, kDarkLine);
     Line(&mem, client.left, client.top, client.left + 1, client.bottom, kDarkLine);
@@ -77,6 +76,9 @@ void CStatusBarCustom::DrawBar(CDC* target) {
         r.right += 4;
         r.top += 1;
         r.bottom += 1;
+        // The lines are filled rectangles, which leave their colour as the background colour:
+        // each text stands on the bar's own background.
+        mem.SetBkColor(kBackground);
         mem.DrawText(text.GetString(), text.GetLength(), &r, DT_VCENTER);
         const int x = r.right;
         Line(&mem, x, client.top + 1, x + 1, client.bottom, kDarkLine);

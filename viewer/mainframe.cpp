@@ -3,6 +3,7 @@
 #include <iterator>
 #include <vector>
 
+#include "album/albumdoc.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/bcmenu.h"
@@ -49,6 +50,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_PAINT()
+ON_COMMAND(ID_LAYOUT_ADD_PAGE, OnLayoutAddPage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -80,6 +82,8 @@ constexpr COLORREF kTextBoxText = 0xCC9966;
 constexpr COLORREF kTextBoxBackground = 0xF0F0F0;
 // The frame's body between the panes.
 constexpr COLORREF kBodyColour = RGB(0xE8, 0xE8, 0xE8);
+// The rounded corners of the thumbnail pane and the album container.
+constexpr int kPaneCorner = 15;
 // The width a dragged vertical bar gets: twice a tracker's handle size.
 constexpr int kTrackerMinSize = 8;
 
@@ -275,6 +279,10 @@ void OnToolbarOpen() {
     if (CWinApp* app = AfxGetApp()) app->OnFileOpen();
 }
 
+void OnToolbarAddPage() {
+    if (CMainFrame* frame = MainFrame()) frame->SendMessage(WM_COMMAND, ID_LAYOUT_ADD_PAGE, 0);
+}
+
 void OnToolbarSave() {
     CWinApp* app = AfxGetApp();
     auto* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
@@ -282,9 +290,9 @@ void OnToolbarSave() {
         doc->OnCmdMsg(ID_FILE_SAVE, int(CN_COMMAND), nullptr, nullptr);
 }
 
-// The album buttons, in the order they are added (their index). Add Page, Print, Undo and Redo
-// act on the album view and the album's undo lists, which come later: they have no action yet
-// and stay disabled.
+// The album buttons, in the order they are added (their index). Print, Undo and Redo act on the
+// album view and the album's undo lists, which come later: they have no action yet and stay
+// disabled.
 struct AlbumButton {
     const char* element;
     int column, row;
@@ -294,7 +302,7 @@ constexpr AlbumButton kAlbumButtons[] = {
     {"IDB_TOOLBAR_NEW_ALBUM_BUTTON", 0, 0, OnToolbarNew},
     {"IDB_TOOLBAR_OPEN_ALBUM_BUTTON", 1, 0, OnToolbarOpen},
     {"IDB_TOOLBAR_SAVE_ALBUM_BUTTON", 2, 0, OnToolbarSave},
-    {"IDB_TOOLBAR_ADDPAGE_ALBUM_BUTTON", 3, 0, nullptr},
+    {"IDB_TOOLBAR_ADDPAGE_ALBUM_BUTTON", 3, 0, OnToolbarAddPage},
     {"IDB_TOOLBAR_PRINT_ALBUM_BUTTON", 0, 1, nullptr},
     {"IDB_TOOLBAR_UNDO_ALBUM_BUTTON", 1, 1, nullptr},
     {"IDB_TOOLBAR_REDO_ALBUM_BUTTON", 2, 1, nullptr},
@@ -443,7 +451,8 @@ SIZE CMainFrame::ToolBarSize() const {
 
 void CMainFrame::UpdateAlbumToolbar() {
     const kovanta::viewer::PaneAnswers panes = AskPanes();
-    const bool enabled[] = {true,  true, panes.albumNotEmpty, false, panes.albumHasPages,
+    // New, Open and Add Page stay enabled.
+    const bool enabled[] = {true,  true, panes.albumNotEmpty, true, panes.albumHasPages,
                             false, false};
     for (int i = 0; i < m_toolBar.GetButtonCount(); ++i) {
         CButtonCustomExToolBar* button = m_toolBar.GetButton(i);
@@ -488,6 +497,28 @@ void CMainFrame::MoveChildren() {
     if (m_toolBar.m_hWnd) MoveChild(&m_toolBar, m_layout.toolBar);
     // The album view lies in the container's coordinates.
     if (m_albumView) m_albumView->MoveWindow(&m_layout.albumView);
+    SetPaneRegions();
+}
+
+// The frame's skin shows around the panes' rounded edges: the thumbnail pane is rounded on its
+// right side only, the album container at all four corners.
+void CMainFrame::SetPaneRegions() {
+    if (m_thumbs) {
+        const int w = kovanta::viewer::Width(m_layout.thumbnails);
+        const int h = kovanta::viewer::Height(m_layout.thumbnails);
+        CRgn region, rounded;
+        region.CreateRectRgn(0, 0, std::max(0, w - 10), h);
+        rounded.CreateRoundRectRgn(w - 20, 0, w, h, kPaneCorner, kPaneCorner);
+        region.CombineRgn(&region, &rounded, RGN_OR);
+        m_thumbs->SetWindowRgn(static_cast<HRGN>(region.Detach()), TRUE);
+    }
+    if (m_container) {
+        CRgn region;
+        region.CreateRoundRectRgn(0, 0, kovanta::viewer::Width(m_layout.albumContainer),
+                                  kovanta::viewer::Height(m_layout.albumContainer), kPaneCorner,
+                                  kPaneCorner);
+        m_container->SetWindowRgn(static_cast<HRGN>(region.Detach()), TRUE);
+    }
 }
 
 void CMainFrame::OnSize(UINT type, int cx, int cy) {
@@ -512,13 +543,15 @@ void CMainFrame::LayoutPanes(const std::optional<std::array<float, 3>>& percents
     if (!percents) return;
     int w, h;
     ClientSize(&w, &h);
-    m_layout.PlaceFromPercents(percents->data(), w, PaneAreaHeight(h), ToolBarSize());
+    // The percentages are of the whole client area, as CapturePanePercents measures them.
+    m_layout.PlaceFromPercents(percents->data(), SIZE{w, h}, PaneAreaHeight(h), ToolBarSize());
     MoveChildren();
     UpdateRegionsRight();
     Invalidate(FALSE);
 }
 
 void CMainFrame::CapturePanePercents() {
+    // Of the whole client area, status bar included: LayoutPanes places from the same size.
     int w, h;
     ClientSize(&w, &h);
     RECT client{0, 0, w, h};
@@ -600,6 +633,16 @@ void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
         CapturePanePercents();
     }
     CFrameWnd::OnLButtonUp(flags, point);
+}
+
+void CMainFrame::OnLayoutAddPage() {
+    // The album makes a page at its end through its Add Page dialog, once one is installed
+    // (album services); until then the album has no page to make and nothing changes.
+    auto* doc = dynamic_cast<CAlbumDoc*>(GetActiveDocument());
+    if (!doc) return;
+    int index = doc->GetPageCount();
+    if (doc->DoCreatePage(m_albumView, index) && m_albumView) m_albumView->Invalidate();
+    UpdateAlbumToolbar();
 }
 
 void CMainFrame::OnPaint() {

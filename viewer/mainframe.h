@@ -107,6 +107,8 @@ public:
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     void OnPaint();
+    // Add Page: a new page at the end of the album.
+    void OnLayoutAddPage();
     // The skinned frame's keyboard side of the menu bar and the framed boxes of the border
     // painter.
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -124,6 +126,7 @@ private:
     // Hooks the skinned frame onto the new window.
     void AttachSkin();
     void MoveChildren();
+    void SetPaneRegions();
     void ClientSize(int* w, int* h) const;
     void MoveChild(CWnd* child, const RECT& rect);
 

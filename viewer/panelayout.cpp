@@ -1,6 +1,8 @@
 #include "viewer/panelayout.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace kovanta::viewer {
 namespace {
@@ -98,21 +100,29 @@ void PaneLayout::ApplyDrag(int bar, int edge, int size, int w, int h, SIZE tb) {
     UpdateMinTrack();
 }
 
-void PaneLayout::PlaceFromPercents(const float percents[3], int w, int h, SIZE tb) {
+int PercentToPixels(float percent, int extent) {
+    const double pixels = std::round(double(extent) * double(percent) / 100.0);
+    // A stored percentage may be anything: the result stays an int.
+    if (!std::isfinite(pixels)) return 0;
+    return int(std::clamp(pixels, double(INT_MIN / 2), double(INT_MAX / 2)));
+}
+
+void PaneLayout::PlaceFromPercents(const float percents[3], SIZE client, int h, SIZE tb) {
+    const int w = client.cx;
     // The bounds depend on the client size: the panes right of and under the bars first take
     // their edges from it.
     LayoutTopButtons(w, h, tb);
     int bar1Width = Width(bar1) > 0 ? Width(bar1) : kDefaultBar1Width;
     Bounds b1 = DragBounds(1);
-    int x1 = Clamp(int(w * percents[0] / 100), b1.low, b1.high);
+    int x1 = Clamp(PercentToPixels(percents[0], w), b1.low, b1.high);
     tree.right = x1;
     thumbnails.left = x1 + bar1Width;
     Bounds b2 = DragBounds(2);
-    int x2 = Clamp(int(w * percents[1] / 100), b2.low, b2.high);
+    int x2 = Clamp(PercentToPixels(percents[1], w), b2.low, b2.high);
     albumName.right = info.right = x2 - 13;
     LayoutTopButtons(w, h, tb);
     Bounds b3 = DragBounds(3);
-    int y3 = Clamp(int(h * percents[2] / 100), b3.low, b3.high);
+    int y3 = Clamp(PercentToPixels(percents[2], client.cy), b3.low, b3.high);
     tree.bottom = thumbnails.bottom = y3 - 13;
     LayoutTopButtons(w, h, tb);
     PlaceBars();

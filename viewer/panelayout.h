@@ -29,9 +29,11 @@ struct PaneLayout {
     RECT ThumbnailInner() const;
     // Least window size: the columns right of the bars keep 138 pixels, the lower panes 173.
     void UpdateMinTrack();
-    // The bars from pane percentages of a client of w x h (status bar excluded from h). Each bar
-    // lands within the bounds a drag allows, so a restart reproduces what the user dragged.
-    void PlaceFromPercents(const float percents[3], int w, int h, SIZE toolBar);
+    // The bars from pane percentages of the client area `client` (status bar included), the
+    // panes sharing `paneHeight` of it. Each bar lands within the bounds a drag allows. The
+    // percentages are taken of the same client size they were measured on, and rounded to the
+    // nearest pixel, so placing what was captured gives back the same pixels.
+    void PlaceFromPercents(const float percents[3], SIZE client, int paneHeight, SIZE toolBar);
 
     // Where a dragged bar's left (bars 1, 2) or top (bar 3) edge may go: [low, high].
     struct Bounds {
@@ -42,6 +44,9 @@ struct PaneLayout {
     // `edge` (clamped into DragBounds) and whose width or height is `size`.
     void ApplyDrag(int bar, int edge, int size, int w, int h, SIZE toolBar);
 };
+
+// The pixel `percent` percent of `extent` pixels names, rounded to the nearest pixel.
+int PercentToPixels(float percent, int extent);
 
 // The width of a rectangle / its height.
 inline int Width(const RECT& r) { return r.right - r.left; }

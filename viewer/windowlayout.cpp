@@ -73,13 +73,13 @@ BOOL CWindowLayout::Save() const {
     ok &= WriteInt(reg, kRowWidth, m_rect.right - m_rect.left);
     ok &= WriteInt(reg, kRowPosX, m_rect.left);
     ok &= WriteInt(reg, kRowPosY, m_rect.top);
-    for (int i = 0; i < 3; ++i) {
-        float p = m_percents[i];
-        int whole = std::isfinite(p) && std::fabs(p) < 1e9f ? int(p) : 0;
-        ok &= WriteInt(reg, kPercentRows[i], whole);
-    }
+    for (int i = 0; i < 3; ++i) ok &= WriteInt(reg, kPercentRows[i], StoredPercent(m_percents[i]));
     ok &= WriteInt(reg, kRowMaximized, int(m_showState));
     return ok;
+}
+
+int CWindowLayout::StoredPercent(float percent) {
+    return std::isfinite(percent) && std::fabs(percent) < 1e9f ? int(std::lround(percent)) : 0;
 }
 
 RECT CWindowLayout::PlacementRect(const std::vector<RECT>& screens) const {

@@ -22,8 +22,12 @@ public:
 
     // Reads the rows; a missing value counts as 0. Always succeeds.
     BOOL Load();
-    // Writes the rows; FALSE, writing nothing, while the rectangle is empty.
+    // Writes the rows; FALSE, writing nothing, while the rectangle is empty. The percentages are
+    // written as whole numbers, rounded to the nearest (StoredPercent).
     BOOL Save() const;
+    // The whole number a percentage is stored as: the nearest one, so that a percentage measured
+    // on bars placed from a stored one (a hair above or below it) stores the same number again.
+    static int StoredPercent(float percent);
     // The rectangle ApplyTo uses: the stored one, or the default size at a tenth of it from the
     // origin; one lying off every screen in `screens` moves onto the nearest.
     RECT PlacementRect(const std::vector<RECT>& screens) const;

@@ -40,10 +40,12 @@ Qt::Edges EdgesOf(int hit) {
 namespace {
 
 // A caption or border press: the window manager moves or resizes the window when there is
-// one; otherwise the window follows the mouse until the button comes up.
-void BeginSizeMove(HWND hwnd, int hit, POINT start) {
+// one; otherwise the window follows the mouse until the button comes up. With `keyboard` (the
+// system menu's Move and Size) the arrow keys drive it instead (KeySizeMove). A maximized or
+// minimized window keeps its place.
+void BeginSizeMove(HWND hwnd, int hit, POINT start, bool keyboard) {
     WindowData* d = Find(hwnd);
-    if (!d) return;
+    if (!d || (d->style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
     ThreadQueue& q = *d->queue;
     if (q.sizeMove.hwnd) return;
     MINMAXINFO mmi{};
@@ -55,11 +57,82 @@ void BeginSizeMove(HWND hwnd, int hit, POINT start) {
     RECT rect;
     GetWindowRect(hwnd, &rect);
     q.sizeMove = ThreadQueue::SizeMove{
-        hwnd, hit, start, rect, mmi.ptMinTrackSize, mmi.ptMaxTrackSize, false};
-    if (StartSystemSizeMove(d, hit)) q.sizeMove.systemPending = true;
+        hwnd, hit, start, rect, mmi.ptMinTrackSize, mmi.ptMaxTrackSize, false, keyboard, {}};
+    if (!keyboard && StartSystemSizeMove(d, hit)) q.sizeMove.systemPending = true;
+}
+
+// The border a keyboard size moves: the first arrow of each direction picks the edge on its
+// side (left or right, top or bottom), as a hit-test code of the edges picked so far.
+int PickEdge(int hit, UINT vk) {
+    Qt::Edges edges = EdgesOf(hit);
+    if (vk == VK_LEFT && !(edges & Qt::RightEdge)) edges |= Qt::LeftEdge;
+    if (vk == VK_RIGHT && !(edges & Qt::LeftEdge)) edges |= Qt::RightEdge;
+    if (vk == VK_UP && !(edges & Qt::BottomEdge)) edges |= Qt::TopEdge;
+    if (vk == VK_DOWN && !(edges & Qt::TopEdge)) edges |= Qt::BottomEdge;
+    static constexpr struct {
+        Qt::Edges edges;
+        int hit;
+    } kCodes[] = {{Qt::LeftEdge, HTLEFT},
+                  {Qt::RightEdge, HTRIGHT},
+                  {Qt::TopEdge, HTTOP},
+                  {Qt::BottomEdge, HTBOTTOM},
+                  {Qt::TopEdge | Qt::LeftEdge, HTTOPLEFT},
+                  {Qt::TopEdge | Qt::RightEdge, HTTOPRIGHT},
+                  {Qt::BottomEdge | Qt::LeftEdge, HTBOTTOMLEFT},
+                  {Qt::BottomEdge | Qt::RightEdge, HTBOTTOMRIGHT}};
+    for (const auto& c : kCodes)
+        if (c.edges == edges) return c.hit;
+    return hit;
 }
 
 }  // namespace
+
+void KeySizeMove(ThreadQueue& q, UINT vk, bool fine) {
+    ThreadQueue::SizeMove& m = q.sizeMove;
+    const int step = fine ? 1 : kKeySizeMoveStep;
+    int dx = 0, dy = 0;
+    switch (vk) {
+        case VK_LEFT:
+            dx = -step;
+            break;
+        case VK_RIGHT:
+            dx = step;
+            break;
+        case VK_UP:
+            dy = -step;
+            break;
+        case VK_DOWN:
+            dy = step;
+            break;
+        case VK_RETURN:
+            FinishSizeMove(q);
+            return;
+        case VK_ESCAPE: {
+            // Cancelled: the window goes back to where it was.
+            const HWND hwnd = m.hwnd;
+            const RECT r = m.startRect;
+            AtQtBoundary([&] {
+                SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+            FinishSizeMove(q);
+            return;
+        }
+        default:
+            return;
+    }
+    if (m.hit != HTCAPTION) {
+        // Sizing: the first arrow towards a side picks that side's border and moves nothing.
+        const int picked = PickEdge(m.hit, vk);
+        if (picked != m.hit) {
+            m.hit = picked;
+            return;
+        }
+    }
+    m.keyOffset.x += dx;
+    m.keyOffset.y += dy;
+    TrackSizeMove(q, QPoint(m.start.x + m.keyOffset.x, m.start.y + m.keyOffset.y));
+}
 
 void TrackSizeMove(ThreadQueue& q, const QPoint& global) {
     const ThreadQueue::SizeMove& m = q.sizeMove;
@@ -185,6 +258,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 case SC_RESTORE:
                     ShowWindow(hwnd, SW_RESTORE);
                     break;
+                case SC_MOVE:
+                case SC_SIZE:
+                    // From the system menu: the arrow keys move the window or a border.
+                    if (!d->parent) {
+                        const POINT at = PointerPos();
+                        BeginSizeMove(hwnd, (wParam & 0xFFF0) == SC_MOVE ? HTCAPTION : 0, at, true);
+                    }
+                    break;
                 default:
                     break;
             }
@@ -229,7 +310,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             const int hit = int(wParam);
             const bool sizing = hit >= HTLEFT && hit <= HTBOTTOMRIGHT;
             if (!d->parent && (hit == HTCAPTION || sizing)) {
-                BeginSizeMove(hwnd, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                BeginSizeMove(hwnd, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, false);
             }
             return 0;
         }

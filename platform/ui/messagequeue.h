@@ -105,6 +105,8 @@ public:
         POINT minTrack{};
         POINT maxTrack{};
         bool systemPending = false;  // the window manager moves it; tell the end at the next event
+        bool keyboard = false;       // the system menu's Move or Size: the arrow keys drive it
+        POINT keyOffset{};           // how far the keys have moved the pointer's stand-in
     } sizeMove;
     DWORD keyState = 0;  // MSGPRIV_ bits and MK_ button bits of the last input message taken
 };

@@ -9,6 +9,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
@@ -159,7 +160,11 @@ protected:
         WindowData* d = Find(hwnd_);
         if (!d) return;
         inPaintEvent = true;
+        QRegion painted;
         if (NeedsPaint(d) && Visible(d)) {
+            // The paint messages paint all that waits, also beyond the region Qt asks for now.
+            painted = d->update.translated(ClientOrigin(d));
+            if (d->frameDirty) painted += QRegion(rect());
             const HWND h = hwnd_;
             AtQtBoundary([h] {
                 PaintFrame(h);
@@ -170,6 +175,10 @@ protected:
             });
         }
         inPaintEvent = false;
+        // What was painted outside this event's region reaches the screen with the next one:
+        // otherwise a window repainted for a small exposed part (a child moved over it) would
+        // keep showing its old picture everywhere else.
+        if (const QRegion rest = painted.subtracted(e->region()); !rest.isEmpty()) update(rest);
         d = Find(hwnd_);
         if (!d || d->backing.isNull()) return;
         QPainter p(this);
@@ -275,6 +284,11 @@ private:
         const QPoint here = Truncate(e->position());
         const QPoint global = mapToGlobal(here);
         if (q.sizeMove.hwnd) {
+            if (q.sizeMove.keyboard) {
+                // A keyboard move or size ends where it is at a click.
+                if (message != WM_MOUSEMOVE) FinishSizeMove(q);
+                return;
+            }
             if (q.sizeMove.systemPending) {
                 FinishSizeMove(q);
             } else {
@@ -342,6 +356,11 @@ private:
         const HWND target = q.focus ? q.focus : (q.active ? q.active : hwnd_);
         const UINT vk = VirtualKey(e);
         if (!vk) return;
+        if (q.sizeMove.hwnd && q.sizeMove.keyboard) {
+            // A keyboard move or size takes every key until it ends.
+            if (down) KeySizeMove(q, vk, (e->modifiers() & Qt::ControlModifier) != 0);
+            return;
+        }
         const bool alt = e->modifiers() & Qt::AltModifier;
         const bool sys = alt || vk == VK_MENU || vk == VK_F10;
         LPARAM lp = 1;
@@ -585,6 +604,12 @@ QPoint ScreenToWidget(const WindowData* d, const QPoint& p) {
     return d->widget->mapFromGlobal(p);
 }
 
+QRect WorkArea(const WindowData* d) {
+    const QScreen* screen = d->widget->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void SetWidgetMask(WindowData* d, const QRegion* shown) {
     if (!shown) {
         d->widget->clearMask();
@@ -617,7 +642,10 @@ void ShowWidget(WindowData* d, int command) {
     }
     switch (command) {
         case SW_SHOWMAXIMIZED:
-            d->widget->showMaximized();
+            // The window system sizes a maximized window itself (to the work area), also where
+            // no window manager runs: the widget stays a normal one.
+            if (d->widget->isMinimized()) d->widget->showNormal();
+            d->widget->show();
             break;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:

@@ -44,6 +44,8 @@ void SetWidgetGeometry(WindowData* d, const QRect& geometry);
 void MoveWidget(WindowData* d, const QPoint& pos);
 QPoint WidgetToScreen(const WindowData* d, const QPoint& p);
 QPoint ScreenToWidget(const WindowData* d, const QPoint& p);
+// The work area (the available geometry) of the screen the window shows on.
+QRect WorkArea(const WindowData* d);
 // What of the widget shows: null for all of it.
 void SetWidgetMask(WindowData* d, const QRegion* shown);
 // The window under a point of the screen, or null.

@@ -68,6 +68,10 @@ void ActivateAnother(HWND going);
 Qt::Edges EdgesOf(int hit);
 void TrackSizeMove(ThreadQueue& q, const QPoint& global);
 void FinishSizeMove(ThreadQueue& q);
+// A key during a keyboard move or size: the arrows move the window or the picked border by
+// kKeySizeMoveStep pixels (one with `fine`), Enter ends it there, Escape puts the window back.
+constexpr int kKeySizeMoveStep = 8;
+void KeySizeMove(ThreadQueue& q, UINT vk, bool fine);
 
 // --- Scroll bars (scrollbar.cpp) ---
 

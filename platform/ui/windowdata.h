@@ -58,6 +58,7 @@ struct WindowData {
     QSize reportedSize;
     QPoint notifiedPos;
     QSize notifiedSize;
+    QRect restoreRect;  // a maximized top-level window's rectangle before, on the screen
 };
 
 // The record of a window of the calling thread, or null (unknown, destroyed or another

@@ -3,6 +3,7 @@
 // their shapes (SetWindowRgn) and the mapping of points between windows and the screen.
 
 #include <algorithm>
+#include <utility>
 
 #include <QtGui/QImage>
 
@@ -165,6 +166,58 @@ bool Visible(const WindowData* d) {
     return true;
 }
 
+namespace {
+
+// A visible child that moved or shrank from `before` (its parent's client coordinates) uncovers
+// part of its parent: the parent repaints that part, since what it shows there was painted
+// while the child still lay over it.
+void ExposeUncovered(HWND hwnd, const QRect& before) {
+    WindowData* d = Find(hwnd);
+    if (!d || !d->parent || !Visible(d)) return;
+    WindowData* parent = Find(d->parent);
+    const QRect now(PositionOf(d), WidgetSize(d));
+    if (!parent || now == before) return;
+    Invalidate(parent, QRegion(before).subtracted(QRegion(now)), true);
+}
+
+// The rectangle of a maximized window: the work area of its screen, unless its WM_GETMINMAXINFO
+// answers another size or position (in screen coordinates).
+QRect MaximizedRect(HWND hwnd) {
+    WindowData* d = Find(hwnd);
+    if (!d) return QRect();
+    const QRect work = WorkArea(d);
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = POINT{work.width(), work.height()};
+    mmi.ptMaxPosition = POINT{work.x(), work.y()};
+    mmi.ptMinTrackSize = POINT{1, 1};
+    mmi.ptMaxTrackSize = POINT{32767, 32767};
+    ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    return QRect(mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, std::max<LONG>(1, mmi.ptMaxSize.x),
+                 std::max<LONG>(1, mmi.ptMaxSize.y));
+}
+
+// A top-level window that became maximized fills its maximized rectangle, keeping the one it
+// had; one that was maximized and is shown normally again goes back to that one. The window
+// system does this itself, so the window changes also where no window manager runs.
+void PlaceForShowState(HWND hwnd, bool wasZoomed) {
+    WindowData* d = Find(hwnd);
+    if (!d) return;
+    const bool zoomed = (d->style & WS_MAXIMIZE) != 0;
+    QRect target;
+    if (zoomed && !wasZoomed) {
+        // Kept from an earlier maximize that ended minimized rather than restored.
+        if (d->restoreRect.isNull())
+            d->restoreRect = QRect(WidgetToScreen(d, QPoint(0, 0)), WidgetSize(d));
+        target = MaximizedRect(hwnd);
+    } else if (!zoomed && wasZoomed && !(d->style & WS_MINIMIZE)) {
+        target = std::exchange(d->restoreRect, QRect());
+    }
+    if (target.isEmpty() || !Find(hwnd)) return;
+    ::SetWindowPos(hwnd, nullptr, target.x(), target.y(), target.width(), target.height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
 }  // namespace kovanta::ui::detail
 
 using namespace kovanta::ui::detail;
@@ -231,6 +284,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         return wasVisible ? TRUE : FALSE;
     }
     d->style |= WS_VISIBLE;
+    // Placed maximized already; a window made with WS_MAXIMIZE takes that place as it shows.
+    const bool wasZoomed = (d->style & WS_MAXIMIZE) && !d->restoreRect.isNull();
     if (!d->parent) {
         switch (command) {
             case SW_SHOWMAXIMIZED:
@@ -254,6 +309,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         Invalidate(d, QRegion(ClientQRect(d)), true);
         MarkFrameDirty(d);
     }
+    if (!d->parent) PlaceForShowState(hwnd, wasZoomed);
+    if (!(d = Find(hwnd))) return wasVisible;
     NotifyGeometry(hwnd);
     if (!d->parent && IsWindow(hwnd) &&
         (command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED ||
@@ -329,6 +386,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     const QPoint pos = (wp.flags & SWP_NOMOVE) ? PositionOf(d) : QPoint(wp.x, wp.y);
     const QSize size =
         (wp.flags & SWP_NOSIZE) ? WidgetSize(d) : QSize(std::max(0, wp.cx), std::max(0, wp.cy));
+    const QRect before(PositionOf(d), WidgetSize(d));
     SetWidgetGeometry(d, QRect(pos + ParentOrigin(d), size));
     if (!(wp.flags & SWP_NOZORDER)) {
         const HWND after = wp.hwndInsertAfter;
@@ -344,6 +402,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
     }
     NotifyGeometry(hwnd);
+    if (!(wp.flags & SWP_NOREDRAW)) ExposeUncovered(hwnd, before);
     if ((wp.flags & SWP_FRAMECHANGED) && (d = Find(hwnd))) {
         // The frame is measured and painted again; a changed client area is reported.
         RecalcFrame(hwnd, true, &wp);

@@ -1,6 +1,8 @@
 #include "tests/support/render.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 
 #include "platform/gdi/dc.h"
@@ -39,6 +41,16 @@ QImage ShownImageAfterPainting(HWND hwnd) {
     ::UpdateWindow(hwnd);
     QCoreApplication::processEvents();
     return ShownImage(hwnd);
+}
+
+QImage ScreenImage(HWND hwnd) {
+    QWidget* widget = ui::WindowWidget(hwnd);
+    if (!widget) return QImage();
+    QCoreApplication::processEvents();
+    QWidget* top = widget->window();
+    QScreen* screen = top->screen();
+    if (!screen || !top->windowHandle()) return QImage();
+    return screen->grabWindow(top->winId()).toImage();
 }
 
 QRgb PixelAt(const QImage& image, int x, int y) {

@@ -29,6 +29,12 @@ QImage ShownImage(HWND hwnd);
 // The same after the window's pending paint and Qt's pending events are done.
 QImage ShownImageAfterPainting(HWND hwnd);
 
+// What the screen shows of the top-level window that holds `hwnd`, once Qt's pending events are
+// done: the window system's own copy (the offscreen platform keeps one), read without painting
+// anything, so a part that a window painted but never brought to the screen shows as it was. A
+// null image where the platform cannot grab a window.
+QImage ScreenImage(HWND hwnd);
+
 // The colour at (x, y) as 0xRRGGBB.
 QRgb PixelAt(const QImage& image, int x, int y);
 

@@ -11,6 +11,7 @@
 #include "data/ids/toolkit.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
 #include "tests/support/whenmodal.h"
@@ -261,17 +262,90 @@ TEST(MsgBoxCustom, WidthFollowsTextAndCaptionWithinItsClamps) {
     }
 }
 
-TEST(MsgBoxCustom, LineBreaksAreMeasuredAsOneLine) {
-    ASSERT_TRUE(LoadBuiltSkin());
-    int heights[2] = {};
-    const char* texts[] = {"Done", "One\nTwo\nThree"};
-    for (int i = 0; i < 2; ++i) {
-        ProbeBox box(CString(texts[i]), CString("Note"), MB_OK);
-        box.act = [](ProbeBox& b) { b.EndDialog(IDOK); };
-        box.DoModal();
-        heights[i] = box.seen.height;
+// Rows of the text static's band that hold text (dark pixels), grouped by line of `lineHeight`.
+std::vector<bool> LinesWithInk(const QImage& image, const CRect& text, int lineHeight, int lines) {
+    std::vector<bool> inked(size_t(lines), false);
+    for (int y = text.top; y < text.bottom && y < image.height(); ++y) {
+        for (int x = text.left; x < text.right && x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96) inked[size_t((y - text.top) / lineHeight)] = true;
+        }
     }
-    EXPECT_EQ(heights[1], heights[0]);
+    return inked;
+}
+
+// Every line of the message shows: the box is as wide as the widest line within 245..600 and as
+// tall as all its lines, a line wider than that wraps at blanks, and an "&" is shown as it is.
+TEST(MsgBoxCustom, EveryLineOfTheTextShows) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    std::string longLine = "Cannot read";
+    for (int i = 0; i < 30; ++i) longLine += " Holiday" + std::to_string(i) + ".jpg";
+    struct Case {
+        const char* name;
+        std::string text;
+        UINT style;
+        std::vector<std::string> lines;  // as the box must show them; empty: wrapped
+    };
+    const Case cases[] = {
+        {"one line", "Done", MB_OK, {"Done"}},
+        {"two lines: an open error keeps its reason",
+         "Cannot open /home/ana/Pictures/summer.abm\n{No such file or directory}",
+         MB_OK | MB_ICONERROR,
+         {"Cannot open /home/ana/Pictures/summer.abm", "{No such file or directory}"}},
+        {"three lines",
+         "The album has changed.\n\nSave the changes?",
+         MB_YESNOCANCEL,
+         {"The album has changed.", "", "Save the changes?"}},
+        {"an ampersand stays", "Tom & Jerry.jpg", MB_OK, {"Tom & Jerry.jpg"}},
+        {"a long line wraps", longLine, MB_OK, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeBox box(CString(c.text), CString("Kovanta"), c.style);
+        QImage shown;
+        int lineHeight = 0;
+        std::vector<int> lineWidths;
+        box.act = [&](ProbeBox& b) {
+            shown = kovanta::test::ShownImageAfterPainting(b.m_hWnd);
+            CClientDC dc(b.GetTextStatic());
+            CFont* old = dc.SelectObject(&b.GetTextFont());
+            TEXTMETRIC tm;
+            dc.GetTextMetrics(&tm);
+            lineHeight = tm.tmHeight;
+            for (const std::string& line : c.lines) lineWidths.push_back(dc.GetTextExtent(line).cx);
+            dc.SelectObject(old);
+            b.EndDialog(IDOK);
+        };
+        EXPECT_EQ(box.DoModal(), IDOK);
+        const Seen& s = box.seen;
+        ASSERT_GT(lineHeight, 0);
+        ASSERT_TRUE(s.textShown);
+        const int iconWidth = box.GetIconKind() == CMsgBoxCustom::kNoIcon ? 0 : 32;
+        const int margins = iconWidth ? 4 + 30 + iconWidth : 4 + 20;
+        int lines = int(c.lines.size());
+        if (c.lines.empty()) {
+            // Wrapped: the box at its widest, the text filling the room, two lines or more.
+            EXPECT_EQ(s.width, 600);
+            EXPECT_EQ(s.textRect.Width(), 600 - margins);
+            EXPECT_EQ(s.textRect.Height() % lineHeight, 0);
+            lines = s.textRect.Height() / lineHeight;
+            EXPECT_GE(lines, 2);
+        } else {
+            const int widest = *std::max_element(lineWidths.begin(), lineWidths.end());
+            EXPECT_EQ(s.width, std::clamp(widest + margins, 245, 600));
+            EXPECT_EQ(s.textRect.Width(), widest);
+            EXPECT_EQ(s.textRect.Height(), lines * lineHeight);
+        }
+        // The buttons sit 20 below the text, the box ends 10 below them.
+        EXPECT_EQ(s.rects[0].top, 22 + std::max(s.textRect.Height(), iconWidth) + 20);
+        EXPECT_EQ(s.height, s.rects[0].top + 30);
+        // Ink on every line that has text, none on the empty ones.
+        ASSERT_FALSE(shown.isNull());
+        const std::vector<bool> inked = LinesWithInk(shown, s.textRect, lineHeight, lines);
+        for (int i = 0; i < lines; ++i) {
+            const bool empty = !c.lines.empty() && c.lines[size_t(i)].empty();
+            EXPECT_EQ(inked[size_t(i)], !empty) << "line " << i;
+        }
+    }
 }
 
 TEST(MsgBoxCustom, CaptionDropsTheFirstMarkerAndItsCharacter) {

@@ -1,6 +1,8 @@
 // The dialogs for a program short of resources, run modally.
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+
 #include <functional>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "platform/gdi/gdidefs.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/paintdc.h"
+#include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/dialogguard.h"
 #include "uikit/resourcedialogs.h"
@@ -16,6 +19,8 @@ namespace {
 
 using kovanta::test::LoadBuiltSkin;
 
+constexpr UINT kShownProbe = WM_APP + 9;
+
 template <class Base>
 class Probe : public Base {
 public:
@@ -23,9 +28,17 @@ public:
     BOOL OnInitDialog() override {
         const BOOL result = Base::OnInitDialog();
         if (onInit) onInit(*this);
+        if (onShown) this->PostMessage(kShownProbe);
         return result;
     }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != kShownProbe) return Base::WindowProc(message, wParam, lParam);
+        onShown(*this);
+        return 0;
+    }
     std::function<void(Probe&)> onInit;
+    // Runs once the modal loop shows the dialog.
+    std::function<void(Probe&)> onShown;
 };
 
 std::string TextOf(const CWnd& wnd) {
@@ -82,28 +95,55 @@ TEST(NoMemExitDlg, OpensAtOnePercentAndAnswersByTheWayOut) {
     kovanta::SetDialogGuardProbes({});
 }
 
-// The message lies over the skinned body: black text with nothing painted behind it; other
-// statics keep the default colours.
-TEST(NoMemExitDlg, MessageIsTransparentOverTheBody) {
+// The message stands on the skinned body: black text drawn transparently on the body's own
+// colour, so its static shows the body around the letters, not a white box.
+TEST(NoMemExitDlg, MessageStandsOnTheSkinnedBody) {
     ASSERT_TRUE(LoadBuiltSkin());
     Probe<CNoMemExitDlg> dialog(nullptr);
-    LRESULT messageBrush = 0;
     int mode = 0;
     COLORREF text = 1;
+    QImage shown;
+    CRect message;
     dialog.onInit = [&](Probe<CNoMemExitDlg>& d) {
         CClientDC dc(&d);
         dc.SetBkMode(OPAQUE);
         dc.SetTextColor(0x123456);
-        messageBrush = d.SendMessage(WM_CTLCOLORSTATIC, WPARAM(dc.m_hDC),
-                                     LPARAM(d.GetMessageStatic().m_hWnd));
+        d.SendMessage(WM_CTLCOLORSTATIC, WPARAM(dc.m_hDC), LPARAM(d.GetMessageStatic().m_hWnd));
         mode = dc.GetBkMode();
         text = ::GetTextColor(dc.m_hDC);
+    };
+    dialog.onShown = [&](Probe<CNoMemExitDlg>& d) {
+        shown = kovanta::test::ShownImageAfterPainting(d.m_hWnd);
+        CRect window;
+        d.GetWindowRect(&window);
+        d.GetMessageStatic().GetWindowRect(&message);
+        message.OffsetRect(-window.left, -window.top);
         d.EndDialog(IDOK);
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(messageBrush, LRESULT(::GetStockObject(NULL_BRUSH)));
     EXPECT_EQ(mode, TRANSPARENT);
     EXPECT_EQ(text, 0x000000u);
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_FALSE(message.IsRectEmpty());
+    // The body just left of the static, and what the static shows.
+    const QRgb body = kovanta::test::PixelAt(shown, message.left - 3, message.top + 2);
+    ASSERT_NE(body, 0xFFFFFFu);
+    int bodyPixels = 0, ink = 0, other = 0;
+    for (int y = message.top; y < message.bottom; ++y) {
+        for (int x = message.left; x < message.right; ++x) {
+            const QRgb c = kovanta::test::PixelAt(shown, x, y);
+            if (c == body) {
+                ++bodyPixels;
+            } else if (qGray(c) < 96) {
+                ++ink;
+            } else if (c == 0xFFFFFFu) {
+                ++other;
+            }
+        }
+    }
+    EXPECT_EQ(other, 0) << "white pixels behind the message";
+    EXPECT_GT(ink, 0);
+    EXPECT_GT(bodyPixels, message.Width() * message.Height() / 2);
 }
 
 TEST(LackGDIResDlg, TitleIsTheGivenTextOrTheApplicationsTitle) {

@@ -68,6 +68,30 @@ TEST_F(StatusBar, PaintsFlatPanesWithLightAndDarkLines) {
     for (const Case& c : cases) EXPECT_EQ(PixelAfterPaint(c.x, c.y), c.colour) << c.what;
 }
 
+// Each pane's text is black on the bar's own background: nothing lighter shows behind it.
+TEST_F(StatusBar, TextsStandOnTheBarsBackground) {
+    const char* texts[] = {"Ready", "CAP", "1024 x 768"};
+    for (int i = 0; i < 3; ++i) bar_.SetPaneText(i, texts[i]);
+    const QImage image = kovanta::test::DrawToImage(400, 30, [&](CDC* dc) { bar_.DrawBar(dc); });
+    const QRgb background = kovanta::test::RgbOf(CStatusBarCustom::kBackground);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(texts[i]);
+        RECT r;
+        bar_.GetItemRect(i, &r);
+        int ink = 0, lighter = 0;
+        // Between the pane's separators, below the bar's two top lines.
+        for (int y = 2; y < 30; ++y) {
+            for (int x = r.left + 6; x < r.right + 4; ++x) {
+                const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+                if (qGray(c) < 0x80) ++ink;
+                if (qGray(c) > qGray(background)) ++lighter;
+            }
+        }
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(lighter, 0);
+    }
+}
+
 TEST_F(StatusBar, TheSeparatorPaneStretches) {
     const UINT ids[] = {61217, 0, 61218};
     CStatusBarCustom bar;

@@ -3,18 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+#include <QtGui/QRegion>
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "album/albumdoc.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
+#include "tests/support/render.h"
 #include "uikit/base/skinmngr.h"
-#include "album/albumdoc.h"
 #include "viewer/panes.h"
+#include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
 
 namespace kovanta::viewer {
@@ -175,6 +183,203 @@ TEST_F(MainFrame, StoredPercentagesPlaceTheBarsAndResizingKeepsThem) {
     EXPECT_EQ(ChildRect(frame_->GetThumbContainer()).right, 1182);
 }
 
+// A drag of bar `bar` by `delta` pixels (x for bars 1 and 2, y for bar 3), with the mouse
+// messages a user's drag sends; `during` looks at the frame before the button comes up.
+void DragBar(CMainFrame* frame, int bar, int delta, const std::function<void()>& during = {}) {
+    const PaneLayout& l = frame->Layout();
+    const RECT r = bar == 1 ? l.bar1 : bar == 2 ? l.bar2 : l.bar3;
+    POINT from{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    POINT to{from.x + (bar == 3 ? 0 : delta), from.y + (bar == 3 ? delta : 0)};
+    ASSERT_EQ(frame->BarAt(from), bar);
+    frame->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(WORD(from.x), WORD(from.y)));
+    frame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(WORD(to.x), WORD(to.y)));
+    if (during) during();
+    frame->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(WORD(to.x), WORD(to.y)));
+}
+
+// The bar positions: the left edges of bars 1 and 2, the top of bar 3.
+std::array<int, 3> Bars(const PaneLayout& l) {
+    return {l.bar1.left, l.bar2.left, l.bar3.top};
+}
+
+// What the screen shows of the frame once the pending events ran, compared with what it shows
+// after every window has painted itself afresh: the pixels that differ, none when nothing stale
+// is left on the screen.
+int StalePixels(CMainFrame* frame, QImage* shownOut = nullptr) {
+    const QImage shown = kovanta::test::ScreenImage(frame->m_hWnd);
+    ::RedrawWindow(frame->m_hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const QImage fresh = kovanta::test::ScreenImage(frame->m_hWnd);
+    if (shown.isNull() || fresh.isNull()) return -1;
+    if (shownOut) *shownOut = shown;
+    if (shown.size() != fresh.size()) return -1;
+    int stale = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != fresh.pixel(x, y)) ++stale;
+    return stale;
+}
+
+// A client rectangle as the pixels of the frame's window image.
+QRect InWindowImage(CMainFrame* frame, const RECT& client) {
+    RECT window;
+    frame->GetWindowRect(&window);
+    POINT origin{0, 0};
+    frame->ClientToScreen(&origin);
+    return QRect(client.left + origin.x - window.left, client.top + origin.y - window.top,
+                 client.right - client.left, client.bottom - client.top);
+}
+
+// Dragging bars 2 and 3 leaves no stale pixels, during the drag and after it: the area a pane
+// left shows the frame again, the area a pane newly covers shows the pane.
+TEST_F(MainFrame, DraggedBarsLeaveTheWindowClean) {
+    frame_->ComputeDefaultLayout(760, 520);
+    SizePanes(760, 520);
+    frame_->ShowWindow(SW_SHOW);
+    // Bars 2 and 3 away from their bounds, so that each drag below moves them all the way.
+    frame_->LayoutPanes(std::array<float, 3>{40.0f, 45.0f, 40.0f});
+    struct Case {
+        const char* name;
+        int bar, delta;
+    } cases[] = {
+        {"bar 2 left", 2, -40},
+        {"bar 2 right", 2, 90},
+        {"bar 3 up", 3, -40},
+        {"bar 3 down", 3, 30},
+    };
+    constexpr QRgb kPaneWhite = 0xFFFFFF;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(StalePixels(frame_), 0);  // a clean start
+        const PaneLayout before = frame_->Layout();
+        // The pane that gave room and the one that took it, in the frame's client area.
+        RECT left{}, covered{};
+        auto strips = [&](const PaneLayout& now) {
+            if (c.bar == 2) {
+                const bool leftward = c.delta < 0;
+                const RECT& container = leftward ? now.albumContainer : before.albumContainer;
+                const int top = container.top + 20, bottom = container.bottom - 20;
+                const int infoTop = now.info.top + 20, infoBottom = now.info.bottom - 20;
+                left = leftward
+                           ? RECT{now.info.right, infoTop, before.info.right, infoBottom}
+                           : RECT{before.albumContainer.left, top, now.albumContainer.left, bottom};
+                covered = leftward ? RECT{now.albumContainer.left, top, before.albumContainer.left,
+                                          bottom}
+                                   : RECT{before.info.right, infoTop, now.info.right, infoBottom};
+            } else {
+                const bool upward = c.delta < 0;
+                const int l = now.albumContainer.left + 20, r = now.albumContainer.right - 20;
+                left = upward ? RECT{l, now.thumbnails.bottom, r, before.thumbnails.bottom}
+                              : RECT{l, before.albumContainer.top, r, now.albumContainer.top};
+                covered = upward ? RECT{l, now.albumContainer.top, r, before.albumContainer.top}
+                                 : RECT{l, before.thumbnails.bottom, r, now.thumbnails.bottom};
+            }
+        };
+        int duringStale = -1;
+        QImage during;
+        DragBar(frame_, c.bar, c.delta, [&] {
+            strips(frame_->Layout());
+            // On a busy display Qt may repaint the strip a pane uncovered before the frame's
+            // own paint message comes: all the frame paints then must still reach the screen.
+            kovanta::ui::WindowWidget(frame_->m_hWnd)->repaint(InWindowImage(frame_, left));
+            duringStale = StalePixels(frame_, &during);
+        });
+        EXPECT_EQ(duringStale, 0) << "while dragging";
+        ASSERT_FALSE(during.isNull());
+        const QRect gone = InWindowImage(frame_, left), taken = InWindowImage(frame_, covered);
+        ASSERT_FALSE(gone.isEmpty());
+        ASSERT_FALSE(taken.isEmpty());
+        EXPECT_NE(kovanta::test::PixelAt(during, gone.center().x(), gone.center().y()), kPaneWhite)
+            << "the area a pane left shows the frame";
+        EXPECT_EQ(kovanta::test::PixelAt(during, taken.center().x(), taken.center().y()),
+                  kPaneWhite)
+            << "the area a pane covers shows the pane";
+        // Back again, looked at only once the button is up.
+        DragBar(frame_, c.bar, -c.delta);
+        EXPECT_EQ(StalePixels(frame_), 0) << "after release";
+        EXPECT_EQ(Bars(frame_->Layout()), Bars(before));
+    }
+}
+
+// A layout left alone comes back to the pixel: each cycle captures the bars as the frame does
+// (on activation and at a drag's end), saves the settings, loads them into a new layout and
+// places the frame and its bars from it, as a restart does.
+TEST_F(MainFrame, TheLayoutSurvivesRestartsToThePixel) {
+    struct Case {
+        int w, h;                 // the panes' area
+        int drag1, drag2, drag3;  // how far each bar is dragged first
+    } cases[] = {
+        {760, 500, 5, 5, 5},           // near the default layout, inside the drag bounds
+        {700, 520, 37, -23, 41},       // positions between whole percentages
+        {781, 507, -400, -400, -400},  // every bar at its floor
+        {613, 533, 300, 250, 300},     // every bar at its far bound
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        frame_->ComputeDefaultLayout(c.w, c.h);
+        SizePanes(c.w, c.h);
+        const std::pair<int, int> drags[] = {{1, c.drag1}, {2, c.drag2}, {3, c.drag3}};
+        for (const auto& [bar, delta] : drags) DragBar(frame_, bar, delta);
+        frame_->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+        const std::array<int, 3> dragged = Bars(frame_->Layout());
+        RECT client;
+        frame_->GetClientRect(&client);
+        std::vector<std::array<int, 3>> placed;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            g_settings.m_layout.CaptureFrom(frame_);
+            frame_->CapturePanePercents();
+            ASSERT_TRUE(g_settings.m_layout.Save());
+            CWindowLayout loaded;
+            ASSERT_TRUE(loaded.Load());
+            loaded.ApplyTo(frame_);
+            frame_->LayoutPanes(loaded.GetPercents());
+            placed.push_back(Bars(frame_->Layout()));
+            RECT now;
+            frame_->GetClientRect(&now);
+            EXPECT_EQ(now.right, client.right);
+            EXPECT_EQ(now.bottom, client.bottom);
+        }
+        // The first restart can only move a bar to the nearest whole percentage of the client
+        // area; from then on nothing moves at all.
+        EXPECT_NEAR(placed[0][0], dragged[0], client.right / 200 + 1);
+        EXPECT_NEAR(placed[0][1], dragged[1], client.right / 200 + 1);
+        EXPECT_NEAR(placed[0][2], dragged[2], client.bottom / 200 + 1);
+        EXPECT_EQ(placed[1], placed[0]);
+        EXPECT_EQ(placed[2], placed[0]);
+    }
+}
+
+// The panes' window regions: the thumbnail pane is rounded on its right side only, the album
+// container at its four corners, so the frame shows there.
+TEST_F(MainFrame, ThePanesAreRoundedWhereTheFrameShows) {
+    frame_->ComputeDefaultLayout(760, 520);
+    SizePanes(760, 520);
+    struct Case {
+        CWnd* pane;
+        bool roundedLeft;
+    } cases[] = {{frame_->GetThumbContainer(), false}, {frame_->GetAlbumContainer(), true}};
+    for (const Case& c : cases) {
+        RECT r;
+        c.pane->GetWindowRect(&r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        const QRegion mask = kovanta::ui::WindowWidget(c.pane->m_hWnd)->mask();
+        ASSERT_FALSE(mask.isEmpty());
+        EXPECT_TRUE(mask.contains(QPoint(w / 2, h / 2)));
+        EXPECT_FALSE(mask.contains(QPoint(w - 1, 0)));
+        EXPECT_FALSE(mask.contains(QPoint(w - 1, h - 1)));
+        EXPECT_TRUE(mask.contains(QPoint(w - 1, h / 2)));
+        EXPECT_EQ(!mask.contains(QPoint(0, 0)), c.roundedLeft);
+        EXPECT_EQ(!mask.contains(QPoint(0, h - 1)), c.roundedLeft);
+    }
+    // The regions follow a drag.
+    DragBar(frame_, 2, -40);
+    RECT r;
+    frame_->GetAlbumContainer()->GetWindowRect(&r);
+    const QRegion mask = kovanta::ui::WindowWidget(frame_->GetAlbumContainer()->m_hWnd)->mask();
+    EXPECT_FALSE(mask.contains(QPoint(r.right - r.left - 1, 0)));
+    EXPECT_TRUE(mask.contains(QPoint(r.right - r.left - 1, (r.bottom - r.top) / 2)));
+}
+
 TEST_F(MainFrame, CommandsThatNeedLaterPanesAreDisabled) {
     struct Case {
         UINT id;
@@ -233,11 +438,13 @@ TEST_F(MainFrame, TopButtonsSitLeftOfTheViewSwitchAndFollowTheirCommands) {
 TEST_F(MainFrame, AlbumToolBarButtonsFollowTheAlbum) {
     CToolBarCustom& bar = frame_->AlbumToolBar();
     ASSERT_EQ(bar.GetButtonCount(), 7);
-    // New and Open always; Save and Print need an album with pages; Add Page, Undo and Redo
-    // wait for the album view and the undo lists.
-    const bool enabled[] = {true, true, false, false, false, false, false};
+    // New, Open and Add Page always; Save and Print need an album with pages; Undo and Redo
+    // wait for the album's undo lists.
+    const bool enabled[] = {true, true, false, true, false, false, false};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(bool(bar.GetButton(i)->IsWindowEnabled()), enabled[i]) << i;
+    // The menu's Add Page has the frame's handler, so it is not disabled either.
+    EXPECT_NE(Enabled(ID_LAYOUT_ADD_PAGE), std::optional<bool>(false));
 }
 
 // The two rounded text displays: their ids and places at 800 x 600, after a resize and after

@@ -72,7 +72,7 @@ TEST(PaneLayout, StoredPercentagesLandWithinTheDragBounds) {
     for (const Case& c : cases) {
         PaneLayout l = Sized(800, 600);
         const float p[3] = {c.p1, c.p2, c.p3};
-        l.PlaceFromPercents(p, 1000, 700, kDefaultToolBarSize);
+        l.PlaceFromPercents(p, SIZE{1000, 700}, 700, kDefaultToolBarSize);
         SCOPED_TRACE(testing::Message() << c.p1 << " " << c.p2 << " " << c.p3);
         EXPECT_EQ(l.tree.right, c.treeRight);
         EXPECT_EQ(l.thumbnails.left, c.treeRight + 7);
@@ -121,14 +121,15 @@ TEST(PaneLayout, DraggedPercentagesReproduceTheLayoutAtTheNextStart) {
     stored.SetPanePercent(client, dragged.bar3, 3);
     // What the settings keep: whole percentages.
     float kept[3];
-    for (int i = 0; i < 3; ++i) kept[i] = float(int(stored.m_percents[i]));
+    for (int i = 0; i < 3; ++i) kept[i] = float(CWindowLayout::StoredPercent(stored.m_percents[i]));
     PaneLayout restarted = Sized(w, h);
-    restarted.PlaceFromPercents(kept, w, h, kDefaultToolBarSize);
-    // Whole percentages of 1000 and 700 pixels are 10 and 7 pixels apart.
-    EXPECT_NEAR(restarted.bar1.left, dragged.bar1.left, 10);
+    restarted.PlaceFromPercents(kept, SIZE{w, h}, h, kDefaultToolBarSize);
+    // Whole percentages of 1000 and 700 pixels are 10 and 7 pixels apart: the nearest one is
+    // at most half of that away.
+    EXPECT_NEAR(restarted.bar1.left, dragged.bar1.left, 5);
     EXPECT_GE(restarted.bar1.left, 268);
-    EXPECT_NEAR(restarted.bar2.left, dragged.bar2.left, 10);
-    EXPECT_NEAR(restarted.bar3.top, dragged.bar3.top, 7);
+    EXPECT_NEAR(restarted.bar2.left, dragged.bar2.left, 5);
+    EXPECT_NEAR(restarted.bar3.top, dragged.bar3.top, 4);
 }
 
 }  // namespace

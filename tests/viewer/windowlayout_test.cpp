@@ -25,13 +25,13 @@ TEST(WindowLayout, SaveWritesTheRowsAndLoadReadsThemBack) {
     layout.m_rect = RECT{-20, 30, 780, 630};
     layout.m_showState = 3;
     layout.m_percents[0] = 33.9f;
-    layout.m_percents[1] = 40.0f;
+    layout.m_percents[1] = 39.9999f;  // measured a hair under a stored 40: stays 40
     layout.m_percents[2] = -12.7f;
     ASSERT_TRUE(layout.Save());
     struct Case {
         int row;
         int value;
-    } rows[] = {{20, 33}, {21, 40}, {22, -12}, {23, 600}, {24, -20}, {25, 30}, {26, 3}, {27, 800}};
+    } rows[] = {{20, 34}, {21, 40}, {22, -13}, {23, 600}, {24, -20}, {25, 30}, {26, 3}, {27, 800}};
     for (const Case& c : rows) EXPECT_EQ(int(Row(c.row)), c.value) << "row " << c.row;
 
     CWindowLayout loaded;
@@ -41,8 +41,8 @@ TEST(WindowLayout, SaveWritesTheRowsAndLoadReadsThemBack) {
     EXPECT_EQ(loaded.m_rect.right, 780);
     EXPECT_EQ(loaded.m_rect.bottom, 630);
     EXPECT_EQ(loaded.m_showState, 3u);
-    EXPECT_FLOAT_EQ(loaded.m_percents[0], 33.0f);
-    EXPECT_FLOAT_EQ(loaded.m_percents[2], -12.0f);
+    EXPECT_FLOAT_EQ(loaded.m_percents[0], 34.0f);
+    EXPECT_FLOAT_EQ(loaded.m_percents[2], -13.0f);
 }
 
 TEST(WindowLayout, AnEmptyRectangleWritesNothing) {

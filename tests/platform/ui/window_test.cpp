@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
@@ -17,6 +18,7 @@
 #include "tests/platform/ui/uitest.h"
 #include "tests/support/pump.h"
 #include "tests/support/render.h"
+#include "tests/support/whenmodal.h"
 
 namespace kovanta::test {
 namespace {
@@ -360,6 +362,53 @@ TEST(Painting, GrowingExposesOnlyTheNewArea) {
     EXPECT_EQ(wnd.painted[0].right, 80);
 }
 
+// A child that moves or shrinks uncovers part of its parent, which repaints exactly that part;
+// what the child shows moves with it. SWP_NOREDRAW repaints nothing.
+TEST(Painting, AMovedChildUncoversItsParent) {
+    struct Case {
+        const char* name;
+        RECT to;
+        UINT flags;
+        std::vector<RECT> repainted;  // the parent's paints
+    } cases[] = {
+        {"moved right", {30, 10, 60, 40}, 0, {{10, 10, 30, 40}}},
+        {"shrunk", {10, 10, 25, 40}, 0, {{25, 10, 40, 40}}},
+        {"moved away", {60, 50, 90, 80}, 0, {{10, 10, 40, 40}}},
+        {"grown in place", {10, 10, 50, 50}, 0, {}},
+        {"moved without redrawing", {60, 50, 90, 80}, SWP_NOREDRAW, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        PaintWnd parent(&log, "p");
+        PaintWnd child(&log, "c");
+        ASSERT_TRUE(parent.Make(nullptr, 0, RECT{0, 0, 100, 100}));
+        ASSERT_TRUE(child.Make(&parent, 1, RECT{10, 10, 40, 40}, WS_CHILD | WS_VISIBLE));
+        child.colour = RGB(0, 0, 255);
+        PumpPending();
+        parent.painted.clear();
+        // The parent's picture changed meanwhile: only what it repaints shows the new one.
+        parent.colour = RGB(0, 255, 0);
+        child.SetWindowPos(nullptr, c.to.left, c.to.top, c.to.right - c.to.left,
+                           c.to.bottom - c.to.top, SWP_NOZORDER | SWP_NOACTIVATE | c.flags);
+        PumpPending();
+        ASSERT_EQ(parent.painted.size(), c.repainted.size());
+        for (size_t i = 0; i < c.repainted.size(); ++i) {
+            const RECT& got = parent.painted[i];
+            const RECT& want = c.repainted[i];
+            EXPECT_EQ((std::vector<LONG>{got.left, got.top, got.right, got.bottom}),
+                      (std::vector<LONG>{want.left, want.top, want.right, want.bottom}));
+        }
+        const QImage shown = ShownImage(parent.m_hWnd);
+        EXPECT_EQ(shown.pixelColor(c.to.left + 2, c.to.top + 2), QColor(0, 0, 255));
+        EXPECT_EQ(shown.pixelColor(95, 5), QColor(255, 0, 0));  // never uncovered: as it was
+        if (!c.repainted.empty()) {
+            const RECT& r = c.repainted[0];
+            EXPECT_EQ(shown.pixelColor(r.left + 1, r.top + 1), QColor(0, 255, 0));
+        }
+    }
+}
+
 // Destroys itself while painting.
 class SelfDestroyingWnd : public LogWnd {
 public:
@@ -531,6 +580,144 @@ TEST(Frameless, CaptionAndBorderPressesMoveAndSizeTheWindow) {
                   (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right,
                                      c.expected.bottom}));
         EXPECT_EQ(log, c.messages);
+    }
+}
+
+// Maximising fills the work area, or the rectangle WM_GETMINMAXINFO answers, also without a
+// window manager; restoring brings the rectangle back. A maximised window is not dragged.
+class MaxInfoWnd : public FramelessWnd {
+public:
+    using FramelessWnd::FramelessWnd;
+    std::optional<QRect> maximized;  // what WM_GETMINMAXINFO answers, else the default
+    std::vector<UINT> sizeKinds;
+    void OnGetMinMaxInfo(MINMAXINFO* mmi) {
+        FramelessWnd::OnGetMinMaxInfo(mmi);
+        if (!maximized) return;
+        mmi->ptMaxPosition = POINT{maximized->x(), maximized->y()};
+        mmi->ptMaxSize = POINT{maximized->width(), maximized->height()};
+    }
+    void OnSize(UINT kind, int, int) { sizeKinds.push_back(kind); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MaxInfoWnd, FramelessWnd)
+ON_WM_GETMINMAXINFO()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+std::vector<LONG> WindowRectOf(CWnd& wnd) {
+    RECT r;
+    wnd.GetWindowRect(&r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+TEST(WindowState, MaximizeFillsTheWorkAreaAndRestoreBringsTheRectangleBack) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        std::optional<QRect> answered;
+        QRect expected;
+    } cases[] = {
+        {"the work area", std::nullopt, work},
+        {"what the window answers", QRect(5, 6, 300, 200), QRect(5, 6, 300, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        MaxInfoWnd wnd(&log, "w");
+        wnd.maximized = c.answered;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{40, 50, 240, 200},
+                                 nullptr, 0));
+        PumpPending();
+        wnd.sizeKinds.clear();
+        wnd.ShowWindow(SW_MAXIMIZE);
+        EXPECT_TRUE(wnd.IsZoomed());
+        EXPECT_EQ(WindowRectOf(wnd), (std::vector<LONG>{c.expected.left(), c.expected.top(),
+                                                        c.expected.left() + c.expected.width(),
+                                                        c.expected.top() + c.expected.height()}));
+        EXPECT_EQ(wnd.sizeKinds, std::vector<UINT>{SIZE_MAXIMIZED});
+        // A caption drag leaves a maximised window where it is.
+        SendMouse(wnd.m_hWnd, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton);
+        PumpPending();
+        SendMouse(wnd.m_hWnd, QEvent::MouseMove, {40, 25}, Qt::LeftButton);
+        SendMouse(wnd.m_hWnd, QEvent::MouseButtonRelease, {40, 25}, Qt::NoButton);
+        PumpPending();
+        EXPECT_EQ(WindowRectOf(wnd)[0], c.expected.left());
+        wnd.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_FALSE(wnd.IsZoomed());
+        EXPECT_EQ(WindowRectOf(wnd), (std::vector<LONG>{40, 50, 240, 200}));
+        EXPECT_EQ(wnd.sizeKinds, (std::vector<UINT>{SIZE_MAXIMIZED, SIZE_RESTORED}));
+    }
+}
+
+// The system menu's Move and Size: the arrows move the window or the border they picked first,
+// 8 pixels a press (1 with Ctrl), within the tracking limits; Enter keeps it, Escape puts the
+// window back, a click ends it where it is.
+TEST(WindowState, KeyboardMoveAndSize) {
+    using K = std::pair<int, Qt::KeyboardModifiers>;
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    struct Case {
+        const char* name;
+        UINT command;
+        std::vector<K> keys;
+        RECT expected;
+    } cases[] = {
+        {"move",
+         SC_MOVE,
+         {{Qt::Key_Right, none},
+          {Qt::Key_Right, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_Left, ctrl},
+          {Qt::Key_Return, none}},
+         {115, 108, 315, 258}},
+        {"move cancelled",
+         SC_MOVE,
+         {{Qt::Key_Up, none}, {Qt::Key_Escape, none}},
+         {100, 100, 300, 250}},
+        {"size the right and bottom borders",
+         SC_SIZE,
+         {{Qt::Key_Right, none},
+          {Qt::Key_Right, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_Down, none},
+          {Qt::Key_Down, ctrl},
+          {Qt::Key_Return, none}},
+         {100, 100, 308, 259}},
+        {"size the left border inwards",
+         SC_SIZE,
+         {{Qt::Key_Left, none},
+          {Qt::Key_Right, none},
+          {Qt::Key_Right, none},
+          {Qt::Key_Return, none}},
+         {116, 100, 300, 250}},
+        {"the right border stops at the least width; a click ends",
+         SC_SIZE,
+         [&] {
+             std::vector<K> keys(40, K{Qt::Key_Left, none});
+             keys.front() = K{Qt::Key_Right, none};
+             return keys;
+         }(),
+         {100, 100, 150, 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        FramelessWnd wnd(&log, "w", {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE | WS_THICKFRAME,
+                                 RECT{100, 100, 300, 250}, nullptr, 0));
+        PumpPending();
+        log.clear();
+        wnd.SendMessage(WM_SYSCOMMAND, c.command, 0);
+        for (const K& key : c.keys) PressKey(wnd.m_hWnd, key.first, key.second);
+        const int last = c.keys.back().first;
+        if (last != Qt::Key_Return && last != Qt::Key_Escape) {
+            SendMouse(wnd.m_hWnd, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton);
+        }
+        // Keys after the end reach the window again and move nothing.
+        PressKey(wnd.m_hWnd, Qt::Key_Left);
+        PumpPending();
+        EXPECT_EQ(WindowRectOf(wnd), (std::vector<LONG>{c.expected.left, c.expected.top,
+                                                        c.expected.right, c.expected.bottom}));
+        EXPECT_EQ(log, (Log{"w:ENTERSIZEMOVE", "w:EXITSIZEMOVE"}));
     }
 }
 
