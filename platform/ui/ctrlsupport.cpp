@@ -22,6 +22,9 @@ void RegisterControlClasses() {
             {"Static", detail::StaticProc, 0, IDC_ARROW},
             {"Edit", detail::EditProc, CS_DBLCLKS, IDC_IBEAM},
             {"msctls_statusbar32", detail::StatusBarProc, CS_DBLCLKS | CS_HREDRAW, IDC_ARROW},
+            // List box, header and tab control.
+            {"ListBox", detail::ListBoxProc, CS_DBLCLKS, IDC_ARROW},
+            {"SysHeader32", detail::HeaderProc, CS_DBLCLKS, IDC_ARROW},
         };
         for (const Class& c : classes) {
             WNDCLASS wc{};

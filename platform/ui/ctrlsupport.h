@@ -12,10 +12,12 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/ctrldefs.h"
 #include "platform/ui/winapi.h"
+#include "platform/ui/wnd.h"
 
 namespace kovanta::ui {
 
-// Registers "Button", "Static", "Edit" and "msctls_statusbar32" once for the process; every
+// Registers "Button", "Static", "Edit", "msctls_statusbar32", "ListBox", "SysHeader32" and
+// "SysTabControl32" once for the process; every
 // control's Create calls it, and so does whoever creates controls by class name (dialog
 // templates).
 void RegisterControlClasses();
@@ -27,6 +29,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// List box, header and tab control.
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // State of one control window, kept beside the window and dropped with it at WM_NCDESTROY.
 struct ControlState {
@@ -91,6 +96,21 @@ void NotifyParent(HWND control, UINT code);
 // WM_CTLCOLORxxx to the parent: sets up text and background colours on `dc` and answers the
 // brush to fill with (the parent's answer, or the system colour `background`).
 HBRUSH ControlColor(HWND control, HDC dc, UINT message, int background);
+// WM_DRAWITEM for an owner-drawn item: the parent draws it, and when the parent leaves the
+// message unhandled the control's own object of class Ctrl does (Ctrl::DrawItem). The DC's
+// state is the same after as before.
+template <class Ctrl>
+void DrawOwnerItem(HWND control, DRAWITEMSTRUCT* dis) {
+    const int saved = ::SaveDC(dis->hDC);
+    const HWND parent = ::GetParent(control);
+    const LRESULT handled =
+        parent ? ::SendMessage(parent, WM_DRAWITEM, dis->CtlID, reinterpret_cast<LPARAM>(dis)) : 0;
+    if (!handled) {
+        if (auto* object = dynamic_cast<Ctrl*>(CWnd::FromHandlePermanent(control))) object->DrawItem(dis);
+    }
+    ::RestoreDC(dis->hDC, saved);
+}
+
 // Draws `image` scaled to the device-pixel ratio of the target, at (x, y) in device units.
 void DrawImage(QImage* target, int x, int y, const QImage& image);
 
