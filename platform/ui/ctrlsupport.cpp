@@ -25,6 +25,7 @@ void RegisterControlClasses() {
             // List box, header and tab control.
             {"ListBox", detail::ListBoxProc, CS_DBLCLKS, IDC_ARROW},
             {"SysHeader32", detail::HeaderProc, CS_DBLCLKS, IDC_ARROW},
+            {"SysTabControl32", detail::TabProc, CS_DBLCLKS, IDC_ARROW},
         };
         for (const Class& c : classes) {
             WNDCLASS wc{};

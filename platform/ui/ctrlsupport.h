@@ -32,6 +32,7 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // List box, header and tab control.
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // State of one control window, kept beside the window and dropped with it at WM_NCDESTROY.
 struct ControlState {
