@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "platform/gdi/syscolor.h"
+#include "platform/res/restemplates.h"
+#include "platform/ui/ctrlsupport.h"
+#include "platform/ui/dlgtemplate.h"
 #include "platform/ui/listbox.h"
 #include "tests/platform/ui/listsparent.h"
 #include "tests/support/pump.h"
@@ -457,6 +460,45 @@ TEST(ListBox, PaintsItemsInTheSystemColoursWithAFocusFrame) {
     image = RepaintedImage(t.list);
     EXPECT_EQ(at(1, 21), before ^ 0xFFFFFFu);
     EXPECT_EQ(at(2, 21), RgbOf(::GetSysColor(COLOR_HIGHLIGHT)));
+}
+
+// ---- dialog templates ---------------------------------------------------------------------
+
+TEST(ListControls, DialogTemplatesMakeThemByClassName) {
+    struct Made {
+        const char* className;
+        UINT countMessage;
+    };
+    const Made made[] = {{"LISTBOX", LB_GETCOUNT}, {"SysHeader32", HDM_GETITEMCOUNT},
+                         {"SysTabControl32", TCM_GETITEMCOUNT}};
+    DialogTemplate dialogTemplate;
+    std::uint16_t id = 100;
+    for (const Made& m : made) {
+        DialogControl control;
+        control.style = WS_VISIBLE | LBS_SORT;  // LBS_SORT means nothing to the other two
+        control.x = 0;
+        control.y = std::int16_t(id - 100) * 30;
+        control.cx = 100;
+        control.cy = 25;
+        control.id = id++;
+        control.className = m.className;
+        dialogTemplate.controls.push_back(control);
+    }
+    ListsParent parent;
+    ui::RegisterControlClasses();
+    ASSERT_TRUE(ui::CreateDialogControls(parent.m_hWnd, dialogTemplate,
+                                         static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)),
+                                         SIZE{6, 13}, nullptr));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(made[i].className);
+        const HWND control = ::GetDlgItem(parent.m_hWnd, 100 + i);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(::SendMessage(control, made[i].countMessage, 0, 0), 0);
+    }
+    // The list box from the template is a working, sorted list.
+    const HWND list = ::GetDlgItem(parent.m_hWnd, 100);
+    ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("b"));
+    EXPECT_EQ(::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a")), 0);
 }
 
 }  // namespace
