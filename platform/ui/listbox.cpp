@@ -186,7 +186,9 @@ void SetTop(HWND hwnd, ListBoxState* s, int top) {
     if (top == s->top) return;
     s->top = top;
     UpdateBar(hwnd, s);
-    Redraw(hwnd);
+    // Scrolling erases the background first (WM_ERASEBKGND), as a scrolled window's uncovered
+    // part is; owners that keep a scroll bar of their own beside the list follow it there.
+    if (!(Style(hwnd) & LBS_NOREDRAW)) ::InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 // Scrolls the least that shows item `index` whole.
@@ -482,7 +484,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* s = State<ListBoxState>(hwnd);
     if (!s) return ::DefWindowProc(hwnd, message, wParam, lParam);
     LRESULT result = 0;
-    if (message == WM_SETFONT && !OwnerDrawn(hwnd)) s->itemHeight = 0;  // measured anew
+    if (message == WM_SETFONT && !OwnerDrawn(hwnd)) {
+        // The items take the new font's height.
+        CommonMessage(hwnd, s, message, wParam, lParam, &result);
+        s->itemHeight = 0;
+        s->top = std::clamp(s->top, 0, LastTop(hwnd, s));
+        UpdateBar(hwnd, s);
+        return result;
+    }
     if (CommonMessage(hwnd, s, message, wParam, lParam, &result)) return result;
     const int index = int(wParam);
     switch (message) {

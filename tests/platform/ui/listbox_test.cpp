@@ -287,15 +287,50 @@ Texts Numbered(int count) {
     return texts;
 }
 
-TEST(ListBox, SettingTheTopIndexItAlreadyHasRepaintsNothing) {
-    TextList t(0, Numbered(10));
-    t.list.SetTopIndex(3);
-    t.list.UpdateWindow();
+// A list that counts the background erases it is asked for.
+class ErasingList : public CListBox {
+public:
+    int erases = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) ++erases;
+        return CListBox::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(ListBox, ScrollingErasesAndSettingTheTopIndexItAlreadyHasRepaintsNothing) {
+    ListsParent parent;
+    ErasingList list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE, RECT{0, 0, 150, 80}, &parent, kId));
+    list.SetItemHeight(0, 20);
+    Fill(list, Numbered(10));
+    list.UpdateWindow();
+    const int before = list.erases;
+    list.SetTopIndex(3);
+    list.UpdateWindow();
+    EXPECT_EQ(list.erases, before + 1);
     RECT dirty{};
-    t.list.SetTopIndex(3);
-    EXPECT_FALSE(::GetUpdateRect(t.list.m_hWnd, &dirty, FALSE));
-    t.list.SetTopIndex(4);
-    EXPECT_TRUE(::GetUpdateRect(t.list.m_hWnd, &dirty, FALSE));
+    list.SetTopIndex(3);
+    EXPECT_FALSE(::GetUpdateRect(list.m_hWnd, &dirty, FALSE));
+    list.UpdateWindow();
+    EXPECT_EQ(list.erases, before + 1);
+    list.SetTopIndex(4);
+    EXPECT_TRUE(::GetUpdateRect(list.m_hWnd, &dirty, FALSE));
+}
+
+TEST(ListBox, ANewFontGivesTheItemsItsHeight) {
+    ListsParent parent;
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE, RECT{0, 0, 150, 80}, &parent, kId));
+    Fill(list, {"a", "b"});
+    const int before = list.GetItemHeight(0);
+    const HFONT big = ::CreateFont(-30, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Sans");
+    list.SendMessage(WM_SETFONT, WPARAM(big), TRUE);
+    EXPECT_GT(list.GetItemHeight(0), before + 10);
+    RECT r{};
+    list.GetItemRect(1, &r);
+    EXPECT_EQ(r.top, list.GetItemHeight(0));
+    list.SendMessage(WM_SETFONT, 0, FALSE);
+    ::DeleteObject(big);
 }
 
 struct ScrollCase {
