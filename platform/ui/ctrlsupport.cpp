@@ -2,6 +2,8 @@
 
 #include <QtGui/QPainter>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/gdi/gdiobject.h"
@@ -156,6 +158,14 @@ HBRUSH ControlColor(HWND control, HDC dc, UINT message, int background) {
                               reinterpret_cast<LPARAM>(control));
     }
     return brush ? reinterpret_cast<HBRUSH>(brush) : ::GetSysColorBrush(background);
+}
+
+void CopyTextOut(const std::string& text, char* buffer, int size) {
+    if (!buffer || size <= 0) return;
+    std::size_t n = std::min(text.size(), std::size_t(size - 1));
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
 }
 
 void DrawImage(QImage* target, int x, int y, const QImage& image) {

@@ -97,6 +97,10 @@ void NotifyParent(HWND control, UINT code);
 // WM_CTLCOLORxxx to the parent: sets up text and background colours on `dc` and answers the
 // brush to fill with (the parent's answer, or the system colour `background`).
 HBRUSH ControlColor(HWND control, HDC dc, UINT message, int background);
+// Copies `text` into a caller's buffer of `size` bytes, zero-terminated, cut at a character
+// boundary where it does not fit so that the copy stays valid UTF-8. Nothing for no room.
+void CopyTextOut(const std::string& text, char* buffer, int size);
+
 // WM_DRAWITEM for an owner-drawn item: the parent draws it, and when the parent leaves the
 // message unhandled the control's own object of class Ctrl does (Ctrl::DrawItem). The DC's
 // state is the same after as before.

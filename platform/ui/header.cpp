@@ -1,7 +1,6 @@
 #include "platform/ui/header.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -100,13 +99,7 @@ void CopyOut(const HeaderItem& item, int index, HDITEM* out) {
     if (out->mask & HDI_LPARAM) out->lParam = item.data;
     if (out->mask & HDI_IMAGE) out->iImage = item.image;
     if (out->mask & HDI_ORDER) out->iOrder = index;
-    if ((out->mask & HDI_TEXT) && out->pszText && out->cchTextMax > 0) {
-        // Cut at a character boundary so that the copy stays valid UTF-8.
-        std::size_t n = std::min(item.text.size(), std::size_t(out->cchTextMax - 1));
-        while (n > 0 && n < item.text.size() && (static_cast<unsigned char>(item.text[n]) & 0xC0) == 0x80) --n;
-        std::memcpy(out->pszText, item.text.data(), n);
-        out->pszText[n] = '\0';
-    }
+    if (out->mask & HDI_TEXT) CopyTextOut(item.text, out->pszText, out->cchTextMax);
 }
 
 void CopyIn(const HDITEM& in, HeaderItem* item) {

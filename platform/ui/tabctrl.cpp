@@ -1,7 +1,6 @@
 #include "platform/ui/tabctrl.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -230,13 +229,7 @@ void CopyIn(const TCITEM& in, Tab* tab) {
 void CopyOut(const Tab& tab, TCITEM* out) {
     if (out->mask & TCIF_IMAGE) out->iImage = tab.image;
     if (out->mask & TCIF_PARAM) out->lParam = tab.data;
-    if ((out->mask & TCIF_TEXT) && out->pszText && out->cchTextMax > 0) {
-        // Cut at a character boundary so that the copy stays valid UTF-8.
-        std::size_t n = std::min(tab.text.size(), std::size_t(out->cchTextMax - 1));
-        while (n > 0 && n < tab.text.size() && (static_cast<unsigned char>(tab.text[n]) & 0xC0) == 0x80) --n;
-        std::memcpy(out->pszText, tab.text.data(), n);
-        out->pszText[n] = '\0';
-    }
+    if (out->mask & TCIF_TEXT) CopyTextOut(tab.text, out->pszText, out->cchTextMax);
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ TEST(Header, ItemsAndTheirRectangles) {
     EXPECT_EQ(item.lParam, 101);
     EXPECT_EQ(item.iOrder, 1);
     EXPECT_FALSE(c.header.GetItem(-1, &item));
+    // A cut never splits a character.
+    HDITEM accented{};
+    accented.mask = HDI_TEXT;
+    accented.pszText = const_cast<LPSTR>("h\xC3\xA9");
+    c.header.SetItem(2, &accented);
+    item.cchTextMax = 3;
+    ASSERT_TRUE(c.header.GetItem(2, &item));
+    EXPECT_STREQ(text, "h");
 
     // A new width moves the items right of it; inserting in the middle and deleting too.
     item.mask = HDI_WIDTH;
