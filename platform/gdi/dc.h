@@ -101,6 +101,10 @@ BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* old);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* rect);
+// A dotted frame drawn by inverting every other pixel: drawing it twice takes it away.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
+// The outer and inner edges of `edge` on the sides of `flags` (BF_*), in the system's 3-D colours.
+BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
 BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
 BOOL PaintRgn(HDC dc, HRGN region);
@@ -260,6 +264,8 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
     void FrameRect(const RECT* rect, CBrush* brush) { ::FrameRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr); }
     void InvertRect(const RECT* rect) { ::InvertRect(m_hDC, rect); }
+    void DrawFocusRect(const RECT* rect) { ::DrawFocusRect(m_hDC, rect); }
+    BOOL DrawEdge(RECT* rect, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, rect, edge, flags); }
     // A one-pixel frame: top and left edges in one colour, right and bottom in the other.
     void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);

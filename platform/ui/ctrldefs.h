@@ -147,3 +147,169 @@ using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
                           call.result = TRUE; return true;)                                    \
     }                                                                                          \
     ,
+
+// ---- list boxes, headers and tab controls (styles of list boxes: platform/res/resdefs.h) ----
+constexpr int LB_OKAY = 0;
+constexpr int LB_ERR = -1;
+constexpr UINT LB_ADDSTRING = 0x0180;
+constexpr UINT LB_INSERTSTRING = 0x0181;
+constexpr UINT LB_DELETESTRING = 0x0182;
+constexpr UINT LB_RESETCONTENT = 0x0184;
+constexpr UINT LB_SETCURSEL = 0x0186;
+constexpr UINT LB_GETSEL = 0x0187;
+constexpr UINT LB_GETCURSEL = 0x0188;
+constexpr UINT LB_GETTEXT = 0x0189;
+constexpr UINT LB_GETTEXTLEN = 0x018A;
+constexpr UINT LB_GETCOUNT = 0x018B;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_FINDSTRING = 0x018F;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LB_GETITEMRECT = 0x0198;
+constexpr UINT LB_GETITEMDATA = 0x0199;
+constexpr UINT LB_SETITEMDATA = 0x019A;
+constexpr UINT LB_SETCARETINDEX = 0x019E;
+constexpr UINT LB_GETCARETINDEX = 0x019F;
+constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
+constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+
+constexpr UINT LBN_SELCHANGE = 1;
+constexpr UINT LBN_DBLCLK = 2;
+constexpr UINT LBN_SELCANCEL = 3;
+constexpr UINT LBN_SETFOCUS = 4;
+constexpr UINT LBN_KILLFOCUS = 5;
+
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_HEADER = 100;
+constexpr UINT ODT_TAB = 101;
+
+// Headers. Texts are UTF-8 (the messages of the "A" family).
+constexpr DWORD HDS_HORZ = 0x0000;
+constexpr DWORD HDS_BUTTONS = 0x0002;
+constexpr DWORD HDS_HIDDEN = 0x0008;
+constexpr DWORD HDS_FULLDRAG = 0x0080;
+
+constexpr UINT HDM_GETITEMCOUNT = 0x1200;
+constexpr UINT HDM_INSERTITEM = 0x1201;
+constexpr UINT HDM_DELETEITEM = 0x1202;
+constexpr UINT HDM_GETITEM = 0x1203;
+constexpr UINT HDM_SETITEM = 0x1204;
+constexpr UINT HDM_LAYOUT = 0x1205;
+constexpr UINT HDM_HITTEST = 0x1206;
+constexpr UINT HDM_GETITEMRECT = 0x1207;
+
+constexpr UINT HDI_WIDTH = 0x0001;
+constexpr UINT HDI_HEIGHT = HDI_WIDTH;
+constexpr UINT HDI_TEXT = 0x0002;
+constexpr UINT HDI_FORMAT = 0x0004;
+constexpr UINT HDI_LPARAM = 0x0008;
+constexpr UINT HDI_IMAGE = 0x0020;
+constexpr UINT HDI_ORDER = 0x0080;
+
+constexpr int HDF_LEFT = 0x0000;
+constexpr int HDF_RIGHT = 0x0001;
+constexpr int HDF_CENTER = 0x0002;
+constexpr int HDF_JUSTIFYMASK = 0x0003;
+constexpr int HDF_IMAGE = 0x0800;
+constexpr int HDF_STRING = 0x4000;
+constexpr int HDF_OWNERDRAW = 0x8000;
+
+constexpr UINT HHT_NOWHERE = 0x0001;
+constexpr UINT HHT_ONHEADER = 0x0002;
+constexpr UINT HHT_ONDIVIDER = 0x0004;
+constexpr UINT HHT_TORIGHT = 0x0400;
+constexpr UINT HHT_TOLEFT = 0x0800;
+
+constexpr UINT HDN_ITEMCHANGING = UINT(-300);
+constexpr UINT HDN_ITEMCHANGED = UINT(-301);
+constexpr UINT HDN_ITEMCLICK = UINT(-302);
+constexpr UINT HDN_DIVIDERDBLCLICK = UINT(-305);
+constexpr UINT HDN_BEGINTRACK = UINT(-306);
+constexpr UINT HDN_ENDTRACK = UINT(-307);
+constexpr UINT HDN_TRACK = UINT(-308);
+
+struct HDITEM {
+    UINT mask;
+    int cxy;
+    LPSTR pszText;
+    HBITMAP hbm;
+    int cchTextMax;
+    int fmt;
+    LPARAM lParam;
+    int iImage;
+    int iOrder;
+};
+using LPHDITEM = HDITEM*;
+
+struct HDLAYOUT {
+    RECT* prc;
+    WINDOWPOS* pwpos;
+};
+using LPHDLAYOUT = HDLAYOUT*;
+
+struct HDHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+};
+
+struct NMHEADER {
+    NMHDR hdr;
+    int iItem;
+    int iButton;
+    HDITEM* pitem;
+};
+using LPNMHEADER = NMHEADER*;
+
+// Tab controls (styles TCS_FIXEDWIDTH and TCS_OWNERDRAWFIXED: platform/res/resdefs.h).
+constexpr UINT TCM_GETIMAGELIST = 0x1302;
+constexpr UINT TCM_SETIMAGELIST = 0x1303;
+constexpr UINT TCM_GETITEMCOUNT = 0x1304;
+constexpr UINT TCM_GETITEM = 0x1305;
+constexpr UINT TCM_SETITEM = 0x1306;
+constexpr UINT TCM_INSERTITEM = 0x1307;
+constexpr UINT TCM_DELETEITEM = 0x1308;
+constexpr UINT TCM_DELETEALLITEMS = 0x1309;
+constexpr UINT TCM_GETITEMRECT = 0x130A;
+constexpr UINT TCM_GETCURSEL = 0x130B;
+constexpr UINT TCM_SETCURSEL = 0x130C;
+constexpr UINT TCM_HITTEST = 0x130D;
+constexpr UINT TCM_ADJUSTRECT = 0x1328;
+constexpr UINT TCM_SETITEMSIZE = 0x1329;
+constexpr UINT TCM_GETCURFOCUS = 0x132F;
+
+constexpr UINT TCIF_TEXT = 0x0001;
+constexpr UINT TCIF_IMAGE = 0x0002;
+constexpr UINT TCIF_PARAM = 0x0008;
+
+constexpr UINT TCHT_NOWHERE = 0x0001;
+constexpr UINT TCHT_ONITEMICON = 0x0002;
+constexpr UINT TCHT_ONITEMLABEL = 0x0004;
+constexpr UINT TCHT_ONITEM = TCHT_ONITEMICON | TCHT_ONITEMLABEL;
+
+constexpr UINT TCN_KEYDOWN = UINT(-550);
+constexpr UINT TCN_SELCHANGE = UINT(-551);
+constexpr UINT TCN_SELCHANGING = UINT(-552);
+
+struct TCITEM {
+    UINT mask;
+    DWORD dwState;
+    DWORD dwStateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+};
+using LPTCITEM = TCITEM*;
+
+struct TCHITTESTINFO {
+    POINT pt;
+    UINT flags;
+};
+
+struct NMTCKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+};

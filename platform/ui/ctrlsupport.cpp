@@ -2,6 +2,8 @@
 
 #include <QtGui/QPainter>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "platform/gdi/gdiobject.h"
@@ -25,6 +27,10 @@ void RegisterControlClasses() {
             // Rich edit and progress bar.
             {"RichEdit20A", detail::RichEditProc, CS_DBLCLKS, IDC_IBEAM},
             {"msctls_progress32", detail::ProgressProc, 0, IDC_ARROW},
+            // List box, header and tab control.
+            {"ListBox", detail::ListBoxProc, CS_DBLCLKS, IDC_ARROW},
+            {"SysHeader32", detail::HeaderProc, CS_DBLCLKS, IDC_ARROW},
+            {"SysTabControl32", detail::TabProc, CS_DBLCLKS, IDC_ARROW},
         };
         for (const Class& c : classes) {
             WNDCLASS wc{};
@@ -155,6 +161,14 @@ HBRUSH ControlColor(HWND control, HDC dc, UINT message, int background) {
                               reinterpret_cast<LPARAM>(control));
     }
     return brush ? reinterpret_cast<HBRUSH>(brush) : ::GetSysColorBrush(background);
+}
+
+void CopyTextOut(const std::string& text, char* buffer, int size) {
+    if (!buffer || size <= 0) return;
+    std::size_t n = std::min(text.size(), std::size_t(size - 1));
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
 }
 
 void DrawImage(QImage* target, int x, int y, const QImage& image) {

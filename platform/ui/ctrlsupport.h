@@ -12,6 +12,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/ctrldefs.h"
 #include "platform/ui/winapi.h"
+#include "platform/ui/wnd.h"
 
 namespace kovanta::ui {
 
@@ -31,6 +32,10 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Rich edit and progress bar.
 LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// List box, header and tab control.
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // State of one control window, kept beside the window and dropped with it at WM_NCDESTROY.
 struct ControlState {
@@ -95,6 +100,25 @@ void NotifyParent(HWND control, UINT code);
 // WM_CTLCOLORxxx to the parent: sets up text and background colours on `dc` and answers the
 // brush to fill with (the parent's answer, or the system colour `background`).
 HBRUSH ControlColor(HWND control, HDC dc, UINT message, int background);
+// Copies `text` into a caller's buffer of `size` bytes, zero-terminated, cut at a character
+// boundary where it does not fit so that the copy stays valid UTF-8. Nothing for no room.
+void CopyTextOut(const std::string& text, char* buffer, int size);
+
+// WM_DRAWITEM for an owner-drawn item: the parent draws it, and when the parent leaves the
+// message unhandled the control's own object of class Ctrl does (Ctrl::DrawItem). The DC's
+// state is the same after as before.
+template <class Ctrl>
+void DrawOwnerItem(HWND control, DRAWITEMSTRUCT* dis) {
+    const int saved = ::SaveDC(dis->hDC);
+    const HWND parent = ::GetParent(control);
+    const LRESULT handled =
+        parent ? ::SendMessage(parent, WM_DRAWITEM, dis->CtlID, reinterpret_cast<LPARAM>(dis)) : 0;
+    if (!handled) {
+        if (auto* object = dynamic_cast<Ctrl*>(CWnd::FromHandlePermanent(control))) object->DrawItem(dis);
+    }
+    ::RestoreDC(dis->hDC, saved);
+}
+
 // Draws `image` scaled to the device-pixel ratio of the target, at (x, y) in device units.
 void DrawImage(QImage* target, int x, int y, const QImage& image);
 

@@ -12,6 +12,7 @@
 
 #include "platform/core/bytes.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/dibimage.h"
 
 namespace {
@@ -169,4 +170,9 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, 
     if (cx <= 0) cx = int(image->width() / dpr);
     if (cy <= 0) cy = int(image->height() / dpr);
     return kovanta::DrawImage(dc, x, y, cx, cy, *image);
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    return DrawIconEx(dc, x, y, icon, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON),
+                      0, nullptr, DI_NORMAL);
 }

@@ -43,3 +43,6 @@ constexpr UINT DI_NORMAL = 0x0003;
 // step and the flicker-free brush are not used. FALSE for no icon or no DC.
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH brush,
                 UINT flags);
+// Draws the icon with its transparency at (x, y) at the system's large icon size
+// (SM_CXICON x SM_CYICON). FALSE for no icon or no DC.
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);

@@ -1,13 +1,14 @@
 // wndshot frame OUT.png [--ratio N]
 // wndshot dialog BUNDLE ID OUT.png [--ratio N]
 // wndshot text OUT.png [--ratio N]
+// wndshot lists OUT.png [--ratio N]
 //
 // Renders a window of the platform layer into a PNG for a person to look at. "frame" shows a
 // gallery frame holding every standard control in its states above a status bar; "dialog"
 // creates the dialog template ID of a compiled bundle file as a modeless dialog; "text" shows the
-// gallery of rich edits and progress bars (textgallery.h). The window is
-// painted at the device-pixel ratio N (a whole number from 1 to 4, 1 by default), so the PNG is
-// N times the window's size. Runs on the offscreen platform unless QT_QPA_PLATFORM says other.
+// gallery of rich edits and progress bars (textgallery.h); "lists" shows list boxes, a header and
+// tab controls in their states (listsgallery.h). The window is painted at the device-pixel ratio
+// N (a whole number from 1 to 4, 1 by default), so the PNG is N times the window's size. Runs on the offscreen platform unless QT_QPA_PLATFORM says other.
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
@@ -29,6 +30,7 @@
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
 #include "tools/wndshot/textgallery.h"
+#include "tools/wndshot/listsgallery.h"
 
 namespace {
 
@@ -36,7 +38,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: wndshot frame OUT.png [--ratio N]\n"
                  "       wndshot dialog BUNDLE ID OUT.png [--ratio N]\n"
-                 "       wndshot text OUT.png [--ratio N]\n");
+                 "       wndshot text OUT.png [--ratio N]\n"
+                 "       wndshot lists OUT.png [--ratio N]\n");
     return 2;
 }
 
@@ -217,6 +220,17 @@ int Dialog(const std::string& bundle, UINT id, const std::string& out) {
     return ok ? 0 : 1;
 }
 
+int Lists(const std::string& out) {
+    CFrameWnd* frame = MakeListsGallery();
+    if (!frame) {
+        std::fprintf(stderr, "wndshot: cannot create the lists gallery\n");
+        return 1;
+    }
+    const bool ok = Save(frame->m_hWnd, out);
+    frame->DestroyWindow();
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,6 +252,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (args[0] == "frame" && args.size() == 2) return Frame(args[1]);
     if (args[0] == "text" && args.size() == 2) return TextGallery(args[1]);
+    if (args[0] == "lists" && args.size() == 2) return Lists(args[1]);
     if (args[0] == "dialog" && args.size() == 4) {
         long id = 0;
         if (!ParseInt(args[2].c_str(), 1, 0xFFFF, &id)) return Usage();
