@@ -8,7 +8,8 @@
 // creates the dialog template ID of a compiled bundle file as a modeless dialog; "text" shows the
 // gallery of rich edits and progress bars (textgallery.h); "lists" shows list boxes, a header and
 // tab controls in their states (listsgallery.h). The window is painted at the device-pixel ratio
-// N (a whole number from 1 to 4, 1 by default), so the PNG is N times the window's size. Runs on the offscreen platform unless QT_QPA_PLATFORM says other.
+// N (a whole number from 1 to 4, 1 by default), so the PNG is N times the window's size. Runs
+// on the offscreen platform unless QT_QPA_PLATFORM says other.
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
