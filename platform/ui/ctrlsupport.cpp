@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
+#include "platform/ui/listctrl.h"
 
 namespace kovanta::ui {
 
@@ -22,6 +23,8 @@ void RegisterControlClasses() {
             {"Static", detail::StaticProc, 0, IDC_ARROW},
             {"Edit", detail::EditProc, CS_DBLCLKS, IDC_IBEAM},
             {"msctls_statusbar32", detail::StatusBarProc, CS_DBLCLKS | CS_HREDRAW, IDC_ARROW},
+            // list view, tree view
+            {"SysListView32", detail::ListViewProc, CS_DBLCLKS, IDC_ARROW},
         };
         for (const Class& c : classes) {
             WNDCLASS wc{};

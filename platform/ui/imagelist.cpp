@@ -5,6 +5,8 @@
 //
 #include "platform/ui/imagelist.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 
@@ -332,10 +334,25 @@ QImage DrawnIcon(bool folder) {
     return image;
 }
 
+// Where the platform gives no icon theme (no desktop session, the offscreen platform), the
+// themes of the XDG data folders stand in, the desktop's usual one first.
+void FindIconThemes() {
+    static const bool done = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString icons = data + QStringLiteral("/icons");
+            if (!paths.contains(icons) && QDir(icons).exists()) paths.append(icons);
+        }
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("Adwaita"));
+        if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+        return true;
+    }();
+    (void)done;
+}
+
 QImage ThemeIcon(std::string_view name) {
-    // Where the platform names no theme, the desktop's usual one stands in.
-    if (QIcon::themeName().isEmpty() && QIcon::fallbackThemeName().isEmpty())
-        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    FindIconThemes();
     const bool folder = name.substr(0, 6) == "folder";
     QIcon icon = QIcon::fromTheme(QString::fromUtf8(name.data(), qsizetype(name.size())));
     if (icon.isNull())
