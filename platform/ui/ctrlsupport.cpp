@@ -7,6 +7,7 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/treectrl.h"
 
 namespace kovanta::ui {
 
@@ -25,6 +26,7 @@ void RegisterControlClasses() {
             {"msctls_statusbar32", detail::StatusBarProc, CS_DBLCLKS | CS_HREDRAW, IDC_ARROW},
             // list view, tree view
             {"SysListView32", detail::ListViewProc, CS_DBLCLKS, IDC_ARROW},
+            {"SysTreeView32", detail::TreeViewProc, CS_DBLCLKS, IDC_ARROW},
         };
         for (const Class& c : classes) {
             WNDCLASS wc{};

@@ -1,10 +1,15 @@
 // What the drawn item controls (list view, tree view) share: the common WM_NOTIFY codes they
-// send their parent and the custom-draw record with which a parent draws items itself or
-// changes their colours.
+// send their parent, the custom-draw record with which a parent draws items itself or changes
+// their colours, and the values that leave an item's text or picture to the parent.
 #pragma once
 
 #include "platform/core/wintypes.h"
 #include "platform/ui/winmsg.h"
+
+#include <cstdint>
+
+constexpr int I_IMAGECALLBACK = -1;
+#define LPSTR_TEXTCALLBACK (reinterpret_cast<LPSTR>(std::intptr_t(-1)))
 
 constexpr UINT NM_FIRST = 0;
 constexpr UINT NM_OUTOFMEMORY = UINT(-1);

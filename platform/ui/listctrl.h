@@ -144,9 +144,6 @@ constexpr UINT LVIS_DROPHILITED = 0x0008;
 constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
 constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
 
-constexpr int I_IMAGECALLBACK = -1;
-#define LPSTR_TEXTCALLBACK (reinterpret_cast<LPSTR>(std::intptr_t(-1)))
-
 constexpr UINT LVNI_ALL = 0x0000;
 constexpr UINT LVNI_FOCUSED = 0x0001;
 constexpr UINT LVNI_SELECTED = 0x0002;

@@ -26,6 +26,7 @@
 #include "platform/ui/framewnd.h"
 #include "platform/ui/imagelist.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/treectrl.h"
 #include "platform/ui/static.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/winapi.h"
@@ -228,6 +229,29 @@ public:
         plain_.InsertColumn(0, "Without images", LVCFMT_LEFT, 200);
         for (int i = 0; i < 30; ++i) plain_.InsertItem(i, ("Row " + std::to_string(i)).c_str());
         plain_.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+
+        if (!tree_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
+                              TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                          RECT{324, 208, 632, 412}, this, 4))
+            return false;
+        tree_.SetImageList(&system_, TVSIL_NORMAL);
+        const HTREEITEM home = tree_.InsertItem("Home", folder, folder);
+        const HTREEITEM pictures = tree_.InsertItem("Pictures", folder, folder, home);
+        tree_.InsertItem("2026 Holiday (selected)", folder, folder, pictures);
+        const HTREEITEM cut = tree_.InsertItem("Cut folder", folder, folder, pictures);
+        tree_.InsertItem("Drop target", folder, folder, pictures);
+        tree_.InsertItem("Documents", folder, folder, home);
+        TVINSERTSTRUCT lazy{TVI_ROOT, TVI_LAST, {}};
+        lazy.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+        lazy.item.pszText = const_cast<LPSTR>("Computer (not yet opened)");
+        lazy.item.iImage = lazy.item.iSelectedImage = folder;
+        lazy.item.cChildren = 1;
+        tree_.InsertItem(&lazy);
+        tree_.Expand(home, TVE_EXPAND);
+        tree_.Expand(pictures, TVE_EXPAND);
+        tree_.SelectItem(tree_.GetChildItem(pictures));
+        tree_.SetItemState(cut, TVIS_CUT, TVIS_CUT);
+        tree_.SelectDropTarget(tree_.GetNextSiblingItem(cut));
         ShowWindow(SW_SHOW);
         // The report view has the focus and edits a label.
         report_.SetFocus();
@@ -240,6 +264,7 @@ private:
     CListCtrl icons_;
     CListCtrl report_;
     CListCtrl plain_;
+    CTreeCtrl tree_;
 };
 
 // Builds a gallery frame of class F and saves it; `what` names it in the error message.
