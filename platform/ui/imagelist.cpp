@@ -344,7 +344,10 @@ void FindIconThemes() {
             if (!paths.contains(icons) && QDir(icons).exists()) paths.append(icons);
         }
         QIcon::setThemeSearchPaths(paths);
-        if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("Adwaita"));
+        // Without a desktop session the platform names no theme, or only the bare "hicolor".
+        const QString theme = QIcon::themeName();
+        if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
         if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
         return true;
     }();

@@ -198,8 +198,24 @@ void CancelEdit(HWND hwnd, ListState* s) {
 
 // After the items moved: the view keeps its place where it can and is drawn anew.
 void ItemsChanged(HWND hwnd, ListState* s) {
+    s->barsPending = false;
     UpdateScrollBars(hwnd, s);
     ::InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// The message that brings the bars up to date once after a run of insertions or deletions.
+UINT BarsMessage() {
+    static const UINT message = ::RegisterWindowMessage("KovantaListBarsChanged");
+    return message;
+}
+
+// Many items inserted one after the other set the bars once, not each time.
+void ItemsChangedSoon(HWND hwnd, ListState* s) {
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    if (!s->barsPending) {
+        s->barsPending = true;
+        ::PostMessage(hwnd, BarsMessage(), 0, 0);
+    }
 }
 
 int InsertItem(HWND hwnd, ListState* s, const LVITEM* in) {
@@ -237,7 +253,7 @@ int InsertItem(HWND hwnd, ListState* s, const LVITEM* in) {
     NMLISTVIEW nm{};
     nm.iItem = index;
     NotifyList(hwnd, LVN_INSERTITEM, &nm.hdr);
-    ItemsChanged(hwnd, s);
+    ItemsChangedSoon(hwnd, s);
     return index;
 }
 
@@ -255,7 +271,7 @@ bool DeleteItem(HWND hwnd, ListState* s, int index) {
     else if (s->focus > index) --s->focus;
     if (s->mark == index) s->mark = -1;
     else if (s->mark > index) --s->mark;
-    ItemsChanged(hwnd, s);
+    ItemsChangedSoon(hwnd, s);
     return true;
 }
 
@@ -279,6 +295,7 @@ bool DeleteAllItems(HWND hwnd, ListState* s) {
     s->focus = s->mark = -1;
     s->selected = 0;
     s->scrollX = s->scrollY = 0;
+    s->anyPlaced = false;
     ItemsChanged(hwnd, s);
     return true;
 }
@@ -386,6 +403,7 @@ bool SortItems(HWND hwnd, ListState* s, PFNLVCOMPARE compare, LPARAM data) {
         if (markId && s->items[std::size_t(i)].id == markId) s->mark = i;
         s->items[std::size_t(i)].placed = false;
     }
+    s->anyPlaced = false;
     ItemsChanged(hwnd, s);
     return true;
 }
@@ -538,8 +556,13 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (ColumnMessage(hwnd, s, message, wParam, lParam, &result)) return result;
     if (InputMessage(hwnd, s, message, wParam, lParam, &result)) return result;
+    if (message == BarsMessage()) {
+        if (s->barsPending) ItemsChanged(hwnd, s);
+        return 0;
+    }
     switch (message) {
         case WM_PAINT:
+            if (s->barsPending) ItemsChanged(hwnd, s);
             Paint(hwnd, s);
             return 0;
         case WM_SIZE:
@@ -600,6 +623,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             LvItem& item = s->items[std::size_t(index)];
             item.position = POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))};
             item.placed = !(ListStyle(hwnd) & LVS_AUTOARRANGE);
+            s->anyPlaced = s->anyPlaced || item.placed;
             ItemsChanged(hwnd, s);
             return TRUE;
         }
@@ -645,6 +669,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case LVM_ARRANGE:
             for (LvItem& item : s->items) item.placed = false;
+            s->anyPlaced = false;
             ItemsChanged(hwnd, s);
             return TRUE;
         case LVM_EDITLABEL:

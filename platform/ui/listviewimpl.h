@@ -53,6 +53,8 @@ struct ListState : ControlState {
     int scrollY = 0;
     DWORD scrolledView = 0;  // the view the scroll positions count in
     bool updatingBars = false;
+    bool barsPending = false;  // the bars wait for the end of a run of insertions
+    bool anyPlaced = false;    // some item may have been put by LVM_SETITEMPOSITION
     // Type-ahead: what was typed and when.
     std::string typed;
     DWORD typedAt = 0;

@@ -77,7 +77,8 @@ bool Intersects(const RECT& a, const RECT& b) {
 }
 
 bool AnyPlaced(const ListState* s) {
-    return std::any_of(s->items.begin(), s->items.end(), [](const LvItem& i) { return i.placed; });
+    return s->anyPlaced &&
+           std::any_of(s->items.begin(), s->items.end(), [](const LvItem& i) { return i.placed; });
 }
 
 // The content's size: all cells (icon view) or all rows and columns (report view).
@@ -86,6 +87,7 @@ SIZE ContentSize(HWND hwnd, ListState* s, const ListMetrics& m) {
     if (IsIconView(hwnd)) {
         const int rows = (count + m.columns - 1) / m.columns;
         SIZE size{std::min(count, m.columns) * m.spacingX, rows ? rows * m.spacingY + kIconTop : 0};
+        if (!s->anyPlaced) return size;
         for (const LvItem& item : s->items) {
             if (!item.placed) continue;
             size.cx = std::max<LONG>(size.cx, item.position.x + m.spacingX);
