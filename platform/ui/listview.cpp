@@ -540,8 +540,11 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFONT:
             s->measure.reset();
             break;
-        case WM_NCDESTROY:
+        case WM_DESTROY:
+            // The edit is still there to be told apart from the parent's answer.
             if (s->edit) EndLabelEdit(hwnd, s, false);
+            break;
+        case WM_NCDESTROY:
             if (!(ListStyle(hwnd) & LVS_SHAREIMAGELISTS)) {
                 for (HIMAGELIST list : {s->normalImages, s->smallImages, s->stateImages})
                     if (list) ImageList_Destroy(list);

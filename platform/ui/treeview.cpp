@@ -69,6 +69,7 @@ TVITEM AskDisplayInfo(HWND hwnd, TreeState* s, TvNode* node, UINT mask, char* bu
         if (mask & TVIF_TEXT) {
             node->text = info.item.pszText ? info.item.pszText : "";
             node->textCallback = false;
+            node->labelWidth = -1;
         }
         if ((mask & TVIF_IMAGE) && node->image == I_IMAGECALLBACK) node->image = info.item.iImage;
         if ((mask & TVIF_SELECTEDIMAGE) && node->selectedImage == I_IMAGECALLBACK)
@@ -396,6 +397,7 @@ bool SetNodeItem(HWND hwnd, TreeState* s, const TVITEM* in) {
     if (in->mask & TVIF_TEXT) {
         node->textCallback = in->pszText == LPSTR_TEXTCALLBACK;
         node->text = node->textCallback || !in->pszText ? std::string() : std::string(in->pszText);
+        node->labelWidth = -1;
     }
     if (in->mask & TVIF_IMAGE) node->image = in->iImage;
     if (in->mask & TVIF_SELECTEDIMAGE) node->selectedImage = in->iSelectedImage;
@@ -469,6 +471,7 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_SETFONT:
             s->measure.reset();
+            for (auto& [key, node] : s->nodes) node->labelWidth = -1;
             break;
         case WM_DESTROY:
             // The parent hears of every node while it can still answer.

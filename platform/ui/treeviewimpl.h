@@ -25,6 +25,7 @@ struct TvNode {
     UINT state = 0;
     int level = 0;
     int row = -1;  // the row that shows it, -1 when a collapsed ancestor hides it
+    int labelWidth = -1;  // measured once for a text of its own; -1 to measure again
 };
 
 struct TreeState : ControlState {

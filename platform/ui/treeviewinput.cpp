@@ -232,8 +232,10 @@ void EndLabelEdit(HWND hwnd, TreeState* s, bool save) {
         info.item.cchTextMax = int(text.size()) + 1;
         info.item.lParam = node->param;
         const LRESULT accepted = NotifyTree(hwnd, TVN_ENDLABELEDIT, &info.hdr);
-        if (::IsWindow(hwnd) && accepted && save && NodeOf(s, HandleOf(node)) && !node->textCallback)
+        if (::IsWindow(hwnd) && accepted && save && NodeOf(s, HandleOf(node)) && !node->textCallback) {
             node->text = text;
+            node->labelWidth = -1;
+        }
     }
     if (::IsWindow(edit)) ::DestroyWindow(edit);
     if (!::IsWindow(hwnd)) return;

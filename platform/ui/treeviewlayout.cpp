@@ -58,7 +58,11 @@ void Add(TreeState* s, TvNode* node) {
 }
 
 int LabelWidth(HWND hwnd, TreeState* s, TvNode* node) {
-    return Measure(s).Width(NodeText(hwnd, s, node)) + 2 * kLabelPad;
+    if (node->labelWidth >= 0) return node->labelWidth;
+    const int width = Measure(s).Width(NodeText(hwnd, s, node)) + 2 * kLabelPad;
+    // A text the parent gives by callback may change at any time: it is measured each time.
+    if (!node->textCallback) node->labelWidth = width;
+    return width;
 }
 
 // The widest row, for the horizontal bar.
