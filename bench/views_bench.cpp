@@ -1,7 +1,8 @@
 // The list view and the tree view against a plain QListView and QTreeView doing the same work:
 // inserting 10,000 items, sorting them by a value and painting the list; inserting 5,000
 // subfolders under a folder, opening it and painting the tree. Run:
-// build/<dir>/bench/views_bench; it ends with the ratios ours / Qt's (target: 1 or less).
+// build/<dir>/bench/views_bench; it ends with the ratios ours / Qt's (target: 1 or less), of
+// the real and of the processor time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include <QtWidgets/QTreeView>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,9 @@ std::string Label(int i) {
 
 int Descending(LPARAM a, LPARAM b, LPARAM) {
     return a < b ? 1 : a > b ? -1 : 0;
+}
+int Ascending(LPARAM a, LPARAM b, LPARAM) {
+    return -Descending(a, b, 0);
 }
 
 // ---- ours ---------------------------------------------------------------------------------
@@ -71,7 +76,12 @@ void BM_ListInsert_Ours(benchmark::State& state) {
 void BM_ListSort_Ours(benchmark::State& state) {
     OurList list;
     list.Fill();
-    for (auto _ : state) list.list.SortItems(Descending, 0);
+    // Each round sorts the other way, so that every sort moves every item.
+    bool down = true;
+    for (auto _ : state) {
+        list.list.SortItems(down ? Descending : Ascending, 0);
+        down = !down;
+    }
 }
 
 void BM_ListPaint_Ours(benchmark::State& state) {
@@ -142,9 +152,11 @@ void BM_ListInsert_Qt(benchmark::State& state) {
 void BM_ListSort_Qt(benchmark::State& state) {
     QtList list;
     list.Fill();
+    bool down = true;
     for (auto _ : state) {
-        list.model.sort(0, Qt::DescendingOrder);
+        list.model.sort(0, down ? Qt::DescendingOrder : Qt::AscendingOrder);
         QApplication::processEvents();
+        down = !down;
     }
 }
 
@@ -193,12 +205,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nOurs / Qt's (target: 1 or less):\n");
+    std::printf("\nOurs / Qt's (target: 1 or less)     real   processor\n");
     for (const char* work : {"ListInsert", "ListSort", "ListPaint", "TreeExpand"}) {
-        const auto ours = reporter.perIteration.find(std::string("BM_") + work + "_Ours");
-        const auto qt = reporter.perIteration.find(std::string("BM_") + work + "_Qt");
-        if (ours != reporter.perIteration.end() && qt != reporter.perIteration.end() && qt->second > 0)
-            std::printf("  %-12s %6.2f\n", work, ours->second / qt->second);
+        const std::string ours = std::string("BM_") + work + "_Ours";
+        const std::string qt = std::string("BM_") + work + "_Qt";
+        auto ratio = [&](const std::map<std::string, double>& times) {
+            const auto a = times.find(ours), b = times.find(qt);
+            return a != times.end() && b != times.end() && b->second > 0 ? a->second / b->second : -1.0;
+        };
+        std::printf("  %-30s %6.2f %9.2f\n", work, ratio(reporter.perIteration),
+                    ratio(reporter.cpuPerIteration));
     }
     benchmark::Shutdown();
     return 0;

@@ -35,7 +35,10 @@ bool IsIconView(HWND hwnd) {
 }
 
 const TextMeasure& Measure(ListState* s) {
-    if (!s->measure) s->measure = std::make_unique<TextMeasure>(s);
+    if (!s->measure) {
+        s->measure = std::make_unique<TextMeasure>(s);
+        s->lineHeight = std::max(1, s->measure->Height());
+    }
     return *s->measure;
 }
 

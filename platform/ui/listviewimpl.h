@@ -71,6 +71,7 @@ struct ListState : ControlState {
     int editItem = -1;
     // Font metrics, made on first use and dropped with a new font.
     std::unique_ptr<TextMeasure> measure;
+    int lineHeight = 1;  // of the font, with the measure
 
     ListState();
 };

@@ -120,7 +120,8 @@ ListMetrics Metrics(HWND hwnd, ListState* s) {
     }
     const RECT client = ClientRect(hwnd);
     ListMetrics m{};
-    m.lineHeight = std::max(1, Measure(s).Height());
+    Measure(s);
+    m.lineHeight = s->lineHeight;
     m.iconCx = m.iconCy = 32;
     if (s->normalImages) ImageList_GetIconSize(s->normalImages, &m.iconCx, &m.iconCy);
     m.spacingX = std::max(m.iconCx + 20, 75);
@@ -468,7 +469,8 @@ struct Painter {
             textColour = ::GetSysColor(look == kHighlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
             back = ::GetSysColor(look == kHighlight ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
         }
-        if (back != CLR_NONE) Fill(dc, r, back);
+        // The erase has laid the list's own background already.
+        if (back != CLR_NONE && back != s->background) Fill(dc, r, back);
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, textColour);
         r.left += pad;

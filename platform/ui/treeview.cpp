@@ -22,7 +22,10 @@ DWORD TreeStyle(HWND hwnd) {
 }
 
 const TextMeasure& Measure(TreeState* s) {
-    if (!s->measure) s->measure = std::make_unique<TextMeasure>(s);
+    if (!s->measure) {
+        s->measure = std::make_unique<TextMeasure>(s);
+        s->lineHeight = std::max(1, s->measure->Height());
+    }
     return *s->measure;
 }
 
@@ -180,10 +183,11 @@ HTREEITEM InsertNode(HWND hwnd, TreeState* s, const TVINSERTSTRUCT* in) {
                                      reinterpret_cast<TvNode*>(in->hInsertAfter));
         if (after != siblings.end()) at = after + 1;
     }
+    const bool firstChild = siblings.empty();
     siblings.insert(at, node);
     s->nodes.emplace(node, std::move(owned));
     if (Shown(parent)) RowsChangedSoon(hwnd, s);
-    else if (parent) InvalidateNode(hwnd, s, parent);  // its button may appear
+    else if (parent && firstChild) InvalidateNode(hwnd, s, parent);  // its button may appear
     return HandleOf(node);
 }
 
@@ -195,8 +199,12 @@ void DeleteBranch(HWND hwnd, TreeState* s, TvNode* node) {
     nm.itemOld = Describe(node);
     nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
     NotifyTree(hwnd, TVN_DELETEITEM, &nm.hdr);
+    // Branches go from the last child back, so the node is mostly at the end.
     std::vector<TvNode*>& siblings = SiblingsOf(s, node->parent);
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+    if (!siblings.empty() && siblings.back() == node)
+        siblings.pop_back();
+    else
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
     if (s->selected == node) s->selected = nullptr;
     if (s->dropTarget == node) s->dropTarget = nullptr;
     if (s->editNode == node) s->editNode = nullptr;

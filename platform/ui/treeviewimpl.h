@@ -58,6 +58,7 @@ struct TreeState : ControlState {
     HWND edit = nullptr;
     TvNode* editNode = nullptr;
     std::unique_ptr<TextMeasure> measure;
+    int lineHeight = 1;  // of the font, with the measure
 };
 
 TreeState* TreeOf(HWND hwnd);

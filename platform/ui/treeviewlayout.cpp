@@ -65,12 +65,20 @@ int LabelWidth(HWND hwnd, TreeState* s, TvNode* node) {
     return width;
 }
 
-// The widest row, for the horizontal bar.
+// The widest row, for the horizontal bar: of the rows in view and those measured before. Labels
+// are measured when they come into view, so opening a folder of thousands does not measure them
+// all; the bar grows as wider rows are seen.
 int ContentWidth(HWND hwnd, TreeState* s, const TreeMetrics& m) {
     int widest = 0;
-    for (TvNode* node : s->rows)
+    const int firstShown = s->scrollTop;
+    const int lastShown = s->scrollTop + m.perPage;
+    for (int row = 0; row < int(s->rows.size()); ++row) {
+        TvNode* node = s->rows[std::size_t(row)];
+        const bool shown = row >= firstShown && row <= lastShown;
+        if (!shown && node->labelWidth < 0) continue;
         widest = std::max(widest, NodeLeft(hwnd, s, node) + s->scrollX +
                                       (m.imageCx ? m.imageCx + kImageGap : 0) + LabelWidth(hwnd, s, node));
+    }
     return widest;
 }
 
@@ -78,7 +86,8 @@ int ContentWidth(HWND hwnd, TreeState* s, const TreeMetrics& m) {
 
 TreeMetrics Metrics(HWND hwnd, TreeState* s) {
     TreeMetrics m{};
-    m.lineHeight = std::max(1, Measure(s).Height());
+    Measure(s);
+    m.lineHeight = s->lineHeight;
     if (s->normalImages) ImageList_GetIconSize(s->normalImages, &m.imageCx, &m.imageCy);
     m.itemHeight = s->itemHeight > 0 ? s->itemHeight : std::max(m.lineHeight + 4, m.imageCy + 2);
     m.perPage = std::max(0, int(ClientRect(hwnd).bottom) / m.itemHeight);
