@@ -8,6 +8,8 @@
 
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
+#include "platform/ui/listctrl.h"
+#include "platform/ui/treectrl.h"
 
 namespace kovanta::ui {
 
@@ -31,6 +33,9 @@ void RegisterControlClasses() {
             {"ListBox", detail::ListBoxProc, CS_DBLCLKS, IDC_ARROW},
             {"SysHeader32", detail::HeaderProc, CS_DBLCLKS, IDC_ARROW},
             {"SysTabControl32", detail::TabProc, CS_DBLCLKS, IDC_ARROW},
+            // List view and tree view.
+            {"SysListView32", detail::ListViewProc, CS_DBLCLKS, IDC_ARROW},
+            {"SysTreeView32", detail::TreeViewProc, CS_DBLCLKS, IDC_ARROW},
         };
         for (const Class& c : classes) {
             WNDCLASS wc{};

@@ -1,4 +1,4 @@
-# Runs wndshot in MODE (frame, or dialog with BUNDLE and ID) with the output OUT at RATIO and
+# Runs wndshot in MODE (frame, views, or dialog with BUNDLE and ID) with the output OUT at RATIO and
 # checks that it wrote a PNG.
 # With WIDTH and HEIGHT the PNG must have that size; with TWICE the run is repeated at twice the
 # ratio and that picture must be exactly twice as wide and high.

@@ -1,15 +1,17 @@
 // wndshot frame OUT.png [--ratio N]
+// wndshot views OUT.png [--ratio N]
 // wndshot dialog BUNDLE ID OUT.png [--ratio N]
 // wndshot text OUT.png [--ratio N]
 // wndshot lists OUT.png [--ratio N]
 //
 // Renders a window of the platform layer into a PNG for a person to look at. "frame" shows a
-// gallery frame holding every standard control in its states above a status bar; "dialog"
-// creates the dialog template ID of a compiled bundle file as a modeless dialog; "text" shows the
-// gallery of rich edits and progress bars (textgallery.h); "lists" shows list boxes, a header and
-// tab controls in their states (listsgallery.h). The window is painted at the device-pixel ratio
-// N (a whole number from 1 to 4, 1 by default), so the PNG is N times the window's size. Runs
-// on the offscreen platform unless QT_QPA_PLATFORM says other.
+// gallery frame holding every standard control in its states above a status bar; "views" the
+// list views (icon and report) and the tree view in their states; "dialog" creates the dialog
+// template ID of a compiled bundle file as a modeless dialog; "text" shows the gallery of rich
+// edits and progress bars (textgallery.h); "lists" shows list boxes, a header and tab controls
+// in their states (listsgallery.h). The window is painted at the device-pixel ratio N (a whole
+// number from 1 to 4, 1 by default), so the PNG is N times the window's size. Runs on the
+// offscreen platform unless QT_QPA_PLATFORM says other.
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
@@ -26,6 +28,9 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/framewnd.h"
+#include "platform/ui/imagelist.h"
+#include "platform/ui/listctrl.h"
+#include "platform/ui/treectrl.h"
 #include "platform/ui/static.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/winapi.h"
@@ -38,6 +43,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: wndshot frame OUT.png [--ratio N]\n"
+                 "       wndshot views OUT.png [--ratio N]\n"
                  "       wndshot dialog BUNDLE ID OUT.png [--ratio N]\n"
                  "       wndshot text OUT.png [--ratio N]\n"
                  "       wndshot lists OUT.png [--ratio N]\n");
@@ -178,10 +184,103 @@ private:
     CStatusBar status_;
 };
 
-int Frame(const std::string& out) {
-    auto* frame = new GalleryFrame;  // a frame deletes itself when its window goes
+// The list views and the tree view in their states: selected, focused, cut and
+// drop-highlighted items, icons from the icon theme, a report view with columns and an item
+// whose label is being edited.
+class ViewsFrame : public CFrameWnd {
+public:
+    bool Build() {
+        if (!Create(nullptr, "Views", WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 420})) return false;
+        const int folder = kovanta::ui::SystemSmallIconIndex("folder");
+        const int image = kovanta::ui::SystemSmallIconIndex("image-x-generic");
+        // The system's list belongs to the system: the wrapper never destroys it.
+        system_.Attach(kovanta::ui::SystemSmallImageList());
+
+        if (!icons_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_ICON | LVS_SHOWSELALWAYS |
+                               LVS_SHAREIMAGELISTS,
+                           RECT{8, 8, 316, 200}, this, 1))
+            return false;
+        icons_.SetImageList(&system_, LVSIL_NORMAL);
+        const char* names[] = {"Holiday", "Garden party", "A rather long file name.jpg",
+                               "Cut item", "Dropped on", "Plain", "Last"};
+        for (int i = 0; i < 7; ++i) icons_.InsertItem(i, names[i], i % 2 ? image : folder);
+        icons_.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        icons_.SetItemState(3, LVIS_CUT, LVIS_CUT);
+        icons_.SetItemState(4, LVIS_DROPHILITED, LVIS_DROPHILITED);
+
+        if (!report_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS |
+                                LVS_EDITLABELS | LVS_SHAREIMAGELISTS,
+                            RECT{324, 8, 632, 200}, this, 2))
+            return false;
+        report_.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        report_.SetImageList(&system_, LVSIL_SMALL);
+        report_.InsertColumn(0, "Name", LVCFMT_LEFT, 130);
+        report_.InsertColumn(1, "Size", LVCFMT_RIGHT, 70);
+        report_.InsertColumn(2, "Type", LVCFMT_LEFT, 90);
+        const char* rows[][3] = {{"Photos", "", "Folder"},
+                                 {"beach.jpg", "812 KB", "JPEG image"},
+                                 {"cake.tif", "4096 KB", "TIFF image"},
+                                 {"dog.bmp", "96 KB", "Bitmap"},
+                                 {"Renamed here", "1 KB", "JPEG image"},
+                                 {"zebra.jpg", "77 KB", "JPEG image"}};
+        for (int i = 0; i < 6; ++i) {
+            report_.InsertItem(i, rows[i][0], i == 0 ? folder : image);
+            report_.SetItemText(i, 1, rows[i][1]);
+            report_.SetItemText(i, 2, rows[i][2]);
+        }
+        report_.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+        report_.SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+
+        if (!plain_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT,
+                           RECT{8, 208, 316, 412}, this, 3))
+            return false;
+        plain_.InsertColumn(0, "Without images", LVCFMT_LEFT, 200);
+        for (int i = 0; i < 30; ++i) plain_.InsertItem(i, ("Row " + std::to_string(i)).c_str());
+        plain_.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+
+        if (!tree_.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
+                              TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                          RECT{324, 208, 632, 412}, this, 4))
+            return false;
+        tree_.SetImageList(&system_, TVSIL_NORMAL);
+        const HTREEITEM home = tree_.InsertItem("Home", folder, folder);
+        const HTREEITEM pictures = tree_.InsertItem("Pictures", folder, folder, home);
+        tree_.InsertItem("2026 Holiday (selected)", folder, folder, pictures);
+        const HTREEITEM cut = tree_.InsertItem("Cut folder", folder, folder, pictures);
+        tree_.InsertItem("Drop target", folder, folder, pictures);
+        tree_.InsertItem("Documents", folder, folder, home);
+        TVINSERTSTRUCT lazy{TVI_ROOT, TVI_LAST, {}};
+        lazy.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+        lazy.item.pszText = const_cast<LPSTR>("Computer (not yet opened)");
+        lazy.item.iImage = lazy.item.iSelectedImage = folder;
+        lazy.item.cChildren = 1;
+        tree_.InsertItem(&lazy);
+        tree_.Expand(home, TVE_EXPAND);
+        tree_.Expand(pictures, TVE_EXPAND);
+        tree_.SelectItem(tree_.GetChildItem(pictures));
+        tree_.SetItemState(cut, TVIS_CUT, TVIS_CUT);
+        tree_.SelectDropTarget(tree_.GetNextSiblingItem(cut));
+        ShowWindow(SW_SHOW);
+        // The report view has the focus and edits a label.
+        report_.SetFocus();
+        report_.EditLabel(4);
+        return true;
+    }
+
+private:
+    CImageList system_;
+    CListCtrl icons_;
+    CListCtrl report_;
+    CListCtrl plain_;
+    CTreeCtrl tree_;
+};
+
+// Builds a gallery frame of class F and saves it; `what` names it in the error message.
+template <class F>
+int Gallery(const char* what, const std::string& out) {
+    auto* frame = new F;  // a frame deletes itself when its window goes
     if (!frame->Build()) {
-        std::fprintf(stderr, "wndshot: cannot create the gallery frame\n");
+        std::fprintf(stderr, "wndshot: cannot create the %s frame\n", what);
         if (frame->m_hWnd) frame->DestroyWindow();
         else delete frame;
         return 1;
@@ -251,7 +350,8 @@ int main(int argc, char** argv) {
     ::setenv("QT_SCALE_FACTOR", std::to_string(ratio).c_str(), 1);
     ::setenv("QT_ENABLE_HIGHDPI_SCALING", "1", 1);
     QApplication app(argc, argv);
-    if (args[0] == "frame" && args.size() == 2) return Frame(args[1]);
+    if (args[0] == "frame" && args.size() == 2) return Gallery<GalleryFrame>("gallery", args[1]);
+    if (args[0] == "views" && args.size() == 2) return Gallery<ViewsFrame>("views", args[1]);
     if (args[0] == "text" && args.size() == 2) return TextGallery(args[1]);
     if (args[0] == "lists" && args.size() == 2) return Lists(args[1]);
     if (args[0] == "dialog" && args.size() == 4) {
