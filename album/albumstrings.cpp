@@ -61,6 +61,8 @@ const EnglishText kEnglish[] = {
      "\"%s\" was incomplete when it was opened. Saving replaces it with the pages that were read. Do you want to replace it?"},
     {IDS_ALBUM_UNUSABLE_FILE_NAMES,
      "%d images of this album have file names that are not valid UTF-8. They are shown without their pictures and saved without those names; their texts and places are kept."},
+    {IDS_ALBUM_FOREIGN_LINK,
+     "The path leads through the symbolic link \"%s\", which belongs to another user. It is not followed, and nothing was saved."},
 };
 
 }  // namespace
