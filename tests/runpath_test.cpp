@@ -5,48 +5,71 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/files.h"
 
 namespace {
 
-constexpr std::size_t kMaxBinaryBytes = std::size_t(1) << 31;
+// Reads pieces of one file by offset, so that large binaries are not read whole.
+class FilePieces {
+public:
+    explicit FilePieces(const std::string& path) : file_(path, std::ios::binary) {
+        file_.seekg(0, std::ios::end);
+        size_ = file_ ? std::uint64_t(file_.tellg()) : 0;
+    }
+    // `size` bytes at `offset`; false when they are not all in the file.
+    bool Read(std::uint64_t offset, std::uint64_t size, std::string& out) {
+        if (offset > size_ || size > size_ - offset || size > (std::uint64_t(1) << 30)) return false;
+        out.resize(std::size_t(size));
+        file_.clear();
+        file_.seekg(std::streamoff(offset));
+        return bool(file_.read(out.data(), std::streamsize(size)));
+    }
+    template <typename T>
+    bool Read(std::uint64_t offset, T& out) {
+        std::string bytes;
+        if (!Read(offset, sizeof(T), bytes)) return false;
+        std::memcpy(&out, bytes.data(), sizeof(T));
+        return true;
+    }
 
-template <typename T>
-bool ReadAt(const std::string& bytes, std::uint64_t offset, T& out) {
-    if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) return false;
-    std::memcpy(&out, bytes.data() + offset, sizeof(T));
-    return true;
-}
+private:
+    std::ifstream file_;
+    std::uint64_t size_ = 0;
+};
 
 // The library search paths (DT_RUNPATH and DT_RPATH) of a 64-bit ELF file, read through its
 // section headers; false when the file is no such ELF file or its tables do not fit in it.
-bool SearchPaths(const std::string& bytes, std::vector<std::string>& paths) {
+bool SearchPaths(FilePieces& file, std::vector<std::string>& paths) {
     Elf64_Ehdr header;
-    if (!ReadAt(bytes, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+    if (!file.Read(0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr))
         return false;
     const auto section = [&](std::uint64_t index, Elf64_Shdr& out) {
         return index < header.e_shnum &&
-               ReadAt(bytes, header.e_shoff + index * sizeof(Elf64_Shdr), out);
+               file.Read(header.e_shoff + index * sizeof(Elf64_Shdr), out);
     };
     for (std::uint64_t i = 0; i < header.e_shnum; ++i) {
         Elf64_Shdr dynamic, strings;
         if (!section(i, dynamic)) return false;
         if (dynamic.sh_type != SHT_DYNAMIC) continue;
-        if (!section(dynamic.sh_link, strings) || strings.sh_offset > bytes.size() ||
-            bytes.size() - strings.sh_offset < strings.sh_size)
+        std::string table, entries;
+        if (!section(dynamic.sh_link, strings) ||
+            !file.Read(strings.sh_offset, strings.sh_size, table) ||
+            !file.Read(dynamic.sh_offset, dynamic.sh_size, entries))
             return false;
-        const std::string_view table(bytes.data() + strings.sh_offset, strings.sh_size);
-        for (std::uint64_t at = 0; at + sizeof(Elf64_Dyn) <= dynamic.sh_size; at += sizeof(Elf64_Dyn)) {
+        for (std::size_t at = 0; at + sizeof(Elf64_Dyn) <= entries.size(); at += sizeof(Elf64_Dyn)) {
             Elf64_Dyn entry;
-            if (!ReadAt(bytes, dynamic.sh_offset + at, entry)) return false;
+            std::memcpy(&entry, entries.data() + at, sizeof entry);
             if (entry.d_tag != DT_RUNPATH && entry.d_tag != DT_RPATH) continue;
             if (entry.d_un.d_val >= table.size()) return false;
-            const std::string_view rest = table.substr(entry.d_un.d_val);
+            const std::string_view rest = std::string_view(table).substr(entry.d_un.d_val);
             paths.emplace_back(rest.substr(0, rest.find('\0')));
         }
     }
@@ -93,10 +116,9 @@ TEST(Runpath, NoBuiltBinaryLooksForLibrariesInTheCurrentFolder) {
         std::string head;
         if (!kovanta::ReadFileHead(path, head, SELFMAG) || head != std::string_view(ELFMAG, SELFMAG))
             continue;
-        std::string bytes;
-        ASSERT_TRUE(kovanta::ReadWholeFile(path, bytes, kMaxBinaryBytes)) << path;
+        FilePieces file(path);
         std::vector<std::string> paths;
-        ASSERT_TRUE(SearchPaths(bytes, paths)) << path << " is no 64-bit ELF file that can be read";
+        ASSERT_TRUE(SearchPaths(file, paths)) << path << " is no 64-bit ELF file that can be read";
         ++binaries;
         if (!paths.empty()) ++withPaths;
         for (const std::string& searchPath : paths) {
