@@ -13,6 +13,7 @@
 #include "album/papersize.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/files.h"
+#include "platform/core/paths.h"
 #include "platform/core/strformat.h"
 #include "platform/core/winreg.h"
 #include "platform/ui/commandids.h"
@@ -221,25 +222,28 @@ void CAlbumDoc::CloseHeldFile() {
     heldPath_.clear();
 }
 
-void CAlbumDoc::HoldFile(const std::string& path, const kovanta::FileIdentity* version) {
+void CAlbumDoc::HoldFile(const std::string& path, const kovanta::FileIdentity& version) {
     CloseHeldFile();
+    // What was read or written is remembered whether or not the file can be held: a lock that
+    // another program holds must not switch the check at save off.
+    heldPath_ = path;
+    heldIdentity_ = version;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
+    kovanta::FileIdentity now;
     // A shared lock: our programs read the album but none writes, renames or deletes it.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !kovanta::GetFileIdentity(fd, heldIdentity_)) {
+    if (!kovanta::GetFileIdentity(fd, now) || now.device != version.device ||
+        now.inode != version.inode || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd);
         return;
     }
-    if (version) heldIdentity_ = *version;
     heldFd_ = fd;
-    heldPath_ = path;
 }
 
 bool CAlbumDoc::IsHeldFileUnchanged(const std::string& path) const {
-    if (heldFd_ < 0 || path != heldPath_) return true;
+    if (heldPath_.empty() || path != heldPath_) return true;
     kovanta::FileIdentity now;
-    // Gone: nothing of anybody's is lost.
-    return !kovanta::GetFileIdentity(path, now) || now == heldIdentity_;
+    return kovanta::GetFileIdentity(path, now) && now == heldIdentity_;
 }
 
 // ---- lifecycle ----
@@ -415,7 +419,7 @@ BOOL CAlbumDoc::OnOpenDocument(LPCSTR pathText) {
     SendHint(nullptr, CAlbumHint::ALBUM_REDRAW, 0, 0);
     UpdateAlbumList();
     undo_.ClearAll();
-    HoldFile(path, &version);
+    HoldFile(path, version);
     incompletePath_ = report.complete ? std::string() : path;
     ReportLoadGaps(path, report);
     return TRUE;
@@ -458,14 +462,19 @@ BOOL CAlbumDoc::OnSaveDocument(LPCSTR pathText) {
 
     // The new version replaces the file by rename; the held file is the old version until then.
     BOOL result = FALSE;
-    const int error = tooLarge.empty() ? kovanta::WriteFileAtomically(path, bytes) : 0;
+    kovanta::AtomicFile file;
     if (!tooLarge.empty()) {
         ReportSaveLoadException(path, tooLarge, TRUE);
-    } else if (error != 0) {
-        ReportSaveLoadException(path, ErrorText(error), TRUE);
+    } else if (!file.Begin(path) || !file.Write(bytes) || !file.Commit()) {
+        const std::string cause =
+            file.RefusedLink().empty()
+                ? ErrorText(file.Error())
+                : kovanta::StrFormat(kovanta::AlbumString(IDS_ALBUM_FOREIGN_LINK).c_str(),
+                                     file.RefusedLink().c_str());
+        ReportSaveLoadException(path, cause, TRUE);
     } else {
         result = CDocument::OnSaveDocument(pathText);
-        HoldFile(path, nullptr);
+        HoldFile(path, file.WrittenIdentity());
         if (path == incompletePath_) incompletePath_.clear();
     }
     watchThumbFolderAgain();
@@ -689,7 +698,14 @@ void CAlbumDoc::StopAlbumWatching() {
 
 void CAlbumDoc::EditImageInEditor(CImageItem* cell) {
     if (!cell || !cell->HasImage()) return;
-    const std::string path = cell->GetFilePath();
+    std::string path = cell->GetFilePath();
+    // The editor gets an absolute path, which can never be read as one of its options: a
+    // relative one is taken from the album's folder (an album never saved has none).
+    if (path[0] != '/') {
+        if (albumPath_.empty()) return;
+        path = kovanta::NormalizePath(
+            kovanta::JoinPath(kovanta::PathFolder(albumPath_), path));
+    }
     // Only an existing image file of a type we read goes to an editor: the path comes from the
     // album file, and the desktop's default program would open anything it is given.
     if (!kovanta::FileExists(path) || !CExchangeItem(path).HasSupportedExtension()) return;

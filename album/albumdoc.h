@@ -147,10 +147,11 @@ private:
     CImageItem* FindCell(int page, int cell) const;
     void SendHint(CView* sender, INT kind, INT first, INT second);
     void CloseHeldFile();
-    // Opens and locks the album file; `version` is the identity it had when it was read (null:
-    // the file as it is now).
-    void HoldFile(const std::string& path, const kovanta::FileIdentity* version);
-    // Whether the file at `path` is still the one this document last read or wrote.
+    // Remembers `version`, the identity of the album file as it was read or written, and holds
+    // the file open under a shared lock when it is still that version and the lock is had.
+    void HoldFile(const std::string& path, const kovanta::FileIdentity& version);
+    // Whether `path` still names the file this document last read or wrote; a path it did not
+    // read or write is new to it. When the check itself fails the file counts as changed.
     bool IsHeldFileUnchanged(const std::string& path) const;
     void ReadRememberedPaper();
     void WriteRememberedPaper() const;

@@ -2,6 +2,7 @@
 
 #include "imaging/error.h"
 #include "platform/core/bytes.h"
+#include "platform/core/files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,9 +41,57 @@ std::string Prefix(long pid, unsigned long long start) {
     return "pth-" + std::to_string(pid) + "-" + std::to_string(start) + "-";
 }
 
-void MakePrivateFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+// Closes a folder handle when it goes out of scope.
+class FolderHandle {
+public:
+    explicit FolderHandle(int fd) : fd_(fd) {}
+    ~FolderHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Opens the folder `name` in `parent`, made with mode 0700 when missing, without following a
+// link, and checks it is this user's (and with `private_` that nobody else may enter it).
+int OpenOwnFolder(int parent, const std::string& name, const std::string& path, bool private_) {
+    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST)
         throw ImagingError(kErrorFileWrite, path + ": " + std::strerror(errno));
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) throw ImagingError(kErrorFileWrite, path + ": " + std::strerror(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (private_ && (st.st_mode & 077) != 0)) {
+        ::close(fd);
+        throw ImagingError(kErrorFileWrite, path + " is not a private folder");
+    }
+    return fd;
+}
+
+// The snapshot folder, open, and its path. The user's cache root is taken as it is; the folders
+// below it are walked through handles without following links, so that a folder swapped for a
+// link at any moment cannot place a snapshot in someone else's folder.
+int OpenSnapshotFolder(std::string& path) {
+    std::string base;
+    bool makeBase = false;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/') {
+        base = cache;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        base = std::string(home) + "/.cache";
+        makeBase = true;
+    } else {
+        throw ImagingError(kErrorFileWrite, "no cache folder");
+    }
+    if (makeBase && ::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
+        throw ImagingError(kErrorFileWrite, base + ": " + std::strerror(errno));
+    const FolderHandle root(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.Get() < 0) throw ImagingError(kErrorFileWrite, base + ": " + std::strerror(errno));
+    const FolderHandle kovanta(OpenOwnFolder(root.Get(), "kovanta", base + "/kovanta", false));
+    path = base + "/kovanta/undo";
+    return OpenOwnFolder(kovanta.Get(), "undo", path, true);
 }
 
 }  // namespace
@@ -125,59 +174,58 @@ Bitmap ReadSnapshot(const void* data, std::size_t size, std::size_t memoryLimit)
 }
 
 std::string SnapshotFolder() {
-    std::string base;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/') {
-        base = cache;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        base = std::string(home) + "/.cache";
-        MakePrivateFolder(base);
-    } else {
-        throw ImagingError(kErrorFileWrite, "no cache folder");
-    }
-    MakePrivateFolder(base + "/kovanta");
-    const std::string folder = base + "/kovanta/undo";
-    MakePrivateFolder(folder);
-    struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 077) != 0)
-        throw ImagingError(kErrorFileWrite, folder + " is not a private folder");
-    return folder;
+    std::string path;
+    ::close(OpenSnapshotFolder(path));
+    return path;
 }
 
 std::string SaveSnapshot(const Bitmap& bitmap) {
     const std::string bytes = WriteSnapshot(bitmap);
-    std::string path = SnapshotFolder() + "/" + Prefix(long(::getpid()), StartTime(long(::getpid()))) + "XXXXXX";
-    const int fd = ::mkstemp(path.data());  // mode 0600
-    if (fd < 0) throw ImagingError(kErrorFileWrite, std::strerror(errno));
+    std::string folderPath;
+    const FolderHandle folder(OpenSnapshotFolder(folderPath));
+    const std::string prefix = Prefix(long(::getpid()), StartTime(long(::getpid())));
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::uint32_t random[6];
+        if (::getentropy(random, sizeof random) != 0) throw ImagingError(kErrorFileWrite, std::strerror(errno));
+        name = prefix;
+        for (const std::uint32_t r : random) name += kLetters[r % (sizeof kLetters - 1)];
+        fd = ::openat(folder.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) throw ImagingError(kErrorFileWrite, std::strerror(errno));
+    }
+    if (fd < 0) throw ImagingError(kErrorFileWrite, std::strerror(EEXIST));
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
             ::close(fd);
-            ::unlink(path.c_str());
-            throw ImagingError(kErrorFileWrite, std::strerror(errno));
+            ::unlinkat(folder.Get(), name.c_str(), 0);
+            throw ImagingError(kErrorFileWrite, std::strerror(error));
         }
         written += std::size_t(n);
     }
     ::close(fd);
-    return path;
+    return folderPath + "/" + name;
 }
 
 Bitmap LoadSnapshot(const std::string& path) {
-    const Bitmap b = [&] {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw ImagingError(kErrorFileRead, path);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return ReadSnapshot(bytes.data(), bytes.size());
-    }();
-    return b;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) throw ImagingError(kErrorFileRead, path);
+    return ReadSnapshot(bytes.data(), bytes.size());
 }
 
 int RemoveStaleSnapshots() {
-    const std::string folder = SnapshotFolder();
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return 0;
+    std::string folderPath;
+    const int fd = OpenSnapshotFolder(folderPath);
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return 0;
+    }
     int removed = 0;
     while (dirent* entry = ::readdir(dir)) {
         long pid = 0;

@@ -2,9 +2,10 @@
 // (bits per pixel, palette), resolution, orientation and metadata.
 //
 // Snapshot files live in a private per-user folder ($XDG_CACHE_HOME/kovanta/undo, else
-// ~/.cache/kovanta/undo, mode 0700), each made by mkstemp (mode 0600) with a name that holds
-// the writing process's id and start time, so that a later start removes the files of editors
-// that are gone and leaves those of editors still running.
+// ~/.cache/kovanta/undo, mode 0700), reached below the cache folder without following links and
+// each made new in it through the folder's handle (mode 0600), with a name that holds the
+// writing process's id and start time, so that a later start removes the files of editors that
+// are gone and leaves those of editors still running.
 #pragma once
 
 #include "imaging/bitmap.h"

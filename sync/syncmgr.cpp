@@ -120,7 +120,10 @@ bool CSyncMgr::WriteLocked(NamedEvent& event) {
     }
     SharedLock shared(*mutex_, lockTimeout_);
     if (!shared.Acquired()) return false;
-    std::memcpy(block_->Data(), bytes.data(), bytes.size());
+    if (!block_->Write(bytes.data(), bytes.size())) {
+        kovanta::Trace("Brevik: cannot write the shared list: %s", std::strerror(errno));
+        return false;
+    }
     // Counted while the block is locked, so that a reader's Load sees the block and its
     // generation together.
     event.Set();
@@ -174,12 +177,18 @@ bool CSyncMgr::LoadLocked() {
     if (!shared.Acquired()) return false;
     // Whatever the block holds, this publication has been looked at.
     loadedGeneration_ = listEvent_->Generation();
+    std::string bytes(block_->Size(), '\0');
+    if (!block_->Read(bytes.data(), bytes.size())) {
+        kovanta::Trace("Brevik: cannot read the shared list: %s", std::strerror(errno));
+        return false;
+    }
     std::vector<SyncEntry> entries;
-    if (!kovanta::DecodeSyncBlock(block_->Data(), block_->Size(), entries)) {
+    if (!kovanta::DecodeSyncBlock(bytes.data(), bytes.size(), entries)) {
         kovanta::Trace("Brevik: the shared list is corrupt");
         if (shared.Abandoned()) {
             // Its writer died half-way: leave a valid empty list for everyone after us.
-            std::memset(block_->Data(), 0, 4);
+            const char empty[4] = {};
+            block_->Write(empty, sizeof empty);
         }
         return false;
     }

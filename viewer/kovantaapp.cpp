@@ -197,6 +197,13 @@ BOOL CKovantaApp::InitInstance() {
                           .c_str(),
                       MB_OK | MB_ICONEXCLAMATION);
     }
+    for (const auto scope : {kovanta::SettingsScope::Machine, kovanta::SettingsScope::User}) {
+        const std::string why = kovanta::SettingsStore::UntrustedReason(scope);
+        if (why.empty()) continue;
+        AfxMessageBox(kovanta::viewer::SettingsUntrustedText(
+                          kovanta::SettingsStore::PathOf(scope), why).c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
 
     if (m_commandLine.albumToOpen.empty())
         OnFileNew();

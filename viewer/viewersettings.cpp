@@ -157,10 +157,14 @@ int CViewerProgramSettings::RunProgram(const CString& program,
 std::vector<std::string> CViewerProgramSettings::EditArguments(const CString& program,
                                                                const CString& imagePath,
                                                                const char* switchText) {
+    // Only an absolute path goes: nothing that could be taken for an option.
+    const std::string path = imagePath.StdString();
+    if (path.empty() || path[0] != '/') return {};
     std::string name(kovanta::PathName(program.GetString()));
-    if (name == kEditorName && switchText && *switchText)
-        return {switchText, imagePath.GetString()};
-    return {imagePath.GetString()};
+    // Our editor ends its options at "--"; other programs get the path alone.
+    if (name != kEditorName) return {path};
+    if (switchText && *switchText) return {switchText, "--", path};
+    return {"--", path};
 }
 
 namespace {
@@ -188,8 +192,11 @@ std::string ShellEditOrOpen(HWND owner, const std::string& path) {
 }  // namespace
 
 int CViewerProgramSettings::EditImage(const CString& imagePath, const char* switchText) {
-    if (!m_useDefaultEditor)
-        return RunProgram(m_editingProgram, EditArguments(m_editingProgram, imagePath, switchText));
+    if (!m_useDefaultEditor) {
+        const std::vector<std::string> args =
+            EditArguments(m_editingProgram, imagePath, switchText);
+        return args.empty() ? -1 : RunProgram(m_editingProgram, args);
+    }
     const std::string failure =
         ShellEditOrOpen(kovanta::ApplicationMainWindow(), imagePath.StdString());
     if (failure.empty()) return 0;

@@ -54,7 +54,8 @@ public:
     // process id, or -1 after telling the user. With the use-default flag the desktop edits the
     // image, else opens it (0), or the user is told why neither could (-1).
     int EditImage(const CString& imagePath, const char* switchText);
-    // The arguments EditImage passes to `program`.
+    // The arguments EditImage passes to `program`: the image path, after "-a" and "--" for our
+    // editor. Empty (nothing is started) for a path that is not absolute.
     static std::vector<std::string> EditArguments(const CString& program, const CString& imagePath,
                                                   const char* switchText);
 };

@@ -112,4 +112,8 @@ std::string SettingsTooLargeText(const std::string& path, std::size_t megabytes)
     return Fill(IDS_SETTINGS_TOO_LARGE, path, std::to_string(megabytes));
 }
 
+std::string SettingsUntrustedText(const std::string& path, const std::string& why) {
+    return Fill(IDS_SETTINGS_UNTRUSTED, path, why);
+}
+
 }  // namespace kovanta::viewer

@@ -48,5 +48,7 @@ std::string RecoveredAlbumStem(const std::string& stem, int number);
 std::string AlbumSavedAsText(const std::string& path);
 // The user's settings file `path` is over the size limit of `megabytes` and is not used.
 std::string SettingsTooLargeText(const std::string& path, std::size_t megabytes);
+// The settings file `path` (or its folder) is not used for the reason `why`.
+std::string SettingsUntrustedText(const std::string& path, const std::string& why);
 
 }  // namespace kovanta::viewer

@@ -185,6 +185,7 @@
 #define IDS_ALBUM_INCOMPLETE 61530
 #define IDS_ALBUM_REPLACE_INCOMPLETE 61531
 #define IDS_ALBUM_UNUSABLE_FILE_NAMES 61532
+#define IDS_ALBUM_FOREIGN_LINK 61533
 
 // Texts of the image-information reader: line labels, texts of known Exif tag values and the
 // file-attribute lines (its other texts use IDS_NOT_FOUND, IDS_READ_ONLY_FORMAT, IDS_ATTRIBUTES,
@@ -315,6 +316,7 @@
 #define IDS_RECOVERED_ALBUM_NAME_NUMBERED 61601
 #define IDS_ALBUM_SAVED_AS 61602
 #define IDS_SETTINGS_TOO_LARGE 61603
+#define IDS_SETTINGS_UNTRUSTED 61604
 
 // The help topics of the panes: the page the F1 key and the status tracking open for the
 // active pane (the texts name pages of the help file).

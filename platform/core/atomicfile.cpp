@@ -6,25 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
+#include <utility>
 
 #include "platform/core/strformat.h"
 
 namespace kovanta {
-namespace {
-
-// A symbolic link is replaced through: the file it names gets the new content.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved)) return path;
-    return resolved;
-}
-
-}  // namespace
 
 AtomicFile::~AtomicFile() {
     Discard();
@@ -38,20 +24,18 @@ bool AtomicFile::Fail(int error) {
 bool AtomicFile::Begin(const std::string& path, mode_t newFileMode) {
     Discard();
     error_ = 0;
-    if (path.empty()) return Fail(ENOENT);
-    target_ = ResolveTarget(path);
-    const std::filesystem::path target(target_);
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    const std::string name = target.filename();
-    if (name.empty()) return Fail(EISDIR);
+    written_ = FileIdentity();
+    if (!folder_.Open(path)) return Fail(errno);
+    const std::string& name = folder_.Name();
 
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
-        std::string temp = StrFormat("%s/.%s.%d.%u%09ld.tmp", folder.c_str(), name.c_str(),
-                                     int(::getpid()), counter.fetch_add(1), long(now.tv_nsec));
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
+        std::string temp = StrFormat(".%s.%d.%u%09ld.tmp", name.c_str(), int(::getpid()),
+                                     counter.fetch_add(1), long(now.tv_nsec));
+        const int fd = ::openat(folder_.Fd(), temp.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, newFileMode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return Fail(errno);
@@ -59,13 +43,13 @@ bool AtomicFile::Begin(const std::string& path, mode_t newFileMode) {
         fd_ = fd;
         temp_ = std::move(temp);
         struct stat st;
-        if (::stat(target_.c_str(), &st) == 0) {
+        if (::fstatat(folder_.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             if (S_ISDIR(st.st_mode)) {
                 Discard();
                 return Fail(EISDIR);
             }
             // The new version keeps the permissions of the one it replaces.
-            if (::fchmod(fd_, st.st_mode & 07777) != 0) {
+            if (S_ISREG(st.st_mode) && ::fchmod(fd_, st.st_mode & 07777) != 0) {
                 const int error = errno;
                 Discard();
                 return Fail(error);
@@ -102,36 +86,22 @@ bool AtomicFile::SetModificationTime(const timespec& time) {
 
 bool AtomicFile::Commit() {
     if (fd_ < 0) return Fail(EBADF);
-    if (error_) {
+    const auto failed = [this](int error) {
+        Fail(error);
         Discard();
         return false;
-    }
-    if (::fsync(fd_) != 0) {
-        Fail(errno);
-        Discard();
-        return false;
-    }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        Fail(errno);
-        Discard();
-        return false;
-    }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        Fail(errno);
-        Discard();
-        return false;
-    }
+    };
+    if (error_) return failed(error_);
+    if (::fsync(fd_) != 0) return failed(errno);
+    if (::renameat(folder_.Fd(), temp_.c_str(), folder_.Fd(), folder_.Name().c_str()) != 0)
+        return failed(errno);
     temp_.clear();
+    // Still open, the file tells the identity of the version now in place (the rename changed
+    // its change time). Its bytes reached the disk with the fsync, so closing cannot lose them.
+    GetFileIdentity(fd_, written_);
+    ::close(std::exchange(fd_, -1));
     // The rename itself reaches the disk with the folder; a failure here cannot undo it.
-    const std::filesystem::path target(target_);
-    const std::string folderPath = target.has_parent_path() ? target.parent_path().string() : ".";
-    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    ::fsync(folder_.Fd());
     return true;
 }
 
@@ -141,7 +111,7 @@ void AtomicFile::Discard() {
         fd_ = -1;
     }
     if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
+        ::unlinkat(folder_.Fd(), temp_.c_str(), 0);
         temp_.clear();
     }
 }

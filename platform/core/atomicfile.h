@@ -1,6 +1,9 @@
 // Saving a file as a whole, so that a reader (or a crash) never sees half of it: the new content
 // goes to a temporary file in the target's folder, which is flushed to the disk and renamed over
-// the target. Any failure removes the temporary file and leaves the target as it was.
+// the target. Any failure removes the temporary file and leaves the target as it was. The folder
+// is reached once (see TargetFolder) and held open: the temporary file and the rename go through
+// that handle, so a folder of the path renamed or swapped for a link meanwhile cannot send the
+// new version anywhere else.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +12,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/core/files.h"
+#include "platform/core/trustedpath.h"
 
 namespace kovanta {
 
@@ -21,9 +27,10 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Begins a new version of `path`. A target that is a symbolic link is resolved, so that the
-    // file it points to is replaced and the link stays. A new file gets `newFileMode` (less the
-    // umask); a replaced one keeps its permission bits. False when the temporary file cannot be
-    // created (Error() tells why).
+    // file it points to is replaced and the link stays; but a link that belongs to another user
+    // than this one or root is not followed, and Begin fails with EACCES (RefusedLink() names
+    // it). A new file gets `newFileMode` (less the umask); a replaced one keeps its permission
+    // bits. False when the temporary file cannot be created (Error() tells why).
     bool Begin(const std::string& path, mode_t newFileMode = 0666);
     // Appends bytes to the new version; false once anything failed.
     bool Write(const void* data, std::size_t size);
@@ -39,15 +46,20 @@ public:
     // The errno value of the first failure, 0 when nothing failed.
     int Error() const { return error_; }
     // The file that Commit replaces (the resolved target).
-    const std::string& TargetPath() const { return target_; }
+    std::string TargetPath() const { return folder_.FilePath(); }
+    // The link of the path that Begin refused to follow; empty when none.
+    const std::string& RefusedLink() const { return folder_.RefusedLink(); }
+    // The identity of the file as Commit left it in place.
+    const FileIdentity& WrittenIdentity() const { return written_; }
 
 private:
     bool Fail(int error);
 
-    std::string target_;
-    std::string temp_;
+    TargetFolder folder_;
+    std::string temp_;  // a name in the target's folder
     int fd_ = -1;
     int error_ = 0;
+    FileIdentity written_;
 };
 
 // Writes `bytes` as the whole new content of `path` through an AtomicFile: 0, or the errno value

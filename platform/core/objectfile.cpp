@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 
 namespace kovanta {
@@ -191,6 +193,69 @@ std::unique_ptr<ObjectFile> ObjectFile::Map(int fd, std::size_t size, int& error
     object->data_ = data;
     object->size_ = size;
     return object;
+}
+
+namespace {
+
+// Whether `offset` + `size` lies within the object of `objectSize` bytes, and its file `fd` is
+// still that long: a file cut short anywhere is not used at all.
+bool FitsInFile(int fd, std::size_t objectSize, std::size_t offset, std::size_t size) {
+    struct stat st;
+    if (offset > objectSize || size > objectSize - offset) {
+        errno = EINVAL;
+        return false;
+    }
+    if (fd < 0) return true;
+    if (::fstat(fd, &st) != 0) return false;
+    if (std::uint64_t(st.st_size) < objectSize) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ObjectFile::ReadAt(std::size_t offset, void* out, std::size_t size) const {
+    if (!FitsInFile(fd_, size_, offset, size)) return false;
+    if (fd_ < 0) {
+        std::memcpy(out, static_cast<const char*>(data_) + offset, size);
+        return true;
+    }
+    auto* bytes = static_cast<char*>(out);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd_, bytes, size, off_t(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // cut short meanwhile
+            return false;
+        }
+        bytes += n;
+        offset += std::size_t(n);
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+bool ObjectFile::WriteAt(std::size_t offset, const void* data, std::size_t size) {
+    if (!FitsInFile(fd_, size_, offset, size)) return false;
+    if (fd_ < 0) {
+        std::memcpy(static_cast<char*>(data_) + offset, data, size);
+        return true;
+    }
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd_, bytes, size, off_t(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes += n;
+        offset += std::size_t(n);
+        size -= std::size_t(n);
+    }
+    return true;
 }
 
 ObjectFile::~ObjectFile() {

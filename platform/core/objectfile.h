@@ -53,6 +53,13 @@ public:
     // The object's file, empty for an unnamed object.
     const std::string& Path() const { return path_; }
 
+    // Copy `size` bytes at `offset` out of or into the object through its file rather than the
+    // mapping, after checking the file's length: when a process of this user cut the file
+    // shorter than the object they fail with EIO, where touching the mapping beyond the file's
+    // end would end this process. An unnamed object is copied in memory. False with errno set.
+    bool ReadAt(std::size_t offset, void* out, std::size_t size) const;
+    bool WriteAt(std::size_t offset, const void* data, std::size_t size);
+
     // The file name used for `kind`/`name`: letters, digits, '-' and '_' stay, every other byte
     // becomes %XX; empty when the name is empty or too long for a file name.
     static std::string FileNameOf(std::string_view kind, std::string_view name);

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/core/trace.h"
+
 namespace kovanta {
 namespace {
 
@@ -21,18 +23,46 @@ bool EnsurePrivateFolder(const std::string& path) {
     return true;
 }
 
+// The folder in the user's own cache folder ($XDG_CACHE_HOME, else ~/.cache), created with the
+// folders above it where they are missing; empty when it cannot be had.
+std::string CacheFallbackFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (cache && cache[0] == '/')
+        base = cache;
+    else if (home && home[0] == '/')
+        base = std::string(home) + "/.cache";
+    else
+        return std::string();
+    // The cache folder and its kovanta folder may be shared with other caches of the user's.
+    for (const std::string& folder : {base, base + "/kovanta"}) {
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+    }
+    const std::string folder = base + "/kovanta/runtime";
+    return EnsurePrivateFolder(folder) ? folder : std::string();
+}
+
 }  // namespace
 
 std::string RuntimeFolder() {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder;
     if (xdg && xdg[0] == '/') {
-        folder = std::string(xdg) + "/kovanta";
-    } else {
-        folder = "/tmp/kovanta-" + std::to_string(::geteuid());
+        const std::string folder = std::string(xdg) + "/kovanta";
+        return EnsurePrivateFolder(folder) ? folder : std::string();
     }
-    if (!EnsurePrivateFolder(folder)) return std::string();
-    return folder;
+    const std::string folder = "/tmp/kovanta-" + std::to_string(::geteuid());
+    if (EnsurePrivateFolder(folder)) return folder;
+    // /tmp is everyone's: another user may have made the folder first. Every process of this
+    // user then meets in the same folder of the user's own instead.
+    const int error = errno;
+    std::string fallback = CacheFallbackFolder();
+    if (fallback.empty()) {
+        errno = error;
+        return std::string();
+    }
+    Trace("runtime folder: %s is not safely ours; using %s", folder.c_str(), fallback.c_str());
+    return fallback;
 }
 
 }  // namespace kovanta

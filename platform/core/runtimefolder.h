@@ -1,7 +1,9 @@
 // The per-user runtime folder that holds every object shared between processes:
 // $XDG_RUNTIME_DIR/kovanta, or /tmp/kovanta-<uid> when XDG_RUNTIME_DIR is unset or not an
 // absolute path. The folder is created with mode 0700; an existing one is used only when it is a
-// real folder (not a link) owned by this user that nobody else may enter.
+// real folder (not a link) owned by this user that nobody else may enter. When /tmp/kovanta-<uid>
+// fails that (another user made it first), $XDG_CACHE_HOME/kovanta/runtime (~/.cache when unset)
+// takes its place, so that the programs still share their objects and find each other.
 #pragma once
 
 #include <string>

@@ -17,6 +17,7 @@
 #include "platform/core/atomicfile.h"
 #include "platform/core/files.h"
 #include "platform/core/trace.h"
+#include "platform/core/trustedpath.h"
 
 namespace kovanta {
 namespace {
@@ -71,6 +72,10 @@ void TraceTooLarge(const std::string& path) {
           path.c_str(), static_cast<long long>(kMaxSettingsFileBytes));
 }
 
+void TraceUntrusted(const std::string& path, const std::string& why) {
+    Trace("settings: %s is not used: %s", path.c_str(), why.c_str());
+}
+
 // Creates the folder of a scope's file and the folders above it, private to the user.
 bool MakeFolders(const std::string& folder) {
     struct stat st;
@@ -83,8 +88,16 @@ bool MakeFolders(const std::string& folder) {
 class ScopeLock {
 public:
     explicit ScopeLock(const std::string& path) {
-        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Not through a link, and never waiting to open something that is no file.
+        fd_ = ::open((path + ".lock").c_str(),
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
+        struct stat st;
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
         const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
         auto pause = std::chrono::milliseconds(1);
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -138,6 +151,15 @@ std::size_t SettingsStore::SizeLimit() {
     return kMaxSettingsFileBytes;
 }
 
+std::string SettingsStore::UntrustedReason(SettingsScope scope) {
+    const std::string path = PathOf(scope);
+    if (scope == SettingsScope::Machine) return kovanta::UntrustedReason(path, Trusted::InstalledFile);
+    const std::string folder = std::filesystem::path(path).parent_path();
+    if (std::string why = kovanta::UntrustedReason(folder, Trusted::UserFolder); !why.empty())
+        return "its folder " + folder + ": " + why;
+    return kovanta::UntrustedReason(path, Trusted::UserFile);
+}
+
 bool SettingsStore::IsOverSizeLimit(SettingsScope scope) {
     FileIdentity identity;
     return GetFileIdentity(PathOf(scope), identity) && identity.size > kMaxSettingsFileBytes;
@@ -145,6 +167,10 @@ bool SettingsStore::IsOverSizeLimit(SettingsScope scope) {
 
 LONG SettingsStore::Read(SettingsScope scope, std::shared_ptr<const SettingsKey>& root) {
     const std::string path = PathOf(scope);
+    if (const std::string why = UntrustedReason(scope); !why.empty()) {
+        TraceUntrusted(path, why);
+        return ERROR_CANTREAD;
+    }
     FileIdentity now;
     if (!GetFileIdentity(path, now)) {
         if (errno != ENOENT && errno != ENOTDIR) return ERROR_CANTREAD;
@@ -189,6 +215,10 @@ LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
     const std::string path = PathOf(scope);
     std::lock_guard writers(g_writeMutex);
     if (!PrepareFolder(scope)) return ERROR_CANTWRITE;
+    if (const std::string why = UntrustedReason(scope); !why.empty()) {
+        TraceUntrusted(path, why);
+        return ERROR_CANTREAD;
+    }
     ScopeLock lock(path);
     if (!lock.Locked()) return ERROR_LOCK_VIOLATION;
 
@@ -225,9 +255,9 @@ LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
         !file.SetModificationTime(now) || !file.Commit()) {
         return ERROR_CANTWRITE;
     }
-    if (FileIdentity saved; GetFileIdentity(path, saved)) {
+    {
         std::lock_guard cache(g_cacheMutex);
-        g_cache[path] = {saved, root};
+        g_cache[path] = {file.WrittenIdentity(), root};
     }
     return ERROR_SUCCESS;
 }

@@ -45,6 +45,13 @@ public:
     static std::size_t SizeLimit();
     static bool IsOverSizeLimit(SettingsScope scope);
 
+    // Why the scope's file may not be used; empty when it may (also when it does not exist). The
+    // machine scope must be a regular file of root or this user, the user scope's file and
+    // folder this user's own; neither a link nor writable by others. A scope that may not be
+    // used is neither read nor written (Read and Write give ERROR_CANTREAD, so the programs run
+    // on their defaults), and the programs tell the user so at start-up.
+    static std::string UntrustedReason(SettingsScope scope);
+
     // Changes the scope under its write lock. `change` gets the scope as the file holds it now and
     // sets `changed` when it changed anything; the file is saved only then. Returns the result of
     // `change` when that is not ERROR_SUCCESS (nothing is saved), ERROR_ACCESS_DENIED for the

@@ -23,6 +23,10 @@ public:
     std::size_t Size() const { return file_->Size(); }
     // True when another user of the block kept it alive, false when it was created afresh.
     bool Existed() const { return file_->Existed(); }
+    // Copies out of or into the block within its checked length (ObjectFile::ReadAt, WriteAt):
+    // what other processes may cut short is read and written with these, never through Data().
+    bool Read(void* out, std::size_t size) const { return file_->ReadAt(0, out, size); }
+    bool Write(const void* data, std::size_t size) { return file_->WriteAt(0, data, size); }
 
 private:
     explicit SharedMemory(std::unique_ptr<ObjectFile> file) : file_(std::move(file)) {}

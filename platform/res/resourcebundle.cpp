@@ -1,11 +1,13 @@
 #include "platform/res/resourcebundle.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "platform/core/bytes.h"
+#include "platform/core/files.h"
 #include "platform/core/strformat.h"
+#include "platform/core/trustedpath.h"
 
 namespace kovanta {
 
@@ -33,22 +35,17 @@ std::unique_ptr<ResourceBundle> ResourceBundle::FromStaticBytes(std::string_view
 
 std::unique_ptr<ResourceBundle> ResourceBundle::FromFile(const std::string& path,
                                                          std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        SetError(error, StrFormat("cannot open %s", path.c_str()));
+    // A bundle's texts and dialogs become the program's: one that someone else could have put
+    // there or changed is not read.
+    if (const std::string why = UntrustedReason(path, Trusted::InstalledFile); !why.empty()) {
+        SetError(error, StrFormat("%s is not used: %s", path.c_str(), why.c_str()));
         return nullptr;
     }
     std::string bytes;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        if (bytes.size() + std::size_t(file.gcount()) > kMaxFileSize) {
-            SetError(error, StrFormat("%s: resource bundle is too large", path.c_str()));
-            return nullptr;
-        }
-        bytes.append(buffer, std::size_t(file.gcount()));
-    }
-    if (file.bad()) {
-        SetError(error, StrFormat("cannot read %s", path.c_str()));
+    if (!ReadWholeFile(path, bytes, kMaxFileSize)) {
+        SetError(error, errno == EFBIG
+                            ? StrFormat("%s: resource bundle is too large", path.c_str())
+                            : StrFormat("cannot open %s: %s", path.c_str(), std::strerror(errno)));
         return nullptr;
     }
     std::string reason;

@@ -166,20 +166,6 @@ std::string HomeTrash() {
     return JoinPath(JoinPath(home ? home : "/", ".local/share"), "Trash");
 }
 
-// The trash of the volume mounted at `top`, made when missing; empty when none can be used.
-std::string VolumeTrash(const std::string& top) {
-    const std::string uid = StrFormat("%u", unsigned(::geteuid()));
-    const std::string shared = JoinPath(top, ".Trash");
-    struct stat st;
-    if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const std::string own = JoinPath(shared, uid);
-        if (EnsurePrivateFolder(own, 0700) == 0) return own;
-    }
-    const std::string own = JoinPath(top, ".Trash-" + uid);
-    if (EnsurePrivateFolder(own, 0700) == 0) return own;
-    return {};
-}
-
 std::string LocalTimestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -353,6 +339,21 @@ int DeletePath(const std::string& path, const TreeVisit& check) {
             // A folder that still holds a kept entry stays without an error.
             return keptAny && (errno == ENOTEMPTY || errno == EEXIST) ? 0 : errno;
         });
+}
+
+std::string VolumeTrash(const std::string& top) {
+    const std::string uid = StrFormat("%u", unsigned(::geteuid()));
+    const std::string shared = JoinPath(top, ".Trash");
+    struct stat st;
+    // Only one the administrator made: anyone else's could be emptied or read by its owner.
+    if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == 0 &&
+        (st.st_mode & S_ISVTX)) {
+        const std::string own = JoinPath(shared, uid);
+        if (EnsurePrivateFolder(own, 0700) == 0) return own;
+    }
+    const std::string own = JoinPath(top, ".Trash-" + uid);
+    if (EnsurePrivateFolder(own, 0700) == 0) return own;
+    return {};
 }
 
 int MoveToTrash(const std::string& path, std::string* trashedPath, std::string* infoPath) {

@@ -95,12 +95,17 @@ int MovePath(const std::string& from, const std::string& to, TransferProgress* p
 int DeletePath(const std::string& path, const TreeVisit& check = {});
 
 // Moves `path` into the freedesktop trash: the home trash ($XDG_DATA_HOME/Trash) when it lies
-// on the same device, else the trash of the path's volume ($topdir/.Trash/$uid when the
-// administrator made a sticky .Trash there, else $topdir/.Trash-$uid). Writes the .trashinfo
+// on the same device, else the trash of the path's volume (VolumeTrash). Writes the .trashinfo
 // record first, then renames the path into files/. `trashedPath` and `infoPath` receive where
 // it went. EXDEV when no trash on the path's device can be used.
 int MoveToTrash(const std::string& path, std::string* trashedPath = nullptr,
                 std::string* infoPath = nullptr);
+
+// The trash of this user on the volume mounted at `top`, made when missing: $top/.Trash/$uid
+// when $top/.Trash is a folder (not a link) of root's with the sticky bit, else $top/.Trash-$uid;
+// either must be a folder of this user's, not a link. Empty when neither can be used, since
+// other users could read or replace what went there.
+std::string VolumeTrash(const std::string& top);
 
 // The function every rename goes through: tests replace it to inject failures
 // (EXDEV, or a file system refusing RENAME_NOREPLACE). Answers 0, or -1 with errno set.

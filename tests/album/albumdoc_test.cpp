@@ -5,6 +5,8 @@
 #include "platform/core/winreg.h"
 #include "tests/album/albumdocfixture.h"
 #include "tests/support/files.h"
+#include "tests/support/helperprocess.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -477,6 +481,61 @@ TEST_F(AlbumDocTest, SavingOverAFileReplacedSinceItWasReadAsksFirst) {
     EXPECT_EQ(asked.size(), 2u);
 }
 
+// Another user shares an album in a shared folder, holds its lock so that ours fails, and swaps
+// the file for a link to a file of ours after we opened it: the save asks, and even when told
+// to go on it writes nothing through that link.
+TEST_F(AlbumDocTest, ALinkAnotherUserPlantsBetweenOpenAndSaveIsNeverWrittenThrough) {
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    const kovanta::test::SharedFolder shared;
+    ASSERT_FALSE(shared.Path().empty());
+    const std::string album = shared.PathOf("shared.abm");
+    const std::string keys = ScratchPath("victim/.ssh/authorized_keys");
+    WriteFileBytes(keys, "ssh-ed25519 AAAA victim\n");
+    // Their album: ours saved elsewhere, copied in and given to them.
+    AddPage(0);
+    const std::string ours = ScratchPath("ours.abm");
+    ASSERT_TRUE(doc->OnSaveDocument(ours.c_str()));
+    WriteFileBytes(album, ReadFileBytes(ours));
+    ASSERT_EQ(::chown(album.c_str(), kovanta::test::kOtherUid, kovanta::test::kOtherUid), 0);
+
+    kovanta::test::HelperProcess attacker;
+    const std::vector<std::string> argv = kovanta::test::AsOtherUser(
+        {"/usr/bin/flock", "-x", album, "/bin/sh", "-c",
+         "echo locked; read go; ln -s \"$1\" \"$2.new\" && mv -T \"$2.new\" \"$2\" && echo swapped; "
+         "read done; exit 0",
+         "sh", keys, album});
+    ASSERT_TRUE(attacker.Start(argv.front(), {argv.begin() + 1, argv.end()}));
+    ASSERT_EQ(attacker.ReadLine(std::chrono::seconds(10)), "locked");
+    ASSERT_TRUE(doc->OnOpenDocument(album.c_str()));
+    EXPECT_FALSE(doc->IsHoldingFile()) << "their lock keeps ours off";
+    ASSERT_TRUE(attacker.WriteLine("go"));
+    ASSERT_EQ(attacker.ReadLine(std::chrono::seconds(10)), "swapped");
+
+    int answer = IDNO;
+    std::vector<std::string> asked;
+    kovanta::ui::SetMessageBoxHandler([&](HWND, const std::string& text, const std::string&, UINT) {
+        asked.push_back(text);
+        return answer;
+    });
+    AddPage(1);
+    EXPECT_FALSE(doc->OnSaveDocument(album.c_str()));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("changed by another program"), std::string::npos);
+    answer = IDYES;
+    EXPECT_FALSE(doc->OnSaveDocument(album.c_str()));
+    ASSERT_EQ(asked.size(), 3u) << "asked again, then told why nothing was saved";
+    EXPECT_NE(asked[2].find("belongs to another user"), std::string::npos) << asked[2];
+    EXPECT_EQ(ReadFileBytes(keys), "ssh-ed25519 AAAA victim\n");
+    EXPECT_EQ(std::filesystem::read_symlink(album), keys);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shared.Path()))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"shared.abm"}) << "no temporary file was left";
+    attacker.CloseInput();
+    EXPECT_EQ(attacker.Wait(std::chrono::seconds(10)), 0);
+}
+
 TEST_F(AlbumDocTest, ANewDocumentWithoutPagesHasNothingToSave) {
     EXPECT_FALSE(doc->IsModified());
     AddPage(0);
@@ -576,6 +635,26 @@ TEST_F(AlbumDocTest, OnlyExistingImagesOfKnownTypesGoToTheEditor) {
         doc->EditImageInEditor(cell);
     }
     EXPECT_EQ(services.edited, (std::vector<std::string>{"-a " + image}));
+}
+
+// A cell's relative path is taken from the album's folder, never from the current folder, and the
+// editor always gets it absolute, so a name like "-rf.jpg" cannot become an option.
+TEST_F(AlbumDocTest, TheEditorGetsRelativeCellPathsMadeAbsoluteFromTheAlbumsFolder) {
+    AddPage(0);
+    const std::string album = ScratchPath("albums/trip.abm");
+    WriteFileBytes(ScratchPath("albums/-rf.jpg"), "x");
+    WriteFileBytes(ScratchPath("-rf.jpg"), "x");  // in the current folder: never used
+    ASSERT_EQ(::chdir(kovanta::test::Folders().scratch.c_str()), 0);
+    CImageItem* cell = doc->GetPage(0)->GetCell(0);
+    cell->SetFilePath("-rf.jpg");
+    doc->EditImageInEditor(cell);
+    EXPECT_TRUE(services.edited.empty()) << "an album never saved has no folder to start from";
+    ASSERT_TRUE(doc->OnSaveDocument(album.c_str()));
+    ASSERT_TRUE(doc->OnOpenDocument(album.c_str()));
+    cell = doc->GetPage(0)->GetCell(0);
+    cell->SetFilePath("-rf.jpg");
+    doc->EditImageInEditor(cell);
+    EXPECT_EQ(services.edited, (std::vector<std::string>{"-a " + ScratchPath("albums/-rf.jpg")}));
 }
 
 TEST(AlbumDocPaper, TheRememberedPaperIsReadAtStartAndWrittenAt260BytesAtTheEnd) {

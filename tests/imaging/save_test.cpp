@@ -8,12 +8,16 @@
 #include "tests/support/exiffixture.h"
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
+#include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -279,6 +283,76 @@ TEST(Snapshot, FilesArePrivate) {
     // A folder someone else could read is refused.
     ::chmod(SnapshotFolder().c_str(), 0755);
     EXPECT_THROW(SnapshotFolder(), ImagingError);
+}
+
+// A folder of the chain below the cache folder that is a link, or another user's, is never
+// entered: the snapshot fails and nothing is written where the link leads.
+TEST(Snapshot, ALinkOrAForeignFolderInTheChainIsRefused) {
+    const std::string cache = std::getenv("XDG_CACHE_HOME");
+    const std::string elsewhere = kovanta::test::Folders().scratch + "/elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"kovanta is a link",
+         [&] { ASSERT_EQ(::symlink(elsewhere.c_str(), (cache + "/kovanta").c_str()), 0); }},
+        {"undo is a link",
+         [&] {
+             ASSERT_EQ(::mkdir((cache + "/kovanta").c_str(), 0700), 0);
+             ASSERT_EQ(::symlink(elsewhere.c_str(), (cache + "/kovanta/undo").c_str()), 0);
+         }},
+        {"undo is another user's",
+         [&] {
+             ASSERT_EQ(::mkdir((cache + "/kovanta").c_str(), 0700), 0);
+             ASSERT_EQ(::mkdir((cache + "/kovanta/undo").c_str(), 0700), 0);
+             ASSERT_EQ(::chown((cache + "/kovanta/undo").c_str(), 65534, 65534), 0);  // as root
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(cache + "/kovanta");
+        std::filesystem::remove_all(elsewhere);
+        ASSERT_TRUE(std::filesystem::create_directory(elsewhere));
+        ::chmod(elsewhere.c_str(), 0700);
+        c.plant();
+        EXPECT_THROW(SaveSnapshot(MakeBitmap(2, 2, Pattern)), ImagingError);
+        EXPECT_THROW(RemoveStaleSnapshots(), ImagingError);
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    }
+}
+
+// The undo folder is swapped for a link and back while snapshots are saved: each snapshot lands
+// in the real folder or fails, and none ever lands where the link leads.
+TEST(Snapshot, AFolderSwappedForALinkDuringSavesNeverReceivesASnapshot) {
+    const std::string undo = SnapshotFolder();
+    const std::string aside = undo + ".aside";
+    const std::string elsewhere = kovanta::test::Folders().scratch + "/elsewhere";
+    ASSERT_TRUE(std::filesystem::create_directory(elsewhere));
+    ::chmod(elsewhere.c_str(), 0700);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop) {
+            if (::rename(undo.c_str(), aside.c_str()) != 0) continue;
+            ::symlink(elsewhere.c_str(), undo.c_str());
+            std::this_thread::yield();
+            ::unlink(undo.c_str());
+            ::rmdir(undo.c_str());  // made afresh by a save meanwhile
+            ::rename(aside.c_str(), undo.c_str());
+        }
+    });
+    int saved = 0;
+    for (int i = 0; i < 3000; ++i) {
+        try {
+            SaveSnapshot(MakeBitmap(1, 1, Pattern));
+            ++saved;
+        } catch (const ImagingError&) {
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(saved, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 TEST(Snapshot, OnlyTheFilesOfEndedProcessesAreRemoved) {

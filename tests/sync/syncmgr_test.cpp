@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using kovanta::ObjectFile;
 using kovanta::test::HelperProcess;
 
 // A process using libbrevik.so through tests/sync/brevik_helper.cpp.
@@ -112,6 +114,34 @@ TEST(SyncMgr, DuplicatesInALoadedBlock) {
     EXPECT_EQ(Text(m->GetNext("a")), "b");  // after the first "a"
     EXPECT_EQ(Text(m->GetPrev("c")), "a");
     EXPECT_EQ(m->GetFlag("c"), 1);
+}
+
+// A process of the same user cuts the block's file short: every call that reads or writes the
+// block fails, where touching the mapping beyond the file's end would end the program.
+TEST(SyncMgr, ABlockCutShortByAnotherProcessFailsTheCallsAndEndsNothing) {
+    Manager m;
+    ASSERT_TRUE(m->Initialise());
+    m->Add("/a.jpg");
+    m->Add("/b.jpg");
+    ASSERT_TRUE(m->Publish());
+    const std::string file = kovanta::RuntimeFolder() + "/" +
+                             ObjectFile::FileNameOf("shm", CSyncMgr::kBlockName);
+    for (const off_t length : {off_t(0), off_t(4), off_t(kovanta::kSyncBlockSize - 1)}) {
+        SCOPED_TRACE(length);
+        ASSERT_EQ(::truncate(file.c_str(), length), 0);
+        EXPECT_FALSE(m->Load());
+        EXPECT_FALSE(m->Publish());
+        EXPECT_FALSE(m->SetFlag("/a.jpg"));
+        struct stat st;
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, length) << "nothing was written into the cut file";
+    }
+    // The list read before stays.
+    EXPECT_EQ(Text(m->GetNext("/a.jpg")), "/b.jpg");
+    // Whole again (zeroed), the block holds an empty list.
+    ASSERT_EQ(::truncate(file.c_str(), off_t(kovanta::kSyncBlockSize)), 0);
+    EXPECT_TRUE(m->Load());
+    EXPECT_EQ(Text(m->GetNext("/a.jpg")), "(null)");
 }
 
 TEST(SyncMgr, NotReadyManagerDoesNothing) {

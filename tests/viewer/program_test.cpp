@@ -1,5 +1,5 @@
 // The real program, started as separate processes from a program folder of its own (the program,
-// its skin) under the offscreen platform.
+// libbrevik.so beside it as installed, its skin) under the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -20,6 +20,7 @@ std::string ProgramFolder() {
     const std::string f = kovanta::test::ScratchPath("program/");
     if (!fs::exists(f + "kovanta")) {
         fs::copy_file(KOVANTA_PROGRAM, f + "kovanta");
+        fs::copy_file(KOVANTA_BREVIK, f + "libbrevik.so");
         for (const char* name : {"skin.dat", "skin.bmp"})
             fs::copy_file(fs::path(KOVANTA_SKIN_DIR) / name, f + name);
     }

@@ -182,8 +182,9 @@ TEST(AppServices, EditImageStartsTheConfiguredProgramWithItsArguments) {
         std::string expected;
     } cases[] = {
         {bin + "fake-editor", "-a", image + "\n"},
-        {bin + "pictavo", "-a", "-a\n" + image + "\n"},  // our editor takes the album switch
-        {bin + "pictavo", "", image + "\n"},
+        // Our editor takes the album switch, and "--" before the path ends its options.
+        {bin + "pictavo", "-a", "-a\n--\n" + image + "\n"},
+        {bin + "pictavo", "", "--\n" + image + "\n"},
         {pathName, "-a", image + "\n"},
         {folderName, "", image + "\n"},
     };

@@ -164,11 +164,17 @@ TEST(ViewerSettings, RecentFileCountAndViewModes) {
 TEST(ViewerSettings, EditArgumentsGiveOurEditorTheAlbumSwitch) {
     using V = std::vector<std::string>;
     EXPECT_EQ(CViewerProgramSettings::EditArguments("/opt/k/pictavo", "/p/a b.jpg", "-a"),
-              (V{"-a", "/p/a b.jpg"}));
-    EXPECT_EQ(CViewerProgramSettings::EditArguments("/opt/k/pictavo", "/p/a.jpg", nullptr),
-              (V{"/p/a.jpg"}));
+              (V{"-a", "--", "/p/a b.jpg"}));
+    EXPECT_EQ(CViewerProgramSettings::EditArguments("/opt/k/pictavo", "/p/-a.jpg", nullptr),
+              (V{"--", "/p/-a.jpg"}));
     EXPECT_EQ(CViewerProgramSettings::EditArguments("/usr/bin/gimp", "/p/a.jpg", "-a"),
               (V{"/p/a.jpg"}));
+    // A path that is not absolute could be read as an option: nothing is started.
+    for (const char* path : {"-rf.jpg", "--help", "a.jpg", ""}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(CViewerProgramSettings::EditArguments("/opt/k/pictavo", path, "-a"), V{});
+        EXPECT_EQ(CViewerProgramSettings::EditArguments("/usr/bin/gimp", path, nullptr), V{});
+    }
 }
 
 TEST(ViewerSettings, ProgramsAreFoundByAbsolutePathOrInPathNeverInTheCurrentFolder) {

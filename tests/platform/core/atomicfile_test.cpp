@@ -7,18 +7,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "tests/support/files.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
 
 namespace {
 
 using kovanta::AtomicFile;
 using kovanta::WriteFileAtomically;
+using kovanta::test::kOtherUid;
 using kovanta::test::ReadFileBytes;
 using kovanta::test::ScratchPath;
 using kovanta::test::WriteFileBytes;
@@ -154,6 +158,83 @@ TEST(AtomicFile, ACommitAfterAFailedWriteFails) {
     EXPECT_EQ(file.Error(), EFBIG);
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(Entries(ScratchPath("late")), std::vector<std::string>{"target"});
+}
+
+// A link is followed only when it is this user's or root's, wherever it stands in the path: one
+// that another user made is refused, and nothing is written on either side of it.
+TEST(AtomicFile, OnlyLinksOfThisUserOrRootAreFollowed) {
+    // Giving a link to another owner takes root.
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty()) GTEST_SKIP() << why;
+    struct Case {
+        const char* what;
+        const char* path;  // below the case's folder
+        uid_t linkOwner;
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"a link as the file, this user's", "file-link", ::geteuid(), true},
+        {"a link as the file, root's", "file-link", 0, true},
+        {"a link as the file, another user's", "file-link", kOtherUid, false},
+        {"a link as a folder, another user's", "folder-link/target", kOtherUid, false},
+        {"a link as a folder, this user's", "folder-link/target", ::geteuid(), true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = ScratchPath("owners/" + std::to_string(n++));
+        const std::string real = ScratchPath("owners/real" + std::to_string(n));
+        std::filesystem::create_directories(real);
+        std::filesystem::create_directories(folder);
+        WriteFileBytes(real + "/target", "theirs");
+        ASSERT_EQ(::symlink((real + "/target").c_str(), (folder + "/file-link").c_str()), 0);
+        ASSERT_EQ(::symlink(real.c_str(), (folder + "/folder-link").c_str()), 0);
+        const std::string link = folder + "/" + std::string(c.path).substr(0, std::string(c.path).find('/'));
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0) << std::strerror(errno);
+
+        AtomicFile file;
+        const bool saved = file.Begin(folder + "/" + c.path) && file.Write("ours") && file.Commit();
+        EXPECT_EQ(saved, c.followed);
+        EXPECT_EQ(ReadFileBytes(real + "/target"), c.followed ? "ours" : "theirs");
+        EXPECT_EQ(Entries(real), std::vector<std::string>{"target"});
+        EXPECT_EQ(Entries(folder), (std::vector<std::string>{"file-link", "folder-link"}));
+        if (!c.followed) {
+            EXPECT_EQ(file.Error(), EACCES);
+            EXPECT_EQ(file.RefusedLink(), link);
+        }
+    }
+}
+
+// The folder is reached once: swapped for a link between the start and the commit of a save, it
+// does not take the new version elsewhere.
+TEST(AtomicFile, AFolderSwappedDuringTheSaveDoesNotRedirectIt) {
+    const std::string folder = ScratchPath("swap/albums/x");
+    const std::string elsewhere = ScratchPath("swap/elsewhere/x");
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(elsewhere);
+    WriteFileBytes(folder + "/album.abm", "old");
+    WriteFileBytes(elsewhere + "/album.abm", "keep");
+    AtomicFile file;
+    ASSERT_TRUE(file.Begin(folder + "/album.abm"));
+    ASSERT_TRUE(file.Write("new"));
+    ASSERT_EQ(::rename(ScratchPath("swap/albums").c_str(), ScratchPath("swap/moved").c_str()), 0);
+    ASSERT_EQ(::symlink(ScratchPath("swap/elsewhere").c_str(), ScratchPath("swap/albums").c_str()),
+              0);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadFileBytes(ScratchPath("swap/moved/x/album.abm")), "new");
+    EXPECT_EQ(ReadFileBytes(elsewhere + "/album.abm"), "keep");
+    EXPECT_EQ(Entries(elsewhere), std::vector<std::string>{"album.abm"});
+    EXPECT_EQ(Entries(ScratchPath("swap/moved/x")), std::vector<std::string>{"album.abm"});
+}
+
+TEST(AtomicFile, TellsTheIdentityOfTheVersionItPutInPlace) {
+    const std::string path = ScratchPath("identity/file");
+    WriteFileBytes(path, "old");
+    AtomicFile file;
+    ASSERT_TRUE(file.Begin(path) && file.Write("new version") && file.Commit());
+    kovanta::FileIdentity now;
+    ASSERT_TRUE(kovanta::GetFileIdentity(path, now));
+    EXPECT_TRUE(file.WrittenIdentity() == now);
+    EXPECT_EQ(file.WrittenIdentity().size, 11u);
 }
 
 }  // namespace

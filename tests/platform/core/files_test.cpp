@@ -244,6 +244,45 @@ TEST(Process, StartsWithAnArgumentVectorAndIsReaped) {
     EXPECT_EQ(StartProcess("", {}), -1);
 }
 
+TEST(StartProcess, ProgramsAreLookedUpOnlyInAbsoluteFoldersOfPath) {
+    // ScratchPath makes the folders of the path it gives.
+    const std::string bin(PathFolder(test::ScratchPath("bin/planted-tool")));
+    const std::string here(PathFolder(test::ScratchPath("here/planted-tool")));
+    for (const std::string& folder : {bin, here}) {
+        test::WriteFileBytes(folder + "/planted-tool", "#!/bin/sh\ntouch \"$0.ran\"\n");
+        ASSERT_EQ(::chmod((folder + "/planted-tool").c_str(), 0755), 0);
+    }
+    test::WriteFileBytes(bin + "/not-executable", "");
+    ASSERT_EQ(::chdir(here.c_str()), 0);
+    const std::string oldPath = std::getenv("PATH");
+    const struct {
+        std::string path;
+        std::string name;
+        std::string found;
+    } cases[] = {
+        {"/nonexistent:", "planted-tool", ""},
+        {":/nonexistent", "planted-tool", ""},
+        {"/nonexistent::/x", "planted-tool", ""},
+        {".:here", "planted-tool", ""},
+        {":" + bin + ":", "planted-tool", bin + "/planted-tool"},
+        {"/nonexistent:" + bin, "planted-tool", bin + "/planted-tool"},
+        {bin, "not-executable", ""},
+        {bin, "../bin/planted-tool", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + c.name);
+        ::setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(FindProgramInPath(c.name), c.found);
+    }
+    ::setenv("PATH", "/nonexistent:", 1);
+    errno = 0;
+    EXPECT_EQ(StartProcess("planted-tool", {}), -1);
+    EXPECT_EQ(errno, ENOENT);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(FileExists(here + "/planted-tool.ran"));
+}
+
 TEST(SystemInfo, AvailableMemory) {
     const char* text =
         "MemTotal:       16316412 kB\n"

@@ -12,6 +12,7 @@
 // Any failure to open answers "error N" with the errno value.
 #include "platform/core/namedevent.h"
 #include "platform/core/namedmutex.h"
+#include "platform/core/runtimefolder.h"
 #include "platform/core/sharedmemory.h"
 
 #include <cstring>
@@ -71,6 +72,9 @@ int main() {
             in >> ms;
             std::cout << (event->Wait(std::chrono::milliseconds(ms)) ? "signalled" : "timeout")
                       << std::endl;
+        } else if (command == "runtime") {
+            const std::string folder = kovanta::RuntimeFolder();
+            std::cout << (folder.empty() ? "none" : folder) << std::endl;
         } else {
             std::cout << "unknown " << command << std::endl;
         }

@@ -5,6 +5,7 @@
 #include "platform/core/sharedmemory.h"
 #include "platform/core/winkernel.h"
 #include "tests/support/helperprocess.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,7 +37,13 @@ constexpr auto kOpenExisting = ObjectFile::Mode::kOpenExisting;
 // A helper process that runs kernel_helper and answers commands.
 class Helper {
 public:
-    Helper() { EXPECT_TRUE(process_.Start("platform_core_kernel_helper")); }
+    // As this user, or with `otherUser` as the tests' second user (tests/support/otheruser.h).
+    explicit Helper(bool otherUser = false) {
+        const std::vector<std::string> argv =
+            otherUser ? kovanta::test::AsOtherUser({HelperProcess::PathOf("platform_core_kernel_helper")})
+                      : std::vector<std::string>{"platform_core_kernel_helper"};
+        EXPECT_TRUE(process_.Start(argv.front(), {argv.begin() + 1, argv.end()}));
+    }
     std::string Ask(const std::string& command, std::chrono::milliseconds timeout = 5s) {
         EXPECT_TRUE(process_.WriteLine(command));
         return process_.ReadLine(timeout).value_or("<no answer>");
@@ -88,6 +97,38 @@ TEST(RuntimeFolder, RefusesALinkAndFallsBackWithoutXdg) {
     EXPECT_EQ(kovanta::RuntimeFolder(), fallback);
     EXPECT_EQ(ModeOf(fallback), 0700u);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// Without XDG_RUNTIME_DIR the programs meet in /tmp/kovanta-<uid>. When another user made that
+// folder first, every process of the user meets in a folder of the user's own instead: they
+// still share their objects, and nothing goes into the squatted folder.
+TEST(RuntimeFolder, ASquattedTmpFolderGivesEveryProcessTheSameFolderOfTheUsersOwn) {
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string squatted = "/tmp/kovanta-" + std::to_string(kovanta::test::kOtherUid);
+    if (::mkdir(squatted.c_str(), 0777) != 0)
+        GTEST_SKIP() << squatted << " exists already; it is not this test's to change";
+    ::chmod(squatted.c_str(), 0777);  // made by root: another user's, open to all
+    const kovanta::test::SharedFolder shared;
+    const std::string cache = shared.PathOf("cache");
+    ASSERT_EQ(::mkdir(cache.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(cache.c_str(), kovanta::test::kOtherUid, kovanta::test::kOtherUid), 0);
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    {
+        Helper first(true), second(true);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        EXPECT_EQ(first.Ask("runtime"), cache + "/kovanta/runtime");
+        EXPECT_EQ(second.Ask("runtime"), cache + "/kovanta/runtime");
+        EXPECT_EQ(first.Ask("shm squatted 16"), "existed 0");
+        EXPECT_EQ(first.Ask("fill 7"), "filled");
+        EXPECT_EQ(second.Ask("shm squatted 16"), "existed 1");
+        EXPECT_EQ(second.Ask("first"), "7");
+    }
+    ::setenv("XDG_CACHE_HOME", kovanta::test::Folders().cacheHome.c_str(), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(squatted)) << "something was put in the squatted folder";
+    std::filesystem::remove_all(squatted);
 }
 
 TEST(ObjectFile, NamesBecomeSafeFileNames) {

@@ -13,8 +13,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/atomicfile.h"
 #include "tests/support/files.h"
@@ -316,6 +318,121 @@ TEST(SettingsStore, AScopeThatIsNotARegularFileIsNeitherReadNorReplaced) {
     struct stat st {};
     ASSERT_EQ(::stat(UserFile().c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A settings file or folder someone else could have planted or may change is neither read nor
+// written: the scope reads as unreadable (the programs run on their defaults), the reason names
+// the path's fault, and the files stay as they were.
+TEST(SettingsStore, AScopeOthersCouldChangeIsNeitherReadNorWritten) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user takes root";
+    constexpr uid_t kOther = 65534;
+    const std::string folder = Folders().configHome + "/kovanta";
+    const std::string machine = Folders().machineSettings;
+    const std::string text = "[K]\n\"v\"=dword:00000001\n";
+    struct Case {
+        const char* what;
+        SettingsScope scope;
+        std::function<void()> plant;
+        const char* reason;
+    };
+    const auto give = [](const std::string& path, uid_t owner) {
+        ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0);
+    };
+    const std::vector<Case> cases = {
+        {"machine scope of another user", SettingsScope::Machine,
+         [&] { WriteFileBytes(machine, text); give(machine, kOther); }, "belongs to another user"},
+        {"machine scope others may write", SettingsScope::Machine,
+         [&] { WriteFileBytes(machine, text); ::chmod(machine.c_str(), 0666); },
+         "other users may write it"},
+        {"machine scope through another user's link", SettingsScope::Machine,
+         [&] {
+             WriteFileBytes(machine + ".real", text);
+             ASSERT_EQ(::symlink((machine + ".real").c_str(), machine.c_str()), 0);
+             give(machine, kOther);
+         },
+         "symbolic link"},
+        {"user scope in another user's folder", SettingsScope::User,
+         [&] {
+             WriteFileBytes(UserFile(), text);
+             give(folder, kOther);
+         },
+         "its folder"},
+        {"user scope in a folder others may write", SettingsScope::User,
+         [&] {
+             WriteFileBytes(UserFile(), text);
+             ::chmod(folder.c_str(), 0777);
+         },
+         "its folder"},
+        {"user scope of another user", SettingsScope::User,
+         [&] { WriteFileBytes(UserFile(), text); give(UserFile(), kOther); },
+         "belongs to another user"},
+        {"user scope others may write", SettingsScope::User,
+         [&] { WriteFileBytes(UserFile(), text); ::chmod(UserFile().c_str(), 0646); },
+         "other users may write it"},
+        {"user scope through another user's link", SettingsScope::User,
+         [&] {
+             const std::string real = kovanta::test::ScratchPath("theirs.reg");
+             WriteFileBytes(real, text);
+             ASSERT_EQ(::symlink(real.c_str(), UserFile().c_str()), 0);
+             give(UserFile(), kOther);
+         },
+         "symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove(machine);
+        std::filesystem::remove(machine + ".real");
+        ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
+        c.plant();
+        const std::string file = SettingsStore::PathOf(c.scope);
+        EXPECT_NE(SettingsStore::UntrustedReason(c.scope).find(c.reason), std::string::npos)
+            << SettingsStore::UntrustedReason(c.scope);
+        DWORD value = 0;
+        EXPECT_FALSE(SettingsStore::ReadDword(c.scope, "K", "v", value));
+        std::shared_ptr<const SettingsKey> root;
+        EXPECT_EQ(SettingsStore::Read(c.scope, root), ERROR_CANTREAD);
+        if (c.scope == SettingsScope::User) {
+            EXPECT_EQ(SettingsStore::WriteValue(c.scope, "K", "v", SettingsValue::Dword(2)),
+                      ERROR_CANTREAD);
+            EXPECT_FALSE(std::filesystem::exists(file + ".lock")) << "nothing is made beside it";
+        }
+        EXPECT_EQ(ReadFileBytes(file), text);
+        ::chmod(folder.c_str(), 0700);
+        give(folder, ::geteuid());
+    }
+    // The same files, the user's own and private, are used.
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
+    WriteFileBytes(UserFile(), text);
+    WriteFileBytes(machine, text);
+    for (const SettingsScope scope : {SettingsScope::Machine, SettingsScope::User}) {
+        EXPECT_EQ(SettingsStore::UntrustedReason(scope), "");
+        DWORD value = 0;
+        EXPECT_TRUE(SettingsStore::ReadDword(scope, "K", "v", value));
+    }
+}
+
+// A pipe at any settings path never stops the caller: opening one would otherwise wait for a
+// writer that never comes.
+TEST(SettingsStore, APipeAtAnySettingsPathNeitherBlocksNorIsWritten) {
+    ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
+    for (const std::string& pipe : {Folders().machineSettings, UserFile() + ".lock"}) {
+        SCOPED_TRACE(pipe);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        std::shared_ptr<const SettingsKey> root;
+        if (pipe == Folders().machineSettings) {
+            EXPECT_EQ(SettingsStore::Read(SettingsScope::Machine, root), ERROR_CANTREAD);
+        } else {
+            EXPECT_EQ(SettingsStore::WriteValue(SettingsScope::User, "K", "v", SettingsValue::Dword(1)),
+                      ERROR_LOCK_VIOLATION);
+            EXPECT_FALSE(std::filesystem::exists(UserFile()));
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        ::unlink(pipe.c_str());
+    }
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <regex>
+#include <vector>
 
 #include "platform/core/fileuri.h"
 #include "platform/core/paths.h"
@@ -485,6 +488,71 @@ TEST(TrashTest, AnotherVolumeUsesItsOwnTrashWithARelativePath) {
     ::rmdir((volumeTrash + "/info").c_str());
     ::rmdir(volumeTrash.c_str());
     ::rmdir(other.c_str());
+}
+
+// Which trash of a volume may be used: the shared .Trash only when root made it sticky and it is
+// no link, this user's folder in it or .Trash-<uid> only when it is this user's own and no link.
+// A refused folder gets nothing put into it.
+TEST(TrashTest, AVolumeTrashIsUsedOnlyWhenItsOwnersAndModesAreSafe) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving folders to root and another user takes root";
+    constexpr uid_t kOther = 65534;
+    const std::string uid = std::to_string(::geteuid());
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& top)> plant;
+        const char* expected;  // below the top folder; empty: no trash
+        const char* untouched;  // a planted folder that must stay empty, if any
+    };
+    const auto folder = [](const std::string& path, mode_t mode, uid_t owner) {
+        ASSERT_EQ(::mkdir(path.c_str(), mode), 0);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+    };
+    const std::vector<Case> cases = {
+        {"no shared trash", [](const std::string&) {}, "/.Trash-", nullptr},
+        {"root's sticky shared trash", [&](const std::string& top) { folder(top + "/.Trash", 01777, 0); },
+         "/.Trash/", nullptr},
+        {"root's shared trash without the sticky bit",
+         [&](const std::string& top) { folder(top + "/.Trash", 0777, 0); }, "/.Trash-", "/.Trash"},
+        {"another user's sticky shared trash",
+         [&](const std::string& top) { folder(top + "/.Trash", 01777, kOther); }, "/.Trash-",
+         "/.Trash"},
+        {"a link to a sticky folder of root's",
+         [&](const std::string& top) {
+             folder(top + "/sticky", 01777, 0);
+             ASSERT_EQ(::symlink("sticky", (top + "/.Trash").c_str()), 0);
+         },
+         "/.Trash-", "/sticky"},
+        {"this user's folder in the shared trash is another user's",
+         [&](const std::string& top) {
+             folder(top + "/.Trash", 01777, 0);
+             folder(top + "/.Trash/" + uid, 0700, kOther);
+         },
+         "/.Trash-", nullptr},
+        {"the user's own trash is another user's",
+         [&](const std::string& top) { folder(top + "/.Trash-" + uid, 0700, kOther); }, "", nullptr},
+        {"the user's own trash is a link",
+         [&](const std::string& top) {
+             folder(top + "/mine", 0700, ::geteuid());
+             ASSERT_EQ(::symlink("mine", (top + "/.Trash-" + uid).c_str()), 0);
+         },
+         "", "/mine"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string top = ScratchPath("volumes/" + std::to_string(n++) + "/x");
+        const std::string topFolder(PathFolder(top));
+        c.plant(topFolder);
+        const std::string trash = VolumeTrash(topFolder);
+        const std::string expected =
+            std::string(c.expected).empty() ? "" : topFolder + c.expected + uid;
+        EXPECT_EQ(trash, expected);
+        if (!trash.empty()) EXPECT_EQ(ModeOf(trash), 0700u);
+        if (c.untouched) {
+            EXPECT_TRUE(std::filesystem::is_empty(topFolder + c.untouched));
+        }
+    }
 }
 
 }  // namespace

@@ -93,6 +93,28 @@ TEST_F(FakeOpener, OnlyWebAddressesAreOpenedAsAddresses) {
     EXPECT_TRUE(ReadFileBytes(log_).empty());
 }
 
+// An opener planted in the folder the program runs in is never started, also when PATH ends in
+// ":" (which names the current folder) and no other opener is found.
+TEST_F(FakeOpener, AnOpenerInTheCurrentFolderIsNeverStarted) {
+    const std::string doc = ScratchPath("docs/a.jpg");
+    WriteFileBytes(doc, "jpeg");
+    const std::string oldPath = std::getenv("PATH");
+    ASSERT_EQ(::chdir(folder_.c_str()), 0);
+    for (const char* path : {"/nonexistent:", ":/nonexistent", "/nonexistent::/nonexistent2", ".", "bin"}) {
+        SCOPED_TRACE(path);
+        ::setenv("PATH", path, 1);
+        EXPECT_FALSE(OpenDocument(doc));
+        EXPECT_FALSE(OpenWebAddress("https://example.org/"));
+    }
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(Opened(), "") << "the planted opener ran";
+    // Found through an absolute entry, the same program does run.
+    ::setenv("PATH", (":" + folder_ + ":" + oldPath).c_str(), 1);
+    EXPECT_TRUE(OpenDocument(doc));
+    EXPECT_EQ(Opened(), doc + "\n");
+    ::setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST_F(FakeOpener, ProgramsStartWithTheirArgumentVector) {
     EXPECT_TRUE(LaunchProgram(folder_ + "/xdg-open", {"-a", "two words", ""}));
     EXPECT_EQ(Opened(), "-a\ntwo words\n\n");

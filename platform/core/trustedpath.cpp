@@ -1,0 +1,174 @@
+#include "platform/core/trustedpath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/strformat.h"
+
+namespace kovanta {
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the kernel allows
+
+// Pushes the names of `path` so that the first comes off the back first.
+void PushNames(std::string_view path, std::vector<std::string>& pending) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        if (slash > start) names.emplace_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    pending.insert(pending.end(), names.rbegin(), names.rend());
+}
+
+int OpenFolder(const char* path) {
+    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool IsTrustedLinkOwner(uid_t owner) {
+    return owner == 0 || owner == ::geteuid();
+}
+
+TargetFolder::~TargetFolder() {
+    Close();
+}
+
+TargetFolder::TargetFolder(TargetFolder&& other) noexcept {
+    *this = std::move(other);
+}
+
+TargetFolder& TargetFolder::operator=(TargetFolder&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        name_ = std::move(other.name_);
+        folderPath_ = std::move(other.folderPath_);
+        refusedLink_ = std::move(other.refusedLink_);
+    }
+    return *this;
+}
+
+void TargetFolder::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::string TargetFolder::FilePath() const {
+    if (folderPath_.empty()) return name_;
+    return folderPath_ + (folderPath_.back() == '/' ? "" : "/") + name_;
+}
+
+bool TargetFolder::Open(const std::string& path) {
+    Close();
+    name_.clear();
+    refusedLink_.clear();
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const bool absolute = path[0] == '/';
+    int folder = OpenFolder(absolute ? "/" : ".");
+    if (folder < 0) return false;
+    std::string walked = absolute ? "/" : "";
+    const auto fail = [&folder](int error) {
+        ::close(folder);
+        errno = error;
+        return false;
+    };
+    const auto join = [&walked](const std::string& name) {
+        return walked.empty() || walked.back() == '/' ? walked + name : walked + "/" + name;
+    };
+
+    std::vector<std::string> pending;
+    PushNames(path, pending);
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name == ".") continue;
+        const bool last = pending.empty();
+        struct stat st;
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (!last || errno != ENOENT) return fail(errno);
+            st.st_mode = S_IFREG;  // a new file
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (!IsTrustedLinkOwner(st.st_uid)) {
+                refusedLink_ = join(name);
+                return fail(EACCES);
+            }
+            if (++links > kMaxLinks) return fail(ELOOP);
+            char target[PATH_MAX];
+            const ssize_t n = ::readlinkat(folder, name.c_str(), target, sizeof target);
+            if (n < 0) return fail(errno);
+            if (n == 0 || std::size_t(n) == sizeof target) return fail(n == 0 ? ENOENT : ENAMETOOLONG);
+            const std::string_view text(target, std::size_t(n));
+            if (text[0] == '/') {
+                const int root = OpenFolder("/");
+                if (root < 0) return fail(errno);
+                ::close(folder);
+                folder = root;
+                walked = "/";
+            }
+            PushNames(text, pending);
+            continue;
+        }
+        if (last) {
+            fd_ = folder;
+            name_ = name;
+            folderPath_ = walked;
+            return true;
+        }
+        // Not following a link here: a name swapped for one since fstatat fails with ELOOP.
+        const int next =
+            ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return fail(errno);
+        ::close(folder);
+        folder = next;
+        walked = join(name);
+    }
+    // The path names a folder: it ends in "/." or is "/" or ".", or a link leads to one of those.
+    return fail(EISDIR);
+}
+
+std::string UntrustedReason(const std::string& path, Trusted kind) {
+    // Links are followed as a save follows them: each must be this user's or root's.
+    std::string at = path;
+    struct stat st;
+    for (int links = 0;; ++links) {
+        if (::lstat(at.c_str(), &st) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+        if (!S_ISLNK(st.st_mode)) break;
+        if (!IsTrustedLinkOwner(st.st_uid))
+            return StrFormat("the symbolic link %s belongs to another user", at.c_str());
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
+        if (links == kMaxLinks || n <= 0 || std::size_t(n) == sizeof target)
+            return "its symbolic links cannot be followed";
+        const std::string_view text(target, std::size_t(n));
+        const std::size_t slash = at.rfind('/');
+        at = text[0] == '/' || slash == std::string::npos
+                 ? std::string(text)
+                 : at.substr(0, slash + 1) + std::string(text);
+    }
+    const bool folder = kind == Trusted::UserFolder;
+    if (folder && !S_ISDIR(st.st_mode)) return "it is not a folder";
+    if (!folder && !S_ISREG(st.st_mode)) return "it is not a regular file";
+    const bool ownerOk =
+        st.st_uid == ::geteuid() || (kind == Trusted::InstalledFile && st.st_uid == 0);
+    if (!ownerOk) return StrFormat("it belongs to another user (uid %u)", unsigned(st.st_uid));
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return "other users may write it";
+    return "";
+}
+
+}  // namespace kovanta

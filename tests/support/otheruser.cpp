@@ -1,0 +1,57 @@
+#include "tests/support/otheruser.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "tests/support/helperprocess.h"
+
+namespace kovanta::test {
+namespace {
+
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
+}  // namespace
+
+std::string OtherUserUnavailable() {
+    if (::geteuid() != 0) return "acting as another user needs root; the tests run as uid " +
+                                 std::to_string(::geteuid());
+    if (::access(kSetpriv, X_OK) != 0) return std::string(kSetpriv) + " is missing (util-linux)";
+    return "";
+}
+
+std::vector<std::string> AsOtherUser(const std::vector<std::string>& command) {
+    const std::string id = std::to_string(kOtherUid);
+    std::vector<std::string> argv = {kSetpriv,         "--reuid=" + id, "--regid=" + id,
+                                     "--clear-groups", "--inh-caps=-all", "--"};
+    argv.insert(argv.end(), command.begin(), command.end());
+    return argv;
+}
+
+int RunAsOtherUser(const std::string& script) {
+    const std::vector<std::string> argv = AsOtherUser({"/bin/sh", "-c", script});
+    HelperProcess process;
+    if (!process.Start(argv.front(), {argv.begin() + 1, argv.end()})) return -1;
+    process.CloseInput();
+    const std::optional<int> code = process.Wait(std::chrono::seconds(10));
+    return code ? *code : -1;
+}
+
+SharedFolder::SharedFolder() {
+    std::string pattern = "/tmp/kovanta-shared-XXXXXX";
+    if (::mkdtemp(pattern.data())) {
+        path_ = pattern;
+        ::chmod(path_.c_str(), 01777);
+    }
+}
+
+SharedFolder::~SharedFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace kovanta::test
