@@ -6,14 +6,14 @@ set -euo pipefail
 
 build_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev
+    qt6-base-dev libcups2-dev
     libjpeg62-turbo-dev libtiff-dev libpng-dev
     fonts-liberation2 fonts-dejavu-core
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    locales xvfb imagemagick
+    locales xvfb imagemagick poppler-utils
 )
 bench_packages=(libvips-tools imagemagick hyperfine)
 
