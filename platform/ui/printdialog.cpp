@@ -134,6 +134,7 @@ public:
             chosen = std::max(0, IndexOf(DefaultPrinterName()));
             settings_ = DefaultPrintSettings(printers_[std::size_t(chosen)].name);
         }
+        ResolvePaper(settings_);  // the size and name of the paper the caller gave by its code
         printer_->setCurrentIndex(chosen);
         ShowPrinter(chosen);
         connect(printer_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -161,7 +162,9 @@ private:
         auto* nameRow = new QHBoxLayout;
         nameRow->addWidget(printer_, 1);
         nameRow->addWidget(properties);
-        form->addRow(QStringLiteral("&Name:"), nameRow);
+        auto* nameLabel = new QLabel(QStringLiteral("&Name:"), group);
+        nameLabel->setBuddy(printer_);
+        form->addRow(nameLabel, nameRow);
         for (QLabel** label : {&status_, &driver_, &location_, &comment_}) {
             *label = new QLabel(group);
             (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);

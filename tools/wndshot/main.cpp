@@ -1,9 +1,11 @@
 // wndshot frame OUT.png [--ratio N]
 // wndshot dialog BUNDLE ID OUT.png [--ratio N]
+// wndshot print OUT.png [PRINTER] [--ratio N]
 //
 // Renders a window of the platform layer into a PNG for a person to look at. "frame" shows a
 // gallery frame holding every standard control in its states above a status bar; "dialog"
-// creates the dialog template ID of a compiled bundle file as a modeless dialog. The window is
+// creates the dialog template ID of a compiled bundle file as a modeless dialog; "print" runs
+// the print dialog over sample printers. The window is
 // painted at the device-pixel ratio N (a whole number from 1 to 4, 1 by default), so the PNG is
 // N times the window's size. Runs on the offscreen platform unless QT_QPA_PLATFORM says other.
 #include <QtGui/QImage>
@@ -26,13 +28,15 @@
 #include "platform/ui/statusbar.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
+#include "tools/wndshot/commondialogshots.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: wndshot frame OUT.png [--ratio N]\n"
-                 "       wndshot dialog BUNDLE ID OUT.png [--ratio N]\n");
+                 "       wndshot dialog BUNDLE ID OUT.png [--ratio N]\n"
+                 "       wndshot print OUT.png [PRINTER] [--ratio N]\n");
     return 2;
 }
 
@@ -222,6 +226,8 @@ int main(int argc, char** argv) {
     ::setenv("QT_ENABLE_HIGHDPI_SCALING", "1", 1);
     QApplication app(argc, argv);
     if (args[0] == "frame" && args.size() == 2) return Frame(args[1]);
+    if (args[0] == "print" && (args.size() == 2 || args.size() == 3))
+        return kovanta::wndshot::PrintDialogShot(args[1], args.size() == 3 ? args[2] : "");
     if (args[0] == "dialog" && args.size() == 4) {
         long id = 0;
         if (!ParseInt(args[2].c_str(), 1, 0xFFFF, &id)) return Usage();

@@ -614,8 +614,10 @@ TEST_F(PrintingTest, RangeAndSelectionFollowTheFlags) {
 TEST_F(PrintingTest, APrinterRemovedWhileTheDialogIsOpenIsReportedWhenPrintingStarts) {
     CPrintDialog dialog = AlbumDialog(1);
     dialog.GetDevMode()->printerName = "Photo";
+    dialog.GetDevMode()->paperCode = 11;
     test::WhenModal([&](QDialog* d) {
         EXPECT_EQ(Child<QComboBox>(d, "printer")->currentText(), "Photo");
+        EXPECT_EQ(Child<QLabel>(d, "paperLine")->text(), "A5, portrait");
         service_.Remove("Photo");
         ClickPrint(d);
     });
