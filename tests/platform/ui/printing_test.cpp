@@ -12,10 +12,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/messagebox.h"
@@ -336,21 +333,8 @@ TEST_F(PrintingTest, APrinterGetsThePagesInsideItsMarginsAndOneCopyOfEach) {
     CheckPages(images, {portrait[0], portrait[0], portrait[0]}, QPoint(25, 50));
 }
 
-// Takes from this process the superuser's right to write where the permissions forbid it, so
-// that a read-only folder is read-only also when the tests run as root.
-void DropFileAccessOverride() {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
-        data[cap / 32].effective &= ~(1u << (cap % 32));
-        data[cap / 32].permitted &= ~(1u << (cap % 32));
-    }
-    ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
-}
-
 TEST_F(PrintingTest, APdfInAReadOnlyFolderIsRefusedNamingThePathAndLeavesTheOldFile) {
-    DropFileAccessOverride();
+    ASSERT_TRUE(test::DropFileAccessOverride());
     const std::string folder = test::ScratchPath("locked");
     const std::string path = folder + "/album.pdf";
     test::WriteFileBytes(path, "old");
