@@ -248,7 +248,8 @@ INT_PTR CFileDialog::DoModal() {
     if ((m_ofn.Flags & OFN_ENABLETEMPLATE) && m_ofn.lpTemplateName) {
         std::optional<kovanta::DialogTemplate> t = kovanta::LoadDialogTemplate(m_ofn.lpTemplateName);
         if (t) {
-            t->style = (t->style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU)) | WS_POPUP;
+            t->style = (t->style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU)) |
+                       WS_POPUP | WS_VISIBLE;
             if (CreateIndirect(*t, nullptr)) extra = kovanta::ui::WindowWidget(m_hWnd);
         }
         if (extra) {
@@ -256,7 +257,7 @@ INT_PTR CFileDialog::DoModal() {
             extra->setMinimumSize(extra->size());
             if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
                 grid->addWidget(extra, grid->rowCount(), 0, 1, grid->columnCount());
-            extra->show();
+            ShowWindow(SW_SHOW);
         }
     }
     OnInitDone();

@@ -7,16 +7,27 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
+#include "platform/res/resourceloader.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/folderpicker.h"
 #include "platform/ui/printdialog.h"
+#include "platform/ui/winapp.h"
 #include "tests/support/fakeprinterservice.h"
+#include "tests/support/pump.h"
 
 namespace kovanta::wndshot {
 namespace {
 
 // Saves the modal dialog to `out` once it is up and closes it; `ok` tells whether it was saved.
+// With `KOVANTA_WNDSHOT_HOLD` set the dialog stays up for a person (or xdotool) to use instead.
 void SaveWhenUp(const std::string& out, bool* ok) {
+    if (std::getenv("KOVANTA_WNDSHOT_HOLD")) {
+        *ok = true;
+        return;
+    }
     auto* timer = new QTimer;
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, out, ok] {
@@ -24,6 +35,8 @@ void SaveWhenUp(const std::string& out, bool* ok) {
         if (!dialog || !dialog->isVisible()) return;
         timer->stop();
         timer->deleteLater();
+        // The window core paints its windows (a template's controls) from its own queue.
+        test::PumpPending();
         QApplication::processEvents();
         const QImage image = dialog->grab().toImage();
         *ok = image.save(QString::fromStdString(out), "PNG");
@@ -50,6 +63,37 @@ int PrintDialogShot(const std::string& out, const std::string& printer) {
     dialog.m_pd.nMaxPage = dialog.m_pd.nToPage = 12;
     dialog.m_pd.devMode.printerName = printer;
     dialog.m_pd.devMode.pdfPath = QDir::home().filePath(QStringLiteral("album.pdf")).toStdString();
+    bool ok = false;
+    SaveWhenUp(out, &ok);
+    dialog.DoModal();
+    return ok ? 0 : 1;
+}
+
+int SaveDialogShot(const std::string& out, const std::string& bundle, unsigned templateId) {
+    DWORD flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    if (templateId) {
+        std::string error;
+        HINSTANCE module = LoadResourceBundle(bundle, &error);
+        if (!module) {
+            std::fprintf(stderr, "wndshot: %s: %s\n", bundle.c_str(), error.c_str());
+            return 1;
+        }
+        AfxSetResourceHandle(module);
+        flags |= OFN_ENABLETEMPLATE;
+    }
+    const std::string home = QDir::homePath().toStdString();
+    CFileDialog dialog(FALSE, "jpg", "photo.jpg", flags,
+                       "JPEG file (*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmap (*.bmp)|*.bmp||");
+    dialog.m_ofn.lpTemplateName = templateId;
+    dialog.m_ofn.lpstrInitialDir = home.c_str();
+    bool ok = false;
+    SaveWhenUp(out, &ok);
+    dialog.DoModal();
+    return ok ? 0 : 1;
+}
+
+int FolderDialogShot(const std::string& out) {
+    CFolderPickerDialog dialog(QDir::homePath().toUtf8().constData());
     bool ok = false;
     SaveWhenUp(out, &ok);
     dialog.DoModal();

@@ -10,4 +10,10 @@ namespace kovanta::wndshot {
 // PDF file, with `printer` chosen (the default printer when it is empty).
 int PrintDialogShot(const std::string& out, const std::string& printer);
 
+// A save dialog in the home folder with two filters, and with the extra controls of the
+// template `templateId` of the bundle file `bundle` when one is given (0: none).
+int SaveDialogShot(const std::string& out, const std::string& bundle, unsigned templateId);
+// The folder browser starting in the home folder.
+int FolderDialogShot(const std::string& out);
+
 }  // namespace kovanta::wndshot
