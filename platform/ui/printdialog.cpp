@@ -15,6 +15,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -179,7 +180,10 @@ private:
         form->addRow(QStringLiteral("Paper:"), paperLine_);
         pdfPath_ = new QLineEdit(group);
         pdfPath_->setObjectName(QStringLiteral("pdfPath"));
-        pdfPath_->setText(Q(pd_.devMode.pdfPath));
+        // A file in the home folder is proposed until the caller or the user names one.
+        pdfPath_->setText(pd_.devMode.pdfPath.empty()
+                              ? QDir::home().filePath(QStringLiteral("print.pdf"))
+                              : Q(pd_.devMode.pdfPath));
         auto* browse = new QPushButton(QStringLiteral("&Browse..."), group);
         connect(browse, &QPushButton::clicked, this, [this] {
             const QString path = QFileDialog::getSaveFileName(

@@ -1,6 +1,7 @@
 // The default printer service: the printers of Qt's printer support (over CUPS), with their
 // state and state reasons asked of CUPS itself, since Qt reports neither the reasons nor a
-// stopped queue.
+// stopped queue. The CUPS library is loaded when the printers are first asked for, so that
+// programs that never print do not load it and the libraries it brings.
 
 #include "platform/ui/printerservice.h"
 
@@ -8,6 +9,7 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -32,21 +34,45 @@ std::vector<std::string> SplitReasons(const char* text) {
     return reasons;
 }
 
+// The three CUPS calls the service makes, from the library loaded at first use; null when it
+// cannot be loaded (the states then come from Qt alone).
+struct CupsCalls {
+    decltype(&cupsGetDests2) getDests = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+};
+
+const CupsCalls* Cups() {
+    static const CupsCalls calls = [] {
+        CupsCalls c;
+        void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return c;
+        c.getDests = reinterpret_cast<decltype(c.getDests)>(dlsym(library, "cupsGetDests2"));
+        c.getOption = reinterpret_cast<decltype(c.getOption)>(dlsym(library, "cupsGetOption"));
+        c.freeDests = reinterpret_cast<decltype(c.freeDests)>(dlsym(library, "cupsFreeDests"));
+        if (!c.getDests || !c.getOption || !c.freeDests) c = CupsCalls{};
+        return c;
+    }();
+    return calls.getDests ? &calls : nullptr;
+}
+
 // The state and state reasons of every CUPS queue by name.
 std::map<std::string, CupsState> CupsStates() {
     std::map<std::string, CupsState> states;
+    const CupsCalls* cups = Cups();
+    if (!cups) return states;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cups->getDests(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t& dest = dests[i];
         if (dest.instance) continue;
         CupsState& state = states[dest.name];
-        if (const char* value = cupsGetOption("printer-state", dest.num_options, dest.options))
+        if (const char* value = cups->getOption("printer-state", dest.num_options, dest.options))
             state.state = std::atoi(value);
-        state.reasons =
-            SplitReasons(cupsGetOption("printer-state-reasons", dest.num_options, dest.options));
+        state.reasons = SplitReasons(
+            cups->getOption("printer-state-reasons", dest.num_options, dest.options));
     }
-    cupsFreeDests(count, dests);
+    cups->freeDests(count, dests);
     return states;
 }
 

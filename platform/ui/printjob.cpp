@@ -45,6 +45,7 @@ public:
 
     PrinterPage Page() const override { return page_; }
 
+    // Takes the paper and orientation; the printer and the file stay those of the DC.
     bool Reset(const PrintSettings& settings) override {
         PrintSettings next = settings_;
         next.paperCode = settings.paperCode;
@@ -52,9 +53,11 @@ public:
         next.paperHeight = settings.paperHeight;
         next.paperName = settings.paperName;
         next.orientation = settings.orientation;
-        if (!ResolvePaper(next)) next = settings_;  // the printer is checked when printing
-        next.orientation = settings.orientation;
-        settings_ = next;
+        if (ResolvePaper(next)) {
+            settings_ = next;
+        } else {
+            settings_.orientation = settings.orientation;  // a printer gone is told at StartDoc
+        }
         page_ = PageOf(settings_);
         return true;
     }

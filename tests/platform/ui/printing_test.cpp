@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/printdialog.h"
@@ -110,6 +112,18 @@ TEST(PrinterStatusWord, FromTheCupsStateAndItsReasons) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(PrinterStatusWord(c.state, c.reasons), c.status);
     }
+}
+
+TEST(DefaultPrinterService, TheSystemsPrintersComeWithThePdfFileLast) {
+    // Whatever printers this machine has (none, without a print server), the list answers and
+    // ends with the PDF file, and the default printer is one of its entries.
+    const std::vector<PrinterInfo> printers = ListPrinters();
+    ASSERT_FALSE(printers.empty());
+    EXPECT_TRUE(printers.back().isPdf);
+    EXPECT_EQ(std::count_if(printers.begin(), printers.end(),
+                            [](const PrinterInfo& p) { return p.isDefault; }),
+              1);
+    EXPECT_TRUE(FindPrinter(DefaultPrinterName()).has_value());
 }
 
 TEST_F(PrintingTest, ListsTheServicesPrintersAndThePdfFileLast) {
@@ -426,6 +440,7 @@ TEST_F(PrintingTest, ThePrintDialogShowsTheDefaultPrinterAndItsStateAndOffersThe
     CPrintDialog dialog = AlbumDialog(4);
     QString status, photoStatus;
     bool pdfRowShown = true, pdfRowShownForPdf = false;
+    QString proposedPdf;
     test::WhenModal([&](QDialog* d) {
         EXPECT_EQ(Child<QComboBox>(d, "printer")->currentText(), "Office");
         EXPECT_EQ(Child<QComboBox>(d, "printer")->count(), 3);
@@ -435,6 +450,7 @@ TEST_F(PrintingTest, ThePrintDialogShowsTheDefaultPrinterAndItsStateAndOffersThe
         photoStatus = Child<QLabel>(d, "status")->text();
         ChoosePrinter(d, kPdfPrinterName);
         pdfRowShownForPdf = Child<QLineEdit>(d, "pdfPath")->isVisible();
+        proposedPdf = Child<QLineEdit>(d, "pdfPath")->text();
         d->reject();
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -442,6 +458,7 @@ TEST_F(PrintingTest, ThePrintDialogShowsTheDefaultPrinterAndItsStateAndOffersThe
     EXPECT_EQ(photoStatus, "Paused, Paper jam");
     EXPECT_FALSE(pdfRowShown);
     EXPECT_TRUE(pdfRowShownForPdf);
+    EXPECT_EQ(proposedPdf, QDir::home().filePath("print.pdf"));
     EXPECT_EQ(dialog.GetPrinterDC(), nullptr);
 }
 
