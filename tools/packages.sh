@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev
+    qt6-base-dev libcups2-dev
     qt6-tools-dev qt6-documentation-tools libqt6help6 libqt6sql6-sqlite
     libjpeg62-turbo-dev libtiff-dev libpng-dev
     fonts-liberation2 fonts-dejavu-core
@@ -14,7 +14,7 @@ build_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    locales xvfb imagemagick
+    locales xvfb imagemagick poppler-utils
 )
 bench_packages=(libvips-tools imagemagick hyperfine)
 

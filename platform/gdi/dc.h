@@ -14,8 +14,11 @@
 #include "platform/gdi/gdiobject.h"
 
 class QImage;
+struct DOCINFO;
 
 namespace kovanta {
+
+struct PrintSettings;
 
 // What a device reports beyond its image: the kind (display or printer), its resolution and,
 // for a printer, the paper's size and the unprintable margin, in device units.
@@ -211,6 +214,15 @@ public:
     CFont* GetCurrentFont() const;
     CBitmap* GetCurrentBitmap() const;
     int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
+
+    // Documents and pages of a printer DC (platform/gdi/printdc.h).
+    int StartDoc(LPCSTR docName);
+    int StartDoc(DOCINFO* info);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    BOOL ResetDC(const kovanta::PrintSettings* settings);
 
     int SelectClipRgn(CRgn* region) { return ::SelectClipRgn(m_hDC, region ? HRGN(*region) : nullptr); }
     int IntersectClipRect(int l, int t, int r, int b) { return ::IntersectClipRect(m_hDC, l, t, r, b); }

@@ -157,6 +157,11 @@ struct Surface {
     }
 };
 
+// What a printer DC holds beyond the drawing state (printdc.cpp).
+struct PrinterState {
+    virtual ~PrinterState() = default;
+};
+
 struct Dc {
     DcKind kind = DcKind::Memory;
     QImage* target = nullptr;  // the image an image DC draws into, owned by the caller
@@ -166,6 +171,7 @@ struct Dc {
     std::vector<DcState> saved;
     CDC* wrapper = nullptr;
     std::unique_ptr<CDC> temporaryWrapper;
+    std::unique_ptr<PrinterState> printer;  // printer DCs only
 
     Surface GetSurface() const;
     QTransform Mapping() const;  // logical to device units

@@ -14,6 +14,7 @@
 #include "platform/core/utf8.h"
 #include "platform/gdi/fontface.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalscope.h"
 
 namespace kovanta::ui {
 
@@ -31,6 +32,8 @@ COLORREF FontDialogColour(int index) {
 
 namespace {
 
+using kovanta::ui::ModalScope;
+
 const char* const kColourNames[kovanta::ui::kFontDialogColourCount] = {
     "Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal",   "Grey",
     "Silver", "Red",   "Lime",  "Yellow", "Blue", "Fuchsia", "Aqua", "White"};
@@ -41,31 +44,6 @@ QColor ToQColor(COLORREF c) {
 COLORREF ToColorRef(const QColor& c) {
     return RGB(c.red(), c.green(), c.blue());
 }
-
-// The parent's widget for stacking; the parent window is disabled while the dialog runs.
-class ModalScope {
-public:
-    explicit ModalScope(CWnd* parent) {
-        if (parent && parent->m_hWnd) {
-            hwnd_ = parent->GetTopLevelParent() ? parent->GetTopLevelParent()->m_hWnd
-                                                : parent->m_hWnd;
-            widget_ = kovanta::ui::WindowWidget(hwnd_);
-            wasEnabled_ = ::IsWindowEnabled(hwnd_);
-            if (wasEnabled_) ::EnableWindow(hwnd_, FALSE);
-        }
-    }
-    ~ModalScope() {
-        if (hwnd_ && wasEnabled_ && ::IsWindow(hwnd_)) ::EnableWindow(hwnd_, TRUE);
-    }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-    QWidget* widget() const { return widget_; }
-
-private:
-    HWND hwnd_ = nullptr;
-    QWidget* widget_ = nullptr;
-    BOOL wasEnabled_ = FALSE;
-};
 
 void CopyFace(LOGFONT* lf, const std::string& face) {
     std::memset(lf->lfFaceName, 0, sizeof lf->lfFaceName);

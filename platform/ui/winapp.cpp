@@ -2,12 +2,12 @@
 
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QFileDialog>
 
 #include <algorithm>
 
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/commandids.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/recentfilemenu.h"
 
@@ -114,21 +114,24 @@ void CWinApp::CloseAllDocuments(BOOL endSession) {
     for (CDocTemplate* t : m_templates) t->CloseAllDocuments(endSession);
 }
 
-BOOL CWinApp::DoPromptFileName(CString& fileName, LPCSTR title, DWORD, BOOL openFileDialog,
+BOOL CWinApp::DoPromptFileName(CString& fileName, LPCSTR title, DWORD flags, BOOL openFileDialog,
                                CDocTemplate* docTemplate) {
+    // The template's files first ("Album Files (*.abm)|*.abm|"), then every file.
+    std::string filter, extension;
     CString filterName, filterExt;
-    QString filter;
-    if (docTemplate && docTemplate->GetDocString(filterName, CDocTemplate::filterName)) {
-        filter = QString::fromUtf8(filterName.GetString());
+    if (docTemplate && docTemplate->GetDocString(filterName, CDocTemplate::filterName) &&
+        docTemplate->GetDocString(filterExt, CDocTemplate::filterExt) && !filterExt.IsEmpty()) {
+        extension = filterExt.GetString();
+        filter = std::string(filterName.GetString()) + "|*" + extension + "|";
     }
-    QWidget* parent = m_pMainWnd ? kovanta::ui::WindowWidget(m_pMainWnd->m_hWnd) : nullptr;
-    const QString caption = QString::fromUtf8(title ? title : "");
-    const QString start = QString::fromUtf8(fileName.GetString());
-    const QString chosen = openFileDialog
-                               ? QFileDialog::getOpenFileName(parent, caption, start, filter)
-                               : QFileDialog::getSaveFileName(parent, caption, start, filter);
-    if (chosen.isEmpty()) return FALSE;
-    fileName = chosen.toUtf8().toStdString();
+    filter += "All Files (*.*)|*.*||";
+    flags |= OFN_HIDEREADONLY | (openFileDialog ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT) |
+             OFN_PATHMUSTEXIST;
+    CFileDialog dialog(openFileDialog, extension.empty() ? nullptr : extension.c_str(),
+                       fileName.GetString(), flags, filter.c_str(), m_pMainWnd);
+    dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    fileName = dialog.GetPathName();
     return TRUE;
 }
 

@@ -6,11 +6,13 @@ const char* __asan_default_options() { return "detect_leaks=1:strict_string_chec
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
-// Font configuration caches and the Qt platform plugin's one-time allocations.
+// Font configuration caches and the Qt platform plugin's one-time allocations, and the one
+// made in the C library when the CUPS library (loaded by the printer list) brings in its own.
 const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n"
            "leak:libQt6Gui\n"
-           "leak:libdbus\n";
+           "leak:libdbus\n"
+           "leak:__argz_add_sep\n";
 }
 
 }

@@ -3,15 +3,21 @@
 // wndshot dialog BUNDLE ID OUT.png [--ratio N]
 // wndshot text OUT.png [--ratio N]
 // wndshot lists OUT.png [--ratio N]
+// wndshot print OUT.png [PRINTER] [--ratio N]
+// wndshot save OUT.png [BUNDLE ID] [--ratio N]
+// wndshot folder OUT.png [--ratio N]
 //
 // Renders a window of the platform layer into a PNG for a person to look at. "frame" shows a
 // gallery frame holding every standard control in its states above a status bar; "views" the
 // list views (icon and report) and the tree view in their states; "dialog" creates the dialog
 // template ID of a compiled bundle file as a modeless dialog; "text" shows the gallery of rich
 // edits and progress bars (textgallery.h); "lists" shows list boxes, a header and tab controls
-// in their states (listsgallery.h). The window is painted at the device-pixel ratio N (a whole
-// number from 1 to 4, 1 by default), so the PNG is N times the window's size. Runs on the
-// offscreen platform unless QT_QPA_PLATFORM says other.
+// in their states (listsgallery.h); "print" runs the print dialog over sample printers, "save" a
+// save dialog (with the extra controls of template ID of a bundle), "folder" the folder browser;
+// with KOVANTA_WNDSHOT_HOLD set these three stay up for a person to use and save nothing. The
+// window is painted at the device-pixel ratio N (a whole number from 1 to 4, 1 by default), so
+// the PNG is N times the window's size. Runs on the offscreen platform unless QT_QPA_PLATFORM
+// says other.
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
@@ -37,6 +43,7 @@
 #include "tests/support/render.h"
 #include "tools/wndshot/textgallery.h"
 #include "tools/wndshot/listsgallery.h"
+#include "tools/wndshot/commondialogshots.h"
 
 namespace {
 
@@ -46,7 +53,10 @@ int Usage() {
                  "       wndshot views OUT.png [--ratio N]\n"
                  "       wndshot dialog BUNDLE ID OUT.png [--ratio N]\n"
                  "       wndshot text OUT.png [--ratio N]\n"
-                 "       wndshot lists OUT.png [--ratio N]\n");
+                 "       wndshot lists OUT.png [--ratio N]\n"
+                 "       wndshot print OUT.png [PRINTER] [--ratio N]\n"
+                 "       wndshot save OUT.png [BUNDLE ID] [--ratio N]\n"
+                 "       wndshot folder OUT.png [--ratio N]\n");
     return 2;
 }
 
@@ -354,6 +364,15 @@ int main(int argc, char** argv) {
     if (args[0] == "views" && args.size() == 2) return Gallery<ViewsFrame>("views", args[1]);
     if (args[0] == "text" && args.size() == 2) return TextGallery(args[1]);
     if (args[0] == "lists" && args.size() == 2) return Lists(args[1]);
+    if (args[0] == "print" && (args.size() == 2 || args.size() == 3))
+        return kovanta::wndshot::PrintDialogShot(args[1], args.size() == 3 ? args[2] : "");
+    if (args[0] == "save" && args.size() == 2) return kovanta::wndshot::SaveDialogShot(args[1], "", 0);
+    if (args[0] == "save" && args.size() == 4) {
+        long id = 0;
+        if (!ParseInt(args[3].c_str(), 1, 0xFFFF, &id)) return Usage();
+        return kovanta::wndshot::SaveDialogShot(args[1], args[2], unsigned(id));
+    }
+    if (args[0] == "folder" && args.size() == 2) return kovanta::wndshot::FolderDialogShot(args[1]);
     if (args[0] == "dialog" && args.size() == 4) {
         long id = 0;
         if (!ParseInt(args[2].c_str(), 1, 0xFFFF, &id)) return Usage();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QtGui/QImage>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -8,7 +10,10 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
 #include "tests/support/pump.h"
+#include "tests/support/files.h"
 #include "tests/support/render.h"
+#include "tests/support/testenv.h"
+#include "tests/support/whenmodal.h"
 
 namespace kovanta::test {
 namespace {
@@ -133,7 +138,9 @@ public:
         kovanta::ui::SetMessageBoxHandler(nullptr);
     }
     void OnAny() { g_log.push_back("app"); }
-    BOOL DoPromptFileName(CString& name, LPCSTR, DWORD, BOOL, CDocTemplate*) override {
+    BOOL DoPromptFileName(CString& name, LPCSTR title, DWORD flags, BOOL open,
+                          CDocTemplate* docTemplate) override {
+        if (realPrompt) return CWinApp::DoPromptFileName(name, title, flags, open, docTemplate);
         if (!promptAnswer) return FALSE;
         name = *promptAnswer;
         return TRUE;
@@ -150,6 +157,7 @@ public:
     TestFrame* Frame() { return static_cast<TestFrame*>(m_pMainWnd); }
 
     int answer = IDNO;
+    bool realPrompt = false;  // the file dialog itself instead of promptAnswer
     std::optional<std::string> promptAnswer;
     Log questions;
 
@@ -204,6 +212,26 @@ TEST(Framework, NewDocumentMakesFrameViewAndTitle) {
     EXPECT_GE(static_cast<TestView*>(view)->draws, 1);
     const QImage shown = ShownImage(view->m_hWnd);
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(10, 200, 30));
+}
+
+TEST(Framework, ThePromptForANameOffersTheTemplatesFilesAndAddsTheirExtension) {
+    TestApp app;
+    app.realPrompt = true;
+    const std::string folder = kovanta::test::ScratchPath("prompt/");
+    kovanta::test::WriteFileBytes(folder + "old.abm", "x");
+    for (BOOL open : {FALSE, TRUE}) {
+        SCOPED_TRACE(open ? "open" : "save");
+        QStringList filters;
+        kovanta::test::WhenModal([&](QDialog* d) {
+            filters = qobject_cast<QFileDialog*>(d)->nameFilters();
+            d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(folder + (open ? "old" : "trip")));
+            d->accept();
+        });
+        CString name;
+        ASSERT_TRUE(app.DoPromptFileName(name, open ? "Open" : "Save As", 0, open, app.Template()));
+        EXPECT_EQ(filters, (QStringList{"Album Files (*.abm) (*.abm)", "All Files (*.*) (*)"}));
+        EXPECT_EQ(name, folder + (open ? "old.abm" : "trip.abm"));
+    }
 }
 
 TEST(Framework, CommandsRouteViewDocumentFrameApplication) {

@@ -1,0 +1,191 @@
+#include "platform/ui/printjob.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QtPrintSupport/QPrinter>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/strformat.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/printers.h"
+
+namespace kovanta {
+namespace {
+
+bool IsPdf(const PrintSettings& settings) { return settings.printerName == kPdfPrinterName; }
+
+int ToPixels(int tenthsOfMillimetre, int dpi) {
+    return int(std::lround(tenthsOfMillimetre * dpi / 254.0));
+}
+
+void Tell(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP); }
+
+// The whole paper as Qt lays it out: no margins, since the page image carries its own.
+QPageLayout FullPageLayout(const PrintSettings& settings) {
+    const QPageSize size(QSizeF(settings.paperWidth / 10.0, settings.paperHeight / 10.0),
+                         QPageSize::Millimeter, QString::fromStdString(settings.paperName));
+    return QPageLayout(size,
+                       settings.orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+class DeviceSink : public PageSink {
+public:
+    explicit DeviceSink(const PrintSettings& settings) : settings_(settings) {
+        ResolvePaper(settings_);
+        page_ = PageOf(settings_);
+    }
+    ~DeviceSink() override { AbortDoc(); }
+
+    PrinterPage Page() const override { return page_; }
+
+    // Takes the paper and orientation; the printer and the file stay those of the DC.
+    bool Reset(const PrintSettings& settings) override {
+        PrintSettings next = settings_;
+        next.paperCode = settings.paperCode;
+        next.paperWidth = settings.paperWidth;
+        next.paperHeight = settings.paperHeight;
+        next.paperName = settings.paperName;
+        next.orientation = settings.orientation;
+        if (ResolvePaper(next)) {
+            settings_ = next;
+        } else {
+            settings_.orientation = settings.orientation;  // a printer gone is told at StartDoc
+        }
+        page_ = PageOf(settings_);
+        return true;
+    }
+
+    bool StartDoc(const std::string& docName) override {
+        AbortDoc();
+        if (IsPdf(settings_)) return OpenPdf(docName);
+        if (!FindPrinter(settings_.printerName)) {
+            Tell(StrFormat("The printer \"%s\" is no longer available. Choose another printer "
+                           "and print again.",
+                           settings_.printerName.c_str()));
+            return false;
+        }
+        std::string error;
+        PrintSettings one = settings_;
+        one.copies = 1;
+        device_ = Printers().OpenDevice(one, &error);
+        if (!device_) {
+            Tell(StrFormat("The printer \"%s\" cannot print: %s", settings_.printerName.c_str(),
+                           error.c_str()));
+            return false;
+        }
+        if (auto* printer = dynamic_cast<QPrinter*>(device_.get()))
+            printer->setDocName(QString::fromStdString(docName));
+        return true;
+    }
+
+    bool PrintPage(const QImage& image) override {
+        if (!device_) return false;
+        device_->setPageLayout(FullPageLayout(settings_));
+        if (!painter_.isActive()) {
+            if (!painter_.begin(device_.get())) {
+                Tell(StrFormat("The pages cannot be sent to \"%s\".", Target().c_str()));
+                return false;
+            }
+        } else if (!device_->newPage()) {
+            return false;
+        }
+        painter_.drawImage(QRect(page_.printableLeft, page_.printableTop, image.width(),
+                                 image.height()),
+                           image);
+        return true;
+    }
+
+    bool EndDoc() override {
+        if (!device_) return false;
+        const bool painted = painter_.isActive();
+        if (painted) painter_.end();
+        device_.reset();
+        if (!file_) return true;
+        std::unique_ptr<QSaveFile> file = std::move(file_);
+        if (!painted) {
+            file->cancelWriting();  // no pages, no file
+            return true;
+        }
+        if (!file->commit()) {
+            Tell(StrFormat("The PDF file %s cannot be written: %s", settings_.pdfPath.c_str(),
+                           file->errorString().toStdString().c_str()));
+            return false;
+        }
+        return true;
+    }
+
+    void AbortDoc() override {
+        if (auto* printer = dynamic_cast<QPrinter*>(device_.get()); printer && painter_.isActive())
+            printer->abort();
+        if (painter_.isActive()) painter_.end();
+        device_.reset();
+        if (file_) file_->cancelWriting();
+        file_.reset();
+    }
+
+private:
+    bool OpenPdf(const std::string& docName) {
+        if (settings_.pdfPath.empty()) {
+            Tell("Choose the PDF file to print into.");
+            return false;
+        }
+        auto file = std::make_unique<QSaveFile>(QString::fromStdString(settings_.pdfPath));
+        if (!file->open(QIODevice::WriteOnly)) {
+            Tell(StrFormat("The PDF file %s cannot be written: %s", settings_.pdfPath.c_str(),
+                           file->errorString().toStdString().c_str()));
+            return false;
+        }
+        auto writer = std::make_unique<QPdfWriter>(file.get());
+        writer->setResolution(settings_.resolution);
+        writer->setTitle(QString::fromStdString(docName));
+        writer->setCreator(QStringLiteral("Kovanta"));
+        writer->setPageLayout(FullPageLayout(settings_));
+        file_ = std::move(file);
+        device_ = std::move(writer);
+        return true;
+    }
+
+    std::string Target() const { return IsPdf(settings_) ? settings_.pdfPath : settings_.printerName; }
+
+    PrintSettings settings_;
+    PrinterPage page_;
+    std::unique_ptr<QSaveFile> file_;  // declared before the device, which writes into it
+    std::unique_ptr<QPagedPaintDevice> device_;
+    QPainter painter_;
+};
+
+}  // namespace
+
+PrinterPage PageOf(const PrintSettings& settings) {
+    PrinterPage page;
+    const int dpi = settings.resolution > 0 ? settings.resolution : 300;
+    page.dpiX = page.dpiY = dpi;
+    PaperMargins m = IsPdf(settings) ? PaperMargins{} : Printers().Margins(settings);
+    int width = settings.paperWidth, height = settings.paperHeight;
+    if (settings.orientation == DMORIENT_LANDSCAPE) {
+        // The paper turned a quarter to the left: its top edge becomes the left one.
+        std::swap(width, height);
+        m = PaperMargins{m.top, m.right, m.bottom, m.left};
+    }
+    page.paperWidth = ToPixels(width, dpi);
+    page.paperHeight = ToPixels(height, dpi);
+    page.printableLeft = ToPixels(m.left, dpi);
+    page.printableTop = ToPixels(m.top, dpi);
+    page.printableWidth = std::max(0, page.paperWidth - page.printableLeft - ToPixels(m.right, dpi));
+    page.printableHeight =
+        std::max(0, page.paperHeight - page.printableTop - ToPixels(m.bottom, dpi));
+    return page;
+}
+
+HDC CreatePrinterDC(const PrintSettings& settings) {
+    return CreatePrinterDC(std::make_unique<DeviceSink>(settings));
+}
+
+}  // namespace kovanta
