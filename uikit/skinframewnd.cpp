@@ -719,8 +719,9 @@ void CSkinFrameWnd::PaintCaption(CDC* dc, int w, BOOL active) {
     RECT minButton = ButtonRect(HTSKIN_MINIMIZE, w, m);
     RECT title{kTitleLeft, 0, minButton.left - 2 - 4, hc};
     std::string text = Frame()->GetWindowText();
+    // The title is the album's name as it is: an "&" in it is no mnemonic.
     dc->DrawText(text.c_str(), int(text.size()), &title,
-                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+                 DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     dc->SelectObject(old);
     if (zoomed)
         Fill(dc, 0, hc - 2, w, hc, kWhite);

@@ -476,6 +476,29 @@ TEST_F(SkinFrameWindow, TheCaptionShowsTheSmallIconWhenThereIsOne) {
     DestroyIcon(icon);
 }
 
+// An album named "Tom & Jerry" shows its "&" in the title: the caption is text, not a label
+// with mnemonics. With mnemonics "a&b" would draw "ab" with an underline and "a&&b" one "&".
+TEST_F(SkinFrameWindow, TheTitleShowsAmpersandsAsTheyAre) {
+    auto whiteInTitle = [&](const char* title) {
+        frame_->SetWindowText(title);
+        const QImage image = kovanta::test::DrawToImage(
+            600, 400, [&](CDC* dc) { skin_.Paint(dc, TRUE); }, 0xFF000000);
+        int white = 0;
+        for (int y = 0; y < m_.captionHeight - 2; ++y) {
+            // White text on the blue caption: count the light pixels, edges included.
+            for (int x = 40; x < 300; ++x) white += qRed(image.pixel(x, y)) > 0x90;
+        }
+        return white;
+    };
+    const int plain = whiteInTitle("ab");
+    const int one = whiteInTitle("a&b") - plain;
+    const int two = whiteInTitle("a&&b") - plain;
+    ASSERT_GT(two, 0);
+    // One "&" drawn is about half the ink of two; an underline is far less.
+    EXPECT_GT(one * 10, two * 4) << "one: " << one << ", two: " << two;
+    frame_->SetWindowText("Skinned");
+}
+
 }  // namespace
 
 namespace {
