@@ -7,6 +7,7 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/ctrlsupport.h"
+#include "platform/ui/imagelist.h"
 
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
@@ -16,30 +17,16 @@ BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 }
 
 namespace kovanta::ui {
-namespace {
-
-ImageListAccess NoImageLists() {
-    return {[](HIMAGELIST) { return SIZE{0, 0}; }, [](HIMAGELIST, int, HDC, int, int) {}};
-}
-
-ImageListAccess& CurrentImageListAccess() {
-    static ImageListAccess access = NoImageLists();
-    return access;
-}
-
-}  // namespace
-
-ImageListAccess SetImageListAccess(ImageListAccess access) {
-    ImageListAccess previous = CurrentImageListAccess();
-    const ImageListAccess none = NoImageLists();
-    if (!access.imageSize) access.imageSize = none.imageSize;
-    if (!access.draw) access.draw = none.draw;
-    CurrentImageListAccess() = std::move(access);
-    return previous;
-}
 
 namespace detail {
 namespace {
+
+// The size of one picture of the tab's image list; nothing without a list.
+SIZE ImageSize(HIMAGELIST list) {
+    int cx = 0, cy = 0;
+    if (!list || !::ImageList_GetIconSize(list, &cx, &cy)) return SIZE{0, 0};
+    return SIZE{cx, cy};
+}
 
 constexpr int kRowTop = 2;      // room above the tabs for the selected one to stand out
 constexpr int kFirstLeft = 2;   // where the first tab starts
@@ -70,12 +57,12 @@ bool Valid(const TabState* s, int index) {
 }
 
 bool HasImage(const TabState* s, const Tab& tab) {
-    return s->images && tab.image >= 0 && CurrentImageListAccess().imageSize(s->images).cx > 0;
+    return s->images && tab.image >= 0 && ImageSize(s->images).cx > 0;
 }
 
 int RowHeight(const TabState* s) {
     if (s->itemSize.cy > 0) return s->itemSize.cy;
-    const int image = s->images ? int(CurrentImageListAccess().imageSize(s->images).cy) : 0;
+    const int image = s->images ? int(ImageSize(s->images).cy) : 0;
     return std::max(TextMeasure(s).Height(), image) + kPadding;
 }
 
@@ -83,7 +70,7 @@ int TabWidth(HWND hwnd, const TabState* s, const Tab& tab) {
     const bool fixed = Style(hwnd) & (TCS_FIXEDWIDTH | TCS_OWNERDRAWFIXED);
     if (fixed && s->itemSize.cx > 0) return s->itemSize.cx;
     int width = 2 * kPadding + TextMeasure(s).Width(tab.text);
-    if (HasImage(s, tab)) width += CurrentImageListAccess().imageSize(s->images).cx + kImageGap;
+    if (HasImage(s, tab)) width += ImageSize(s->images).cx + kImageGap;
     return width;
 }
 
@@ -187,12 +174,12 @@ void PaintTab(HWND hwnd, TabState* s, HDC dc, int index) {
     ::IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
     // The image and the text together, centred in the tab.
     const TextMeasure m(s);
-    const SIZE image = HasImage(s, tab) ? CurrentImageListAccess().imageSize(s->images) : SIZE{0, 0};
+    const SIZE image = HasImage(s, tab) ? ImageSize(s->images) : SIZE{0, 0};
     const int content = m.Width(tab.text) + (image.cx ? image.cx + kImageGap : 0);
     int x = (inside.left + inside.right - content) / 2;
     if (image.cx) {
-        CurrentImageListAccess().draw(s->images, tab.image, dc, x,
-                                      (inside.top + inside.bottom - int(image.cy)) / 2);
+        ::ImageList_Draw(s->images, tab.image, dc, x,
+                         (inside.top + inside.bottom - int(image.cy)) / 2, ILD_TRANSPARENT);
         x += image.cx + kImageGap;
     }
     RECT text{x, inside.top, inside.right, inside.bottom};

@@ -8,24 +8,8 @@
 // (WM_DRAWITEM, ODT_TAB) or, when it leaves that, the control's own object does (DrawItem).
 #pragma once
 
-#include <functional>
-
 #include "platform/ui/ctrldefs.h"
 #include "platform/ui/wnd.h"
-
-namespace kovanta::ui {
-
-// How the tab control reaches an image list, which it knows only by its handle: the size of the
-// list's images and drawing one of them at (x, y). The image lists install theirs at start-up;
-// until then tabs show no image and keep no room for one.
-struct ImageListAccess {
-    std::function<SIZE(HIMAGELIST)> imageSize;
-    std::function<void(HIMAGELIST, int index, HDC dc, int x, int y)> draw;
-};
-// Installs `access` and answers the one in force before; empty functions put the default back.
-ImageListAccess SetImageListAccess(ImageListAccess access);
-
-}  // namespace kovanta::ui
 
 class CTabCtrl : public CWnd {
     DECLARE_DYNAMIC(CTabCtrl)

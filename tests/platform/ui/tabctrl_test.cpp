@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/syscolor.h"
+#include "platform/ui/imagelist.h"
 #include "platform/ui/tabctrl.h"
 #include "tests/platform/ui/listsparent.h"
 #include "tests/support/pump.h"
@@ -267,35 +268,40 @@ TEST(TabCtrl, OwnerDrawnTabsGoToTheParentWithTheirStateAndValue) {
     EXPECT_LE(s.parent.drawn[0].rcItem.right, r.right);
 }
 
-TEST(TabCtrl, ImagesComeThroughTheInstalledImageListAccess) {
-    struct Drawn {
-        HIMAGELIST list;
-        int index, x, y;
-    };
-    std::vector<Drawn> drawn;
-    const auto fakeList = reinterpret_cast<HIMAGELIST>(std::uintptr_t(0x5150));
-    const ui::ImageListAccess previous = ui::SetImageListAccess(
-        {[](HIMAGELIST) { return SIZE{16, 16}; },
-         [&drawn](HIMAGELIST list, int index, HDC, int x, int y) { drawn.push_back({list, index, x, y}); }});
+TEST(TabCtrl, ATabShowsItsPictureOfTheImageList) {
+    // Four red pictures of 16 x 16.
+    QImage strip(64, 16, QImage::Format_RGB32);
+    strip.fill(QColor(255, 0, 0));
+    const HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24, 4, 4);
+    ASSERT_NE(list, nullptr);
+    const HBITMAP bitmap = CreateBitmapFromImage(strip);
+    ASSERT_EQ(ImageList_Add(list, bitmap, nullptr), 0);
     {
         Strip s;
         RECT plain{};
         s.tabs.GetItemRect(1, &plain);
-        EXPECT_EQ(s.tabs.SetImageList(fakeList), nullptr);
-        EXPECT_EQ(s.tabs.GetImageList(), fakeList);
+        EXPECT_EQ(s.tabs.SetImageList(list), nullptr);
+        EXPECT_EQ(s.tabs.GetImageList(), list);
         TCITEM item{TCIF_IMAGE, 0, 0, nullptr, 0, 3, 0};
         s.tabs.SetItem(1, &item);
         RECT withImage{};
         s.tabs.GetItemRect(1, &withImage);
         EXPECT_EQ(withImage.right - withImage.left, plain.right - plain.left + 16 + 3);
-        RepaintedImage(s.tabs);
-        ASSERT_EQ(drawn.size(), 1u);  // only the tab with an image
-        EXPECT_EQ(drawn[0].list, fakeList);
-        EXPECT_EQ(drawn[0].index, 3);
-        EXPECT_GT(drawn[0].x, withImage.left);
-        EXPECT_LT(drawn[0].x + 16, withImage.right);
+        const QImage image = RepaintedImage(s.tabs);
+        auto redIn = [&](const RECT& r) {
+            int red = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+            return red;
+        };
+        RECT first{};
+        s.tabs.GetItemRect(0, &first);
+        EXPECT_EQ(redIn(withImage), 16 * 16) << "the whole picture, inside its tab";
+        EXPECT_EQ(redIn(first), 0) << "a tab without an image shows none";
+        s.tabs.SetImageList(nullptr);
     }
-    ui::SetImageListAccess(previous);
+    ::DeleteObject(bitmap);
+    ImageList_Destroy(list);
 }
 
 TEST(TabCtrl, TheSelectedTabStandsAboveTheOthers) {
