@@ -156,6 +156,16 @@ void NotifyParent(HWND control, UINT code) {
                   reinterpret_cast<LPARAM>(control));
 }
 
+UINT EditDialogCode(HWND control, LPARAM lParam) {
+    const UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    const auto style = DWORD(::GetWindowLongPtr(control, GWL_STYLE));
+    if (!(style & ES_MULTILINE) || !(style & ES_WANTRETURN)) return code;
+    if (const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_TAB || msg->wParam == VK_ESCAPE))
+        return code;
+    return code | DLGC_WANTALLKEYS;
+}
+
 HBRUSH ControlColor(HWND control, HDC dc, UINT message, int background) {
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     ::SetBkColor(dc, ::GetSysColor(background));

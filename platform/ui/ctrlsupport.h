@@ -97,6 +97,10 @@ void TellFocusMoving(HWND control, HWND newFocus);
 
 // WM_COMMAND (id, code) with the control's window, sent to its parent.
 void NotifyParent(HWND control, UINT code);
+// The WM_GETDLGCODE answer of an edit control (plain or rich) for the message in `lParam`: a
+// multi-line edit that wants Enter keeps it from the dialog's default button; Tab and Escape
+// still move the focus and cancel the dialog.
+UINT EditDialogCode(HWND control, LPARAM lParam);
 // WM_CTLCOLORxxx to the parent: sets up text and background colours on `dc` and answers the
 // brush to fill with (the parent's answer, or the system colour `background`).
 HBRUSH ControlColor(HWND control, HDC dc, UINT message, int background);

@@ -665,17 +665,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             ::InvalidateRect(hwnd, nullptr, FALSE);
             Changed(hwnd);
             return TRUE;
-        case WM_GETDLGCODE: {
-            // A multi-line edit that wants Enter keeps it from the dialog's default button;
-            // Tab and Escape still move the focus and cancel the dialog.
-            const UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            if (!Multiline(hwnd) || !(Style(hwnd) & ES_WANTRETURN)) return code;
-            if (const auto* msg = reinterpret_cast<const MSG*>(lParam);
-                msg && msg->message == WM_KEYDOWN &&
-                (msg->wParam == VK_TAB || msg->wParam == VK_ESCAPE))
-                return code;
-            return code | DLGC_WANTALLKEYS;
-        }
+        case WM_GETDLGCODE:
+            return EditDialogCode(hwnd, lParam);
         case WM_CHAR: {
             const UINT ch = UINT(wParam);
             if (ch == VK_BACK) {

@@ -703,16 +703,8 @@ LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return CopyText(PlainText(s), wParam, lParam);
         case WM_GETTEXTLENGTH:
             return LRESULT(PlainText(s).size());
-        case WM_GETDLGCODE: {
-            // As a multi-line edit: Enter stays with the control only when it wants it.
-            const UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            if (!Multiline(hwnd) || !(Style(hwnd) & ES_WANTRETURN)) return code;
-            if (const auto* msg = reinterpret_cast<const MSG*>(lParam);
-                msg && msg->message == WM_KEYDOWN &&
-                (msg->wParam == VK_TAB || msg->wParam == VK_ESCAPE))
-                return code;
-            return code | DLGC_WANTALLKEYS;
-        }
+        case WM_GETDLGCODE:
+            return EditDialogCode(hwnd, lParam);
         case WM_SETFOCUS:
             s->focus = true;
             ::InvalidateRect(hwnd, nullptr, FALSE);
