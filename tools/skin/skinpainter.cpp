@@ -567,6 +567,46 @@ const std::map<std::string, PictureFn>& Pictures() {
              p.drawEllipse(QPointF(len / 2 + w * 0.12, 0), w * 0.14, w * 0.14);
              p.restore();
          }},
+        // The About box's background: a blue band with both programs' tiles and a fan of
+        // photographs above a light panel that carries the texts and the site button.
+        {"aboutbackground",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             const QRectF band(b.topLeft(), At(b, 1, 0.47));
+             p.setPen(Qt::NoPen);
+             p.setBrush(DownGradient(band, c("accentLight"), c("accentDark")));
+             p.drawRect(band);
+             const QRectF panel(At(b, 0, 0.47), b.bottomRight());
+             p.setBrush(DownGradient(panel, Qt::white, c("body")));
+             p.drawRect(panel);
+             p.setBrush(c("captionLine"));
+             p.drawRect(QRectF(At(b, 0, 0.47), QSizeF(b.width(), std::max(2.0, b.height() / 130))));
+             const double tile = band.height() * 0.5;
+             const auto& pictures = Pictures();
+             pictures.at("albumapp")(p, QRectF(At(band, 0.06, 0.22), QSizeF(tile, tile)), c);
+             pictures.at("editorapp")(
+                 p, QRectF(At(band, 0.06, 0.22) + QPointF(tile * 1.2, 0), QSizeF(tile, tile)), c);
+             // Three photographs fanned out on the right of the band.
+             for (int i = 0; i < 3; ++i) {
+                 p.save();
+                 p.translate(At(band, 0.72 + i * 0.05, 0.55));
+                 p.rotate(-14 + i * 14);
+                 const double w = band.height() * 0.55;
+                 Photo(p, QRectF(-w / 2, -w * 0.38, w, w * 0.76), c);
+                 p.restore();
+             }
+         }},
+        // The About box's logo strip: a row of small photographs on a line in the skin's blue.
+        {"aboutlogo",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c("body"));
+             p.drawRect(b);
+             p.setBrush(c("accent"));
+             p.drawRect(QRectF(At(b, 0, 0.5), QSizeF(b.width(), std::max(1.0, b.height() / 14))));
+             const double h = b.height() * 0.8, w = h * 1.3;
+             for (int i = 0; i < 4; ++i)
+                 Photo(p, QRectF(At(b, 0.02, 0.1) + QPointF(i * w * 1.15, 0), QSizeF(w, h)), c);
+         }},
     };
     return pictures;
 }
