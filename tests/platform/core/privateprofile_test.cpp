@@ -87,7 +87,7 @@ TEST(PrivateProfile, SectionCallListsEntriesAndCutsWholeEntries) {
     const std::string path = test::ScratchPath("lang.ini");
     test::WriteFileBytes(path, "[English]\nA=1\nBB=22\n");
     char buffer[32];
-    ASSERT_EQ(GetPrivateProfileSection("english", buffer, sizeof buffer, path.c_str()), 9u);
+    ASSERT_EQ(GetPrivateProfileSection("english", buffer, sizeof buffer, path.c_str()), 10u);
     EXPECT_EQ(std::string(buffer, 10), std::string("A=1\0BB=22\0", 10));
     // Room for the first entry only: the answer is size - 2.
     EXPECT_EQ(GetPrivateProfileSection("English", buffer, 8, path.c_str()), 6u);

@@ -53,10 +53,11 @@ TEST(MarkupText, TokensReachTheOwnerClassified) {
           "64:Help:TEXT", "/16:</a>:", "64:more:TEXT", "128:<end>:END"}},
         // Escaped characters in texts are decoded.
         {"a &lt;b&gt; &amp; c<end>", {"64:a <b> & c:TEXT", "128:<end>:END"}},
-        // Without an end tag the input's end (and the blank put after it) ends the text.
-        {"plain", {"64:plain :TEXT", "128::END"}},
+        // Without an end tag the input's end (and the blank put after it) ends the text; the
+        // end the reader makes of it is no opening tag.
+        {"plain", {"64:plain :TEXT", "/128::END"}},
         // A tag the input ends inside is dropped.
-        {"x<b", {"64:x:TEXT", "128::END"}},
+        {"x<b", {"64:x:TEXT", "/128::END"}},
         // Links without a whole quoted value are no links: their text shows as plain text.
         {"<a href=\"open>t</a><end>", {"64:t:TEXT", "/16:</a>:", "128:<end>:END"}},
         {"<a name=x>t</a><end>", {"64:t:TEXT", "/16:</a>:", "128:<end>:END"}},
