@@ -217,9 +217,12 @@ void CMarkupText::SetText(LPCTSTR markup) {
         if (m_element.m_nKind == kNone) continue;
         if (m_pOwner) m_pOwner->OnElement(&m_element);
         if (m_element.m_nKind != kLink || !m_element.m_bOpening) continue;
-        // The link's text: the owner places it, and a click there finds the target.
+        // The link's text (the next element that is not passed over): the owner places it, and
+        // a click there finds the target.
         const CString target = m_element.m_strName;
-        reader.ReadElement(m_element);
+        do {
+            reader.ReadElement(m_element);
+        } while (m_element.m_nKind == kNone);
         if (m_pOwner) m_pOwner->OnElement(&m_element);
         m_element.m_strName = target;
         m_sections[UINT(m_element.m_nStart)] = m_element;

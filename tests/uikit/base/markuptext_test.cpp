@@ -51,6 +51,9 @@ TEST(MarkupText, TokensReachTheOwnerClassified) {
         {"<a href=\"Kovanta.chm::/a b.htm#x\">Help</a>more<end>",
          {"16:<ahref=\"Kovanta.chm::/ab.htm#x\">:Kovanta.chm::/ab.htm#x",
           "64:Help:TEXT", "/16:</a>:", "64:more:TEXT", "128:<end>:END"}},
+        // Tags passed over between a link and its text leave the text the link's.
+        {"<a href=\"t\"><hr>x</a><end>",
+         {"16:<ahref=\"t\">:t", "64:x:TEXT", "/16:</a>:", "128:<end>:END"}},
         // Escaped characters in texts are decoded.
         {"a &lt;b&gt; &amp; c<end>", {"64:a <b> & c:TEXT", "128:<end>:END"}},
         // Without an end tag the input's end (and the blank put after it) ends the text; the
