@@ -114,16 +114,17 @@ TEST_F(CardTest, OnlyImageEntriesOfExistingFilesOnTheCardAreRecorded) {
 TEST_F(CardTest, AnUnreadableOrderFileIsSkipped) {
     WriteFileBytes(card_ + "/MISC/AUTPLAY.MRK", OrderFile({"../DCIM/100ABCDE/ABCD0002.JPG"}));
     WriteFileBytes(card_ + "/MISC/AUTPRINT.MRK", OrderFile({"../DCIM/100ABCDE/ABCD0001.JPG"}));
-    ASSERT_EQ(::mkdir((card_ + "/MISC/BROKEN.MRK").c_str(), 0755), 0);  // a folder: no file
-    const std::string locked = card_ + "/MISC/AUTXFER.MRK";
+    // Both unreadable files come first in name order, so the readable ones are read after them.
+    ASSERT_EQ(::mkdir((card_ + "/MISC/00BROKEN.MRK").c_str(), 0755), 0);  // a folder: no file
+    const std::string locked = card_ + "/MISC/01XFER.MRK";
     WriteFileBytes(locked, OrderFile({"../DCIM/100ABCDE/ABCD0001.JPG"}));
     ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
     ASSERT_TRUE(kovanta::test::DropFileAccessOverride());
     CDpofInfo info;
     info.LoadCard(card_);
     EXPECT_EQ(Flags(info, image2_), CDpofInfo::kPlay);
-    EXPECT_EQ(Flags(info, image1_), CDpofInfo::kPrint);  // not kTransfer: AUTXFER is unreadable
-    EXPECT_FALSE(info.ReadFile((card_ + "/MISC/BROKEN.MRK").c_str()));
+    EXPECT_EQ(Flags(info, image1_), CDpofInfo::kPrint);  // not kTransfer: 01XFER is unreadable
+    EXPECT_FALSE(info.ReadFile((card_ + "/MISC/00BROKEN.MRK").c_str()));
     EXPECT_FALSE(info.ReadFile());  // no file given to the constructor
 }
 
