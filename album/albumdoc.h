@@ -12,6 +12,7 @@
 #include "album/undomanager.h"
 #include "platform/core/files.h"
 #include "platform/core/wintypes.h"
+#include "platform/gdi/printsettings.h"
 #include "platform/ui/document.h"
 
 
@@ -24,6 +25,8 @@ class CImageItem;
 class CLayoutList;
 class CView;
 class CAlbumCursor;
+class CDC;
+struct PRINTDLG;
 
 // The album's pages in order; owns them.
 class CPageList {
@@ -79,6 +82,22 @@ public:
     WORD GetPrinterPaperCode() const { return printerPaperCode_; }
     void SetPrinterPaperCode(WORD code) { printerPaperCode_ = code; }
     const std::string& GetAlbumPath() const { return albumPath_; }
+
+    // ---- printing (albumdocprint.cpp) ----
+    // The pages PrintPages prints.
+    enum PrintMode : int { PRINT_ALL = 0, PRINT_RANGE = 1, PRINT_SELECTION = 2 };
+    // The print dialog on the album's own paper, then the job; afterwards the user is told
+    // which images could not be printed.
+    void PrintAlbum();
+    // Prints one job on the printer DC: every page, the range of the dialog or the pages that
+    // are selected or hold a selected cell, once per copy. The paths of the images that could
+    // not be printed go to `unprinted` (each once). FALSE when the printer refused the job or a
+    // page; the job is then dropped.
+    BOOL PrintPages(CDC* dc, PRINTDLG* pd, int mode, std::vector<std::string>* unprinted = nullptr);
+    // Print settings on the album's paper: the paper's printer code, or its exact size when it
+    // has none; the default printer, upright, one copy. Remembers the code as the album's
+    // printer paper code.
+    kovanta::PrintSettings AlbumPrintSettings();
 
     // ---- lifecycle ----
     BOOL IsModified() override;
@@ -140,7 +159,7 @@ protected:
     void OnEditRedo() { Redo(); }
     void OnUpdateEditUndo(CCmdUI* ui);
     void OnUpdateEditRedo(CCmdUI* ui);
-    void OnFilePrint() {}
+    void OnFilePrint() { PrintAlbum(); }
     DECLARE_MESSAGE_MAP()
 
 private:

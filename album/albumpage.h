@@ -19,6 +19,7 @@ class IPageOwner;
 class ISyncMgr;
 class CAlbumCursor;
 class CScrollView;
+struct PRINTDLG;
 
 // Navigation commands between the cells of a page.
 enum : UINT {
@@ -109,6 +110,12 @@ public:
     void MarkDropTarget(CScrollView* view, const CAlbumCursor* cursor, BOOL show, UINT mode);
     // Invalidates in the view the device rectangle of every cell marked to be drawn again.
     void InvalidateRefreshedCells(CScrollView* view) const;
+    // Prints the page on a printer DC whose document is open: the print settings take the
+    // page's orientation (and keep it for the pages that follow), the DC is reset with them,
+    // and every cell prints itself at the printer's resolution. A cell whose image cannot be
+    // printed prints its error text and text box, and its path is appended to `unprinted`.
+    // FALSE when the printer refused the page.
+    BOOL PrintPage(CDC* dc, PRINTDLG* pd, std::vector<std::string>* unprinted = nullptr);
     // Where the cells go on a device with the given resolution and physical offset.
     kovanta::PrintPlacement GetPrintPlacement(double pixelsPerInchX, double pixelsPerInchY,
                                               POINT physicalOffset) const;

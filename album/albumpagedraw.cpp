@@ -1,6 +1,6 @@
 // How a page shows itself in the album view: the card with its shadow, outline and tab, the
 // selection frame around the paper, the cells, the label (or the placeholder page's texts) and
-// the drop marks; and how it answers hit tests and marks drop targets. The numbers come from
+// the drop marks; how it answers hit tests and marks drop targets; and how it prints itself. The numbers come from
 // pagegeometry.h; this file turns them into drawing on whatever device context it is given.
 #include "album/albumcursor.h"
 #include "album/albumpage.h"
@@ -10,6 +10,7 @@
 #include "album/pageowner.h"
 #include "platform/gdi/crect.h"
 #include "platform/gdi/gdiobject.h"
+#include "platform/ui/printdialog.h"
 #include "platform/ui/scrollview.h"
 #include "uikit/base/fontcustom.h"
 
@@ -262,4 +263,29 @@ kovanta::PrintPlacement CAlbumPage::GetPrintPlacement(double pixelsPerInchX,
     }
     return kovanta::ComputePrintPlacement(paperWidth_, paperHeight_, layoutSize_, pixelsPerInchX,
                                           pixelsPerInchY, physicalOffset, places);
+}
+
+BOOL CAlbumPage::PrintPage(CDC* dc, PRINTDLG* pd, std::vector<std::string>* unprinted) {
+    pd->devMode.orientation = orientation_ ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    if (!dc->ResetDC(&pd->devMode)) return FALSE;
+    const int widthMm = dc->GetDeviceCaps(HORZSIZE), heightMm = dc->GetDeviceCaps(VERTSIZE);
+    if (widthMm <= 0 || heightMm <= 0) return FALSE;
+    const double pixelsPerInchX = dc->GetDeviceCaps(HORZRES) / (widthMm / 25.4);
+    const double pixelsPerInchY = dc->GetDeviceCaps(VERTRES) / (heightMm / 25.4);
+    const POINT physicalOffset{dc->GetDeviceCaps(PHYSICALOFFSETX),
+                               dc->GetDeviceCaps(PHYSICALOFFSETY)};
+    const kovanta::PrintPlacement placement =
+        GetPrintPlacement(pixelsPerInchX, pixelsPerInchY, physicalOffset);
+    if (dc->StartPage() <= 0) return FALSE;
+    const POINT origin = placement.origin;
+    for (auto& cell : cells_) {
+        if (!cell) continue;
+        try {
+            cell->Print(dc, origin.x, origin.y, placement.sx, placement.sy);
+        } catch (const CLeadException&) {
+            cell->PrintFailed(dc, origin.x, origin.y, placement.sx, placement.sy);
+            if (unprinted) unprinted->push_back(cell->GetFilePath());
+        }
+    }
+    return dc->EndPage() > 0;
 }

@@ -66,6 +66,8 @@ const EnglishText kEnglish[] = {
     {IDS_EMPTY_PAGE, "Empty"},
     {IDS_EMPTY_PAGE_HINT, "Select one or more images"},
     {IDS_EMPTY_PAGE_HINT_MORE, "and Drag&Drop here"},
+    {IDS_ALBUM_NOT_PRINTED,
+     "These images could not be printed; their places show the loading error instead:"},
     {IDS_ALBUM_FOREIGN_LINK,
      "The path leads through the symbolic link \"%s\", which belongs to another user. It is not "
      "followed, and nothing was saved."},

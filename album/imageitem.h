@@ -158,6 +158,15 @@ public:
     // The same with the image part in its error state and no imaging call at all: what the page
     // draws for a cell whose DrawOnScreen threw.
     void DrawFailedOnScreen(CDC* dc, int x, int y, double sx, double sy, UINT flags);
+    // Prints the cell on a printer page whose paper starts at (x, y) with sx x sy device pixels
+    // per layout unit: its image decoded at the size it is printed (where the format allows),
+    // freed again at once, and its text box, whatever the place kind. Throws CLeadException when
+    // the image cannot be loaded; the cell is then left off the page, and the cell's screen
+    // state is not touched.
+    void Print(CDC* dc, int x, int y, double sx, double sy);
+    // What the page prints for a cell whose Print threw: the error text in the image part, and
+    // the text box.
+    void PrintFailed(CDC* dc, int x, int y, double sx, double sy);
     // Draws the cell as an entry of the thumbnail list in `rect`.
     void PaintThumbnailList(CDC* dc, const RECT& rect);
     // The text box's font at the scale of the last drawing: the cell's font, its height scaled,
@@ -169,6 +178,8 @@ private:
     void DrawThumbnailCell(CDC* dc, RECT rect, bool imageFailed);
     void PaintThumbnail(CDC* dc, const RECT& rect);
     void PaintBitmapClipped(CDC* dc, const RECT& fit, const RECT& clip);
+    void PrintCell(CDC* dc, int x, int y, double sx, double sy, bool imageFailed);
+    void DrawFullImage(CDC* dc, const RECT& rect);
     void DrawCellText(CDC* dc, RECT rect, COLORREF textColor);
     static void DrawStateText(CDC* dc, const RECT& rect, UINT id);
     static void DrawTextBox(CDC* dc, RECT rect, const std::string& text, int align, BOOL wrap);

@@ -1,10 +1,12 @@
 // How a cell draws itself: on an album page (its reduced-size bitmap, its text box and a state
-// frame) and as an entry of the browser's thumbnail list. Every function draws into the device
+// frame), on a printer page (its image at the printed size and its text box) and as an entry of
+// the browser's thumbnail list. Every function draws into the device
 // context it is given at the scale it is given, so the same code serves the screen at any zoom
 // and any other device.
 #include "album/imageitem.h"
 
 #include "album/albumstrings.h"
+#include "album/cellcodec.h"
 #include "album/leadexception.h"
 #include "album/numbertext.h"
 #include "album/thumbnailsource.h"
@@ -17,6 +19,8 @@
 #include "uikit/base/textdraw.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace imaging = kovanta::imaging;
@@ -233,4 +237,71 @@ void CImageItem::PaintThumbnailList(CDC* dc, const RECT& rect) {
     if (GetResult() != 1 || !GetBitmap()) return;
     PaintBitmapClipped(dc, fit, rect);
     dc->Draw3dRect(&fit, kBlack, 0xFFFFFF);
+}
+
+void CImageItem::Print(CDC* dc, int x, int y, double sx, double sy) {
+    PrintCell(dc, x, y, sx, sy, false);
+}
+
+void CImageItem::PrintFailed(CDC* dc, int x, int y, double sx, double sy) {
+    PrintCell(dc, x, y, sx, sy, true);
+}
+
+void CImageItem::PrintCell(CDC* dc, int x, int y, double sx, double sy, bool imageFailed) {
+    RECT image, text;
+    COLORREF textColor;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        scaleX_ = sx;
+        image = image_;
+        text = text_;
+        textColor = textColor_;
+    }
+    const RECT imagePart = Scaled(x, y, image, sx, sy);
+    if (!imageFailed) {
+        DrawFullImage(dc, imagePart);
+    } else if (!IsRectEmpty(&imagePart)) {
+        dc->FillSolidRect(&imagePart, kCellBackground);
+        FrameSolid(dc, imagePart, kBlack);
+        const int oldMode = dc->SetBkMode(TRANSPARENT);
+        DrawStateText(dc, imagePart, IDS_CELL_LOAD_ERROR);
+        dc->SetBkMode(oldMode);
+    }
+    // On paper every cell that has a text rectangle prints its text box.
+    const RECT textPart = Scaled(x, y, text, sx, sy);
+    if (!IsRectEmpty(&textPart)) DrawCellText(dc, textPart, textColor);
+}
+
+void CImageItem::DrawFullImage(CDC* dc, const RECT& rect) {
+    std::string path;
+    int rotation = 0;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        path = path_;
+        rotation = rotation_;
+    }
+    if (path.empty()) return;
+    CCellCodec& codec = CCellCodec::Current();
+    imaging::FileInfo info;
+    int result = codec.ReadInfo(path, info);
+    if (result != 1) throw CLeadException(result);
+    const bool quarterTurn = rotation % 180 != 0;
+    const RECT fit = quarterTurn ? FitImageRect(info.height, info.width, rect)
+                                 : FitImageRect(info.width, info.height, rect);
+    // Decoded at the printed size (the decoder reduces while it reads where the format allows),
+    // never larger than the file; the bitmap is turned after loading, so a quarter turn asks for
+    // the sides swapped.
+    int width = fit.right - fit.left, height = fit.bottom - fit.top;
+    if (width <= 0 || height <= 0) return;
+    if (quarterTurn) std::swap(width, height);
+    imaging::Bitmap bitmap;
+    result = codec.LoadThumbnail(path, width, height, nullptr, bitmap);
+    if (result == 1 && rotation != 0) result = codec.Rotate(bitmap, (rotation % 360) * 100);
+    if (result != 1) throw CLeadException(result);
+    dc->FillSolidRect(&rect, kCellBackground);
+    try {
+        imaging::PaintBitmap(*dc, bitmap, fit, &rect);
+    } catch (const imaging::ImagingError& error) {
+        throw CLeadException(error.Code());
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "album/albummessage.h"
 #include "album/exchangedata.h"
+#include "platform/gdi/printsettings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,16 +23,20 @@ BOOL CPaperSize::Matches(double w, double h) const {
            std::fabs(height_ - w) + std::fabs(width_ - h) < 0.01;
 }
 
+namespace {
+constexpr WORD kPaperJapanesePostcard = 43;
+}  // namespace
+
 const CPaperSize* CPaperSize::StdPaperSizes() {
-    // The 4 x 6 and Hagaki papers carry the letter code: the printer is given the album's size
-    // as a letter page.
+    // Hagaki is the Japanese postcard (code 43). 4 x 6 inches has no code of its own: the
+    // printer is asked for that exact size.
     static const CPaperSize table[] = {
         {"Letter", "letter", 8.5, 11, 1},
         {"Legal", "legal", 8.5, 14, 5},
-        {"4\" x 6\"", "A6", 4, 6, 1},
-        {"4\" x 6\" Borderless", "A6 Borderless", 4, 6, 1},
-        {"Hagaki", "Hagaki", 3.94, 5.83, 1},
-        {"Hagaki Borderless", "HagakiWideMargin", 3.94, 5.83, 1},
+        {"4\" x 6\"", "A6", 4, 6, DMPAPER_USER},
+        {"4\" x 6\" Borderless", "A6 Borderless", 4, 6, DMPAPER_USER},
+        {"Hagaki", "Hagaki", 3.94, 5.83, kPaperJapanesePostcard},
+        {"Hagaki Borderless", "HagakiWideMargin", 3.94, 5.83, kPaperJapanesePostcard},
         {"A4", "A4", 8.268, 11.693, 9},
         {"", "", 0, 0, 0},
     };

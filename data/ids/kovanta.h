@@ -186,6 +186,8 @@
 #define IDS_ALBUM_REPLACE_INCOMPLETE 61531
 #define IDS_ALBUM_UNUSABLE_FILE_NAMES 61532
 #define IDS_ALBUM_FOREIGN_LINK 61533
+// Album printing.
+#define IDS_ALBUM_NOT_PRINTED 61560
 
 // Texts of the image-information reader: line labels, texts of known Exif tag values and the
 // file-attribute lines (its other texts use IDS_NOT_FOUND, IDS_READ_ONLY_FORMAT, IDS_ATTRIBUTES,

@@ -50,6 +50,19 @@ QString StatusText(DWORD status) {
     return parts.isEmpty() ? QStringLiteral("Ready") : parts.join(QStringLiteral(", "));
 }
 
+// Whether the printer lists the settings' paper (by its code, and for a paper without a code
+// by its exact size).
+bool HasPaper(const PrinterInfo& printer, const PrintSettings& settings) {
+    if (printer.papers.empty() || settings.paperCode == 0) return false;
+    const std::size_t index =
+        FindPaper(printer.papers, settings.paperCode, settings.paperWidth, settings.paperHeight);
+    const PaperInfo& found = printer.papers[index];
+    if (found.code != settings.paperCode) return false;
+    if (found.code != DMPAPER_USER) return true;
+    const int w = settings.paperWidth, h = settings.paperHeight;
+    return (found.width == w && found.height == h) || (found.width == h && found.height == w);
+}
+
 int Warn(QWidget*, const std::string& text, UINT type = MB_OK | MB_ICONEXCLAMATION) {
     return AfxMessageBox(text.c_str(), type);
 }
@@ -141,7 +154,20 @@ public:
         connect(printer_, &QComboBox::currentIndexChanged, this, [this](int index) {
             const std::string pdfPath = pdfPath_->text().toStdString();
             const PrintSettings previous = settings_;
-            settings_ = DefaultPrintSettings(printers_[std::size_t(index)].name);
+            const PrinterInfo& printer = printers_[std::size_t(index)];
+            settings_ = DefaultPrintSettings(printer.name);
+            // The paper the caller asked for, else the one chosen so far, when the new printer
+            // has it; otherwise the printer's default paper.
+            const PrintSettings* candidates[] = {&pd_.devMode, &previous};
+            for (const PrintSettings* paper : candidates) {
+                if (!HasPaper(printer, *paper)) continue;
+                settings_.paperCode = paper->paperCode;
+                settings_.paperWidth = paper->paperWidth;
+                settings_.paperHeight = paper->paperHeight;
+                ResolvePaper(settings_);
+                break;
+            }
+            settings_.orientation = previous.orientation;
             settings_.copies = previous.copies;
             settings_.collate = previous.collate;
             settings_.resolution = previous.resolution;
@@ -166,6 +192,18 @@ private:
         auto* nameLabel = new QLabel(QStringLiteral("&Name:"), group);
         nameLabel->setBuddy(printer_);
         form->addRow(nameLabel, nameRow);
+        // Without a printer only the PDF file is listed; say where printers come from.
+        if (printers_.size() == 1) {
+            auto* hint = new QLabel(
+                QStringLiteral("No printer is set up on this computer. Printers are added in the "
+                               "desktop's printer settings, or in the print server's pages at "
+                               "http://localhost:631. Until then the pages can be printed into a "
+                               "PDF file."),
+                group);
+            hint->setObjectName(QStringLiteral("noPrinterHint"));
+            hint->setWordWrap(true);
+            form->addRow(hint);
+        }
         for (QLabel** label : {&status_, &driver_, &location_, &comment_}) {
             *label = new QLabel(group);
             (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);

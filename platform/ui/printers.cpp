@@ -33,6 +33,7 @@ std::vector<PaperInfo> PdfPapers() {
         PaperFromPageSize(QPageSize(QPageSize::A4)),
         PaperFromPageSize(QPageSize(QPageSize::A5)),
         PaperFromPageSize(QPageSize(QPageSize::A6)),
+        PaperFromPageSize(QPageSize(QPageSize::Postcard)),
         NamedPaper(QPageSize(QSizeF(4, 6), QPageSize::Inch), "4 x 6 in"),
         NamedPaper(QPageSize(QSizeF(5, 7), QPageSize::Inch), "5 x 7 in"),
         NamedPaper(QPageSize(QSizeF(8, 10), QPageSize::Inch), "8 x 10 in"),

@@ -1,5 +1,6 @@
 #include "album/papersize.h"
 #include "album/exchangedata.h"
+#include "platform/gdi/printsettings.h"
 #include "tests/album/messagerecorder.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
@@ -34,9 +35,15 @@ TEST(CPaperSize, FindStdPaperSize) {
         const char* key;  // nullptr: none
         WORD code;
     } cases[] = {
-        {8.5, 11, "letter", 1}, {11, 8.5, "letter", 1},    {8.5, 14, "legal", 5},
-        {8.27, 11.69, "A4", 9}, {4, 6, "A6", 1},  // never the borderless twin
-        {6, 4, "A6", 1},        {3.94, 5.83, "Hagaki", 1}, {5, 7, nullptr, 0},
+        {8.5, 11, "letter", 1},
+        {11, 8.5, "letter", 1},
+        {8.5, 14, "legal", 5},
+        {8.27, 11.69, "A4", 9},
+        // 4 x 6 in has no paper code: the printer is asked for the exact size.
+        {4, 6, "A6", DMPAPER_USER},  // never the borderless twin
+        {6, 4, "A6", DMPAPER_USER},
+        {3.94, 5.83, "Hagaki", 43},  // the Japanese postcard
+        {5, 7, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));

@@ -1,18 +1,24 @@
 // pageshot pages OUT.png [--ratio N]
+// pageshot print OUT.pdf
 //
-// Draws sample album pages as the album view shows them into a PNG for a person to look at: a
-// Letter portrait page with two pictures (one turned a quarter), a picture that cannot be
+// pages: draws sample album pages as the album view shows them into a PNG for a person to look
+// at: a Letter portrait page with two pictures (one turned a quarter), a picture that cannot be
 // decoded, a cell without a file and a text box, selected, focused and with drop marks; beside
 // it the album view's placeholder page on A4 landscape; below both the same pages at half the
 // zoom. The canvas is painted at the device-pixel ratio N (1 to 4, 1 by default), so the PNG is
-// N times its size. Pictures are generated into a temporary folder and removed afterwards.
+// N times its size.
+// print: prints the same Letter page and a Letter landscape page with the pictures in four
+// places into a PDF file, as the album prints; rasterise it (pdftoppm) to look at it.
+// Pictures are generated into a temporary folder and removed afterwards.
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "album/albumcursor.h"
 #include "album/albumpage.h"
@@ -24,6 +30,9 @@
 #include "imaging/imagefile.h"
 #include "platform/gdi/crect.h"
 #include "platform/gdi/dc.h"
+#include "platform/ui/printdialog.h"
+#include "platform/ui/printers.h"
+#include "platform/ui/printjob.h"
 
 namespace {
 
@@ -46,7 +55,7 @@ private:
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: pageshot pages OUT.png [--ratio N]\n");
+    std::fprintf(stderr, "usage: pageshot pages OUT.png [--ratio N]\n       pageshot print OUT.pdf\n");
     return 2;
 }
 
@@ -105,13 +114,37 @@ CLayout PlaceholderLayout() {
     return CLayout(places, 297000, 210000);
 }
 
+// Prints the pages into the PDF file `out` on Letter paper at 150 dots per inch.
+int PrintPages(std::initializer_list<CAlbumPage*> pages, const std::string& out) {
+    PRINTDLG pd{};
+    pd.devMode.printerName = kovanta::kPdfPrinterName;
+    pd.devMode.paperCode = 1;
+    pd.devMode.resolution = 150;
+    pd.devMode.pdfPath = out;
+    CDC dc;
+    dc.Attach(kovanta::CreatePrinterDC(pd.devMode));
+    if (dc.StartDoc("pageshot") <= 0) return 1;
+    std::vector<std::string> unprinted;
+    for (CAlbumPage* page : pages) {
+        if (!page->PrintPage(&dc, &pd, &unprinted)) {
+            dc.AbortDoc();
+            return 1;
+        }
+    }
+    if (dc.EndDoc() <= 0) return 1;
+    std::printf("%s: %zu pages\n", out.c_str(), pages.size());
+    for (const std::string& path : unprinted) std::printf("not printed: %s\n", path.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     if (argc != 3 && argc != 5) return Usage();
-    if (std::string(argv[1]) != "pages") return Usage();
+    const std::string mode = argv[1];
+    if (mode != "pages" && !(mode == "print" && argc == 3)) return Usage();
     const std::string out = argv[2];
     int ratio = 1;
     if (argc == 5) {
@@ -144,6 +177,16 @@ int main(int argc, char** argv) {
     photos.GetCell(1)->SetImageRotation(90);
     photos.GetCell(2)->SetFilePath(broken);
     photos.GetCell(4)->SetText("Beach, August\nThe long walk");
+    if (mode == "print") {
+        CAlbumPage landscape;
+        landscape.BuildFromLayout(&placeholderLayout, 1, &letter);
+        const std::string pictures[] = {tall, wide, broken, wide};
+        for (int i = 0; i < 4; ++i) {
+            landscape.GetCell(i)->SetFilePath(pictures[i]);
+            landscape.GetCell(i)->SetText(i == 2 ? "No picture here" : "Sea side");
+        }
+        return PrintPages({&photos, &landscape}, out);
+    }
     photos.GetCell(0)->SetState(CItem::ST_SEL | CItem::ST_FOC, 1);
     photos.SetState(CItem::ST_SEL | CItem::ST_FOC, 1);
     placeholder.BuildFromLayout(&placeholderLayout, 1, &a4);

@@ -682,3 +682,66 @@ TEST_F(PrintingTest, ThePrintDialogsPropertiesButtonChangesThePaperOfTheJob) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintingTest, WithoutPrintersTheDialogOffersThePdfFileAndSaysWherePrintersAreAdded) {
+    for (const bool withPrinters : {true, false}) {
+        SCOPED_TRACE(withPrinters ? "printers" : "none");
+        if (!withPrinters) service_.printers.clear();
+        CPrintDialog dialog = AlbumDialog(1);
+        QString printer;
+        bool hinted = false;
+        test::WhenModal([&](QDialog* d) {
+            printer = Child<QComboBox>(d, "printer")->currentText();
+            const auto* hint = d->findChild<QLabel*>("noPrinterHint");
+            hinted = hint && hint->isVisible() && hint->text().contains("printer settings");
+            d->reject();
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(printer.toStdString(), withPrinters ? "Office" : kPdfPrinterName);
+        EXPECT_EQ(hinted, !withPrinters);
+    }
+}
+
+TEST_F(PrintingTest, AnotherPrinterKeepsThePaperWhenItHasItElseTakesItsDefault) {
+    struct Case {
+        const char* from;
+        WORD code;
+        int width, height;
+        const char* to;
+        WORD wantCode;
+        int wantWidth;
+    } cases[] = {
+        // Kept: none of these is the new printer's default paper.
+        {"Office", DMPAPER_USER, 1016, 1524, kPdfPrinterName, DMPAPER_USER, 1016},
+        {"Office", 1, 0, 0, kPdfPrinterName, 1, 2159},
+        {"Photo", 11, 0, 0, kPdfPrinterName, 11, 1480},
+        // Not listed: the new printer's default paper.
+        {"Office", 1, 0, 0, "Photo", DMPAPER_USER, 1016},
+        {"Photo", 11, 0, 0, "Office", 9, 2100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + std::to_string(c.code) + " to " + c.to);
+        CPrintDialog dialog = AlbumDialog(1);
+        PrintSettings& asked = *dialog.GetDevMode();
+        asked.printerName = c.from;
+        asked.paperCode = c.code;
+        asked.paperWidth = c.width;
+        asked.paperHeight = c.height;
+        asked.orientation = DMORIENT_LANDSCAPE;
+        asked.pdfPath = test::ScratchPath("kept.pdf");
+        test::WhenModal([&](QDialog* d) {
+            ChoosePrinter(d, c.to);
+            ClickPrint(d);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.GetDevMode()->printerName, c.to);
+        EXPECT_EQ(dialog.GetDevMode()->paperCode, c.wantCode);
+        EXPECT_EQ(dialog.GetDevMode()->paperWidth, c.wantWidth);
+        EXPECT_EQ(dialog.GetDevMode()->orientation, DMORIENT_LANDSCAPE);
+        DeleteDC(dialog.GetPrinterDC());
+    }
+}
+
+}  // namespace
