@@ -372,6 +372,12 @@ QImage ThemeIcon(std::string_view name) {
 
 }  // namespace
 
+QImage ImageListPicture(HIMAGELIST handle, int index) {
+    const ImageList* list = Find(handle);
+    if (!list || index < 0 || index >= int(list->images.size())) return {};
+    return list->images[std::size_t(index)];
+}
+
 HIMAGELIST SystemSmallImageList() {
     return System().handle;
 }
