@@ -9,6 +9,8 @@
 // use by its theme name; it belongs to the system and ImageList_Destroy refuses it.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/wintypes.h"
@@ -100,6 +102,13 @@ HIMAGELIST SystemSmallImageList();
 // ...), added on first use; an icon the theme lacks gives the generic file icon (or the folder
 // icon for names that begin with "folder").
 int SystemSmallIconIndex(std::string_view themeName);
+
+// The system's lists as the folder namespace numbers its icons: picture i of the small (16 x 16)
+// or large (32 x 32) list is the theme's icon nameOf(i), added when a caller first asks for a
+// `count` that reaches it; an index keeps its picture for the life of the process. Both
+// belong to the system, as the list above does.
+HIMAGELIST NumberedSystemImageList(bool small, int count,
+                                   const std::function<std::string(int)>& nameOf);
 
 // Picture `index` of the list as it keeps it (with its transparency and pixel ratio); a null
 // image for no such picture.
