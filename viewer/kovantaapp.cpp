@@ -157,7 +157,9 @@ BOOL CKovantaApp::InitInstance() {
 
     kovanta::viewer::LoadLanguageBundle();
     // The common controls, OLE, the rich-edit control and three-dimensional controls come with
-    // the window system here: nothing to load or initialise for them.
+    // the window system here: nothing to load or initialise for them. The shell's icon lists
+    // and volume events are joined to the windows.
+    m_platformJoins = std::make_unique<kovanta::PlatformJoins>();
     m_pSyncMgr = ::GetSyncMgr();
     // The album document reaches the shell through its services from its first use on.
     kovanta::SetAlbumAppServices(&m_services);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/winapp.h"
+#include "uikit/platformjoins.h"
 #include "viewer/commandline.h"
 #include "platform/core/instancelistener.h"
 #include "platform/core/instancelock.h"
@@ -103,6 +104,8 @@ private:
     std::vector<std::string> m_args;
     kovanta::viewer::CommandLine m_commandLine;
     kovanta::viewer::StartupRefusal m_refusal = kovanta::viewer::StartupRefusal::kNone;
+    // The system's icon lists and volume events, from start-up to the end.
+    std::unique_ptr<kovanta::PlatformJoins> m_platformJoins;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -13,7 +13,8 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
             if (e->pRegistered) {
                 if (*e->pRegistered == message && message != 0) return e;
-            } else if (e->nMessage == message && message != WM_COMMAND && message != WM_NOTIFY) {
+            } else if (e->nMessage == message && message != WM_COMMAND && message != WM_NOTIFY &&
+                       message != WM_NOTIFY_REFLECTED) {
                 return e;
             }
         }
@@ -24,8 +25,10 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT
 BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
     UINT message = WM_COMMAND;
     UINT wanted = UINT(code);
-    if (wanted != CN_UPDATE_COMMAND_UI && HIWORD(wanted) == WM_NOTIFY) {
-        message = WM_NOTIFY;
+    const bool notification = wanted != CN_UPDATE_COMMAND_UI &&
+                              (HIWORD(wanted) == WM_NOTIFY || HIWORD(wanted) == WM_NOTIFY_REFLECTED);
+    if (notification) {
+        message = HIWORD(wanted);
         wanted = LOWORD(wanted);
     }
     for (const AFX_MSGMAP* map = GetMessageMap(); map;
@@ -34,8 +37,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
             if (e->pRegistered || e->nMessage != message || id < e->nID || id > e->nLastID)
                 continue;
             // Notification codes are compared in their low word (they travel in one).
-            const bool codeMatches =
-                message == WM_NOTIFY ? LOWORD(e->nCode) == wanted : e->nCode == wanted;
+            const bool codeMatches = notification ? LOWORD(e->nCode) == wanted : e->nCode == wanted;
             if (!codeMatches) continue;
             if (handlerInfo) {
                 handlerInfo->pTarget = this;
@@ -45,7 +47,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
             kovanta::ui::HandlerCall call;
             call.message = message;
             call.id = id;
-            if (message == WM_NOTIFY) {
+            if (notification) {
                 auto* outer = static_cast<kovanta::ui::HandlerCall*>(extra);
                 call.extra = outer ? outer->extra : nullptr;
                 call.notifyResult = outer ? outer->notifyResult : nullptr;

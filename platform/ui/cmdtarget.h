@@ -30,12 +30,19 @@ using HandlerThunk = bool (*)(CCmdTarget* target, HandlerCall& call);
 
 }  // namespace kovanta::ui
 
+// WM_NOTIFY reflected back to the control that sent it travels under this message number (the
+// class library's WM_REFLECT_BASE + WM_NOTIFY), so that a control's map tells its own
+// notifications apart from those of its children.
+constexpr UINT WM_REFLECT_BASE = 0xBC00;
+constexpr UINT WM_NOTIFY_REFLECTED = WM_REFLECT_BASE + WM_NOTIFY;
+
 // The notification code of command update requests; CN_COMMAND is the code of commands.
 constexpr UINT CN_COMMAND = 0;
 constexpr UINT CN_UPDATE_COMMAND_UI = 0xFFFFFFFF;
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;  // WM_COMMAND for commands and update requests, WM_NOTIFY, or a message
+    UINT nMessage;  // WM_COMMAND for commands and update requests, WM_NOTIFY,
+                    // WM_NOTIFY_REFLECTED, or a message
     UINT nCode;     // notification code, CN_COMMAND or CN_UPDATE_COMMAND_UI
     UINT nID;       // first id
     UINT nLastID;   // last id (the same for a single id)
@@ -65,7 +72,8 @@ public:
     // Looks the command up in this object's map chain and calls its handler. `code` is
     // CN_COMMAND (or a control's notification code), CN_UPDATE_COMMAND_UI with a CCmdUI in
     // `extra`, or MAKELONG(notification, WM_NOTIFY) with a kovanta::ui::HandlerCall in
-    // `extra`. With `handlerInfo` only reports whether a handler exists.
+    // `extra` (MAKELONG(notification, WM_NOTIFY_REFLECTED) for a control's own notification
+    // reflected back to it). With `handlerInfo` only reports whether a handler exists.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
 
     virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
@@ -225,4 +233,21 @@ private:
                 self->memberFxn(call.id, static_cast<NMHDR*>(call.extra), call.notifyResult); \
                 return true;)                                                                 \
     }                                                                                         \
+    ,
+// A control's own WM_NOTIFY, reflected back to it from its parent before the parent's map is
+// asked: void fn(NMHDR*, LRESULT*) takes the notification, so the parent never sees it. With
+// the _EX form, BOOL fn(NMHDR*, LRESULT*) answers FALSE to let the parent handle it as well.
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                                     \
+    {                                                                                          \
+        WM_NOTIFY_REFLECTED, UINT(code), 0, 0, nullptr,                                        \
+            KOVANTA_THUNK(self->memberFxn(static_cast<NMHDR*>(call.extra), call.notifyResult); \
+                          return true;)                                                        \
+    }                                                                                          \
+    ,
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn)                                               \
+    {                                                                                       \
+        WM_NOTIFY_REFLECTED, UINT(code), 0, 0, nullptr,                                     \
+            KOVANTA_THUNK(return self->memberFxn(static_cast<NMHDR*>(call.extra),           \
+                                                 call.notifyResult) != FALSE;)              \
+    }                                                                                       \
     ,

@@ -299,15 +299,20 @@ struct SystemList {
     std::map<std::string, int, std::less<>> byName;
 };
 
+// A list of `size` x `size` icons that belongs to the system: never destroyed.
+HIMAGELIST MakeSystemList(int size) {
+    auto data = std::make_unique<ImageList>();
+    data->cx = data->cy = size;
+    data->flags = ILC_COLOR32 | ILC_MASK;
+    data->grow = 16;
+    data->system = true;
+    return Register(std::move(data));
+}
+
 SystemList& System() {
     static SystemList list = [] {
         SystemList s;
-        auto data = std::make_unique<ImageList>();
-        data->cx = data->cy = 16;
-        data->flags = ILC_COLOR32 | ILC_MASK;
-        data->grow = 16;
-        data->system = true;
-        s.handle = Register(std::move(data));
+        s.handle = MakeSystemList(16);
         return s;
     }();
     return list;
@@ -354,23 +359,35 @@ void FindIconThemes() {
     (void)done;
 }
 
-QImage ThemeIcon(std::string_view name) {
+// The theme's icon of `size` x `size` logical pixels, drawn at ratio 2.
+QImage ThemeIcon(std::string_view name, int size = 16) {
     FindIconThemes();
     const bool folder = name.substr(0, 6) == "folder";
     QIcon icon = QIcon::fromTheme(QString::fromUtf8(name.data(), qsizetype(name.size())));
     if (icon.isNull())
         icon = QIcon::fromTheme(folder ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
-    if (icon.isNull()) return DrawnIcon(folder);
+    const int pixels = 2 * size;
+    auto drawn = [&] {
+        QImage d = DrawnIcon(folder);
+        return size == 16 ? d : d.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    };
+    if (icon.isNull()) return drawn();
     // Twice the size, so that the icon stays sharp at ratio 2.
-    QImage image = icon.pixmap(QSize(32, 32)).toImage();
-    if (image.isNull()) return DrawnIcon(folder);
-    image = image.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+    QImage image = icon.pixmap(QSize(pixels, pixels)).toImage();
+    if (image.isNull()) return drawn();
+    image = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                 .convertToFormat(QImage::Format_ARGB32);
     image.setDevicePixelRatio(2);
     return image;
 }
 
 }  // namespace
+
+QImage ImageListPicture(HIMAGELIST handle, int index) {
+    const ImageList* list = Find(handle);
+    if (!list || index < 0 || index >= int(list->images.size())) return {};
+    return list->images[std::size_t(index)];
+}
 
 HIMAGELIST SystemSmallImageList() {
     return System().handle;
@@ -385,6 +402,19 @@ int SystemSmallIconIndex(std::string_view themeName) {
     const int index = int(list->images.size()) - 1;
     s.byName.emplace(std::string(themeName), index);
     return index;
+}
+
+HIMAGELIST NumberedSystemImageList(bool small, int count,
+                                   const std::function<std::string(int)>& nameOf) {
+    static const HIMAGELIST smallList = MakeSystemList(16);
+    static const HIMAGELIST largeList = MakeSystemList(32);
+    const HIMAGELIST handle = small ? smallList : largeList;
+    ImageList* list = Find(handle);
+    while (int(list->images.size()) < count) {
+        MakeRoom(list);
+        list->images.push_back(ThemeIcon(nameOf(int(list->images.size())), list->cx));
+    }
+    return handle;
 }
 
 }  // namespace kovanta::ui

@@ -9,12 +9,16 @@
 // use by its theme name; it belongs to the system and ImageList_Destroy refuses it.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/wintypes.h"
 #include "platform/gdi/gdiobject.h"
 
 class CDC;
+class CWnd;
+class QImage;
 
 constexpr UINT ILC_MASK = 0x0001;
 constexpr UINT ILC_COLOR = 0x0000;
@@ -99,7 +103,37 @@ HIMAGELIST SystemSmallImageList();
 // icon for names that begin with "folder").
 int SystemSmallIconIndex(std::string_view themeName);
 
+// The system's lists as the folder namespace numbers its icons: picture i of the small (16 x 16)
+// or large (32 x 32) list is the theme's icon nameOf(i), added when a caller first asks for a
+// `count` that reaches it; an index keeps its picture for the life of the process. Both
+// belong to the system, as the list above does.
+HIMAGELIST NumberedSystemImageList(bool small, int count,
+                                   const std::function<std::string(int)>& nameOf);
+
+// Picture `index` of the list as it keeps it (with its transparency and pixel ratio); a null
+// image for no such picture.
+QImage ImageListPicture(HIMAGELIST list, int index);
+
 }  // namespace kovanta::ui
+
+// ---- drag images --------------------------------------------------------------------------
+// One drag image at a time for the process: a picture of a list that follows the pointer in a
+// top-level window of its own, half transparent, which the pointer's input passes through.
+// Coordinates are relative to the top left of the lock window's frame (screen coordinates
+// without one). The hot spot is the point of the picture that stays under the pointer.
+// Starts a drag with picture `index` (ending one that runs); FALSE for no such picture.
+BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int hotspotX, int hotspotY);
+// Shows the image with the hot spot at (x, y) of `lock`'s frame.
+BOOL ImageList_DragEnter(HWND lock, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+// Shows or hides the image without ending the drag (while the window under it repaints).
+BOOL ImageList_DragShowNolock(BOOL show);
+// Hides the image; the drag goes on.
+BOOL ImageList_DragLeave(HWND lock);
+void ImageList_EndDrag();
+// The running drag's image window: where the hot spot stands in screen coordinates (`at`) and
+// the hot spot in the picture; null without a drag. Not the list itself: the drag keeps a copy.
+HIMAGELIST ImageList_GetDragImage(POINT* at, POINT* hotspot);
 
 // The class library's image list: owns its list unless detached.
 class CImageList {
@@ -141,4 +175,13 @@ public:
         return ImageList_GetImageInfo(m_hImageList, index, info);
     }
     BOOL Draw(CDC* dc, int index, POINT point, UINT style);
+
+    BOOL BeginDrag(int index, POINT hotspot) {
+        return ImageList_BeginDrag(m_hImageList, index, hotspot.x, hotspot.y);
+    }
+    static BOOL DragEnter(CWnd* lock, POINT point);
+    static BOOL DragMove(POINT point) { return ImageList_DragMove(point.x, point.y); }
+    static BOOL DragLeave(CWnd* lock);
+    static BOOL DragShowNolock(BOOL show) { return ImageList_DragShowNolock(show); }
+    static void EndDrag() { ImageList_EndDrag(); }
 };

@@ -5,6 +5,7 @@
 
 #include "platform/ui/ctrlsupport.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/header.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
@@ -51,6 +52,10 @@ int CListCtrl::HitTest(POINT p, UINT* flags) const {
 CEdit* CListCtrl::EditLabel(int index) {
     const auto edit = reinterpret_cast<HWND>(SendMessage(LVM_EDITLABEL, WPARAM(index)));
     return edit ? dynamic_cast<CEdit*>(CWnd::FromHandlePermanent(edit)) : nullptr;
+}
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
+    return dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(GetHeader()));
 }
 
 CEdit* CListCtrl::GetEditControl() const {

@@ -86,6 +86,7 @@ constexpr UINT LVM_INSERTCOLUMN = LVM_FIRST + 27;
 constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
 constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
 constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
 constexpr UINT LVM_GETVIEWRECT = LVM_FIRST + 34;
 constexpr UINT LVM_GETTEXTCOLOR = LVM_FIRST + 35;
 constexpr UINT LVM_SETTEXTCOLOR = LVM_FIRST + 36;
@@ -286,6 +287,7 @@ using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
 class CEdit;
+class CHeaderCtrl;
 
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -345,6 +347,10 @@ public:
     BOOL Arrange(UINT code) { return BOOL(SendMessage(LVM_ARRANGE, WPARAM(code))); }
     CEdit* EditLabel(int index);
     CEdit* GetEditControl() const;
+    // The header child of the report view (control id 0): its window, to subclass it, and the
+    // header object bound to it (null until a CHeaderCtrl subclasses it).
+    HWND GetHeader() const { return reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER)); }
+    CHeaderCtrl* GetHeaderCtrl() const;
     BOOL GetColumn(int index, LVCOLUMN* column) const {
         return BOOL(SendMessage(LVM_GETCOLUMN, WPARAM(index), LPARAM(column)));
     }

@@ -462,6 +462,7 @@ bool ColumnMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM 
             // The first column is always left-aligned.
             if (at == 0) c.format = LVCFMT_LEFT;
             s->columns.insert(s->columns.begin() + at, std::move(c));
+            HeaderInsertColumn(hwnd, s, at);
             ItemsChanged(hwnd, s);
             *result = at;
             return true;
@@ -469,6 +470,7 @@ bool ColumnMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM 
         case LVM_DELETECOLUMN:
             if (valid) {
                 s->columns.erase(s->columns.begin() + index);
+                HeaderDeleteColumn(hwnd, s, index);
                 ItemsChanged(hwnd, s);
             }
             *result = valid;
@@ -498,6 +500,7 @@ bool ColumnMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM 
             if ((in->mask & LVCF_FMT) && index > 0) c.format = in->fmt & LVCFMT_JUSTIFYMASK;
             if (in->mask & LVCF_WIDTH) c.width = std::max(0, in->cx);
             if (in->mask & LVCF_SUBITEM) c.subItem = in->iSubItem;
+            HeaderSetColumn(hwnd, s, index);
             ItemsChanged(hwnd, s);
             *result = TRUE;
             return true;
@@ -515,6 +518,7 @@ bool ColumnMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM 
                 width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER
                     ? ColumnAutoWidth(hwnd, s, index, width == LVSCW_AUTOSIZE_USEHEADER)
                     : std::max(0, width);
+            HeaderSetColumn(hwnd, s, index);
             ItemsChanged(hwnd, s);
             *result = TRUE;
             return true;
@@ -537,12 +541,24 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!s) return ::DefWindowProc(hwnd, message, wParam, lParam);
     LRESULT result = 0;
     switch (message) {
+        case WM_CREATE:
+            EnsureHeader(hwnd, s);
+            break;
         case WM_ERASEBKGND:
             EraseBackground(hwnd, s, reinterpret_cast<HDC>(wParam));
             return 1;
         case WM_SETFONT:
             s->measure.reset();
+            HeaderSetFont(hwnd, s, wParam);
             break;
+        case WM_NOTIFY: {
+            auto* nm = reinterpret_cast<NMHEADER*>(lParam);
+            if (nm && nm->hdr.hwndFrom && nm->hdr.hwndFrom == s->header)
+                return HeaderNotification(hwnd, s, nm);
+            return 0;
+        }
+        case LVM_GETHEADER:
+            return reinterpret_cast<LRESULT>(EnsureHeader(hwnd, s));
         case WM_DESTROY:
             // The edit is still there to be told apart from the parent's answer.
             if (s->edit) EndLabelEdit(hwnd, s, false);

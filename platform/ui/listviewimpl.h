@@ -63,9 +63,12 @@ struct ListState : ControlState {
     POINT pressPoint{0, 0};
     bool pressOnSelectedFocus = false;
     bool clickPending = false;
-    int sizingColumn = -1;
-    int sizingStart = 0;
-    int sizingWidth = 0;
+    // The header child of the report view (control id 0) and its height; the columns above
+    // mirror its items. While the list changes the header's items itself, the header's
+    // notifications of those changes are not passed on to the parent.
+    HWND header = nullptr;
+    int headerHeight = 0;
+    bool settingHeader = false;
     // Label editing.
     HWND edit = nullptr;
     int editItem = -1;
@@ -115,10 +118,9 @@ bool ItemRect(HWND hwnd, ListState* s, int index, int code, RECT* rect);
 bool SubItemRect(HWND hwnd, ListState* s, int index, int subItem, RECT* rect);
 // The item at client point `p` and what of it lies there (LVHT_*); -1 for none.
 int HitTest(HWND hwnd, ListState* s, POINT p, UINT* flags, int* subItem = nullptr);
-// The column whose right edge lies within a few pixels of `x` on the header; -1 for none.
-int HeaderDivider(HWND hwnd, ListState* s, POINT p);
-// The column of the header at `p`; -1 for none.
-int HeaderColumn(HWND hwnd, ListState* s, POINT p);
+// Shows the header in the report view (unless LVS_NOCOLUMNHEADER) across the top of the client
+// area, moved left by the horizontal scroll position, and hides it in the other views.
+void LayoutHeader(HWND hwnd, ListState* s);
 // Where an item's cell starts (icon view) or its row (report view), in client coordinates.
 POINT ItemPosition(HWND hwnd, ListState* s, int index);
 // The whole view's extent (all items) in client coordinates.
@@ -133,6 +135,20 @@ void InvalidateItem(HWND hwnd, ListState* s, int index);
 void Paint(HWND hwnd, ListState* s);
 void EraseBackground(HWND hwnd, ListState* s, HDC dc);
 int ColumnAutoWidth(HWND hwnd, ListState* s, int column, bool useHeader);
+
+// ---- listviewheader.cpp -------------------------------------------------------------------
+// Makes the header child once (at WM_CREATE, or when first asked for).
+HWND EnsureHeader(HWND hwnd, ListState* s);
+// Mirrors column `index` (inserted, changed or deleted) into the header's items.
+void HeaderInsertColumn(HWND hwnd, ListState* s, int index);
+void HeaderSetColumn(HWND hwnd, ListState* s, int index);
+void HeaderDeleteColumn(HWND hwnd, ListState* s, int index);
+// WM_SETFONT: the header takes the list's font and its height follows.
+void HeaderSetFont(HWND hwnd, ListState* s, WPARAM font);
+// WM_NOTIFY from the header: the parent sees every header notification first (and may refuse
+// a change or a drag); then the list follows a width change, turns a click into
+// LVN_COLUMNCLICK and fits a column to its contents on a divider's double click.
+LRESULT HeaderNotification(HWND hwnd, ListState* s, NMHEADER* nm);
 
 // ---- listviewinput.cpp ---------------------------------------------------------------------
 bool InputMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM lParam,

@@ -1,6 +1,6 @@
 // The list view's keyboard and mouse: moving the focus and the selection, type-ahead, clicks
-// and drags with their notifications, the header's column clicks and divider drags, and
-// label editing in an edit control over the label.
+// and drags with their notifications, and label editing in an edit control over the label.
+// The header's clicks and divider drags belong to the header child (listviewheader.cpp).
 #include <QtCore/QString>
 
 #include <algorithm>
@@ -190,24 +190,6 @@ void ButtonDown(HWND hwnd, ListState* s, POINT p, bool right) {
     if (!::IsWindow(hwnd)) return;
     if (s->edit) EndLabelEdit(hwnd, s, true);
     ::KillTimer(hwnd, kEditTimer);
-    if (!right) {
-        if (const int divider = HeaderDivider(hwnd, s, p); divider >= 0) {
-            s->sizingColumn = divider;
-            s->sizingStart = p.x;
-            s->sizingWidth = s->columns[std::size_t(divider)].width;
-            ::SetCapture(hwnd);
-            return;
-        }
-        if (const int column = HeaderColumn(hwnd, s, p); column >= 0) {
-            if (!(ListStyle(hwnd) & LVS_NOSORTHEADER)) {
-                NMLISTVIEW nm{};
-                nm.iItem = -1;
-                nm.iSubItem = column;
-                NotifyList(hwnd, LVN_COLUMNCLICK, &nm.hdr);
-            }
-            return;
-        }
-    }
     UINT flags = 0;
     const int index = HitTest(hwnd, s, p, &flags);
     const bool ctrl = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT);
@@ -239,15 +221,6 @@ void ButtonDown(HWND hwnd, ListState* s, POINT p, bool right) {
 }
 
 void MouseMove(HWND hwnd, ListState* s, POINT p, bool right) {
-    if (s->sizingColumn >= 0) {
-        if (s->sizingColumn < int(s->columns.size())) {
-            s->columns[std::size_t(s->sizingColumn)].width =
-                std::max(0, s->sizingWidth + int(p.x - s->sizingStart));
-            UpdateScrollBars(hwnd, s);
-            ::InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return;
-    }
     if (s->pressed < 0) return;
     const int grip = ::GetSystemMetrics(SM_CXDRAG);
     if (std::abs(p.x - s->pressPoint.x) <= grip && std::abs(p.y - s->pressPoint.y) <= grip) return;
@@ -264,11 +237,6 @@ void MouseMove(HWND hwnd, ListState* s, POINT p, bool right) {
 }
 
 void ButtonUp(HWND hwnd, ListState* s, POINT p, bool right) {
-    if (s->sizingColumn >= 0) {
-        s->sizingColumn = -1;
-        ::ReleaseCapture();
-        return;
-    }
     const int pressed = s->pressed;
     s->pressed = -1;
     if (::GetCapture() == hwnd) ::ReleaseCapture();
@@ -280,7 +248,7 @@ void ButtonUp(HWND hwnd, ListState* s, POINT p, bool right) {
         ::SetTimer(hwnd, kEditTimer, kEditDelayMs, nullptr);
     s->pressOnSelectedFocus = false;
     // A click is a press and a release in the list; not the release after a double click, a
-    // drag or a header click.
+    // drag.
     if (std::exchange(s->clickPending, false)) TellClick(hwnd, s, right ? NM_RCLICK : NM_CLICK, p);
 }
 
@@ -400,18 +368,11 @@ bool InputMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM l
         case WM_RBUTTONDBLCLK: {
             ::KillTimer(hwnd, kEditTimer);
             const POINT p = PointOf(lParam);
-            if (message == WM_LBUTTONDBLCLK && HeaderDivider(hwnd, s, p) >= 0) {
-                // A double click on a divider fits the column to its contents.
-                const int column = HeaderDivider(hwnd, s, p);
-                ::SendMessage(hwnd, LVM_SETCOLUMNWIDTH, WPARAM(column), LVSCW_AUTOSIZE);
-                return true;
-            }
             TellClick(hwnd, s, message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RDBLCLK, p);
             return true;
         }
         case WM_CAPTURECHANGED:
             s->pressed = -1;
-            s->sizingColumn = -1;
             return true;
         case WM_TIMER:
             if (wParam != kEditTimer) return false;

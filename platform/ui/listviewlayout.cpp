@@ -13,12 +13,16 @@ namespace {
 constexpr int kIconTop = 2;      // the icon view's first row starts this far down
 constexpr int kLabelPad = 3;     // text inside a label's rectangle, left and right
 constexpr int kColumnPad = 6;    // text inside a report column, left and right
-constexpr int kDividerGrip = 3;  // a header divider takes the pointer this far either side
 
 RECT ClientRect(HWND hwnd) {
     RECT r{0, 0, 0, 0};
     ::GetClientRect(hwnd, &r);
     return r;
+}
+
+// The line WS_BORDER draws round the client area, which the header stands inside.
+int BorderInset(HWND hwnd) {
+    return (ListStyle(hwnd) & WS_BORDER) ? 1 : 0;
 }
 
 bool HasHeader(HWND hwnd) {
@@ -128,7 +132,7 @@ ListMetrics Metrics(HWND hwnd, ListState* s) {
     m.spacingY = m.iconCy + 4 + m.lineHeight + 16;
     m.columns = std::max(1, int(client.right) / m.spacingX);
     if (s->smallImages) ImageList_GetIconSize(s->smallImages, &m.smallCx, &m.smallCy);
-    m.headerHeight = HasHeader(hwnd) ? m.lineHeight + 8 : 0;
+    m.headerHeight = HasHeader(hwnd) ? BorderInset(hwnd) + s->headerHeight : 0;
     m.rowHeight = std::max(m.lineHeight + 3, m.smallCy + 2);
     m.perPage = IsIconView(hwnd) ? std::max(1, int(client.bottom) / m.spacingY)
                                  : std::max(0, (int(client.bottom) - m.headerHeight) / m.rowHeight);
@@ -247,28 +251,25 @@ int HitTest(HWND hwnd, ListState* s, POINT p, UINT* flags, int* subItem) {
     return found;
 }
 
-int HeaderDivider(HWND hwnd, ListState* s, POINT p) {
-    const ListMetrics m = Metrics(hwnd, s);
-    if (!m.headerHeight || p.y < 0 || p.y >= m.headerHeight) return -1;
-    int found = -1;
-    int right = ColumnLeft(hwnd, s, 0);
-    for (int c = 0; c < ColumnCount(hwnd, s); ++c) {
-        right += ColumnWidth(hwnd, s, c);
-        if (std::abs(p.x - right) <= kDividerGrip) found = c;
+void LayoutHeader(HWND hwnd, ListState* s) {
+    if (!s->header || !::IsWindow(s->header)) return;
+    const bool show = HasHeader(hwnd);
+    const bool shown = ::GetWindowLongPtr(s->header, GWL_STYLE) & WS_VISIBLE;
+    if (!show) {
+        if (shown) ::ShowWindow(s->header, SW_HIDE);
+        return;
     }
-    return found;
-}
-
-int HeaderColumn(HWND hwnd, ListState* s, POINT p) {
-    const ListMetrics m = Metrics(hwnd, s);
-    if (!m.headerHeight || p.y < 0 || p.y >= m.headerHeight) return -1;
-    int left = ColumnLeft(hwnd, s, 0);
-    for (int c = 0; c < ColumnCount(hwnd, s); ++c) {
-        const int right = left + ColumnWidth(hwnd, s, c);
-        if (p.x >= left && p.x < right) return c;
-        left = right;
-    }
-    return -1;
+    // The header scrolls sideways with the columns and reaches the client area's right edge,
+    // inside the line that WS_BORDER draws round the client area.
+    const RECT client = ClientRect(hwnd);
+    const int inset = BorderInset(hwnd);
+    const RECT wanted{inset - s->scrollX, inset, client.right - inset, inset + s->headerHeight};
+    RECT now;
+    ::GetWindowRect(s->header, &now);
+    ::MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&now), 2);
+    if (shown && ::EqualRect(&now, &wanted)) return;
+    ::SetWindowPos(s->header, nullptr, wanted.left, wanted.top, wanted.right - wanted.left,
+                   wanted.bottom - wanted.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 POINT ItemPosition(HWND hwnd, ListState* s, int index) {
@@ -311,6 +312,7 @@ void UpdateScrollBars(HWND hwnd, ListState* s) {
         if (after.right == before.right && after.bottom == before.bottom) break;
     }
     s->updatingBars = false;
+    LayoutHeader(hwnd, s);
 }
 
 bool ScrollBy(HWND hwnd, ListState* s, int dx, int dy) {
@@ -531,24 +533,6 @@ struct Painter {
         }
     }
 
-    void Header() {
-        const RECT band{client.left, 0, client.right, m.headerHeight};
-        Fill(dc, band, ::GetSysColor(COLOR_BTNFACE));
-        const COLORREF edge = ::GetSysColor(COLOR_BTNSHADOW);
-        Fill(dc, RECT{band.left, band.bottom - 1, band.right, band.bottom}, edge);
-        int left = ColumnLeft(hwnd, s, 0);
-        ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-        for (const LvColumn& c : s->columns) {
-            RECT r{left + kColumnPad, 0, left + c.width - kColumnPad, m.headerHeight - 1};
-            const UINT align = c.format == LVCFMT_RIGHT ? DT_RIGHT : c.format == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-            ::DrawText(dc, c.text.c_str(), int(c.text.size()), &r,
-                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
-            left += c.width;
-            Fill(dc, RECT{left - 1, 3, left, m.headerHeight - 4}, edge);
-        }
-    }
-
     // The items whose cells may meet `area`, in drawing order.
     std::vector<int> ItemsIn(const RECT& area) {
         std::vector<int> out;
@@ -578,6 +562,8 @@ struct Painter {
 }  // namespace
 
 void Paint(HWND hwnd, ListState* s) {
+    // A change of view by a new style shows or hides the header here at the latest.
+    LayoutHeader(hwnd, s);
     RECT area{0, 0, 0, 0};
     ::GetUpdateRect(hwnd, &area, FALSE);
     ControlPaint paint(hwnd, s);
@@ -615,7 +601,6 @@ void Paint(HWND hwnd, ListState* s) {
             if (itemWants & CDRF_NOTIFYPOSTPAINT) p.Tell(one, CDDS_ITEMPOSTPAINT, bounds);
         }
     }
-    if (p.m.headerHeight) p.Header();
     if (ListStyle(hwnd) & WS_BORDER) FrameClient(p.dc, p.client);
     if (p.wants & CDRF_NOTIFYPOSTPAINT) p.Tell(cd, CDDS_POSTPAINT, p.client);
 }

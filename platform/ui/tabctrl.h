@@ -8,7 +8,10 @@
 // (WM_DRAWITEM, ODT_TAB) or, when it leaves that, the control's own object does (DrawItem).
 #pragma once
 
+#include <cstddef>
+
 #include "platform/ui/ctrldefs.h"
+#include "platform/ui/imagelist.h"
 #include "platform/ui/wnd.h"
 
 class CTabCtrl : public CWnd {
@@ -60,6 +63,9 @@ public:
     HIMAGELIST SetImageList(HIMAGELIST images) {
         return reinterpret_cast<HIMAGELIST>(SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images)));
     }
+    // Answers the previous list. The class library hands out a wrapper of it; here its handle.
+    HIMAGELIST SetImageList(CImageList* images) { return SetImageList(images ? images->m_hImageList : nullptr); }
+    HIMAGELIST SetImageList(std::nullptr_t) { return SetImageList(HIMAGELIST(nullptr)); }
     HIMAGELIST GetImageList() const { return reinterpret_cast<HIMAGELIST>(SendMessage(TCM_GETIMAGELIST)); }
 
     // Draws the inside of an owner-drawn tab for a parent that does not.

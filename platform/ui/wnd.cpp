@@ -248,14 +248,33 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
     return OnCmdMsg(id, int(code == 1 ? CN_COMMAND : code), nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (!header) return FALSE;
+    // The control that sent it may take it first (ON_NOTIFY_REFLECT); then this window's map.
+    CWnd* control = header->hwndFrom ? FromHandlePermanent(header->hwndFrom) : nullptr;
+    if (control && control != this && control->OnChildNotify(WM_NOTIFY, wParam, lParam, result))
+        return TRUE;
     kovanta::ui::HandlerCall outer;
     outer.extra = header;
     outer.notifyResult = result;
     return OnCmdMsg(UINT(header->idFrom), int(MAKELONG(WORD(header->code), WORD(WM_NOTIFY))),
                     &outer, nullptr);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    return ReflectChildNotify(message, wParam, lParam, result);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (message != WM_NOTIFY) return FALSE;
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header) return FALSE;
+    kovanta::ui::HandlerCall outer;
+    outer.extra = header;
+    outer.notifyResult = result;
+    return OnCmdMsg(0, int(MAKELONG(WORD(header->code), WORD(WM_NOTIFY_REFLECTED))), &outer,
+                    nullptr);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) {

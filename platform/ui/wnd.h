@@ -76,6 +76,10 @@ public:
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A notification this window sent to its parent, offered back to it before the parent's
+    // own map (WM_NOTIFY only); TRUE when it took it and the parent is to leave it.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL PreTranslateMessage(MSG* msg);
     // Offers the message to PreTranslateMessage of its window and each parent up to `stop`.
     static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);

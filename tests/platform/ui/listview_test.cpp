@@ -385,7 +385,7 @@ TEST(ListView, ClicksSelectAndTellTheParent) {
              DragFromTo(f.hwnd(), p, POINT{p.x + 30, p.y + 40});
          },
          {2}, {"LVN_BEGINDRAG 2"}},
-        {"a click on a column's header", [](ListFixture& f) { ClickAt(f.hwnd(), 150, 5); }, {1},
+        {"a click on a column's header", [](ListFixture& f) { ClickAt(f.list.GetHeader(), 150, 5); }, {1},
          {"LVN_COLUMNCLICK column 1"}},
     };
     for (const Case& c : cases) {
@@ -406,7 +406,7 @@ TEST(ListView, ClicksSelectAndTellTheParent) {
 
 TEST(ListView, DraggingAHeaderDividerSizesTheColumn) {
     ListFixture f(LVS_REPORT, 3);
-    DragFromTo(f.hwnd(), POINT{120, 8}, POINT{170, 8});
+    DragFromTo(f.list.GetHeader(), POINT{120, 8}, POINT{170, 8});
     EXPECT_EQ(f.list.GetColumnWidth(0), 170);
     EXPECT_EQ(f.list.GetColumnWidth(1), 80);
     // The columns follow: column 1 now starts at 170.

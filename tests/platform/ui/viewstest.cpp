@@ -6,6 +6,7 @@
 #include <QtWidgets/QWidget>
 
 #include "platform/core/strformat.h"
+#include "platform/ui/header.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/treectrl.h"
 #include "tests/support/pump.h"
@@ -41,7 +42,10 @@ std::string CodeName(UINT code) {
         {TVN_ITEMEXPANDED, "TVN_ITEMEXPANDED"}, {TVN_BEGINDRAG, "TVN_BEGINDRAG"},
         {TVN_BEGINRDRAG, "TVN_BEGINRDRAG"}, {TVN_DELETEITEM, "TVN_DELETEITEM"},
         {TVN_BEGINLABELEDIT, "TVN_BEGINLABELEDIT"}, {TVN_ENDLABELEDIT, "TVN_ENDLABELEDIT"},
-        {TVN_KEYDOWN, "TVN_KEYDOWN"},
+        {TVN_KEYDOWN, "TVN_KEYDOWN"}, {HDN_ITEMCHANGING, "HDN_ITEMCHANGING"},
+        {HDN_ITEMCHANGED, "HDN_ITEMCHANGED"}, {HDN_ITEMCLICK, "HDN_ITEMCLICK"},
+        {HDN_DIVIDERDBLCLICK, "HDN_DIVIDERDBLCLICK"}, {HDN_BEGINTRACK, "HDN_BEGINTRACK"},
+        {HDN_ENDTRACK, "HDN_ENDTRACK"}, {HDN_TRACK, "HDN_TRACK"},
     };
     for (const Name& n : names)
         if (n.code == code) return n.name;
@@ -54,6 +58,8 @@ std::string Detail(const NMHDR* header) {
     if (code == LVN_ITEMCHANGING || code == LVN_ITEMCHANGED || code == LVN_INSERTITEM ||
         code == LVN_DELETEITEM || code == LVN_BEGINDRAG)
         return StrFormat(" %d", reinterpret_cast<const NMLISTVIEW*>(header)->iItem);
+    if (code <= HDN_ITEMCHANGING && code >= HDN_TRACK)
+        return StrFormat(" %d", reinterpret_cast<const NMHEADER*>(header)->iItem);
     if (code == LVN_COLUMNCLICK)
         return StrFormat(" column %d", reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
     if (code == LVN_KEYDOWN)
