@@ -3,6 +3,7 @@
 #include "data/ids/kovanta.h"
 #include "platform/gdi/crect.h"
 #include "platform/gdi/dc.h"
+#include "platform/res/resdefs.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "uikit/base/fontcustom.h"
@@ -130,6 +131,11 @@ CSkinTabCtrl::~CSkinTabCtrl() {
 
 int CSkinTabCtrl::OnCreate(LPCREATESTRUCT) {
     if (Default() == -1) return -1;
+    // The items are as large as the drawn tabs, so that the captions placed by the item's size
+    // fit them whatever the items' own texts.
+    ModifyStyle(0, TCS_FIXEDWIDTH);
+    const RECT& tab = m_style.tabs[0];
+    SetItemSize(SIZE{tab.right - tab.left + 1, m_nHeaderHeight});
     m_reflector.Attach(this);
     return 0;
 }

@@ -124,7 +124,9 @@ BOOL CSpinCustom::CreateControls() {
         arrow->SetAutoRepeat(TRUE);
         arrow->SetMessage(WM_SPINBTN_CLICK);
     }
+    // Shown from now on; the frame is painted with the first update.
     ModifyStyle(0, WS_VISIBLE);
+    Invalidate();
     m_bCreated = TRUE;
     return TRUE;
 }

@@ -3,12 +3,15 @@
 // Up and Down keys of its edit pressing the arrows.
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+
 #include <chrono>
 #include <vector>
 
 #include "platform/res/resdefs.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/pump.h"
+#include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/programkind.h"
 #include "uikit/buttoncustomexspin.h"
@@ -135,6 +138,17 @@ TEST_F(SpinCustomTest, ChildrenAndTheirPlaces) {
     // The focus goes on to the edit.
     spin_.SetFocus();
     EXPECT_EQ(CWnd::GetFocus(), &spin_.GetEdit());
+}
+
+TEST_F(SpinCustomTest, PaintsAFrameAroundWhite) {
+    const QImage image = kovanta::test::ShownImageAfterPainting(spin_.m_hWnd);
+    ASSERT_FALSE(image.isNull());
+    const int s = image.width() / 60;
+    const QRgb frame = kovanta::test::RgbOf(CSpinCustom::kFrameColor);
+    EXPECT_EQ(kovanta::test::PixelAt(image, 0, 10 * s), frame);
+    EXPECT_EQ(kovanta::test::PixelAt(image, 30 * s, 21 * s), frame);
+    EXPECT_EQ(kovanta::test::PixelAt(image, 59 * s, 10 * s), frame);
+    EXPECT_EQ(kovanta::test::PixelAt(image, 1 * s, 10 * s), 0xFFFFFFu);
 }
 
 TEST_F(SpinCustomTest, TypedNumbersAreToldASecondLaterAndTheProgramsTextNever) {

@@ -273,7 +273,7 @@ QImage TabStrips() {
             auto* page = sheet.Keep(std::make_unique<CEditCustom2>());
             page->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, RECT{0, 0, 120, 24}, strip, 0);
             page->SetWindowText(i == 0 ? "first page" : "second page");
-            strip->AddTab(page, "", i);
+            strip->AddTab(page, i == 0 ? "first" : "second", i);
         }
         strip->SelectTab(row.selected);
         if (row.disabled) strip->SetTabFlag(1, FALSE);
