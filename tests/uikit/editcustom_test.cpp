@@ -14,6 +14,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
+#include "tests/uikit/qtinput.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/advedit.h"
 #include "uikit/base/programkind.h"
@@ -138,12 +139,24 @@ TEST_F(AdvEditTest, APasteThatIsNotANumberIsRefused) {
         edit_.SendMessage(WM_PASTE);
         EXPECT_EQ(Text(), c.expected);
     }
-    // Ctrl+V comes the same way.
+    // Ctrl+V and Shift+Insert come the same way.
     Apply({});
-    edit_.SetWindowText("");
-    QGuiApplication::clipboard()->setText(QStringLiteral("x1"));
-    edit_.SendMessage(WM_CHAR, 0x16, 1);
-    EXPECT_EQ(Text(), "");
+    const struct {
+        int key;
+        Qt::KeyboardModifier modifier;
+        const char* text;  // what the key types
+    } keys[] = {{Qt::Key_V, Qt::ControlModifier, "\x16"}, {Qt::Key_Insert, Qt::ShiftModifier, nullptr}};
+    edit_.SetFocus();
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        edit_.SetWindowText("");
+        QGuiApplication::clipboard()->setText(QStringLiteral("x1"));
+        kovanta::test::QtKey(edit_.m_hWnd, k.key, k.modifier, k.text);
+        EXPECT_EQ(Text(), "");
+        QGuiApplication::clipboard()->setText(QStringLiteral("17"));
+        kovanta::test::QtKey(edit_.m_hWnd, k.key, k.modifier, k.text);
+        EXPECT_EQ(Text(), "17");
+    }
 }
 
 // Pictavo's build of the edit: its own filter, and clicks, the cursor and leaving the field as

@@ -6,6 +6,7 @@
 
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
+#include "tests/uikit/qtinput.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/headerctrlcustom.h"
 
@@ -110,10 +111,19 @@ TEST_F(HeaderTest, TheSortColumnsTitleIsDrawnLeft) {
 
 TEST_F(HeaderTest, AButtonReleaseRaisesTheFlag) {
     EXPECT_FALSE(header_.m_bButtonReleased);
-    header_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 10));
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonPress, POINT{50, 10});
     EXPECT_FALSE(header_.m_bButtonReleased);
-    header_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 10));
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonRelease, POINT{50, 10});
     EXPECT_TRUE(header_.m_bButtonReleased);
+    // A resize with the mouse: the divider dragged, then released.
+    header_.m_bButtonReleased = FALSE;
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonPress, POINT{119, 10});
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseMove, POINT{150, 10});
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonRelease, POINT{150, 10});
+    EXPECT_TRUE(header_.m_bButtonReleased);
+    RECT first{};
+    header_.GetItemRect(0, &first);
+    EXPECT_GT(first.right, 120);
 }
 
 TEST(HeaderSortMarkBeforeTheWindow, IsStoredForThePaint) {

@@ -11,6 +11,7 @@
 #include "platform/res/resdefs.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
+#include "tests/uikit/qtinput.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/skintabctrl.h"
@@ -76,10 +77,7 @@ protected:
         strip_.AddTab(&page0_, "Help", 0);
         strip_.AddTab(&page1_, "Info", 1);
     }
-    void Click(int x, int y) {
-        strip_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        strip_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    }
+    void Click(int x, int y) { kovanta::test::QtClick(strip_.m_hWnd, POINT{x, y}); }
     void ExpectShown(int tab) {
         EXPECT_EQ(strip_.GetCurSel(), tab);
         EXPECT_EQ(page0_.IsWindowVisible() != FALSE, tab == 0);

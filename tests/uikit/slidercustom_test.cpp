@@ -11,6 +11,7 @@
 #include "platform/ui/winapi.h"
 #include "tests/support/pump.h"
 #include "tests/support/render.h"
+#include "tests/uikit/qtinput.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/slidercustom.h"
 
@@ -131,6 +132,20 @@ TEST_F(SliderTest, PressDragAndReleaseTellTheParentWithTheSlidersWindow) {
     }
     // (int)(120 * 99 / 192) + 1, no rounding while dragging
     EXPECT_EQ(slider_.GetPos(), 62);
+}
+
+TEST_F(SliderTest, TheMouseThroughTheWindowSystem) {
+    using kovanta::test::QtMouse;
+    QtMouse(slider_.m_hWnd, QEvent::MouseButtonPress, POINT{96, 12});
+    QtMouse(slider_.m_hWnd, QEvent::MouseMove, POINT{30, 12});
+    QtMouse(slider_.m_hWnd, QEvent::MouseButtonRelease, POINT{30, 12});
+    const auto scrolls = Scrolls();
+    ASSERT_EQ(scrolls.size(), 3u);
+    EXPECT_EQ(scrolls[0].wParam, MAKEWPARAM(SB_THUMBPOSITION, 51));
+    EXPECT_EQ(scrolls[1].wParam, MAKEWPARAM(SB_THUMBTRACK, 16));  // (int)(30 * 99 / 192) + 1
+    EXPECT_EQ(scrolls[2].wParam, MAKEWPARAM(SB_ENDSCROLL, 16));
+    for (const auto& s : scrolls) EXPECT_EQ(reinterpret_cast<HWND>(s.lParam), slider_.m_hWnd);
+    EXPECT_FALSE(slider_.IsDragging());
 }
 
 TEST_F(SliderTest, AMoveWithoutAPressOrAReleaseAloneTellsOnlyTheEnd) {

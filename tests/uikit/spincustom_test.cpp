@@ -12,6 +12,7 @@
 #include "platform/ui/winapi.h"
 #include "tests/support/pump.h"
 #include "tests/support/render.h"
+#include "tests/uikit/qtinput.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/programkind.h"
 #include "uikit/buttoncustomexspin.h"
@@ -166,6 +167,23 @@ TEST_F(SpinCustomTest, TypedNumbersAreToldASecondLaterAndTheProgramsTextNever) {
     EXPECT_TRUE(kovanta::test::PumpUntil([&] { return Count(WM_SPIN_CHANGED) > 0; },
                                          std::chrono::milliseconds(3000)));
     EXPECT_EQ(Count(WM_SPIN_CHANGED), 1);
+}
+
+TEST_F(SpinCustomTest, TypingAndClickingThroughTheWindowSystem) {
+    spin_.SetText("");
+    spin_.GetEdit().SetFocus();
+    kovanta::test::QtType(spin_.GetEdit().m_hWnd, "4a2");
+    CString text;
+    spin_.GetText(text);
+    EXPECT_EQ(text, CString("42"));
+    EXPECT_TRUE(kovanta::test::PumpUntil([&] { return Count(WM_SPIN_CHANGED) > 0; },
+                                         std::chrono::milliseconds(3000)));
+    // A short click on an arrow tells once, at the release.
+    kovanta::test::QtMouse(spin_.GetDownButton()->m_hWnd, QEvent::MouseButtonPress, POINT{7, 3});
+    EXPECT_EQ(Count(WM_SPIN_DOWN), 0);
+    kovanta::test::QtMouse(spin_.GetDownButton()->m_hWnd, QEvent::MouseButtonRelease, POINT{7, 3});
+    EXPECT_EQ(Count(WM_SPIN_DOWN), 1);
+    EXPECT_EQ(Count(WM_SPIN_UP), 0);
 }
 
 TEST_F(SpinCustomTest, ArrowsAndTheKitsCommandsTellUpAndDown) {
