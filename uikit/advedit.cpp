@@ -5,8 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
 #include "platform/gdi/dc.h"
+#include "platform/res/resdefs.h"
 #include "uikit/base/fontcustom.h"
+#include "uikit/base/programkind.h"
+#include "uikit/buttoncustomexspin.h"
+#include "uikit/numberfilter.h"
+#include "uikit/spincustom.h"
 
 IMPLEMENT_DYNAMIC(CAdvEdit, CEdit)
 
@@ -19,6 +27,9 @@ ON_WM_KILLFOCUS()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_WM_SETCURSOR()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_MESSAGE(WM_PASTE, OnPaste)
 END_MESSAGE_MAP()
 
 namespace {
@@ -27,11 +38,18 @@ namespace {
 constexpr LONG kFontHeight = 16;
 constexpr LONG kFontWeight = 600;
 
+bool IsPictavo() {
+    return GetProgramKind() == ProgramKind::Pictavo;
+}
+
+// A key-down flag: the key was down already (auto-repeat).
+constexpr UINT kKeyRepeatFlag = 0x4000;
+
 }  // namespace
 
 CAdvEdit::CAdvEdit()
     : m_reflector([this](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-          if (message == WM_COMMAND) return FALSE;
+          if (message == WM_COMMAND || message == WM_NOTIFY) return FALSE;
           CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
           *result = reinterpret_cast<LRESULT>(CtlColor(dc, message - WM_CTLCOLORMSGBOX));
           return TRUE;
@@ -72,7 +90,18 @@ void CAdvEdit::OnContextMenu(CWnd*, POINT) {
 }
 
 void CAdvEdit::OnChar(UINT ch, UINT, UINT) {
-    if (!m_bNumbersOnly || ch < 32 || (ch >= '0' && ch <= '9')) {
+    if (!m_bNumbersOnly) {
+        Default();
+        return;
+    }
+    if (IsPictavo())
+        FilterPictavoChar(ch);
+    else
+        FilterKovantaChar(ch);
+}
+
+void CAdvEdit::FilterKovantaChar(UINT ch) {
+    if (ch < 32 || (ch >= '0' && ch <= '9')) {
         Default();
         return;
     }
@@ -87,9 +116,79 @@ void CAdvEdit::OnChar(UINT ch, UINT, UINT) {
     }
 }
 
+void CAdvEdit::FilterPictavoChar(UINT ch) {
+    int start = 0, end = 0;
+    GetSel(start, end);
+    const kovanta::NumberOptions options{m_bAllowMinus != FALSE, m_bAllowDecimalPoint != FALSE,
+                                         m_nMaxIntegerDigits, m_nMaxDecimalDigits};
+    const kovanta::CharVerdict verdict =
+        kovanta::FilterPictavoChar(GetWindowText(), start, end, ch, options);
+    if (!verdict.accept) return;
+    if (!verdict.text) {
+        Default();
+        return;
+    }
+    SetWindowText(verdict.text->c_str());
+    SetSel(verdict.caret, verdict.caret);
+}
+
+LRESULT CAdvEdit::OnPaste(WPARAM, LPARAM) {
+    // Kovanta's number field takes no text that is not a number: what it would hold after the
+    // paste must read as one.
+    if (m_bNumbersOnly && !IsPictavo()) {
+        std::string pasted = QGuiApplication::clipboard()->text().toStdString();
+        pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
+        int start = 0, end = 0;
+        GetSel(start, end);
+        std::string text = GetWindowText();
+        text.replace(std::size_t(start), std::size_t(end - start), pasted);
+        const kovanta::NumberOptions options{m_bAllowMinus != FALSE,
+                                             m_bAllowDecimalPoint != FALSE};
+        if (!kovanta::IsNumberText(text, options)) return 0;
+    }
+    return Default();
+}
+
+void CAdvEdit::OnLButtonDown(UINT, POINT) {
+    if (IsPictavo()) Default();
+}
+
+void CAdvEdit::OnRButtonUp(UINT, POINT) {
+    if (IsPictavo()) Default();
+}
+
+BOOL CAdvEdit::OnSetCursor(CWnd*, UINT, UINT) {
+    return IsPictavo() ? BOOL(Default()) : FALSE;
+}
+
+CButtonCustomExSpin* CAdvEdit::SpinArrow(UINT vk) const {
+    if (!IsPictavo() || (vk != VK_UP && vk != VK_DOWN)) return nullptr;
+    auto* spin = dynamic_cast<CSpinCustom*>(GetParent());
+    if (!spin) return nullptr;
+    return vk == VK_UP ? spin->GetUpButton() : spin->GetDownButton();
+}
+
+void CAdvEdit::OnKeyDown(UINT vk, UINT, UINT flags) {
+    CButtonCustomExSpin* arrow = SpinArrow(vk);
+    if (!arrow) {
+        Default();
+        return;
+    }
+    if (!(flags & kKeyRepeatFlag)) arrow->Press();
+}
+
+void CAdvEdit::OnKeyUp(UINT vk, UINT, UINT) {
+    CButtonCustomExSpin* arrow = SpinArrow(vk);
+    if (!arrow) {
+        Default();
+        return;
+    }
+    arrow->Release();
+}
+
 void CAdvEdit::OnKillFocus(CWnd*) {
     Default();
-    if (m_bNumbersOnly) SetWindowText(kovanta::NumberText(GetWindowText()).c_str());
+    if (m_bNumbersOnly && !IsPictavo()) SetWindowText(kovanta::NumberText(GetWindowText()).c_str());
 }
 
 namespace kovanta {

@@ -1,7 +1,12 @@
 // CAdvEdit: a single-line edit with its own text and background colours, its own bold font and
 // an optional numbers-only filter. The parent's WM_CTLCOLOR... messages for it come back to the
-// edit itself, so it keeps its colours in whatever window it sits in. A click does not put the
-// caret or the focus into it, and it never sets its own cursor.
+// edit itself, so it keeps its colours in whatever window it sits in.
+//
+// The two programs differ. In Kovanta a click does not put the caret or the focus into it, it
+// never sets its own cursor, a paste that is not a number is refused and leaving it makes the
+// text the number it starts with. In Pictavo it clicks, shows its cursor and keeps its text like
+// a plain edit; its filter also limits the integer and decimal digits and trims leading zeros,
+// and inside a spin box the Up and Down keys press the spin box's arrows.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +38,9 @@ public:
     BOOL m_bNumbersOnly = FALSE;
     BOOL m_bAllowMinus = TRUE;
     BOOL m_bAllowDecimalPoint = FALSE;
+    // Pictavo's limits of the digits in front of and behind the point; -1 is no limit.
+    int m_nMaxIntegerDigits = -1;
+    int m_nMaxDecimalDigits = -1;
 
     // The parent's colour message for this edit: the DC takes the edit's colours, and the answer
     // is a brush of the background colour.
@@ -43,14 +51,23 @@ public:
     void OnContextMenu(CWnd* wnd, POINT point);
     void OnChar(UINT ch, UINT repeat, UINT flags);
     void OnKillFocus(CWnd* newFocus);
-    void OnLButtonDown(UINT, POINT) {}
-    void OnRButtonUp(UINT, POINT) {}
-    BOOL OnSetCursor(CWnd*, UINT, UINT) { return FALSE; }
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnRButtonUp(UINT flags, POINT point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags);
+    void OnKeyUp(UINT vk, UINT repeat, UINT flags);
+    LRESULT OnPaste(WPARAM, LPARAM);
 
 protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The numbers-only filter of each program.
+    void FilterKovantaChar(UINT ch);
+    void FilterPictavoChar(UINT ch);
+    // The spin box's arrow for an Up or Down key when the edit sits in a spin box, else null.
+    class CButtonCustomExSpin* SpinArrow(UINT vk) const;
+
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = 0xFFFFFF;
     CBrush m_bkBrush;

@@ -1,6 +1,6 @@
 // Gives a control the messages its parent receives about it: the parent's colour messages
-// (WM_CTLCOLOR...) and its notifications (WM_COMMAND), so that a control keeps its own colours
-// and reacts to its own changes in whatever window it sits in. The control attaches once its
+// (WM_CTLCOLOR...) and its notifications (WM_COMMAND, WM_NOTIFY), so that a control keeps its
+// own colours and reacts to its own changes in whatever window it sits in. The control attaches once its
 // window exists and detaches before it goes.
 #pragma once
 

@@ -39,6 +39,7 @@ std::size_t CharactersEnd(const std::string& text, std::size_t from, int count) 
 
 CEditCustom2::CEditCustom2()
     : m_reflector([this](UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+          if (message == WM_NOTIFY) return FALSE;
           if (message == WM_COMMAND) {
               // The edit's own change is handled here; its other notifications are the
               // parent's.
@@ -125,14 +126,18 @@ void CEditCustom2::OnChar(UINT ch, UINT, UINT) {
         Default();
         return;
     }
+    // A sign and a point go in only where they keep the text a number: one point, and one sign
+    // in front. Anything else leaves the text as it is.
+    int start = 0, end = 0;
+    GetSel(start, end);
+    std::string rest = GetWindowText();
+    rest.erase(std::size_t(start), std::size_t(end - start));
     if (ch == '.' && Any(kStyleDecimalPoint)) {
-        Default();
+        if (rest.find('.') == std::string::npos) Default();
         return;
     }
-    // A sign replaces the whole text: the field then holds the sign alone.
     if (ch == '-' && Any(kStyleMinusSign)) {
-        SetSel(0, 65535);
-        ReplaceSel("-", FALSE);
+        if (start == 0 && (rest.empty() || rest[0] != '-')) Default();
     }
 }
 

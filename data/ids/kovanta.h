@@ -141,6 +141,10 @@
 #define IDS_CHANGE_THUMBNAIL_VIEW 61405
 #define IDS_CHANGE_ALBUM_VIEW 61406
 #define IDS_HELP 61407
+// The captions of the skinned tab strips ("Help" is the first).
+#define IDS_TAB_INFO 61408
+#define IDS_TAB_PROPERTY 61409
+#define IDS_TAB_METADATA 61410
 #define IDS_NO_ERROR 61413
 #define IDS_NAME_NOT_FOUND 61414
 #define IDS_WRONG_OPERATION 61415

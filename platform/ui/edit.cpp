@@ -575,7 +575,7 @@ void Key(HWND hwnd, EditState* s, UINT vk) {
             return;
         case VK_INSERT:
             if (control) Copy(hwnd, s);
-            if (shift) Paste(hwnd, s);
+            if (shift) ::SendMessage(hwnd, WM_PASTE, 0, 0);
             return;
         default:
             return;
@@ -686,7 +686,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             } else if (ch == 0x03) {
                 Copy(hwnd, s);
             } else if (ch == 0x16) {
-                Paste(hwnd, s);
+                // Through the message, so that a window that filters pastes sees the key's too.
+                ::SendMessage(hwnd, WM_PASTE, 0, 0);
             } else if (ch == 0x18) {
                 ::SendMessage(hwnd, WM_CUT, 0, 0);
             } else if (ch == 0x1A) {

@@ -46,10 +46,12 @@ TEST_F(EditCustom2Test, TypedCharactersFollowTheStyleWord) {
     } cases[] = {
         {"no filter at first", 0xC005, "", "a-.x", "a-.x"},
         {"letters dropped", 0xC005 | 0xC002, "", "12a3", "123"},
-        {"every point taken", 0xC005 | 0xC002, "", "1.2.3", "1.2.3"},
-        {"a sign leaves the sign alone", 0xC005 | 0xC002, "123", "-", "-"},
+        // One point only, and a sign only in front: the text stays a number.
+        {"a second point refused", 0xC005 | 0xC002, "", "1.2.3", "1.23"},
+        {"a sign behind the digits refused", 0xC005 | 0xC002, "123", "-", "123"},
+        {"a second sign refused", 0xC005 | 0xC002, "-", "-5", "-5"},
         // The marker alone switches the sign and the point on.
-        {"the marker's sign", 0xC002, "45", "-", "-"},
+        {"the marker's sign", 0xC002, "", "-45", "-45"},
         {"the marker's point", 0xC002, "", "4.5", "4.5"},
         {"backspace", 0xC002, "45", "\b", "4"},
         // Without the marker no option holds.
@@ -62,6 +64,22 @@ TEST_F(EditCustom2Test, TypedCharactersFollowTheStyleWord) {
         edit_.SetSel(-1, -1);
         edit_.SetSel(int(std::string(c.text).size()), int(std::string(c.text).size()));
         Type(c.keys);
+        EXPECT_EQ(Text(), c.expected);
+    }
+    // A sign typed in front of the digits goes in front of them; over a selection from the
+    // start it replaces it.
+    edit_.m_dwEditStyle = 0xC005 | 0xC002;
+    const struct {
+        const char* text;
+        int from, to;
+        const char* expected;
+    } signs[] = {{"123", 0, 0, "-123"}, {"123", 0, 2, "-3"}, {"-123", 0, 1, "-123"},
+                 {"123", 1, 1, "123"}};
+    for (const auto& c : signs) {
+        SCOPED_TRACE(c.expected);
+        edit_.SetWindowText(c.text);
+        edit_.SetSel(c.from, c.to);
+        Type("-");
         EXPECT_EQ(Text(), c.expected);
     }
 }
@@ -94,6 +112,7 @@ TEST_F(EditCustom2Test, PastesIntoADigitsOnlyFieldBecomeNumbers) {
         {ES_NUMBER, "0042", "42"},
         {ES_NUMBER, "99999999999", "2147483647"},
         {ES_NUMBER, "42abc", "7"},  // a paste the field refuses changes nothing
+        {ES_NUMBER, "-5", "7"},     // so no sign comes in to be read as unsigned
         {0, "0042", "0042"},
     };
     for (const Case& c : cases) {

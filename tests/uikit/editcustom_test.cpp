@@ -14,8 +14,11 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
+#include "tests/uikit/qtinput.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/advedit.h"
+#include "uikit/base/programkind.h"
+#include "uikit/numberfilter.h"
 #include "uikit/editcustom.h"
 
 namespace {
@@ -107,14 +110,124 @@ TEST_F(AdvEditTest, LeavingTheEditKeepsTheNumberItStartsWith) {
     }
 }
 
-TEST_F(AdvEditTest, PastedTextIsCleanedWhenTheEditIsLeft) {
+TEST_F(AdvEditTest, APasteThatIsNotANumberIsRefused) {
+    struct Case {
+        Options options;
+        const char* text;
+        int selFrom, selTo;
+        const char* clipboard;
+        const char* expected;
+    } cases[] = {
+        {{}, "", 0, 0, "42", "42"},
+        {{}, "", 0, 0, "42abc", ""},
+        {{}, "12", 2, 2, "abc", "12"},
+        {{}, "", 0, 0, "-5", "-5"},
+        {{true, false, false}, "", 0, 0, "-5", ""},  // no sign allowed
+        {{}, "15", 1, 1, "-", "15"},                 // a sign inside the number
+        {{}, "", 0, 0, "3.5", ""},                   // no point allowed
+        {{true, true, true}, "1", 1, 1, ".25", "1.25"},
+        {{true, true, true}, "1.5", 3, 3, ".2", "1.5"},
+        {{}, "999", 0, 3, "7", "7"},                 // over a selection
+        {{false, true, false}, "", 0, 0, "abc", "abc"},  // no filter, no refusal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        Apply(c.options);
+        edit_.SetWindowText(c.text);
+        edit_.SetSel(c.selFrom, c.selTo);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        edit_.SendMessage(WM_PASTE);
+        EXPECT_EQ(Text(), c.expected);
+    }
+    // Ctrl+V and Shift+Insert come the same way.
     Apply({});
-    QGuiApplication::clipboard()->setText(QStringLiteral("42abc"));
-    edit_.SetWindowText("");
-    edit_.SendMessage(WM_PASTE);
-    EXPECT_EQ(Text(), "42abc");  // a paste is not filtered...
+    const struct {
+        int key;
+        Qt::KeyboardModifier modifier;
+        const char* text;  // what the key types
+    } keys[] = {{Qt::Key_V, Qt::ControlModifier, "\x16"}, {Qt::Key_Insert, Qt::ShiftModifier, nullptr}};
+    edit_.SetFocus();
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        edit_.SetWindowText("");
+        QGuiApplication::clipboard()->setText(QStringLiteral("x1"));
+        kovanta::test::QtKey(edit_.m_hWnd, k.key, k.modifier, k.text);
+        EXPECT_EQ(Text(), "");
+        QGuiApplication::clipboard()->setText(QStringLiteral("17"));
+        kovanta::test::QtKey(edit_.m_hWnd, k.key, k.modifier, k.text);
+        EXPECT_EQ(Text(), "17");
+    }
+}
+
+// Pictavo's build of the edit: its own filter, and clicks, the cursor and leaving the field as
+// in a plain edit.
+class PictavoAdvEditTest : public AdvEditTest {
+protected:
+    void SetUp() override {
+        SetProgramKind(ProgramKind::Pictavo);
+        AdvEditTest::SetUp();
+    }
+    void TearDown() override { SetProgramKind(ProgramKind::Kovanta); }
+};
+
+TEST_F(PictavoAdvEditTest, TypedCharactersKeepTheNumberInItsLimits) {
+    struct Case {
+        const char* name;
+        kovanta::NumberOptions options;
+        const char* text;
+        int selFrom, selTo;
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"a digit behind a zero replaces it", {}, "0", 1, 1, "5", "5"},
+        {"a zero behind a zero", {}, "0", 1, 1, "0", "0"},
+        {"a point behind a zero", {true, true}, "0", 1, 1, ".", "0."},
+        {"zeros behind the sign", {}, "-00", 3, 3, "7", "-7"},
+        {"a zero in front of a point stays", {true, true}, ".5", 0, 0, "0", "0.5"},
+        {"letters dropped", {}, "", 0, 0, "1a2", "12"},
+        {"nothing in front of a sign", {}, "-5", 0, 0, "3", "-5"},
+        {"a sign in front", {}, "5", 0, 0, "-", "-5"},
+        {"a sign elsewhere", {}, "5", 1, 1, "-", "5"},
+        {"a sign not allowed", {false}, "", 0, 0, "-1", "1"},
+        {"a second point", {true, true}, "1.5", 3, 3, ".", "1.5"},
+        {"three integer digits", {true, false, 3}, "123", 3, 3, "4", "123"},
+        {"three integer digits over a selection", {true, false, 3}, "123", 0, 1, "9", "923"},
+        {"three digits besides the sign", {true, false, 3}, "-12", 3, 3, "34", "-123"},
+        {"decimals after three integer digits", {true, true, 3, 2}, "123.4", 5, 5, "56", "123.45"},
+        {"two decimals", {true, true, -1, 2}, "1.25", 4, 4, "9", "1.25"},
+        {"backspace", {}, "12", 2, 2, "\b", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit_.m_bNumbersOnly = TRUE;
+        edit_.m_bAllowMinus = c.options.minus;
+        edit_.m_bAllowDecimalPoint = c.options.point;
+        edit_.m_nMaxIntegerDigits = c.options.maxIntegerDigits;
+        edit_.m_nMaxDecimalDigits = c.options.maxDecimals;
+        edit_.SetWindowText(c.text);
+        edit_.SetSel(c.selFrom, c.selTo);
+        Type(c.keys);
+        EXPECT_EQ(Text(), c.expected);
+    }
+}
+
+TEST_F(PictavoAdvEditTest, LeavingTheFieldKeepsItsTextAndPastesAreNotChecked) {
+    Apply({});
+    edit_.SetWindowText("12a");
     edit_.SendMessage(WM_KILLFOCUS);
-    EXPECT_EQ(Text(), "42");  // ...until the edit is left
+    EXPECT_EQ(Text(), "12a");
+    edit_.SetWindowText("");
+    QGuiApplication::clipboard()->setText(QStringLiteral("4x"));
+    edit_.SendMessage(WM_PASTE);
+    EXPECT_EQ(Text(), "4x");
+    // A click puts the caret where it lands, as in a plain edit.
+    edit_.SetWindowText("12345");
+    edit_.SetSel(0, 0);
+    edit_.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(190, 12));
+    edit_.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(190, 12));
+    int from = 0, to = 0;
+    edit_.GetSel(from, to);
+    EXPECT_EQ(from, 5);
 }
 
 TEST_F(AdvEditTest, TheParentsColourMessagesGiveTheEditsColours) {

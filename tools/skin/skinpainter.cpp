@@ -525,6 +525,28 @@ const std::map<std::string, PictureFn>& Pictures() {
              }
              WarningSign(p, QRectF(At(b, 0.46, 0.46), At(b, 1.0, 1.0)), c);
          }},
+        // The slider's three bitmaps: a thumb pointing up at the track, the tick marks at the
+        // track's ends and middle, and one tile of the track, a groove of three lines.
+        {"sliderthumb",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             QPolygonF arrow;
+             arrow << At(b, 0.5, 0) << At(b, 1, 0.4) << At(b, 1, 1) << At(b, 0, 1) << At(b, 0, 0.4);
+             p.setRenderHint(QPainter::Antialiasing, false);
+             p.setPen(Qt::NoPen);
+             p.setBrush(c("accentDark"));
+             p.drawPolygon(arrow);
+             // A lighter face inside the dark outline.
+             p.fillRect(QRectF(At(b, 0.125, 0.5), At(b, 0.875, 0.9)), c("accent"));
+         }},
+        {"slidertick",
+         [](QPainter& p, const QRectF& b, const Palette& c) { p.fillRect(b, c("glyph")); }},
+        {"slidertrack",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             const double w = b.width();
+             p.fillRect(QRectF(b.left(), b.top() + 1, w, 1), c("faceBorder"));
+             p.fillRect(QRectF(b.left(), b.top() + 2, w, 1), c("thumb"));
+             p.fillRect(QRectF(b.left(), b.top() + 3, w, 1), c("trackEdge"));
+         }},
         // Kovanta: an album opened on a photograph, on the skin's blue tile.
         {"albumapp",
          [](QPainter& p, const QRectF& b, const Palette& c) {

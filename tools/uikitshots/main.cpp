@@ -2,8 +2,9 @@
 //
 // Renders every skinned dialog shape, the message box in several styles, the album's read-only
 // question, the out-of-memory exit dialog, the faces of the skin's push buttons in each state
-// and the scroll bars in their states into PNG files (scaled by a whole factor, 2 by default,
-// with sharp pixels) so that a person can look at the skin as the controls draw it.
+// and the scroll bars in their states, and the gallery of the other controls (controlgallery.h),
+// into PNG files (scaled by a whole factor, 2 by default, with sharp pixels) so that a person
+// can look at the skin as the controls draw it.
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
@@ -19,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
+#include "tools/uikitshots/controlgallery.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/buttonface.h"
@@ -343,6 +345,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uikitshots: cannot load the skin from %s\n", argv[1]);
         return 1;
     }
-    const bool ok = Dialogs() & MessageBoxes() & Buttons() & ScrollBars();
+    const bool ok = Dialogs() & MessageBoxes() & Buttons() & ScrollBars() & ControlGallery(Save);
     return ok ? 0 : 1;
 }

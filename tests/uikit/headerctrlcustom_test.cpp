@@ -1,0 +1,136 @@
+// The list header: the sort mark's triangles and the room it needs, and the real header painted
+// flat with separators, the mark in its column, and the flag a button release raises.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+#include "platform/ui/winapi.h"
+#include "tests/support/render.h"
+#include "tests/uikit/qtinput.h"
+#include "tests/uikit/uikittest.h"
+#include "uikit/headerctrlcustom.h"
+
+namespace {
+
+using kovanta::test::PixelAt;
+using kovanta::test::RgbOf;
+
+TEST(HeaderSortMark, TrianglesAndRoom) {
+    const RECT t = kovanta::HeaderTextRect(RECT{0, 0, 100, 20});
+    EXPECT_EQ(CRect(t), CRect(3, 1, 97, 17));
+    struct Case {
+        bool ascending;
+        POINT points[3];
+    } cases[] = {
+        // q = 16 / 4 = 4
+        {true, {{88, 3}, {93, 13}, {83, 13}}},
+        {false, {{93, 4}, {83, 4}, {88, 13}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ascending);
+        const kovanta::SortTriangle triangle = kovanta::SortMarkTriangle(t, c.ascending);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(CPoint(triangle.points[i]), CPoint(c.points[i]));
+    }
+    EXPECT_TRUE(kovanta::HeaderHasRoomForMark(t, 83));
+    EXPECT_FALSE(kovanta::HeaderHasRoomForMark(t, 84));
+}
+
+class HeaderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(parent_.Make(400, 100));
+        ASSERT_TRUE(header_.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 20}, &parent_, 9));
+        Add(0, "Name", 120, 0);
+        Add(1, "Size", 80, HDF_RIGHT);
+        Add(2, "A long title for a narrow column", 60, 0);
+    }
+    void Add(int index, const char* text, int width, int format) {
+        HDITEM item{};
+        item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+        item.pszText = const_cast<char*>(text);
+        item.cxy = width;
+        item.fmt = format;
+        header_.InsertItem(index, &item);
+    }
+    // Whether the column's right part (where the mark goes) shows the triangle's colour.
+    bool MarkIn(const QImage& image, int left, int right) {
+        const RECT t = kovanta::HeaderTextRect(RECT{left, 0, right, 20});
+        const RECT box{t.right - 3 * ((t.bottom - t.top) / 4) - 2, 0, t.right, 20};
+        for (int x = box.left; x < box.right; ++x)
+            for (int y = 4; y < 14; ++y)
+                if (PixelAt(image, x, y) == RgbOf(CHeaderCtrlCustom::kTriangle)) return true;
+        return false;
+    }
+
+    kovanta::test::RecorderWnd parent_{{}};
+    CHeaderCtrlCustom header_;
+};
+
+TEST_F(HeaderTest, PaintsFlatWithSeparatorsAndTheMarkInItsColumn) {
+    QImage image = kovanta::test::RepaintedImage(header_);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(PixelAt(image, 60, 1), RgbOf(CHeaderCtrlCustom::kBackground));
+    EXPECT_EQ(PixelAt(image, 60, 19), RgbOf(CHeaderCtrlCustom::kBottomLine));
+    EXPECT_EQ(PixelAt(image, 119, 8), RgbOf(CHeaderCtrlCustom::kSeparator));
+    EXPECT_FALSE(MarkIn(image, 0, 120));
+    EXPECT_FALSE(MarkIn(image, 120, 200));
+
+    const struct {
+        int column;
+        BOOL ascending;
+        bool name, size, narrow;
+    } cases[] = {
+        {0, TRUE, true, false, false},
+        {1, FALSE, false, true, false},
+        {2, TRUE, false, false, false},  // too narrow for its title and the mark
+        {-1, TRUE, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        header_.SetSortMark(c.column, c.ascending);
+        image = kovanta::test::RepaintedImage(header_);
+        EXPECT_EQ(MarkIn(image, 0, 120), c.name);
+        EXPECT_EQ(MarkIn(image, 120, 200), c.size);
+        EXPECT_EQ(MarkIn(image, 200, 260), c.narrow);
+    }
+}
+
+TEST_F(HeaderTest, TheSortColumnsTitleIsDrawnLeft) {
+    auto firstInk = [](const QImage& image, int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = 2; y < 16; ++y)
+                if (PixelAt(image, x, y) != RgbOf(CHeaderCtrlCustom::kBackground)) return x;
+        return to;
+    };
+    const int right = firstInk(kovanta::test::RepaintedImage(header_), 121, 199);
+    header_.SetSortMark(1, TRUE);
+    const int left = firstInk(kovanta::test::RepaintedImage(header_), 121, 199);
+    EXPECT_LT(left, right);
+    EXPECT_LE(left, 126);
+}
+
+TEST_F(HeaderTest, AButtonReleaseRaisesTheFlag) {
+    EXPECT_FALSE(header_.m_bButtonReleased);
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonPress, POINT{50, 10});
+    EXPECT_FALSE(header_.m_bButtonReleased);
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonRelease, POINT{50, 10});
+    EXPECT_TRUE(header_.m_bButtonReleased);
+    // A resize with the mouse: the divider dragged, then released.
+    header_.m_bButtonReleased = FALSE;
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonPress, POINT{119, 10});
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseMove, POINT{150, 10});
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonRelease, POINT{150, 10});
+    EXPECT_TRUE(header_.m_bButtonReleased);
+    RECT first{};
+    header_.GetItemRect(0, &first);
+    EXPECT_GT(first.right, 120);
+}
+
+TEST(HeaderSortMarkBeforeTheWindow, IsStoredForThePaint) {
+    CHeaderCtrlCustom header;
+    header.SetSortMark(3, FALSE);
+    EXPECT_EQ(header.GetSortColumn(), 3);
+    EXPECT_FALSE(header.IsAscending());
+}
+
+}  // namespace
