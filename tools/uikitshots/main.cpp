@@ -19,6 +19,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
+#include "tools/uikitshots/combogallery.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/buttonface.h"
@@ -344,5 +345,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool ok = Dialogs() & MessageBoxes() & Buttons() & ScrollBars();
-    return ok ? 0 : 1;
+    const bool combosOk = kovanta::shots::ComboGallery(Save);
+    return ok && combosOk ? 0 : 1;
 }
