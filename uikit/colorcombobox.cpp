@@ -148,6 +148,8 @@ BOOL CColorComboBox::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != KIT_NOTIFY_ID || !m_pListBox) return CWnd::OnCommand(wParam, lParam);
     switch (HIWORD(wParam)) {
         case KIT_NOTIFY_FACE_CLICKED:
+            if (!m_deactivationClick.ClosedByThisClick()) ToggleDropDown();
+            return TRUE;
         case KIT_NOTIFY_CLOSE: ToggleDropDown(); return TRUE;
         case KIT_NOTIFY_CHOSEN:
             ShowListSelection();
@@ -155,7 +157,10 @@ BOOL CColorComboBox::OnCommand(WPARAM wParam, LPARAM lParam) {
             ToggleDropDown();
             return TRUE;
         case KIT_NOTIFY_SELECTED: ShowListSelection(); return TRUE;
-        case KIT_NOTIFY_DEACTIVATED: InvalidateRect(&m_rcButton, TRUE); return TRUE;
+        case KIT_NOTIFY_DEACTIVATED:
+            m_deactivationClick.ListHid();
+            InvalidateRect(&m_rcButton, TRUE);
+            return TRUE;
         case KIT_NOTIFY_TAB:
             ToggleDropDown();
             if (CWnd* parent = GetParent()) parent->SendMessage(WM_NEXTDLGCTL, 0, 0);
@@ -228,7 +233,7 @@ void CColorComboBox::OnPaint() {
 
 void CColorComboBox::OnLButtonDown(UINT, POINT) {
     SetFocus();
-    ToggleDropDown();
+    if (!m_deactivationClick.ClosedByThisClick()) ToggleDropDown();
 }
 
 void CColorComboBox::OnLButtonUp(UINT, POINT) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/gdi/crect.h"
+#include "uikit/dropdown.h"
 #include "platform/ui/edit.h"
 #include "uikit/colorlistbox.h"
 
@@ -100,6 +101,7 @@ protected:
     COLORREF m_crSavedText = 0;
     COLORREF m_crSavedBk = 0xFFFFFF;
     CWnd m_wndListOwner;
+    kovanta::DeactivationClick m_deactivationClick;
 
     DECLARE_MESSAGE_MAP()
 };

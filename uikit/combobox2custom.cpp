@@ -162,6 +162,8 @@ BOOL CComboBox2Custom::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != KIT_NOTIFY_ID) return CWnd::OnCommand(wParam, lParam);
     switch (HIWORD(wParam)) {
         case KIT_NOTIFY_FACE_CLICKED:
+            if (!m_bSimple && !m_deactivationClick.ClosedByThisClick()) ToggleDropDown();
+            return TRUE;
         case KIT_NOTIFY_CLOSE:
             if (!m_bSimple) ToggleDropDown();
             return TRUE;
@@ -175,6 +177,7 @@ BOOL CComboBox2Custom::OnCommand(WPARAM wParam, LPARAM lParam) {
             SendCustomSelChange(this);
             return TRUE;
         case KIT_NOTIFY_DEACTIVATED:
+            m_deactivationClick.ListHid();
             if (!m_bSimple) InvalidateRect(&m_rcButton, TRUE);
             return TRUE;
         case KIT_NOTIFY_TAB:
@@ -266,7 +269,7 @@ void CComboBox2Custom::OnPaint() {
 
 void CComboBox2Custom::OnLButtonDown(UINT, POINT) {
     SetFocus();
-    ToggleDropDown();
+    if (!m_deactivationClick.ClosedByThisClick()) ToggleDropDown();
 }
 
 void CComboBox2Custom::OnLButtonUp(UINT, POINT) {

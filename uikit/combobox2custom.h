@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/gdi/crect.h"
+#include "uikit/dropdown.h"
 #include "uikit/advedit.h"
 #include "uikit/listboxcustom.h"
 
@@ -90,6 +91,7 @@ protected:
     COLORREF m_crSavedText = 0;
     COLORREF m_crSavedBk = 0xFFFFFF;
     CWnd m_wndListOwner;
+    kovanta::DeactivationClick m_deactivationClick;
     int m_nDropDownHeight;
 
     DECLARE_MESSAGE_MAP()

@@ -1,5 +1,7 @@
 #include "uikit/dropdown.h"
 
+#include <cstdlib>
+
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/wnd.h"
 #include "uikit/base/skinmngr.h"
@@ -45,6 +47,23 @@ BOOL CreateDropDownWindows(CWnd& owner, CWnd& popup, int width, int height) {
         return FALSE;
     return popup.CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP, 2, kComboHeight, width, height,
                           owner.m_hWnd, nullptr);
+}
+
+void DeactivationClick::ListHid() {
+    hidAt_ = std::chrono::steady_clock::now();
+    ::GetCursorPos(&pointer_);
+}
+
+bool DeactivationClick::ClosedByThisClick() {
+    // The press that took the activation is handled at once after it, in the same turn of the
+    // message loop.
+    constexpr auto kSameClick = std::chrono::milliseconds(300);
+    const DWORD at = ::GetMessagePos();
+    const bool same = std::chrono::steady_clock::now() - hidAt_ < kSameClick &&
+                      std::abs(SHORT(LOWORD(at)) - pointer_.x) <= 2 &&
+                      std::abs(SHORT(HIWORD(at)) - pointer_.y) <= 2;
+    hidAt_ = {};
+    return same;
 }
 
 COLORREF FocusBkColor() {

@@ -4,6 +4,8 @@
 // box, or above it when the work area has no room below.
 #pragma once
 
+#include <chrono>
+
 #include "platform/gdi/crect.h"
 
 class CDC;
@@ -35,6 +37,22 @@ void DrawComboFace(CDC* dc, const CRect& client, const CRect& button, bool open)
 // The invisible 1 x 1 top-most window that owns a pop-up list, and the pop-up itself, a hidden
 // top-most pop-up of `width` x `height` owned by it. FALSE when either cannot be made.
 BOOL CreateDropDownWindows(CWnd& owner, CWnd& popup, int width, int height);
+
+// A click on the combo box while its list is open first takes the activation from the list,
+// which hides itself; the click that follows must not open it again. The combo box notes when
+// the list hid itself and asks, at a click, whether that was this click.
+class DeactivationClick {
+public:
+    // The list hid itself; the pointer is where it is now.
+    void ListHid();
+    // True once, for the click (of the message being handled) that took the activation: just
+    // after the list hid itself, where the pointer was then.
+    bool ClosedByThisClick();
+
+private:
+    std::chrono::steady_clock::time_point hidAt_{};
+    POINT pointer_{};
+};
 
 // The colours a combo box's face takes while it has the focus.
 COLORREF FocusBkColor();

@@ -276,6 +276,8 @@ void FollowTopIndex(CScrollBarCustom* bar, int topIndex) {
 
 void DropDownActivated(CWnd& popup, UINT state, CScrollBarCustom* bar, const CWnd* notify) {
     if (state == WA_INACTIVE) {
+        // Hiding may report the lost activation once more: the pop-up tells it once.
+        if (!popup.IsWindowVisible()) return;
         popup.ShowWindow(SW_HIDE);
         SendKitNotify(notify, KIT_NOTIFY_DEACTIVATED);
     } else if (state == WA_ACTIVE && bar) {

@@ -1,6 +1,7 @@
 #include "tests/uikit/realinput.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
@@ -14,6 +15,8 @@ namespace {
 
 void SendMouse(QWidget* widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
+    // The pointer is where the event says, as for a person's.
+    QCursor::setPos(widget->mapToGlobal(at.toPoint()));
     QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
