@@ -1,5 +1,6 @@
 #include "uikit/colorcombobox.h"
 
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/paintdc.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/memdc.h"
@@ -79,6 +80,7 @@ ON_WM_LBUTTONUP()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 ON_WM_SYSKEYDOWN()
+ON_WM_ENABLE()
 END_MESSAGE_MAP()
 
 CColorComboBox::CColorComboBox() = default;
@@ -261,4 +263,11 @@ void CColorComboBox::OnKillFocus(CWnd* pNewWnd) {
 void CColorComboBox::OnSysKeyDown(UINT nChar, UINT, UINT) {
     if (nChar == VK_UP || nChar == VK_DOWN) ToggleDropDown();
     Default();
+}
+
+void CColorComboBox::OnEnable(BOOL bEnable) {
+    Default();
+    m_face.SetTextColor(bEnable ? 0 : ::GetSysColor(COLOR_GRAYTEXT));
+    m_face.Invalidate(TRUE);
+    if (!bEnable && IsDroppedDown()) ToggleDropDown();
 }

@@ -85,6 +85,8 @@ public:
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A disabled picker shows its label grey and closes its list.
+    void OnEnable(BOOL bEnable);
 
 protected:
     // Builds the face, the pop-up and its owner once; FALSE when one cannot be made.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/paintdc.h"
 #include "uikit/base/memdc.h"
 #include "uikit/dropdown.h"
@@ -40,6 +41,7 @@ ON_WM_LBUTTONUP()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 ON_WM_SYSKEYDOWN()
+ON_WM_ENABLE()
 END_MESSAGE_MAP()
 
 CComboBox2Custom::CComboBox2Custom(int nDropDownHeight) : m_nDropDownHeight(nDropDownHeight) {}
@@ -108,7 +110,7 @@ void CComboBox2Custom::SetBkColor(COLORREF color) {
 void CComboBox2Custom::SetTextColor(COLORREF color) {
     m_crSavedText = color;
     if (m_pListBox) m_pListBox->GetListBox()->SetTextColor(color);
-    if (GetFocus() != this) m_edit.SetTextColor(color);
+    if (GetFocus() != this && IsWindowEnabled()) m_edit.SetTextColor(color);
 }
 
 void CComboBox2Custom::SetFont(CFont* pFont, BOOL bRedraw) {
@@ -295,4 +297,11 @@ void CComboBox2Custom::OnKillFocus(CWnd* pNewWnd) {
 void CComboBox2Custom::OnSysKeyDown(UINT nChar, UINT, UINT) {
     if ((nChar == VK_UP || nChar == VK_DOWN) && !m_bSimple) ToggleDropDown();
     Default();
+}
+
+void CComboBox2Custom::OnEnable(BOOL bEnable) {
+    Default();
+    m_edit.SetTextColor(bEnable ? m_crSavedText : ::GetSysColor(COLOR_GRAYTEXT));
+    m_edit.Invalidate(TRUE);
+    if (!bEnable && IsDroppedDown() && !m_bSimple) ToggleDropDown();
 }

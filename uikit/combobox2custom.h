@@ -76,6 +76,8 @@ public:
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A disabled combo box shows its text grey and closes its list.
+    void OnEnable(BOOL bEnable);
 
 protected:
     // Builds the text part, the pop-up and its owner; FALSE when one cannot be made.

@@ -161,6 +161,29 @@ TEST_F(ColorComboTest, OpeningShowsTheFaceColourAtTheTopAndAClickChooses) {
     EXPECT_EQ(SelChanges(), 1);
 }
 
+TEST_F(ColorComboTest, TheOpenListDrawsSwatchesAndHighlightsTheFaceColour) {
+    Make();
+    picker_.SetDropDownHeight(160);
+    picker_.SetColor(0x000080);  // Dark Red, index 1
+    picker_.ToggleDropDown();
+    ASSERT_TRUE(picker_.IsDroppedDown());
+    const QImage list = kovanta::test::RepaintedImage(List());
+    const int swatch = List().GetSwatchWidth();
+    ASSERT_GT(swatch, 4);
+    for (int i : {1, 2, 3}) {
+        RECT r{};
+        ASSERT_NE(List().GetItemRect(i, &r), LB_ERR);
+        SCOPED_TRACE(i);
+        const bool selected = i == 1;
+        // The swatch's frame, its colour inside, and the row's background beside the label.
+        EXPECT_EQ(PixelAt(list, r.left + 2, r.top + 2), RgbOf(selected ? 0xFFFFFF : 0));
+        EXPECT_EQ(PixelAt(list, r.left + 4, (r.top + r.bottom) / 2),
+                  RgbOf(List().GetColorAt(i)));
+        EXPECT_EQ(PixelAt(list, r.right - 2, r.top + 1),
+                  RgbOf(selected ? ::GetSysColor(COLOR_ACTIVECAPTION) : 0xFFFFFF));
+    }
+}
+
 TEST_F(ColorComboTest, TheFocusedFaceHasTheCaptionBackgroundAndAWhiteFrame) {
     Make();
     picker_.SetColor(0xFF0000);  // Blue

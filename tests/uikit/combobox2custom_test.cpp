@@ -280,6 +280,29 @@ TEST_F(ComboTest, TheFocusedFaceShowsTheCaptionColours) {
     EXPECT_EQ(background(), normal);
 }
 
+TEST_F(ComboTest, ADisabledComboShowsGreyTextAndClosesItsList) {
+    Make();
+    combo_.SetCurSel(1, FALSE);
+    combo_.ToggleDropDown();
+    ASSERT_TRUE(combo_.IsDroppedDown());
+    CWnd* edit = combo_.GetDlgItem(CComboBox2Custom::kEditId);
+    // The darkest pixel of the text part is its text colour.
+    const auto darkest = [&] {
+        const QImage image = kovanta::test::RepaintedImage(*edit);
+        QRgb dark = 0xFFFFFF;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < qGray(dark)) dark = image.pixel(x, y) & 0xFFFFFF;
+        return dark;
+    };
+    EXPECT_EQ(darkest(), 0u);
+    combo_.EnableWindow(FALSE);
+    EXPECT_FALSE(combo_.IsDroppedDown());
+    EXPECT_EQ(darkest(), kovanta::test::RgbOf(::GetSysColor(COLOR_GRAYTEXT)));
+    combo_.EnableWindow(TRUE);
+    EXPECT_EQ(darkest(), 0u);
+}
+
 // ---- the drop-down list on its own ----
 
 class ListBoxCustomTest : public testing::Test {

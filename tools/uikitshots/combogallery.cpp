@@ -146,6 +146,9 @@ QImage StatesSheet(CWnd& holder) {
 QImage OpenPicture(CWnd& holder, const Kind& kind) {
     g_textTone = kind.tone;
     std::unique_ptr<CWnd> control = kind.make(&holder, 4);
+    // The holder is the active window again once the last picture's list has gone.
+    holder.SetActiveWindow();
+    kovanta::test::PumpPending();
     control->SetFocus();
     kind.open(control.get());
     const HWND popup = kind.popup(control.get());
