@@ -5,9 +5,8 @@
 #pragma once
 
 #include "platform/core/wintypes.h"
+#include "uikit/kitnotify.h"
 
-// The notification identifier of the toolkit's controls (low word of their WM_COMMAND).
-constexpr WORD KIT_NOTIFY_ID = 1111;
 // The code a spin arrow without an id of its own sends in the high word.
 constexpr WORD KIT_NOTIFY_SPIN = 2222;
 

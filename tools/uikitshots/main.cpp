@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
+#include "tools/uikitshots/combogallery.h"
 #include "tools/uikitshots/controlgallery.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/skinmngr.h"
@@ -345,6 +346,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uikitshots: cannot load the skin from %s\n", argv[1]);
         return 1;
     }
-    const bool ok = Dialogs() & MessageBoxes() & Buttons() & ScrollBars() & ControlGallery(Save);
+    const bool ok = Dialogs() & MessageBoxes() & Buttons() & ScrollBars() & ControlGallery(Save) &
+                    kovanta::shots::ComboGallery(Save);
     return ok ? 0 : 1;
 }
