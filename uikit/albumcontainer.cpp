@@ -115,7 +115,7 @@ void CAlbumContainer::RecalcLayout() {
     m_pView->SetScrollSizes(MM_TEXT, m_pView->GetTotalSize(), client.Size(), SIZE{20, 20});
     ComputeRects();
     m_pView->SetWindowPos(nullptr, m_rects.r0.left, m_rects.r0.top, m_rects.r0.Width(),
-                          m_rects.r0.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+                          m_rects.r0.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     SyncScrollBars();
 }
 
@@ -156,7 +156,7 @@ void CAlbumContainer::UpdateRegion(bool needHorz, bool needVert) {
     m_pView->SetWindowRgn(static_cast<HRGN>(region.Detach()), FALSE);
     m_pVertBar->Enable(c.vertEnabled);
     m_pHorzBar->Enable(c.horzEnabled);
-    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     m_pVertBar->SetWindowPos(nullptr, c.rv.left, c.rv.top, c.rv.Width(), c.rv.Height(), flags);
     m_pHorzBar->SetWindowPos(nullptr, c.rh.left, c.rh.top, c.rh.Width(), c.rh.Height(), flags);
 }
