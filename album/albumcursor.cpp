@@ -113,7 +113,8 @@ int CAlbumCursor::GetSelCount(DWORD mode) {
         if (mode & HT_PAGE) {
             selCount_ = view_->CountSelectedPages(ST_SEL | ST_FOC);
         } else if (mode & HT_IMAGE) {
-            selCount_ = view_->CountSelectedCells(ST_SEL | ST_FOC | ST_EXISTS);
+            // Selection bits only: whether a cell's file exists says nothing about selection.
+            selCount_ = view_->CountSelectedCells(ST_SEL | ST_FOC);
         }
     }
     return selCount_;

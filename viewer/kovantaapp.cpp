@@ -116,6 +116,7 @@ CKovantaApp::CKovantaApp()
 
 CKovantaApp::~CKovantaApp() {
     if (&kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
+    if (&kovanta::AlbumViewHost() == &m_albumViewHost) kovanta::SetAlbumViewHost(nullptr);
 }
 
 CKovantaApp* KovantaApp() {
@@ -163,6 +164,7 @@ BOOL CKovantaApp::InitInstance() {
     m_pSyncMgr = ::GetSyncMgr();
     // The album document reaches the shell through its services from its first use on.
     kovanta::SetAlbumAppServices(&m_services);
+    kovanta::SetAlbumViewHost(&m_albumViewHost);
     LoadTextDefaults();
     LoadRegistrySettings(TRUE);
     // Creating the frame overwrites the layout through its size and move handlers: the stored
@@ -216,6 +218,11 @@ BOOL CKovantaApp::InitInstance() {
         m_refusal = StartupRefusal::kShellCommand;
         return FALSE;
     }
+    // An album from the command line was read before the main window existed, so nothing
+    // watched its images yet: watching starts now, as after any later open.
+    if (auto* album = dynamic_cast<CAlbumDoc*>(frame->GetActiveDocument());
+        album && !m_commandLine.albumToOpen.empty())
+        album->StartAlbumWatching();
     // The frame's menu bar draws the main menu itself.
     if (HMENU menu = frame->LoadMainMenu()) {
         HMENU received = ::GetMenu(frame->m_hWnd);

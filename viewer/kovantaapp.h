@@ -13,6 +13,7 @@
 #include "platform/core/instancelistener.h"
 #include "platform/core/instancelock.h"
 #include "viewer/instancerequest.h"
+#include "viewer/albumviewhostimpl.h"
 #include "viewer/kovantaappservices.h"
 #include "viewer/startupguards.h"
 
@@ -99,6 +100,7 @@ private:
 
     ISyncMgr* m_pSyncMgr = nullptr;
     CKovantaAppServices m_services;
+    CKovantaAlbumViewHost m_albumViewHost;
     std::string m_registryKeyName;
     std::string m_profileName;
     std::vector<std::string> m_args;

@@ -32,8 +32,6 @@ ON_UPDATE_COMMAND_UI(ID_LAYOUT_DELETE_ALL, OnUpdateByPanes)
 ON_UPDATE_COMMAND_UI(ID_EDIT_TEXT_OR_RENAME, OnUpdateByPanes)
 ON_UPDATE_COMMAND_UI(ID_EDIT_IMAGE, OnUpdateByPanes)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateByPanes)
-ON_UPDATE_COMMAND_UI_RANGE(kovanta::viewer::kZoomFirst, kovanta::viewer::kZoomLast,
-                           OnUpdateByPanes)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateByPanes)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateByPanes)
 ON_UPDATE_COMMAND_UI(ID_FILE_INSERT_ALBUM, OnUpdateByPanes)
@@ -51,6 +49,16 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_PAINT()
 ON_COMMAND(ID_LAYOUT_ADD_PAGE, OnLayoutAddPage)
+// The album view's entries.
+ON_COMMAND_RANGE(kovanta::viewer::kZoomFirst, kovanta::viewer::kZoomLast, OnViewZoom)
+ON_UPDATE_COMMAND_UI_RANGE(kovanta::viewer::kZoomFirst, kovanta::viewer::kZoomLast,
+                           OnUpdateViewZoom)
+ON_COMMAND_RANGE(ID_ALBUM_ZOOM_OUT, ID_ALBUM_ZOOM_IN, OnZoomStep)
+ON_COMMAND(ID_LAYOUT_SELECT_ALL, OnLayoutSelectAll)
+ON_COMMAND(ID_SELECT_ALL_IN_PANE, OnSelectAll)
+ON_COMMAND(ID_VIEW_REFRESH, OnViewRefresh)
+ON_REGISTERED_MESSAGE(kovanta::viewer::kLinkChangeMessage, OnLinkChange)
+ON_REGISTERED_MESSAGE(kovanta::viewer::kUndoChangeMessage, OnUndoChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -215,9 +223,11 @@ void CMainFrame::OnUpdateStatusPane(CCmdUI* ui) {
 }
 
 kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
-    // The panes' contents come with their own parts; until then each answers that it has
-    // nothing, so every command that needs one of them stays disabled.
-    return kovanta::viewer::PaneAnswers{};
+    // A pane whose contents are not built yet answers that it has nothing, so every command
+    // that needs it stays disabled.
+    kovanta::viewer::PaneAnswers answers;
+    AskAlbumView(answers);
+    return answers;
 }
 
 void CMainFrame::OnUpdateByPanes(CCmdUI* ui) {
@@ -246,6 +256,8 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     if (!m_container) return FALSE;
     m_albumView = CreatePane<CAlbumView>(m_container, IDC_ALBUM_VIEW, m_layout.albumView, context);
     if (!m_albumView) return FALSE;
+    m_container->SetView(m_albumView);
+    if (!m_container->CreateScrollBars()) return FALSE;
     if (!CreateAlbumToolBar()) return FALSE;
     UpdateRegionsLeft();
     SetActiveView(m_albumView, FALSE);
@@ -290,9 +302,21 @@ void OnToolbarSave() {
         doc->OnCmdMsg(ID_FILE_SAVE, int(CN_COMMAND), nullptr, nullptr);
 }
 
-// The album buttons, in the order they are added (their index). Print, Undo and Redo act on the
-// album view and the album's undo lists, which come later: they have no action yet and stay
-// disabled.
+CAlbumDoc* AlbumDocument() {
+    CMainFrame* frame = MainFrame();
+    return frame ? dynamic_cast<CAlbumDoc*>(frame->GetActiveDocument()) : nullptr;
+}
+
+void OnToolbarUndo() {
+    if (CAlbumDoc* doc = AlbumDocument()) doc->Undo();
+}
+
+void OnToolbarRedo() {
+    if (CAlbumDoc* doc = AlbumDocument()) doc->Redo();
+}
+
+// The album buttons, in the order they are added (their index). Print acts on the album's
+// printing, which comes later: it has no action yet.
 struct AlbumButton {
     const char* element;
     int column, row;
@@ -304,8 +328,8 @@ constexpr AlbumButton kAlbumButtons[] = {
     {"IDB_TOOLBAR_SAVE_ALBUM_BUTTON", 2, 0, OnToolbarSave},
     {"IDB_TOOLBAR_ADDPAGE_ALBUM_BUTTON", 3, 0, OnToolbarAddPage},
     {"IDB_TOOLBAR_PRINT_ALBUM_BUTTON", 0, 1, nullptr},
-    {"IDB_TOOLBAR_UNDO_ALBUM_BUTTON", 1, 1, nullptr},
-    {"IDB_TOOLBAR_REDO_ALBUM_BUTTON", 2, 1, nullptr},
+    {"IDB_TOOLBAR_UNDO_ALBUM_BUTTON", 1, 1, OnToolbarUndo},
+    {"IDB_TOOLBAR_REDO_ALBUM_BUTTON", 2, 1, OnToolbarRedo},
 };
 constexpr int kAlbumButtonSize = 24;
 
@@ -439,6 +463,7 @@ BOOL CMainFrame::OnIdleUpdate(LONG) {
         name.Invalidate();
     }
     UpdateAlbumToolbar();
+    DoPendingRelayout();
     return FALSE;
 }
 
@@ -451,9 +476,12 @@ SIZE CMainFrame::ToolBarSize() const {
 
 void CMainFrame::UpdateAlbumToolbar() {
     const kovanta::viewer::PaneAnswers panes = AskPanes();
+    auto* doc = dynamic_cast<CAlbumDoc*>(GetActiveDocument());
+    const bool canUndo = doc && !doc->GetUndoManager().IsUndoEmpty();
+    const bool canRedo = doc && !doc->GetUndoManager().IsRedoEmpty();
     // New, Open and Add Page stay enabled.
-    const bool enabled[] = {true,  true, panes.albumNotEmpty, true, panes.albumHasPages,
-                            false, false};
+    const bool enabled[] = {true, true, panes.albumNotEmpty, true, panes.albumHasPages,
+                            canUndo, canRedo};
     for (int i = 0; i < m_toolBar.GetButtonCount(); ++i) {
         CButtonCustomExToolBar* button = m_toolBar.GetButton(i);
         if (button && i < int(std::size(enabled)) && bool(button->IsWindowEnabled()) != enabled[i])
@@ -495,8 +523,8 @@ void CMainFrame::MoveChildren() {
     MoveChild(m_info, m_layout.info);
     MoveChild(m_container, m_layout.albumContainer);
     if (m_toolBar.m_hWnd) MoveChild(&m_toolBar, m_layout.toolBar);
-    // The album view lies in the container's coordinates.
-    if (m_albumView) m_albumView->MoveWindow(&m_layout.albumView);
+    // The container places the album view inside its margin.
+    if (m_container) m_container->RecalcLayout();
     SetPaneRegions();
 }
 

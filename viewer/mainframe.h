@@ -17,6 +17,12 @@
 #include "uikit/skinframewnd.h"
 #include "viewer/panelayout.h"
 
+namespace kovanta::viewer {
+// The registered messages the frame hears from the album model.
+extern const UINT kLinkChangeMessage;  // "LINK~CHANGE"
+extern const UINT kUndoChangeMessage;  // "UNDO~CHANGE"
+}  // namespace kovanta::viewer
+
 class CTreeShellCustom;
 class CThumbContainer;
 class CInfoViewEx;
@@ -122,6 +128,26 @@ public:
     // The bar under `point` (client coordinates): 1 to 3, or 0.
     int BarAt(POINT point) const;
 
+    // ---- the album view's entries (mainframealbum.cpp) ----
+    // The pane that had the focus last: 1 folder tree, 3 album view, else the thumbnails.
+    void SetActivePaneKind(int kind) { m_nActivePaneKind = kind; }
+    int GetActivePaneKind() const { return m_nActivePaneKind; }
+    // Once, at the first idle pass: the panes lay themselves out again.
+    void DoPendingRelayout();
+    void OnViewZoom(UINT id);
+    void OnUpdateViewZoom(CCmdUI* ui);
+    void OnZoomStep(UINT id);
+    void OnLayoutSelectAll();
+    // Ctrl+A: select all in the pane that has the focus.
+    void OnSelectAll();
+    void OnViewRefresh();
+    // "LINK~CHANGE": the album's images changed on disk.
+    LRESULT OnLinkChange(WPARAM, LPARAM);
+    // "UNDO~CHANGE": the album's undo lists changed.
+    LRESULT OnUndoChange(WPARAM, LPARAM);
+    // The album answers of AskPanes.
+    void AskAlbumView(kovanta::viewer::PaneAnswers& answers) const;
+
 private:
     // Hooks the skinned frame onto the new window.
     void AttachSkin();
@@ -155,6 +181,8 @@ private:
     CAlbumContainer* m_container = nullptr;
     CAlbumView* m_albumView = nullptr;
     int m_dragBar = 0;     // the bar being dragged, 0 for none
+    int m_nActivePaneKind = 3;
+    BOOL m_bPendingRelayout = TRUE;
     int m_dragOffset = 0;  // pointer position less the bar's edge when the drag began
 
 protected:

@@ -27,11 +27,7 @@ class CThumbContainer : public CPaneView {
 class CInfoViewEx : public CPaneView {
     DECLARE_DYNCREATE(CInfoViewEx)
 };
-// The album view, inside the album container.
-class CAlbumView : public CPaneView {
-    DECLARE_DYNCREATE(CAlbumView)
-};
-// The album container: the album view's frame with its scroll bars.
-class CAlbumContainer : public CPaneView {
-    DECLARE_DYNCREATE(CAlbumContainer)
-};
+
+// The album view (albumview/albumview.h) inside the album container (uikit/albumcontainer.h).
+#include "albumview/albumview.h"
+#include "uikit/albumcontainer.h"

@@ -195,8 +195,8 @@ TEST(AlbumCursor, SelectionCountsAskTheViewByMode) {
     EXPECT_EQ(view.pageMasks, (std::vector<DWORD>{CItem::ST_SEL | CItem::ST_FOC}));
     EXPECT_EQ(cursor.GetSelCount(0), 2) << "no mode: the stored count";
     cursor.GetSelCount(CItem::HT_IMAGE);
-    EXPECT_EQ(view.cellMasks,
-              (std::vector<DWORD>{CItem::ST_SEL | CItem::ST_FOC | CItem::ST_EXISTS}));
+    // Selection bits only: a cell whose file exists is not selected by that.
+    EXPECT_EQ(view.cellMasks, (std::vector<DWORD>{CItem::ST_SEL | CItem::ST_FOC}));
 }
 
 TEST(AlbumCursor, StatesAndCopies) {

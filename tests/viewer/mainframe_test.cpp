@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "album/albumdoc.h"
+#include "album/albumpage.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/commandids.h"
@@ -248,6 +249,7 @@ TEST_F(MainFrame, DraggedBarsLeaveTheWindowClean) {
         {"bar 3 down", 3, 30},
     };
     constexpr QRgb kPaneWhite = 0xFFFFFF;
+    constexpr QRgb kAlbumViewGrey = 0xF0F0F0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(StalePixels(frame_), 0);  // a clean start
@@ -291,8 +293,10 @@ TEST_F(MainFrame, DraggedBarsLeaveTheWindowClean) {
         ASSERT_FALSE(taken.isEmpty());
         EXPECT_NE(kovanta::test::PixelAt(during, gone.center().x(), gone.center().y()), kPaneWhite)
             << "the area a pane left shows the frame";
+        // Moving up or left, the album container covers the strip: its view's light grey.
+        const QRgb paneColour = c.delta < 0 ? kAlbumViewGrey : kPaneWhite;
         EXPECT_EQ(kovanta::test::PixelAt(during, taken.center().x(), taken.center().y()),
-                  kPaneWhite)
+                  paneColour)
             << "the area a pane covers shows the pane";
         // Back again, looked at only once the button is up.
         DragBar(frame_, c.bar, -c.delta);
@@ -380,17 +384,17 @@ TEST_F(MainFrame, ThePanesAreRoundedWhereTheFrameShows) {
     EXPECT_TRUE(mask.contains(QPoint(r.right - r.left - 1, (r.bottom - r.top) / 2)));
 }
 
-TEST_F(MainFrame, CommandsThatNeedLaterPanesAreDisabled) {
+TEST_F(MainFrame, CommandsFollowThePanesThatExist) {
     struct Case {
         UINT id;
         std::optional<bool> enabled;
     } cases[] = {
-        {ID_EDIT_IMAGE, false},       // the frame's rule: no pane can edit an image
+        {ID_EDIT_IMAGE, false},       // the frame's rule: nothing is selected to edit
         {ID_FILE_SAVE, false},        // the album is empty
         {ID_EDIT_PASTE, false},
-        {kZoomFirst + 3, false},
-        {ID_VIEW_REFRESH, false},     // nobody handles it yet
-        {ID_SELECT_ALL_IN_PANE, false},
+        {kZoomFirst + 3, true},       // the album view zooms
+        {ID_VIEW_REFRESH, std::nullopt},  // handled, with no update rule: left enabled
+        {ID_SELECT_ALL_IN_PANE, std::nullopt},
         {ID_FILE_NEW, std::nullopt},    // the application's: no update handler, left enabled
     };
     for (const Case& c : cases) EXPECT_EQ(Enabled(c.id), c.enabled) << c.id;
@@ -428,10 +432,9 @@ TEST_F(MainFrame, TopButtonsSitLeftOfTheViewSwitchAndFollowTheirCommands) {
     EXPECT_EQ(RefreshButtonTooltip(), cases[0].tooltip);
     EXPECT_EQ(EditImageButtonTooltip(), cases[1].tooltip);
     ExpectRect(frame_->Layout().refreshButton, RECT{725, 7, 749, 31}, "refresh layout");
-    // Refresh has no handler and no pane can edit an image yet: the idle pass disables both.
-    EXPECT_TRUE(refresh->IsWindowEnabled());
+    // Refresh has its handler; with nothing selected no image can be edited.
     frame_->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-    EXPECT_FALSE(refresh->IsWindowEnabled());
+    EXPECT_TRUE(refresh->IsWindowEnabled());
     EXPECT_FALSE(edit->IsWindowEnabled());
 }
 
@@ -439,12 +442,53 @@ TEST_F(MainFrame, AlbumToolBarButtonsFollowTheAlbum) {
     CToolBarCustom& bar = frame_->AlbumToolBar();
     ASSERT_EQ(bar.GetButtonCount(), 7);
     // New, Open and Add Page always; Save and Print need an album with pages; Undo and Redo
-    // wait for the album's undo lists.
+    // need something in the album's undo lists.
     const bool enabled[] = {true, true, false, true, false, false, false};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(bool(bar.GetButton(i)->IsWindowEnabled()), enabled[i]) << i;
     // The menu's Add Page has the frame's handler, so it is not disabled either.
     EXPECT_NE(Enabled(ID_LAYOUT_ADD_PAGE), std::optional<bool>(false));
+}
+
+TEST_F(MainFrame, UndoAndRedoButtonsFollowTheUndoLists) {
+    auto* doc = dynamic_cast<CAlbumDoc*>(frame_->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    CToolBarCustom& bar = frame_->AlbumToolBar();
+    int index = 0;
+    doc->InsertPage(nullptr, index, new CAlbumPage(doc));
+    doc->CommitUndo(IDS_UNDO_ADD_PAGE);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool undo, redo;
+    } steps[] = {
+        {"a recorded change", [] {}, true, false},
+        {"undone", [doc] { doc->Undo(); }, false, true},
+        {"redone", [doc] { doc->Redo(); }, true, false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        frame_->SendMessage(kUndoChangeMessage, 0, 0);
+        EXPECT_EQ(bool(bar.GetButton(5)->IsWindowEnabled()), s.undo) << s.what;
+        EXPECT_EQ(bool(bar.GetButton(6)->IsWindowEnabled()), s.redo) << s.what;
+    }
+}
+
+TEST_F(MainFrame, CtrlASelectsAllPagesOnlyWhenTheAlbumHasTheFocus) {
+    auto* doc = dynamic_cast<CAlbumDoc*>(frame_->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    for (int i = 0; i < 2; ++i) doc->InsertPageAt(i, new CAlbumPage(doc));
+    doc->UpdateAllViews(nullptr, 0);
+    auto selected = [doc] {
+        return doc->GetPage(0)->TestState(CItem::ST_SEL) && doc->GetPage(1)->TestState(CItem::ST_SEL);
+    };
+    frame_->GetFolderTree()->SetFocus();
+    frame_->SendMessage(WM_COMMAND, ID_SELECT_ALL_IN_PANE, 0);
+    EXPECT_FALSE(selected()) << "the folder tree has the focus";
+    frame_->GetAlbumView()->SetFocus();  // hands the focus to its container
+    frame_->SendMessage(WM_COMMAND, ID_SELECT_ALL_IN_PANE, 0);
+    EXPECT_TRUE(selected());
+    EXPECT_EQ(frame_->GetActivePaneKind(), 3);
 }
 
 // The two rounded text displays: their ids and places at 800 x 600, after a resize and after

@@ -1,0 +1,74 @@
+// The main frame's entries that reach the album view: its answers for the commands the frame
+// decides, zoom, Select All Pages, Refresh, the album model's registered messages and the
+// relayout of the first idle pass.
+
+#include "album/albumdoc.h"
+#include "platform/ui/winapi.h"
+#include "viewer/mainframe.h"
+#include "viewer/panes.h"
+
+namespace kovanta::viewer {
+const UINT kLinkChangeMessage = ::RegisterWindowMessage("LINK~CHANGE");
+const UINT kUndoChangeMessage = ::RegisterWindowMessage("UNDO~CHANGE");
+}  // namespace kovanta::viewer
+
+void CMainFrame::AskAlbumView(kovanta::viewer::PaneAnswers& answers) const {
+    if (!m_albumView || !m_albumView->m_hWnd) return;
+    answers.albumNotEmpty = m_albumView->IsAlbumNotEmpty();
+    answers.albumHasPages = m_albumView->HasPages();
+    answers.albumCanEditText = m_albumView->CanEditText();
+    answers.albumCanEditImage = m_albumView->CanEditImage();
+    answers.albumHasSelection = m_albumView->HasSelection();
+    answers.albumCanZoom = m_container != nullptr;
+}
+
+void CMainFrame::DoPendingRelayout() {
+    if (!m_bPendingRelayout) return;
+    m_bPendingRelayout = FALSE;
+    if (m_container) m_container->RecalcLayout();
+}
+
+void CMainFrame::OnViewZoom(UINT id) {
+    if (m_albumView && m_container) m_albumView->OnViewZoom(id);
+}
+
+void CMainFrame::OnUpdateViewZoom(CCmdUI* ui) {
+    if (m_albumView && m_container)
+        m_albumView->OnUpdateViewZoom(ui);
+    else
+        ui->Enable(FALSE);
+}
+
+void CMainFrame::OnZoomStep(UINT id) {
+    if (m_albumView && m_container) m_albumView->OnZoomStep(id);
+}
+
+void CMainFrame::OnLayoutSelectAll() {
+    if (!m_albumView) return;
+    m_albumView->SelectAllPages();
+    SetActiveView(m_albumView, FALSE);
+    m_albumView->PostMessage(WM_SETFOCUS);
+}
+
+void CMainFrame::OnSelectAll() {
+    const HWND focus = ::GetFocus();
+    if (!focus || !m_container || !m_container->m_hWnd) return;
+    if (focus == m_container->m_hWnd || ::IsChild(m_container->m_hWnd, focus)) OnLayoutSelectAll();
+}
+
+void CMainFrame::OnViewRefresh() {
+    if (m_albumView) m_albumView->OnFilerefresh();
+}
+
+LRESULT CMainFrame::OnLinkChange(WPARAM, LPARAM) {
+    if (m_albumView) {
+        m_albumView->RecheckImageFiles();
+        m_albumView->RefreshItems();
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnUndoChange(WPARAM, LPARAM) {
+    UpdateAlbumToolbar();
+    return 0;
+}
