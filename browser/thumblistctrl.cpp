@@ -81,7 +81,7 @@ CThumbListCtrl::Row MakeRow(const std::string& folder, const ThumbFileStamp& fil
     return row;
 }
 
-int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM list) {
+int CompareRows(LPARAM a, LPARAM b, LPARAM list) {
     const auto* self = reinterpret_cast<const CThumbListCtrl*>(list);
     return CompareThumbKeys(reinterpret_cast<const CThumbListCtrl::Row*>(a)->key,
                             reinterpret_cast<const CThumbListCtrl::Row*>(b)->key,

@@ -116,6 +116,7 @@ CKovantaApp::CKovantaApp()
 
 CKovantaApp::~CKovantaApp() {
     if (&kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
+    if (&kovanta::BrowserServices() == &m_browserServices) kovanta::SetBrowserServices(nullptr);
 }
 
 CKovantaApp* KovantaApp() {
@@ -161,6 +162,7 @@ BOOL CKovantaApp::InitInstance() {
     m_pSyncMgr = ::GetSyncMgr();
     // The album document reaches the shell through its services from its first use on.
     kovanta::SetAlbumAppServices(&m_services);
+    kovanta::SetBrowserServices(&m_browserServices);
     LoadTextDefaults();
     LoadRegistrySettings(TRUE);
     // Creating the frame overwrites the layout through its size and move handlers: the stored

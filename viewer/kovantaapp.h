@@ -13,6 +13,7 @@
 #include "platform/core/instancelock.h"
 #include "viewer/instancerequest.h"
 #include "viewer/kovantaappservices.h"
+#include "viewer/browserappservices.h"
 #include "viewer/startupguards.h"
 
 class ISyncMgr;
@@ -98,6 +99,7 @@ private:
 
     ISyncMgr* m_pSyncMgr = nullptr;
     CKovantaAppServices m_services;
+    CBrowserAppServices m_browserServices;
     std::string m_registryKeyName;
     std::string m_profileName;
     std::vector<std::string> m_args;

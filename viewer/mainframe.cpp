@@ -51,6 +51,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_PAINT()
 ON_COMMAND(ID_LAYOUT_ADD_PAGE, OnLayoutAddPage)
+ON_COMMAND(ID_VIEW_REFRESH, OnViewRefresh)
 END_MESSAGE_MAP()
 
 namespace {
@@ -215,9 +216,21 @@ void CMainFrame::OnUpdateStatusPane(CCmdUI* ui) {
 }
 
 kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
-    // The panes' contents come with their own parts; until then each answers that it has
-    // nothing, so every command that needs one of them stays disabled.
-    return kovanta::viewer::PaneAnswers{};
+    // Panes whose contents have not come yet answer that they have nothing, so every command
+    // that needs one of them stays disabled.
+    kovanta::viewer::PaneAnswers answers{};
+    if (m_thumbs) {
+        answers.thumbCanRename = m_thumbs->CanRename();
+        answers.thumbCanEditImage = m_thumbs->CanEditImage();
+        answers.thumbCanPaste = m_thumbs->CanPaste();
+        answers.thumbCanDelete = m_thumbs->CanDelete();
+        answers.thumbHasItems = m_thumbs->HasItems();
+    }
+    return answers;
+}
+
+void CMainFrame::OnViewRefresh() {
+    if (m_thumbs) m_thumbs->OnRefresh();
 }
 
 void CMainFrame::OnUpdateByPanes(CCmdUI* ui) {
@@ -429,6 +442,10 @@ BOOL CMainFrame::CreateAlbumToolBar() {
 }
 
 BOOL CMainFrame::OnIdleUpdate(LONG) {
+    if (!m_bThumbsStarted && m_thumbs) {
+        m_bThumbsStarted = true;
+        m_thumbs->Refresh();
+    }
     CDocument* doc = GetActiveDocument();
     if (!doc) return FALSE;
     doc->OnIdle();

@@ -118,6 +118,8 @@ public:
     void OnUpdateByPanes(CCmdUI* ui);
     // The top buttons are enabled exactly when their commands are.
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+    // Refresh (F5, the refresh button): the thumbnail pane reads its folder again.
+    void OnViewRefresh();
 
     // The bar under `point` (client coordinates): 1 to 3, or 0.
     int BarAt(POINT point) const;
@@ -154,6 +156,8 @@ private:
     CInfoViewEx* m_info = nullptr;
     CAlbumContainer* m_container = nullptr;
     CAlbumView* m_albumView = nullptr;
+    // The thumbnail pane starts following the work path at the frame's first idle pass.
+    bool m_bThumbsStarted = false;
     int m_dragBar = 0;     // the bar being dragged, 0 for none
     int m_dragOffset = 0;  // pointer position less the bar's edge when the drag began
 
