@@ -46,6 +46,7 @@ ON_NOTIFY(LVN_BEGINLABELEDIT, kListId, OnListBeginLabelEdit)
 ON_NOTIFY(LVN_ENDLABELEDIT, kListId, OnListEndLabelEdit)
 ON_NOTIFY(LVN_KEYDOWN, kListId, OnListKeyDown)
 ON_NOTIFY(NM_DBLCLK, kListId, OnListDblClk)
+ON_NOTIFY(LVN_GETDISPINFO, kListId, OnListGetDispInfo)
 ON_NOTIFY(LVN_COLUMNCLICK, kListId, OnListColumnClick)
 ON_NOTIFY(NM_CLICK, kListId, OnListSelectionChanged)
 ON_NOTIFY(LVN_ITEMCHANGED, kListId, OnListSelectionChanged)
@@ -178,6 +179,10 @@ void CThumbContainer::OnListKeyDown(NMHDR* header, LRESULT* result) {
 
 void CThumbContainer::OnListDblClk(NMHDR* header, LRESULT* result) {
     m_pList->OnDblClk(header, result);
+}
+
+void CThumbContainer::OnListGetDispInfo(NMHDR* header, LRESULT* result) {
+    m_pList->OnGetDispInfo(header, result);
 }
 
 void CThumbContainer::OnListColumnClick(NMHDR* header, LRESULT* result) {

@@ -67,6 +67,7 @@ public:
     void OnListEndLabelEdit(NMHDR* header, LRESULT* result);
     void OnListKeyDown(NMHDR* header, LRESULT* result);
     void OnListDblClk(NMHDR* header, LRESULT* result);
+    void OnListGetDispInfo(NMHDR* header, LRESULT* result);
     void OnListColumnClick(NMHDR* header, LRESULT* result);
     void OnListSelectionChanged(NMHDR* header, LRESULT* result);
     void OnListSetFocus(NMHDR* header, LRESULT* result);

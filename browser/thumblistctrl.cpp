@@ -125,10 +125,6 @@ CThumbListCtrl::~CThumbListCtrl() {
     m_pMonitor.reset();
 }
 
-BOOL CThumbListCtrl::PreTranslateMessage(MSG* msg) {
-    return CListCtrl::PreTranslateMessage(msg);
-}
-
 // ---- creation and destruction -----------------------------------------------------------------
 
 int CThumbListCtrl::OnCreate(LPCREATESTRUCT cs) {
@@ -144,6 +140,11 @@ int CThumbListCtrl::OnCreate(LPCREATESTRUCT cs) {
     m_imgMedium.Create(130, 130, ILC_COLOR32, 0, 10);
     m_imgSmall.Create(100, 100, ILC_COLOR32, 0, 10);
     SetImageList(&m_imgSmall, LVSIL_NORMAL);
+    // The detail view shows the system's small file icons; the list never destroys that list.
+    SHFILEINFO shell{};
+    const auto systemIcons = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfo("/", 0, &shell, sizeof shell, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(systemIcons));
     for (int i = 0; i < kColumnCount; ++i)
         InsertColumn(i, LoadStr(kColumns[i].title).GetString(), kColumns[i].format, -1, i);
     ReadColumns(TRUE);
@@ -291,8 +292,8 @@ void CThumbListCtrl::InsertRows() {
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         Row& row = *m_rows[i];
         const std::string label = m_nViewMode == 4 ? row.key.name : std::string("void");
-        const int index = InsertItem(LVIF_TEXT | LVIF_PARAM, int(i), label.c_str(), 0, 0, 0,
-                                     reinterpret_cast<LPARAM>(&row));
+        const int index = InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, int(i), label.c_str(), 0,
+                                     0, I_IMAGECALLBACK, reinterpret_cast<LPARAM>(&row));
         if (index < 0) continue;
         for (int c = 1; c < kColumnCount; ++c) SetItemText(index, c, ColumnText(row, c).c_str());
     }
@@ -416,6 +417,19 @@ std::string CThumbListCtrl::ColumnText(const Row& row, int column) {
         case kColumnDpof: return row.key.dpof;
         default: return std::string();
     }
+}
+
+void CThumbListCtrl::OnGetDispInfo(NMHDR* header, LRESULT* result) {
+    auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+    *result = 0;
+    const Row* row = reinterpret_cast<const Row*>(info->item.lParam);
+    if (!(info->item.mask & LVIF_IMAGE) || !row) return;
+    // The icon goes by the file's name alone, and is asked once.
+    SHFILEINFO shell{};
+    SHGetFileInfo(row->key.name.c_str(), 0, &shell, sizeof shell,
+                  SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+    info->item.iImage = shell.iIcon;
+    info->item.mask |= LVIF_DI_SETITEM;
 }
 
 // ---- sorting and columns -------------------------------------------------------------------------

@@ -54,8 +54,6 @@ public:
     CThumbListCtrl();
     ~CThumbListCtrl() override;
 
-    BOOL PreTranslateMessage(MSG* msg) override;
-
     // ---- folders ---------------------------------------------------------------------------
     // When active: shows `folder`; the folder already shown keeps its items when its file names
     // are the same, and only its rewritten files load again.
@@ -108,6 +106,7 @@ public:
     void OnEndLabelEdit(NMHDR* header, LRESULT* result);
     void OnKeyDown(NMHDR* header, LRESULT* result);
     void OnDblClk(NMHDR* header, LRESULT* result);
+    void OnGetDispInfo(NMHDR* header, LRESULT* result);
 
     // ---- the job's side (worker thread) -----------------------------------------------------
     void FillFolder(const std::string& folder, bool keepUnchanged,

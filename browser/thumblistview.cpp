@@ -7,6 +7,8 @@
 #include "album/ui/shelltransfer.h"
 #include "browser/browserservices.h"
 #include "browser/thumbname.h"
+#include "imaging/error.h"
+#include "imaging/paint.h"
 #include "data/ids/kovanta.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
@@ -64,6 +66,25 @@ void DrawExifBadge(CDC& dc, int right, int bottom) {
     RECT text = badge;
     dc.DrawText("EXIF", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(old);
+}
+
+// The item's loaded thumbnail fitted into `box`, scaled as it is: painting never decodes. An
+// item whose load failed shows its error text.
+void PaintThumbnail(CImageItem& item, CDC& dc, const RECT& box) {
+    const int state = item.GetLoadState();
+    if (state == CImageItem::LS_NOT_LOADED) return;
+    const auto bitmap = item.GetBitmap();
+    if (state == CImageItem::LS_FAILED) item.PaintThumbnailList(&dc, box);
+    if (state != CImageItem::LS_LOADED || !bitmap) return;
+    const kovanta::imaging::FileInfo info = item.GetFileInfo();
+    RECT fit = item.FitImageRect(info.width > 0 ? info.width : bitmap->Width(),
+                                 info.height > 0 ? info.height : bitmap->Height(), box);
+    try {
+        kovanta::imaging::PaintBitmap(dc, *bitmap, fit, &box);
+    } catch (const kovanta::imaging::ImagingError&) {
+        return;
+    }
+    dc.Draw3dRect(&fit, 0x000000, 0xFFFFFF);
 }
 
 bool PathExists(const std::string& path) {
@@ -221,9 +242,7 @@ void CThumbListCtrl::DrawThumbnailItem(int index, CDC* dc) {
                      DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     const RECT image{inner.left + d / 2, inner.top + d / 2, inner.right - d / 2, lineTop - d / 2};
-    if (item->GetLoadState() != CImageItem::LS_NOT_LOADED && image.right > image.left &&
-        image.bottom > image.top)
-        item->PaintThumbnailList(&mem, image);
+    if (image.right > image.left && image.bottom > image.top) PaintThumbnail(*item, mem, image);
     if (item->HasExif()) DrawExifBadge(mem, inner.right, lineTop);
     dc->BitBlt(cell.left, cell.top, w, ht, &mem, 0, 0, SRCCOPY);
     ::SelectObject(mem.GetSafeHdc(), oldMemFont);
