@@ -21,24 +21,12 @@
 namespace {
 
 // The shell as the pane sees it: the folder, and when loading ends.
-class BenchShell : public IBrowserServices {
+class BenchShell : public CNoBrowserServices {
 public:
     std::string folder;
     bool ended = false;
     std::string GetWorkPath() override { return folder; }
-    void PauseAlbumWatching(BOOL) override {}
-    void ChangeFolder(const std::string&) override {}
-    void UpdateStatusBar() override {}
-    bool IsActiveView(const CView*) override { return true; }
-    void SetActivePane(CView*) override {}
-    void BeginProgress(double) override {}
-    void AddProgress(double) override {}
     void EndProgress() override { ended = true; }
-    void EditImage(const std::string&) override {}
-    int GetViewMode() override { return 3; }
-    void SetViewMode(int) override {}
-    void ShowProperties(std::shared_ptr<CImageItem>, CWnd*) override {}
-    void PasteFilesInAlbum() override {}
 };
 
 double MsSince(std::chrono::steady_clock::time_point start) {

@@ -50,6 +50,27 @@ protected:
     ~IBrowserServices() = default;
 };
 
+// The stand-in until the application installs its services: no folder, nothing watched,
+// tracked or opened. Tests and tools derive from it and answer what they need.
+class CNoBrowserServices : public IBrowserServices {
+public:
+    virtual ~CNoBrowserServices() = default;
+    std::string GetWorkPath() override { return std::string(); }
+    void PauseAlbumWatching(BOOL) override {}
+    void ChangeFolder(const std::string&) override {}
+    void UpdateStatusBar() override {}
+    bool IsActiveView(const CView*) override { return false; }
+    void SetActivePane(CView*) override {}
+    void BeginProgress(double) override {}
+    void AddProgress(double) override {}
+    void EndProgress() override {}
+    void EditImage(const std::string&) override {}
+    int GetViewMode() override { return 3; }
+    void SetViewMode(int) override {}
+    void ShowProperties(std::shared_ptr<CImageItem>, CWnd*) override {}
+    void PasteFilesInAlbum() override {}
+};
+
 namespace kovanta {
 // Installed by the application; nullptr puts the do-nothing object back. Returns the object
 // installed before.

@@ -23,26 +23,18 @@ namespace {
 using namespace std::chrono_literals;
 
 // The shell as the pane sees it: a folder, and a record of the loading progress.
-class FakeShell : public IBrowserServices {
+class FakeShell : public CNoBrowserServices {
 public:
     std::string folder;
     double total = -1, done = 0;
     int ends = 0;
 
     std::string GetWorkPath() override { return folder; }
-    void PauseAlbumWatching(BOOL) override {}
     void ChangeFolder(const std::string& f) override { folder = f; }
-    void UpdateStatusBar() override {}
     bool IsActiveView(const CView*) override { return true; }
-    void SetActivePane(CView*) override {}
     void BeginProgress(double t) override { total = t, done = 0; }
     void AddProgress(double d) override { done += d; }
     void EndProgress() override { ++ends; }
-    void EditImage(const std::string&) override {}
-    int GetViewMode() override { return 3; }
-    void SetViewMode(int) override {}
-    void ShowProperties(std::shared_ptr<CImageItem>, CWnd*) override {}
-    void PasteFilesInAlbum() override {}
 };
 
 class Parent : public CWnd {
