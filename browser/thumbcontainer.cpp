@@ -13,6 +13,7 @@
 #include "platform/ui/oledataobject.h"
 #include "platform/ui/winapi.h"
 #include "uikit/base/programsettings.h"
+#include "uikit/scrollbarcustom.h"
 #include "uikit/spinrepeat.h"
 
 IMPLEMENT_DYNCREATE(CThumbContainer, CView)
@@ -20,8 +21,13 @@ IMPLEMENT_DYNCREATE(CThumbContainer, CView)
 namespace {
 
 constexpr UINT kListId = 1;
+constexpr UINT kVertBarId = 2;
+constexpr UINT kHorzBarId = 3;
 // The list keeps this margin inside the pane.
 constexpr int kMargin = 5;
+constexpr int kBar = CScrollBarCustom::kArrowCell;
+// The vertical bar's line step by view mode (pixels, or one row of the detail view).
+constexpr int kLineSteps[5] = {10, 20, 15, 10, 1};
 
 // The context menu's commands that a test enables or greys.
 struct ContextRule {
@@ -51,6 +57,7 @@ ON_NOTIFY(LVN_COLUMNCLICK, kListId, OnListColumnClick)
 ON_NOTIFY(NM_CLICK, kListId, OnListSelectionChanged)
 ON_NOTIFY(LVN_ITEMCHANGED, kListId, OnListSelectionChanged)
 ON_NOTIFY(NM_SETFOCUS, kListId, OnListSetFocus)
+ON_NOTIFY(NM_KILLFOCUS, kListId, OnListKillFocus)
 ON_NOTIFY(LVN_BEGINDRAG, kListId, OnBeginDrag)
 ON_NOTIFY(NM_RCLICK, kListId, OnRClick)
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
@@ -77,10 +84,20 @@ CThumbContainer::~CThumbContainer() = default;
 int CThumbContainer::OnCreate(LPCREATESTRUCT cs) {
     if (CView::OnCreate(cs) == -1) return -1;
     m_pList = std::make_unique<CThumbListCtrl>();
-    if (!m_pList->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, this, kListId)) {
+    if (!m_pList->Create(WS_CHILD | WS_VISIBLE | LVS_NOSCROLL, RECT{0, 0, 0, 0}, this, kListId)) {
         m_pList.reset();
         return 0;
     }
+    m_pVertBar = std::make_unique<CScrollBarCustom>(TRUE);
+    m_pHorzBar = std::make_unique<CScrollBarCustom>(FALSE);
+    const RECT none{0, 0, kBar, kBar};
+    m_pVertBar->Create(nullptr, "VertScrollBar", WS_CHILD | WS_VISIBLE, none, this, kVertBarId);
+    m_pHorzBar->Create(nullptr, "HorzScrollBar", WS_CHILD, none, this, kHorzBarId);
+    for (CScrollBarCustom* bar : {m_pVertBar.get(), m_pHorzBar.get()}) {
+        bar->SetNotifyWnd(m_pList->GetSafeHwnd());
+        bar->SetScrollPos(0, FALSE);
+    }
+    SyncScrollBars();
     m_dropTarget.Register(this);
     return 0;
 }
@@ -92,11 +109,88 @@ void CThumbContainer::OnSize(UINT, int, int) {
 
 void CThumbContainer::RecalcLayout() {
     if (!m_pList || !m_pList->GetSafeHwnd()) return;
+    PlaceChildren(m_bHorzShown);
+    SyncScrollBars();
+}
+
+void CThumbContainer::PlaceChildren(bool horizontalNeeded) {
     RECT client;
     GetClientRect(&client);
     const int w = std::max(0, int(client.right - client.left) - 2 * kMargin);
     const int h = std::max(0, int(client.bottom - client.top) - 2 * kMargin);
-    m_pList->MoveWindow(kMargin, kMargin, w, h, TRUE);
+    const int listW = std::max(0, w - kBar);
+    const int listH = std::max(0, h - (horizontalNeeded ? kBar : 0));
+    m_bHorzShown = horizontalNeeded;
+    m_pList->MoveWindow(kMargin, kMargin, listW, listH, TRUE);
+    if (!m_pVertBar || !m_pVertBar->GetSafeHwnd()) return;
+    m_pVertBar->MoveWindow(kMargin + listW, kMargin, kBar, listH, TRUE);
+    m_pHorzBar->MoveWindow(kMargin, kMargin + listH, listW, kBar, TRUE);
+    m_pHorzBar->ShowWindow(horizontalNeeded ? SW_SHOW : SW_HIDE);
+}
+
+CThumbContainer::ScrollState CThumbContainer::ListScroll(bool vertical) const {
+    ScrollState state;
+    RECT view{}, client{};
+    m_pList->GetViewRect(&view);
+    m_pList->GetClientRect(&client);
+    const bool rows = vertical && m_pList->GetViewMode() == 4;
+    if (rows) {
+        state.max = std::max(0, m_pList->GetItemCount() - 1);
+        state.page = m_pList->GetCountPerPage();
+        state.pos = m_pList->GetTopIndex();
+    } else if (vertical) {
+        state.max = std::max(0, int(view.bottom - view.top) - 1);
+        state.page = client.bottom - client.top;
+        state.pos = -view.top;
+    } else {
+        state.max = std::max(0, int(view.right - view.left) - 1);
+        state.page = client.right - client.left;
+        state.pos = -view.left;
+    }
+    state.needed = !(state.max < state.page || state.max == 0 || state.page == 0);
+    return state;
+}
+
+void CThumbContainer::SyncScrollBars() {
+    if (!m_pList || !m_pVertBar || !m_pVertBar->GetSafeHwnd() || !m_pHorzBar->GetSafeHwnd())
+        return;
+    // The horizontal bar takes a strip off the list, which may change what it needs.
+    const bool horizontal = ListScroll(false).needed;
+    if (horizontal != m_bHorzShown) PlaceChildren(horizontal);
+    const struct {
+        CScrollBarCustom* bar;
+        ScrollState state;
+        int line;
+    } bars[] = {{m_pVertBar.get(), ListScroll(true), kLineSteps[m_pList->GetViewMode()]},
+                {m_pHorzBar.get(), ListScroll(false), 20}};
+    for (const auto& b : bars) {
+        b.bar->SetScrollRange(0, b.state.max, FALSE);
+        b.bar->SetPageSize(b.state.page);
+        b.bar->SetScrollPos(b.state.pos, FALSE);
+        b.bar->SetLineSize(b.line);
+        b.bar->Enable(b.state.needed);
+        b.bar->Invalidate();
+    }
+}
+
+void CThumbContainer::UpdateScrollBars() {
+    if (!m_pList || !m_pVertBar || !m_pVertBar->GetSafeHwnd()) return;
+    const struct {
+        CScrollBarCustom* bar;
+        bool vertical;
+    } bars[] = {{m_pVertBar.get(), true}, {m_pHorzBar.get(), false}};
+    for (const auto& b : bars) {
+        const int pos = ListScroll(b.vertical).pos;
+        if (pos == b.bar->GetScrollPos()) continue;
+        b.bar->SetScrollPos(pos, FALSE);
+        b.bar->Invalidate();
+    }
+}
+
+void CThumbContainer::SetScrollBarsActive(BOOL active) {
+    for (CScrollBarCustom* bar : {m_pVertBar.get(), m_pHorzBar.get()}) {
+        if (bar && bar->GetSafeHwnd()) bar->SetActive(active);
+    }
 }
 
 BOOL CThumbContainer::OnEraseBkgnd(CDC* dc) {
@@ -112,10 +206,16 @@ void CThumbContainer::OnSetFocus(CWnd*) {
 }
 
 BOOL CThumbContainer::OnCommand(WPARAM wParam, LPARAM lParam) {
-    // The list's own notes: after a key press or a deletion, and after a refill or a resize.
-    if (HIWORD(wParam) == kThumbNotifyCode &&
-        (LOWORD(wParam) == KIT_NOTIFY_ID || LOWORD(wParam) == kThumbLayoutNotify))
+    // The list's own notes: after a key press or a deletion the bars follow its position, after
+    // a refill, a view switch or a resize they follow its extent.
+    if (HIWORD(wParam) == kThumbNotifyCode && LOWORD(wParam) == KIT_NOTIFY_ID) {
+        UpdateScrollBars();
         return TRUE;
+    }
+    if (HIWORD(wParam) == kThumbNotifyCode && LOWORD(wParam) == kThumbLayoutNotify) {
+        SyncScrollBars();
+        return TRUE;
+    }
     return CView::OnCommand(wParam, lParam);
 }
 
@@ -163,6 +263,8 @@ BOOL CThumbContainer::HasSelection() const {
 
 void CThumbContainer::OnListCustomDraw(NMHDR* header, LRESULT* result) {
     m_pList->OnCustomDraw(header, result);
+    // A paint follows every scroll of the list: the bars follow it.
+    if (reinterpret_cast<NMCUSTOMDRAW*>(header)->dwDrawStage == CDDS_POSTPAINT) UpdateScrollBars();
 }
 
 void CThumbContainer::OnListBeginLabelEdit(NMHDR* header, LRESULT* result) {
@@ -196,7 +298,13 @@ void CThumbContainer::OnListSelectionChanged(NMHDR*, LRESULT* result) {
 }
 
 void CThumbContainer::OnListSetFocus(NMHDR*, LRESULT* result) {
+    SetScrollBarsActive(TRUE);
     kovanta::BrowserServices().SetActivePane(this);
+    *result = 0;
+}
+
+void CThumbContainer::OnListKillFocus(NMHDR*, LRESULT* result) {
+    SetScrollBarsActive(FALSE);
     *result = 0;
 }
 
@@ -282,6 +390,7 @@ void CThumbContainer::OnSelectAll() {
 void CThumbContainer::OnRefresh() {
     if (!m_pList) return;
     m_pList->LoadFolder(kovanta::BrowserServices().GetWorkPath());
+    SyncScrollBars();
 }
 
 // ---- context menus -------------------------------------------------------------------------------

@@ -4,6 +4,10 @@
 // album, switches the view mode, selects all thumbnails and refreshes the folder. It shows the
 // pane's context menus, lets the user drag files out of the list and takes files dropped onto
 // it, copying or moving them into the shown folder (a dropped folder is shown instead).
+//
+// The list's own scroll bars are off: the pane's skinned bars drive it. The vertical bar stands
+// at the right and is enabled when the list needs it; the horizontal bar shows only when the
+// list is wider than the pane.
 #pragma once
 
 #include "album/exchangedata.h"
@@ -12,6 +16,7 @@
 
 #include <memory>
 
+class CScrollBarCustom;
 class CThumbListCtrl;
 
 class CThumbContainer : public CView {
@@ -43,6 +48,11 @@ public:
     BOOL HasSelection() const;
 
     void RecalcLayout();
+    // Ranges, pages and positions of both bars from the list, and which bars it needs.
+    void SyncScrollBars();
+    // Only the bars' positions follow the list (after it scrolled).
+    void UpdateScrollBars();
+    void SetScrollBarsActive(BOOL active);
 
     // Commands.
     void OnEditCopy();
@@ -71,6 +81,7 @@ public:
     void OnListColumnClick(NMHDR* header, LRESULT* result);
     void OnListSelectionChanged(NMHDR* header, LRESULT* result);
     void OnListSetFocus(NMHDR* header, LRESULT* result);
+    void OnListKillFocus(NMHDR* header, LRESULT* result);
     void OnBeginDrag(NMHDR* header, LRESULT* result);
     void OnRClick(NMHDR* header, LRESULT* result);
 
@@ -82,7 +93,21 @@ private:
     // watching paused; TRUE when the transfer succeeded.
     BOOL TransferIntoFolder(CExchangeData& data, UINT operation);
 
+    // What the list's scrolling looks like in one direction.
+    struct ScrollState {
+        int max = 0;
+        int page = 0;
+        int pos = 0;
+        bool needed = false;
+    };
+    ScrollState ListScroll(bool vertical) const;
+    // Places the list and the bars for the bars the list needs.
+    void PlaceChildren(bool horizontalNeeded);
+
     std::unique_ptr<CThumbListCtrl> m_pList;
+    std::unique_ptr<CScrollBarCustom> m_pVertBar;
+    std::unique_ptr<CScrollBarCustom> m_pHorzBar;
+    bool m_bHorzShown = false;
     CExchangeData m_exchangeData;
     COleDropTarget m_dropTarget;
     BOOL m_bDragging = FALSE;

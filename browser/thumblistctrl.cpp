@@ -13,6 +13,7 @@
 #include "platform/ui/winapi.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/regsettings.h"
+#include "uikit/scrollbarcustom.h"
 #include "uikit/spinrepeat.h"
 
 #include <algorithm>
@@ -114,6 +115,8 @@ ON_MESSAGE(WM_THUMB_FILL_DONE, OnFillDone)
 ON_MESSAGE(WM_THUMB_TAKE_PENDING, OnTakePending)
 ON_MESSAGE(WM_LIST_LOADER_STOPPED, OnLoaderStopped)
 ON_MESSAGE(WM_THUMB_RESUME, OnResumeLoading)
+ON_MESSAGE(WM_SCROLLBAR_VPOS, OnBarVPos)
+ON_MESSAGE(WM_SCROLLBAR_HPOS, OnBarHPos)
 ON_REGISTERED_MESSAGE(s_imageLoaded, OnImageLoaded)
 END_MESSAGE_MAP()
 

@@ -127,6 +127,9 @@ public:
     LRESULT OnTakePending(WPARAM, LPARAM);
     LRESULT OnLoaderStopped(WPARAM, LPARAM);
     LRESULT OnResumeLoading(WPARAM, LPARAM);
+    // The pane's bars moved to a position (the whole 32-bit value): the list scrolls there.
+    LRESULT OnBarVPos(WPARAM position, LPARAM);
+    LRESULT OnBarHPos(WPARAM position, LPARAM);
 
 private:
     struct FillResult;

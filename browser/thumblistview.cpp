@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
 #include "uikit/base/programsettings.h"
+#include "uikit/scrollbarcustom.h"
 #include "uikit/shellfileoperation.h"
 #include "uikit/spinrepeat.h"
 
@@ -140,6 +141,31 @@ void CThumbListCtrl::SetItemLabels(BOOL names) {
 void CThumbListCtrl::SetListViewStyle(DWORD view) {
     if ((GetStyle() & LVS_TYPEMASK) == view) return;
     ModifyStyle(LVS_TYPEMASK, view | LVS_SHOWSELALWAYS);
+}
+
+// ---- scrolling from the pane's bars --------------------------------------------------------------
+
+LRESULT CThumbListCtrl::OnBarVPos(WPARAM position, LPARAM) {
+    int distance = 0;
+    if (m_nViewMode == 4) {
+        RECT row{};
+        if (GetItemCount() > 0 && GetItemRect(0, &row, LVIR_BOUNDS))
+            distance = (int(position) - GetTopIndex()) * int(row.bottom - row.top);
+    } else {
+        POINT origin{};
+        GetOrigin(&origin);
+        distance = int(position) - origin.y;
+    }
+    if (distance != 0) Scroll(SIZE{0, distance});
+    return 0;
+}
+
+LRESULT CThumbListCtrl::OnBarHPos(WPARAM position, LPARAM) {
+    RECT view{};
+    GetViewRect(&view);
+    const int distance = int(position) + view.left;
+    if (distance != 0) Scroll(SIZE{distance, 0});
+    return 0;
 }
 
 // ---- drawing -------------------------------------------------------------------------------------
