@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -107,13 +108,25 @@ TEST_F(ThumbPaneTest, ListsTheImageFilesSortedAndLoadsThemAll) {
     EXPECT_EQ(Names(list), (std::vector<std::string>{"a.JPEG", "b.jpg", "c.tiff", "e.bmp"}));
     EXPECT_GT(shell_.total, 0);
     EXPECT_DOUBLE_EQ(shell_.done, shell_.total);
-    // Sorting by Size descending, then the same column again: ascending.
-    list.OnColumnClick(kColumnSize);
+    // Sorting by Size descending, then a click on Size sorts ascending, and a click on Name
+    // sorts by name ascending.
+    auto sizes = [&] {
+        std::vector<double> out;
+        for (int i = 0; i < list.GetItemCount(); ++i) out.push_back(list.GetItemAt(i)->GetFileSize());
+        return out;
+    };
+    list.SortItems(kColumnSize, FALSE);
+    const std::vector<double> descending = sizes();
+    EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend()));
+    EXPECT_NE(descending.front(), descending.back());
     list.OnColumnClick(kColumnSize);
     EXPECT_TRUE(list.IsSortAscending());
-    list.SortItems(kColumnSize, FALSE);
-    for (int i = 1; i < list.GetItemCount(); ++i)
-        EXPECT_GE(list.GetItemAt(i - 1)->GetFileSize(), list.GetItemAt(i)->GetFileSize());
+    const std::vector<double> ascending = sizes();
+    EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+    list.OnColumnClick(kColumnName);
+    EXPECT_EQ(list.GetSortColumn(), int(kColumnName));
+    EXPECT_TRUE(list.IsSortAscending());
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a.JPEG", "b.jpg", "c.tiff", "e.bmp"}));
 }
 
 TEST_F(ThumbPaneTest, ChangesByOthersReloadOnlyWhatChanged) {
@@ -176,9 +189,14 @@ TEST_F(ThumbPaneTest, DrawsSelectionBadgeAndEmptyFolder) {
     const QImage empty = ShownImageAfterPainting(list.GetSafeHwnd());
     RECT client;
     list.GetClientRect(&client);
+    // The text is smoothed: its pixels are the text's blue, more or less blended into the grey.
     int text = 0;
-    for (int y = 0; y < client.bottom; ++y)
-        for (int x = 0; x < client.right; ++x) text += PixelAt(empty, x, y) == RgbOf(0xCC9966);
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const QRgb p = PixelAt(empty, x, y);
+            text += qBlue(p) - qRed(p) > 40 && qGreen(p) > qRed(p);
+        }
+    }
     EXPECT_GT(text, 30);
 }
 
