@@ -134,9 +134,13 @@ public:
     // drop target chose.
     DROPEFFECT DragItems(POINT point);
     // Reads the list from `dataObject` (null: the clipboard), trying cells, pages, marker and
-    // files as the flags allow; answers the format that yielded items, 0 when none did. A cut
-    // taken from the clipboard is completed here (see the source).
+    // files as the flags allow; answers the format that yielded items, 0 when none did. Reading
+    // completes nothing: a cut stays on the clipboard until CompleteCut.
     WORD Paste(COleDataObject* dataObject);
+    // Called by a paste target once it has carried out a paste from the clipboard: when the
+    // clipboard holds a cut, the cut is complete and leaves the clipboard. A failed paste does
+    // not call it, so the user can paste the cut again.
+    static void CompleteCut();
     // Clears the list and reads the current format from `dataObject` (null: the clipboard).
     void ReadFormat(COleDataObject* dataObject);
     // The clipboard's preferred drop effect becomes the container's, when there is one;

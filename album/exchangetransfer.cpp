@@ -140,17 +140,19 @@ WORD CExchangeData::Paste(COleDataObject* dataObject) {
             break;
         }
     }
-    // The desktop's paste targets cannot tell the program that cut what they performed, so a
-    // paste of a cut from the clipboard completes the cut here: the performed move reaches our
-    // own data source (which empties the clipboard), and a cut of another process, another
-    // copy of the programs or a file manager, is taken off the clipboard by us.
-    if (result != 0 && !dataObject && dropEffect_ == DROPEFFECT_MOVE) {
-        COleDataObject clipboard;
-        if (clipboard.AttachClipboard())
-            clipboard.SetData(NamedFormat(kPerformedDropEffect), EffectBlock(DROPEFFECT_MOVE));
-        if (ClipboardPreferredEffect() == DROPEFFECT_MOVE) EmptyTheClipboard();
-    }
     return result;
+}
+
+void CExchangeData::CompleteCut() {
+    if (ClipboardPreferredEffect() != DROPEFFECT_MOVE) return;
+    // The desktop's paste targets cannot tell the program that cut what they performed, so the
+    // target completes the cut: the performed move reaches our own data source (which empties
+    // the clipboard), and a cut of another process, another copy of the programs or a file
+    // manager, is taken off the clipboard here.
+    COleDataObject clipboard;
+    if (clipboard.AttachClipboard())
+        clipboard.SetData(NamedFormat(kPerformedDropEffect), EffectBlock(DROPEFFECT_MOVE));
+    if (ClipboardPreferredEffect() == DROPEFFECT_MOVE) EmptyTheClipboard();
 }
 
 void CExchangeData::ReadFormat(COleDataObject* dataObject) {

@@ -117,6 +117,7 @@ CKovantaApp::CKovantaApp()
 CKovantaApp::~CKovantaApp() {
     if (&kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
     if (&kovanta::AlbumViewHost() == &m_albumViewHost) kovanta::SetAlbumViewHost(nullptr);
+    if (&kovanta::BrowserServices() == &m_browserServices) kovanta::SetBrowserServices(nullptr);
 }
 
 CKovantaApp* KovantaApp() {
@@ -165,6 +166,7 @@ BOOL CKovantaApp::InitInstance() {
     // The album document reaches the shell through its services from its first use on.
     kovanta::SetAlbumAppServices(&m_services);
     kovanta::SetAlbumViewHost(&m_albumViewHost);
+    kovanta::SetBrowserServices(&m_browserServices);
     LoadTextDefaults();
     LoadRegistrySettings(TRUE);
     // Creating the frame overwrites the layout through its size and move handlers: the stored

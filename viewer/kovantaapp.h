@@ -15,6 +15,7 @@
 #include "viewer/instancerequest.h"
 #include "viewer/albumviewhostimpl.h"
 #include "viewer/kovantaappservices.h"
+#include "viewer/browserappservices.h"
 #include "viewer/startupguards.h"
 
 class ISyncMgr;
@@ -101,6 +102,7 @@ private:
     ISyncMgr* m_pSyncMgr = nullptr;
     CKovantaAppServices m_services;
     CKovantaAlbumViewHost m_albumViewHost;
+    CBrowserAppServices m_browserServices;
     std::string m_registryKeyName;
     std::string m_profileName;
     std::vector<std::string> m_args;

@@ -2,7 +2,10 @@
 
 #include "platform/ui/winapp.h"
 #include "uikit/base/appservices.h"
+#include "browser/thumbcontainer.h"
+#include "browser/thumblistctrl.h"
 #include "viewer/kovantaapp.h"
+#include "viewer/mainframe.h"
 #include "viewer/viewersettings.h"
 
 void CKovantaAppServices::EnableStatusTracking(BOOL) {}
@@ -24,9 +27,24 @@ HWND CKovantaAppServices::GetMainWindow() {
     return kovanta::ApplicationMainWindow();
 }
 
-void CKovantaAppServices::StopThumbWatching() {}
+namespace {
 
-void CKovantaAppServices::WatchThumbFolder(const std::string&) {}
+CThumbListCtrl* ThumbList() {
+    CWinApp* app = AfxGetApp();
+    auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    CThumbContainer* thumbs = frame ? frame->GetThumbContainer() : nullptr;
+    return thumbs ? thumbs->GetListCtrl() : nullptr;
+}
+
+}  // namespace
+
+void CKovantaAppServices::StopThumbWatching() {
+    if (CThumbListCtrl* list = ThumbList()) list->StopWatching();
+}
+
+void CKovantaAppServices::WatchThumbFolder(const std::string& folder) {
+    if (CThumbListCtrl* list = ThumbList()) list->Watch(folder);
+}
 
 void CKovantaAppServices::AddToRecentFileList(const std::string& path) {
     if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(path.c_str());

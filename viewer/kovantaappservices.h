@@ -14,8 +14,7 @@ public:
     // the child is reaped when it ends.
     void EditImage(const std::string& path, const std::string& switchArg) override;
     HWND GetMainWindow() override;
-    // The thumbnail list's folder monitor comes with the thumbnail list; until then there is
-    // no monitor to stop or start.
+    // The thumbnail list's folder monitor, stopped and started again around a save.
     void StopThumbWatching() override;
     void WatchThumbFolder(const std::string& folder) override;
     void AddToRecentFileList(const std::string& path) override;

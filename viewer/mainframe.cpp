@@ -223,11 +223,24 @@ void CMainFrame::OnUpdateStatusPane(CCmdUI* ui) {
 }
 
 kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
-    // A pane whose contents are not built yet answers that it has nothing, so every command
-    // that needs it stays disabled.
-    kovanta::viewer::PaneAnswers answers;
+    // Panes whose contents have not come yet answer that they have nothing, so every command
+    // that needs one of them stays disabled.
+    kovanta::viewer::PaneAnswers answers{};
+    if (m_thumbs) {
+        answers.thumbCanRename = m_thumbs->CanRename();
+        answers.thumbCanEditImage = m_thumbs->CanEditImage();
+        answers.thumbCanPaste = m_thumbs->CanPaste();
+        answers.thumbCanDelete = m_thumbs->CanDelete();
+        answers.thumbHasItems = m_thumbs->HasItems();
+    }
     AskAlbumView(answers);
     return answers;
+}
+
+// The thumbnail list loads the work folder again, then the album re-checks its images.
+void CMainFrame::OnViewRefresh() {
+    if (m_thumbs) m_thumbs->OnRefresh();
+    if (m_albumView) m_albumView->OnFilerefresh();
 }
 
 void CMainFrame::OnUpdateByPanes(CCmdUI* ui) {
@@ -453,6 +466,10 @@ BOOL CMainFrame::CreateAlbumToolBar() {
 }
 
 BOOL CMainFrame::OnIdleUpdate(LONG) {
+    if (!m_bThumbsStarted && m_thumbs) {
+        m_bThumbsStarted = true;
+        m_thumbs->Refresh();
+    }
     CDocument* doc = GetActiveDocument();
     if (!doc) return FALSE;
     doc->OnIdle();

@@ -124,6 +124,9 @@ public:
     void OnUpdateByPanes(CCmdUI* ui);
     // The top buttons are enabled exactly when their commands are.
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+    // Refresh (F5, the refresh button): the thumbnail pane reads its folder again and the album
+    // re-checks its images.
+    void OnViewRefresh();
 
     // The bar under `point` (client coordinates): 1 to 3, or 0.
     int BarAt(POINT point) const;
@@ -140,7 +143,6 @@ public:
     void OnLayoutSelectAll();
     // Ctrl+A: select all in the pane that has the focus.
     void OnSelectAll();
-    void OnViewRefresh();
     // "LINK~CHANGE": the album's images changed on disk.
     LRESULT OnLinkChange(WPARAM, LPARAM);
     // "UNDO~CHANGE": the album's undo lists changed.
@@ -180,6 +182,8 @@ private:
     CInfoViewEx* m_info = nullptr;
     CAlbumContainer* m_container = nullptr;
     CAlbumView* m_albumView = nullptr;
+    // The thumbnail pane starts following the work path at the frame's first idle pass.
+    bool m_bThumbsStarted = false;
     int m_dragBar = 0;     // the bar being dragged, 0 for none
     int m_nActivePaneKind = 3;
     BOOL m_bPendingRelayout = TRUE;

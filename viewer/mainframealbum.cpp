@@ -56,10 +56,6 @@ void CMainFrame::OnSelectAll() {
     if (focus == m_container->m_hWnd || ::IsChild(m_container->m_hWnd, focus)) OnLayoutSelectAll();
 }
 
-void CMainFrame::OnViewRefresh() {
-    if (m_albumView) m_albumView->OnFilerefresh();
-}
-
 LRESULT CMainFrame::OnLinkChange(WPARAM, LPARAM) {
     if (m_albumView) {
         m_albumView->RecheckImageFiles();

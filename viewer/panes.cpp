@@ -6,7 +6,6 @@
 
 IMPLEMENT_DYNAMIC(CPaneView, CView)
 IMPLEMENT_DYNCREATE(CTreeShellCustom, CPaneView)
-IMPLEMENT_DYNCREATE(CThumbContainer, CPaneView)
 IMPLEMENT_DYNCREATE(CInfoViewEx, CPaneView)
 
 BEGIN_MESSAGE_MAP(CPaneView, CView)

@@ -19,10 +19,9 @@ protected:
 class CTreeShellCustom : public CPaneView {
     DECLARE_DYNCREATE(CTreeShellCustom)
 };
-// The thumbnail pane.
-class CThumbContainer : public CPaneView {
-    DECLARE_DYNCREATE(CThumbContainer)
-};
+// The thumbnail pane is the browser's own view.
+#include "browser/thumbcontainer.h"
+
 // The image information pane.
 class CInfoViewEx : public CPaneView {
     DECLARE_DYNCREATE(CInfoViewEx)

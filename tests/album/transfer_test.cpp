@@ -257,13 +257,16 @@ TEST_F(TransferTest, ACutIsPastedOnceACopyAsOftenAsWanted) {
         const char* name;
         std::function<void(DWORD)> put;
         DWORD effect;
+        bool pasteSucceeds;  // the target completes the paste
         WORD secondPaste;
     };
     const Case cases[] = {
-        {"our cut", ours, DROPEFFECT_MOVE, 0},
-        {"our copy", ours, DROPEFFECT_COPY, CF_HDROP},
-        {"file manager's cut", fileManager, DROPEFFECT_MOVE, 0},
-        {"file manager's copy", fileManager, DROPEFFECT_COPY, CF_HDROP},
+        {"our cut", ours, DROPEFFECT_MOVE, true, 0},
+        {"our cut, paste failed", ours, DROPEFFECT_MOVE, false, CF_HDROP},
+        {"our copy", ours, DROPEFFECT_COPY, true, CF_HDROP},
+        {"file manager's cut", fileManager, DROPEFFECT_MOVE, true, 0},
+        {"file manager's cut, paste failed", fileManager, DROPEFFECT_MOVE, false, CF_HDROP},
+        {"file manager's copy", fileManager, DROPEFFECT_COPY, true, CF_HDROP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +276,7 @@ TEST_F(TransferTest, ACutIsPastedOnceACopyAsOftenAsWanted) {
         EXPECT_EQ(first.Paste(nullptr), CF_HDROP);
         EXPECT_EQ(Paths(first), std::vector<std::string>{file});
         EXPECT_EQ(first.GetDropEffect(), c.effect);
+        if (c.pasteSucceeds) CExchangeData::CompleteCut();
         CExchangeData second(XCHG_FMT_HDROP);
         EXPECT_EQ(second.Paste(nullptr), c.secondPaste);
     }

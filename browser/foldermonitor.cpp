@@ -1,0 +1,25 @@
+#include "browser/foldermonitor.h"
+
+#include "platform/ui/winapi.h"
+
+CFolderMonitor::CFolderMonitor(HWND owner)
+    : CFolderMonitor([owner] { ::PostMessage(owner, WM_FOLDER_CHANGED, 0, 0); }) {}
+
+CFolderMonitor::CFolderMonitor(std::function<void()> report) {
+    watcher_.Start(std::move(report));
+}
+
+CFolderMonitor::~CFolderMonitor() {
+    watcher_.Stop();
+}
+
+BOOL CFolderMonitor::Watch(const std::string& path, DWORD filter, BOOL subtree) {
+    watcher_.ReleaseAll();
+    path_ = path;
+    return watcher_.FindOrAdd(path, subtree, filter) ? TRUE : FALSE;
+}
+
+BOOL CFolderMonitor::Stop() {
+    watcher_.ReleaseAll();
+    return TRUE;
+}

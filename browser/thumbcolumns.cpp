@@ -1,0 +1,25 @@
+#include "browser/thumbcolumns.h"
+
+std::optional<ColumnPercents> PercentsFromWidths(const ColumnWidths& widths, int listWidth) {
+    if (listWidth <= 0) return std::nullopt;
+    ColumnPercents percents{};
+    for (int i = 0; i < kColumnCount; ++i)
+        percents[i] = float(widths[i]) / float(listWidth) * 100.0f;
+    return percents;
+}
+
+ColumnLayout WidthsFromRows(const std::array<std::optional<unsigned>, kColumnCount>& rows,
+                            int listWidth) {
+    ColumnLayout layout;
+    float previous = 0.0f;
+    float sum = 0.0f;
+    for (int i = 0; i < kColumnCount; ++i) {
+        const float percent = rows[i] ? float(*rows[i]) : previous;
+        layout.percents[i] = percent;
+        layout.widths[i] = int(percent / 100.0f * float(listWidth));
+        previous = percent;
+        sum += percent;
+    }
+    layout.usable = sum > 10.0f;
+    return layout;
+}

@@ -1,0 +1,32 @@
+// Which files of a folder the thumbnail list shows, and what a second look at a folder it
+// already shows has to reload. Both run on the job's worker thread: reading a folder may be
+// slow (a network mount), so the user-interface thread never does it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Whether the list shows a file of this name: its extension (the text after the last dot) is
+// jpg, jpeg, tif, tiff or bmp in any ASCII case. A name without a dot has no extension.
+bool IsThumbnailFileName(const std::string& name);
+
+// One shown file as the folder reported it.
+struct ThumbFileStamp {
+    std::string name;
+    std::int64_t modified = 0;  // nanoseconds since the epoch
+    std::uint64_t size = 0;
+};
+
+// The files of `folder` (ending in a slash) that the list shows: regular files (links followed)
+// in the order the folder lists them. Empty when the folder cannot be read.
+std::vector<ThumbFileStamp> ScanThumbnailFolder(const std::string& folder);
+
+// A refresh keeps the items when the folder still holds exactly the names shown (names compare
+// exactly), and then reloads only the files whose modification time changed.
+struct RefreshDecision {
+    bool keepItems = false;
+    std::vector<std::size_t> changed;  // indices into `shown`
+};
+RefreshDecision DecideRefresh(const std::vector<ThumbFileStamp>& shown,
+                              const std::vector<ThumbFileStamp>& onDisk);

@@ -1,0 +1,45 @@
+// CThumbJob: one request to show a folder in the thumbnail list. Run on the job manager's
+// worker, it has the list read the folder, then loads the thumbnail of every item that still
+// needs one, in display order. Cancelling is cooperative: the flag is polled between items,
+// handed to the decoder as its stop flag and to every call into the list, so a cancelled job
+// ends after at most one short step and touches the list no more.
+#pragma once
+
+#include "browser/thumbjobowner.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CThumbJob {
+public:
+    // A caller's wish to hear when no job of a folder runs any more; answered once.
+    struct StopRequest {
+        std::function<void()> notify;
+    };
+
+    CThumbJob(std::string folder, bool keepUnchanged);
+    CThumbJob(const CThumbJob&) = delete;
+    CThumbJob& operator=(const CThumbJob&) = delete;
+
+    // The folder, always ending in a slash.
+    const std::string& GetFolder() const { return folder_; }
+    bool KeepsUnchanged() const { return keepUnchanged_; }
+    void Cancel() { cancel_.store(true); }
+    bool IsCancelled() const { return cancel_.load(); }
+    bool IsDone() const { return done_.load(); }
+    // Records the request and cancels the job (under the manager's lock).
+    void SetNotify(std::shared_ptr<StopRequest> request);
+    const std::shared_ptr<StopRequest>& GetNotify() const { return notify_; }
+
+    // The job's work, on the worker thread; sets the done flag at its end.
+    void Run(IThumbJobOwner& owner);
+
+private:
+    std::string folder_;
+    bool keepUnchanged_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> done_{false};
+    std::shared_ptr<StopRequest> notify_;
+};

@@ -1,0 +1,168 @@
+// CThumbListCtrl: the list of the thumbnail pane. It shows one item per image file (jpg, jpeg,
+// tif, tiff, bmp) of the folder the browser shows, as large, medium or small thumbnails that it
+// draws itself, or as a detail view with six columns (Name, Size, Type, Modified, Dimensions,
+// DPOF). It never reads a folder or decodes an image on the user-interface thread: each folder
+// goes to the job manager, whose worker reads it, hands the finished items over in one message,
+// and then loads the thumbnails one by one in display order.
+//
+// Items are shared (std::shared_ptr): the list holds them while it shows them, and a running
+// job, a paint or a dialog holds the ones it uses, so a refill never frees an item in use.
+//
+// Its parent (the thumbnail container) passes it the notifications the control sends it, since
+// the list's handlers decide what the notifications do.
+#pragma once
+
+#include "browser/jobmngr.h"
+#include "browser/thumbcolumns.h"
+#include "browser/thumbfolder.h"
+#include "browser/thumbsort.h"
+#include "platform/ui/imagelist.h"
+#include "platform/ui/listctrl.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFolderMonitor;
+class CImageItem;
+class CExchangeData;
+
+// Sent by the job manager's worker and posted at a job's end (lParam 0); the list advances or
+// ends its progress.
+UINT ImageLoadedMessage();
+// Posted by the job manager when the stop the Delete key asked for is complete.
+constexpr UINT WM_LIST_LOADER_STOPPED = WM_USER + 134;
+// The list's background, also under the detail view's texts.
+constexpr COLORREF kThumbBackground = 0xF0F0F0;
+// WM_COMMAND from the list to its parent (high word kThumbNotifyCode): after a key press or a
+// deletion the bars follow the list (low word KIT_NOTIFY_ID); after a refill or a size change the
+// parent lays the list out again (low word kThumbLayoutNotify).
+constexpr WORD kThumbNotifyCode = 3333;
+constexpr WORD kThumbLayoutNotify = 1112;
+
+class CThumbListCtrl : public CListCtrl, public IThumbJobOwner {
+    DECLARE_DYNAMIC(CThumbListCtrl)
+
+public:
+    // One shown file: its item and what the columns and the refresh need of it.
+    struct Row {
+        std::shared_ptr<CImageItem> item;
+        ThumbFileStamp stamp;
+        ThumbSortKey key;
+    };
+
+    CThumbListCtrl();
+    ~CThumbListCtrl() override;
+
+    // ---- folders ---------------------------------------------------------------------------
+    // When active: shows `folder`; the folder already shown keeps its items when its file names
+    // are the same, and only its rewritten files load again.
+    void ShowFolder(const std::string& folder);
+    // Reads the folder anew through a new job.
+    void LoadFolder(const std::string& folder);
+    void SetActive(BOOL active) { m_bActive = active; }
+    BOOL IsActive() const { return m_bActive; }
+    const std::string& GetCurrentFolder() const { return m_strCurrentFolder; }
+    // The folder tree asks to hear when no job of `folder` runs any more; loading what is not
+    // loaded resumes once it was told.
+    void StopLoadingAndNotify(CWnd* window, UINT message, const std::string& folder);
+    void Watch(const std::string& folder);
+    void StopWatching();
+
+    // ---- items -----------------------------------------------------------------------------
+    int GetRowCount() const { return int(m_rows.size()); }
+    // The item of control item `index` (held for as long as the caller keeps it), or null.
+    std::shared_ptr<CImageItem> GetItemAt(int index) const;
+    // The selected items' files into `data` (emptied first).
+    void FillExchangeData(CExchangeData& data) const;
+    void SelectAll();
+    void SortItems(int column, BOOL ascending);
+    int GetSortColumn() const { return m_nSortColumn; }
+    BOOL IsSortAscending() const { return m_bSortAscending; }
+    void OnColumnClick(int column);
+    // The texts of control item `index` in the six columns.
+    static std::string ColumnText(const Row& row, int column);
+
+    // ---- views -----------------------------------------------------------------------------
+    void SetViewMode(int mode);
+    void CycleViewMode();
+    int GetViewMode() const { return m_nViewMode; }
+    static UINT ViewModeToCommand(int mode);
+    void SaveColumns(BOOL save);
+    BOOL ReadColumns(BOOL read);
+
+    // ---- editing ---------------------------------------------------------------------------
+    void OpenSelectedInEditor();
+    // Starts editing the first selected item's label.
+    void RenameSelected();
+    // The answer to a finished label edit: TRUE when the file now has `text` as its name.
+    BOOL RenameItem(int index, const std::string& text);
+    // Asks the job manager to stop, then deletes the selected files to the trash.
+    void DeleteSelected();
+
+    // ---- notifications passed on by the parent --------------------------------------------
+    void OnCustomDraw(NMHDR* header, LRESULT* result);
+    void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
+    void OnEndLabelEdit(NMHDR* header, LRESULT* result);
+    void OnKeyDown(NMHDR* header, LRESULT* result);
+    void OnDblClk(NMHDR* header, LRESULT* result);
+    void OnGetDispInfo(NMHDR* header, LRESULT* result);
+
+    // ---- the job's side (worker thread) -----------------------------------------------------
+    void FillFolder(const std::string& folder, bool keepUnchanged,
+                    const std::atomic<bool>& cancel) override;
+    int TakePendingItems(const std::atomic<bool>& cancel) override;
+    bool LoadPendingItem(int index, const std::atomic<bool>& cancel) override;
+    void PendingItemDone(int index, const std::atomic<bool>& cancel) override;
+    void JobFinished() override;
+
+    // Message handlers.
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnSize(UINT type, int cx, int cy);
+    LRESULT OnFolderChanged(WPARAM, LPARAM);
+    LRESULT OnImageLoaded(WPARAM, LPARAM item);
+    LRESULT OnFillDone(WPARAM, LPARAM result);
+    LRESULT OnTakePending(WPARAM, LPARAM);
+    LRESULT OnLoaderStopped(WPARAM, LPARAM);
+    LRESULT OnResumeLoading(WPARAM, LPARAM);
+    // The pane's bars moved to a position (the whole 32-bit value): the list scrolls there.
+    LRESULT OnBarVPos(WPARAM position, LPARAM);
+    LRESULT OnBarHPos(WPARAM position, LPARAM);
+
+private:
+    struct FillResult;
+    // The rows shown in display order.
+    std::vector<Row*> RowsInDisplayOrder() const;
+    Row* RowAt(int index) const;
+    int IndexOfRow(const Row* row) const;
+    void InsertRows();
+    void SetItemLabels(BOOL names);
+    void SetListViewStyle(DWORD view);
+    void DrawThumbnailItem(int index, CDC* dc);
+    void StartLoading(const std::string& folder, bool keepUnchanged);
+    // Loads what is not loaded yet in the folder shown (after a stop request was answered).
+    void ResumeLoading();
+    void UpdateContainer(BOOL layout);
+
+    BYTE m_bActive = 0;
+    int m_nEditItem = -1;
+    int m_nSortColumn = 0;
+    BOOL m_bSortAscending = TRUE;
+    int m_nViewMode = 3;
+    ColumnPercents m_percents{};
+    double m_dTotalSize = 0;
+    double m_dDoneSize = 0;
+    bool m_bProgress = false;
+    std::string m_strCurrentFolder;
+    std::vector<std::shared_ptr<Row>> m_rows;
+    CImageList m_imgLarge, m_imgMedium, m_imgSmall;
+    std::unique_ptr<CFolderMonitor> m_pMonitor;
+    std::unique_ptr<CJobMngr> m_pJobMngr;
+    // The job's snapshot of the items it loads: written and read on the worker thread only.
+    std::vector<std::shared_ptr<Row>> m_pending;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

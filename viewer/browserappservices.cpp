@@ -1,0 +1,90 @@
+#include "viewer/browserappservices.h"
+
+#include "album/albumdoc.h"
+#include "data/ids/kovanta.h"
+#include "platform/core/strformat.h"
+#include "platform/ui/winapp.h"
+#include "uikit/base/programsettings.h"
+#include "viewer/mainframe.h"
+#include "viewer/viewersettings.h"
+
+namespace {
+
+CMainFrame* Frame() {
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
+}  // namespace
+
+std::string CBrowserAppServices::GetWorkPath() {
+    return g_settings.GetCurrentFolderText().StdString();
+}
+
+void CBrowserAppServices::PauseAlbumWatching(BOOL on) {
+    CMainFrame* frame = Frame();
+    auto* doc = frame ? dynamic_cast<CAlbumDoc*>(frame->GetActiveDocument()) : nullptr;
+    if (!doc) return;
+    if (on)
+        doc->StartAlbumWatching();
+    else
+        doc->StopAlbumWatching();
+}
+
+void CBrowserAppServices::ChangeFolder(const std::string& folder) {
+    g_settings.SetWorkPath(CString(folder));
+    if (CMainFrame* frame = Frame()) frame->SetFolderText(folder.c_str());
+}
+
+bool CBrowserAppServices::IsActiveView(const CView* view) {
+    CMainFrame* frame = Frame();
+    return frame && view && frame->GetActiveView() == view;
+}
+
+void CBrowserAppServices::SetActivePane(CView* view) {
+    CMainFrame* frame = Frame();
+    if (frame && view && frame->GetActiveView() != view) frame->SetActiveView(view, FALSE);
+}
+
+void CBrowserAppServices::ShowProgressText(const CString& text) {
+    CMainFrame* frame = Frame();
+    if (!frame) return;
+    frame->SetPaneTextById(ID_INDICATOR_PROMPT, text);
+    frame->ResetPaneTexts();
+}
+
+void CBrowserAppServices::BeginProgress(double total) {
+    m_total = total;
+    m_done = 0;
+    m_shownPercent = -1;
+    if (total > 0) AddProgress(0);
+}
+
+void CBrowserAppServices::AddProgress(double done) {
+    if (m_total <= 0) return;
+    m_done += done;
+    const int percent = int(std::min(100.0, m_done * 100.0 / m_total));
+    if (percent == m_shownPercent) return;
+    m_shownPercent = percent;
+    const std::string text =
+        kovanta::StrFormat("%s %d%%", LoadStr(IDS_THUMB_LOADING).GetString(), percent);
+    ShowProgressText(CString(text));
+}
+
+void CBrowserAppServices::EndProgress() {
+    if (m_shownPercent >= 0) ShowProgressText(CString());
+    m_total = 0;
+    m_shownPercent = -1;
+}
+
+void CBrowserAppServices::EditImage(const std::string& path) {
+    g_settings.EditImage(CString(path), nullptr);
+}
+
+int CBrowserAppServices::GetViewMode() {
+    return int(g_settings.GetViewMode(1));
+}
+
+void CBrowserAppServices::SetViewMode(int mode) {
+    g_settings.SetViewMode(DWORD(mode), 1);
+}

@@ -1,0 +1,37 @@
+// What the thumbnail pane asks of Kovanta's shell: the work path, the album's folder watching,
+// the active pane, the loading progress in the status bar, the picture editor and the view
+// mode setting. Installed by start-up for the whole run.
+#pragma once
+
+#include "browser/browserservices.h"
+#include "platform/core/cstring.h"
+
+class CBrowserAppServices : public IBrowserServices {
+public:
+    std::string GetWorkPath() override;
+    void PauseAlbumWatching(BOOL on) override;
+    void ChangeFolder(const std::string& folder) override;
+    // The status tracker that describes a selection comes with its own issue; until then the
+    // status bar shows only the loading progress.
+    void UpdateStatusBar() override {}
+    bool IsActiveView(const CView* view) override;
+    void SetActivePane(CView* view) override;
+    // "Loading... 42%" in the status bar's first pane, written when the percentage changes.
+    void BeginProgress(double total) override;
+    void AddProgress(double done) override;
+    void EndProgress() override;
+    void EditImage(const std::string& path) override;
+    int GetViewMode() override;
+    void SetViewMode(int mode) override;
+    // The image properties dialog and the album view's paste of files come with their own
+    // issues; until then these do nothing.
+    void ShowProperties(std::shared_ptr<CImageItem>, CWnd*) override {}
+    void PasteFilesInAlbum() override {}
+
+private:
+    void ShowProgressText(const CString& text);
+
+    double m_total = 0;
+    double m_done = 0;
+    int m_shownPercent = -1;
+};
