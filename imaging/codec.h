@@ -59,6 +59,8 @@ int JpegQualityForFactorImpl(int qualityFactor);
 std::string JpegEncode(const Bitmap& bitmap, int qualityFactor);
 std::string TiffEncode(const Bitmap& bitmap, int format);
 std::string PngEncode(const Bitmap& bitmap);
+// 1-bit, 8-bit palette or grey, and 24-bit colour (three planes); run-length encoded.
+std::string PcxEncode(const Bitmap& bitmap);
 // bitsPerPixel is the bitmap's own, or 16 for a 24-bit bitmap written as 5-5-5.
 std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle);
 

@@ -122,6 +122,15 @@ std::string WriteTiff(const Bitmap& bitmap, const SaveOptions& options) {
     return TiffEncode(form.AtDepth(bits), options.format);
 }
 
+// PCX keeps 1-bit and 8-bit pictures at their depth; everything else is written as colour.
+std::string WritePcx(const Bitmap& bitmap, const SaveOptions& options) {
+    const int bits = DepthOf(bitmap, options);
+    if (!OneOf(bits, {1, 8, 24})) RefuseDepth();
+    WriteForm form(bitmap);
+    if (bits == 24) return PcxEncode(form.Colour());
+    return PcxEncode(form.AtDepth(bits));
+}
+
 std::string WriteTiffCmyk(const Bitmap& bitmap, const SaveOptions& options) {
     if (!OneOf(options.bitsPerPixel, {0, 24, 32})) RefuseDepth();
     WriteForm form(bitmap);
@@ -148,7 +157,7 @@ const CodecRow kCodecs[] = {
     {kFormatBmpRle, nullptr, nullptr, nullptr, WriteBmpRle},
     {kFormatPsd, IsPsd, PsdInfo, PsdDecode, nullptr},
     {kFormatDcx, IsDcx, DcxInfo, DcxDecode, nullptr},
-    {kFormatPcx, IsPcx, PcxInfo, PcxDecode, nullptr},
+    {kFormatPcx, IsPcx, PcxInfo, PcxDecode, WritePcx},
     {kFormatFixedSize, nullptr, nullptr, nullptr, nullptr},
 };
 

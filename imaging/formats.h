@@ -2,7 +2,7 @@
 // loaded) and pass numbers to the save; the numbers and what each means are ours:
 //
 //   number  read (file information reports it)         save writes
-//   1       PCX                                        (not written: kErrorInvalidFormat)
+//   1       PCX                                        PCX RLE: 1-bit, 8-bit palette or grey, 24
 //   3       TIFF, uncompressed, any photometric        TIFF uncompressed: RGB 24, 8-bit, 1-bit
 //   5       (never reported)                           JPEG, as 101; the editor's initial number
 //   6       BMP, any sub-format                        BMP 1/4/8/16/24/32 bits, uncompressed

@@ -19,6 +19,9 @@ struct FileInfo {
     int xDpi = 0;          // 0 = the file does not say
     int yDpi = 0;
     int orientation = 1;   // 1..8, 1 when the file does not say
+    // The file holds further pages after the one read (a multi-page TIFF or DCX); a save of the
+    // one page over it would lose them.
+    bool morePages = false;
 };
 
 // Answers true when the load should end; polled between bands of rows.

@@ -172,8 +172,97 @@ Bytes FirstPage(Bytes bytes) {
 }  // namespace
 
 FileInfo PcxInfo(Bytes bytes) { return Info(bytes, kFormatPcx); }
-FileInfo DcxInfo(Bytes bytes) { return Info(FirstPage(bytes), kFormatDcx); }
+FileInfo DcxInfo(Bytes bytes) {
+    FileInfo info = Info(FirstPage(bytes), kFormatDcx);
+    // The page table goes on after the first offset; a second non-zero entry is a second page.
+    ByteReader r(bytes.data, bytes.size);
+    std::uint32_t magic = 0, first = 0, second = 0;
+    info.morePages = r.ReadU32(magic) && r.ReadU32(first) && r.ReadU32(second) && second != 0;
+    return info;
+}
 Bitmap PcxDecode(const DecodeRequest& request) { return Decode(request.bytes, request); }
 Bitmap DcxDecode(const DecodeRequest& request) { return Decode(FirstPage(request.bytes), request); }
+
+namespace {
+
+// Run-length encodes one plane line: runs of up to 63 equal bytes, and single bytes whose two
+// high bits are set written as runs of one, as the format needs.
+void EncodeLine(const std::uint8_t* line, std::size_t size, std::string& out) {
+    std::size_t i = 0;
+    while (i < size) {
+        std::size_t run = 1;
+        while (i + run < size && run < 63 && line[i + run] == line[i]) ++run;
+        if (run > 1 || (line[i] & 0xC0) == 0xC0) out += char(0xC0 | run);
+        out += char(line[i]);
+        i += run;
+    }
+}
+
+void StoreLE16(std::string& out, std::size_t at, int value) {
+    out[at] = char(value & 0xFF);
+    out[at + 1] = char((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+std::string PcxEncode(const Bitmap& bitmap) {
+    const int w = bitmap.Width(), h = bitmap.Height();
+    const bool oneBit = bitmap.Layout() == PixelLayout::Palette1;
+    const bool palette8 = bitmap.Layout() == PixelLayout::Palette8 ||
+                          bitmap.Layout() == PixelLayout::Grey8;
+    if (!oneBit && !palette8 && bitmap.Layout() != PixelLayout::Bgr24)
+        throw ImagingError(kErrorUnsupportedBits);
+    const int planes = oneBit || palette8 ? 1 : 3;
+    const int bits = oneBit ? 1 : 8;
+    // Lines are padded to an even number of bytes.
+    std::size_t bytesPerLine = oneBit ? (std::size_t(w) + 7) / 8 : std::size_t(w);
+    bytesPerLine += bytesPerLine & 1;
+
+    std::string out(kHeaderSize, '\0');
+    out[0] = 0x0A;
+    out[1] = 5;
+    out[2] = 1;
+    out[3] = char(bits);
+    StoreLE16(out, 8, w - 1);
+    StoreLE16(out, 10, h - 1);
+    StoreLE16(out, 12, bitmap.xDpi);
+    StoreLE16(out, 14, bitmap.yDpi);
+    if (oneBit) {
+        const std::vector<PaletteEntry>& pal = bitmap.Palette();
+        for (std::size_t i = 0; i < 2 && i < pal.size(); ++i) {
+            out[16 + 3 * i] = char(pal[i].r);
+            out[17 + 3 * i] = char(pal[i].g);
+            out[18 + 3 * i] = char(pal[i].b);
+        }
+    }
+    out[65] = char(planes);
+    StoreLE16(out, 66, int(bytesPerLine));
+    StoreLE16(out, 68, 1);
+
+    std::vector<std::uint8_t> line(bytesPerLine);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = bitmap.Row(y);
+        for (int plane = 0; plane < planes; ++plane) {
+            std::fill(line.begin(), line.end(), 0);
+            if (planes == 1) {
+                std::memcpy(line.data(), row, oneBit ? (std::size_t(w) + 7) / 8 : std::size_t(w));
+            } else {
+                for (int x = 0; x < w; ++x) line[std::size_t(x)] = row[3 * x + 2 - plane];
+            }
+            EncodeLine(line.data(), bytesPerLine, out);
+        }
+    }
+    if (palette8) {
+        out += char(12);
+        const std::vector<PaletteEntry> table = DibColourTable(bitmap);
+        for (std::size_t i = 0; i < 256; ++i) {
+            const PaletteEntry e = i < table.size() ? table[i] : PaletteEntry{};
+            out += char(e.r);
+            out += char(e.g);
+            out += char(e.b);
+        }
+    }
+    return out;
+}
 
 }  // namespace kovanta::imaging::detail

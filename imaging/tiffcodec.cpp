@@ -427,6 +427,8 @@ FileInfo TiffInfo(Bytes bytes) {
     info.xDpi = f.xDpi;
     info.yDpi = f.yDpi;
     info.orientation = f.orientation;
+    // The first directory names a next one: the file holds further pages.
+    info.morePages = !TIFFLastDirectory(tif.get());
     return info;
 }
 

@@ -128,6 +128,22 @@ TEST(Codecs, DcxReadsItsFirstPage) {
     EXPECT_EQ(info.width, 6);
 }
 
+// A save of the one page read would lose the others: the information says when there are more.
+TEST(Codecs, FurtherPagesAreReported) {
+    using namespace kovanta::test;
+    const std::string page = MakePcx({}).bytes;
+    const struct { const char* name; std::string bytes; bool more; } cases[] = {
+        {"dcx of two", MakeDcx({page, page}), true},
+        {"dcx of one", MakeDcx({page}), false},
+        {"pcx", page, false},
+        {"tiff", MakeTiff({}).bytes, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadFileInfoFromMemory(c.bytes.data(), c.bytes.size()).morePages, c.more);
+    }
+}
+
 TEST(Codecs, ResolutionAndOrientationAreReported) {
     using namespace kovanta::test;
     const struct { const char* name; std::string bytes; int dpi; int orientation; } cases[] = {

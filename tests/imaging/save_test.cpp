@@ -42,6 +42,8 @@ TEST(Save, LosslessFormatsRoundTripEverySubFormat) {
         {"tiff 24", kFormatTiff, 24, PixelLayout::Bgr24}, {"tiff 8", kFormatTiff, 8, PixelLayout::Palette8},
         {"tiff 1", kFormatTiff, 1, PixelLayout::Palette1}, {"tiff lzw", kFormatTiffCompressed, 24, PixelLayout::Bgr24},
         {"tiff fax", kFormatTiffFax, 1, PixelLayout::Palette1}, {"png 24", kFormatPng, 24, PixelLayout::Bgr24},
+        {"pcx 24", kFormatPcx, 24, PixelLayout::Bgr24},   {"pcx 8", kFormatPcx, 8, PixelLayout::Palette8},
+        {"pcx 1", kFormatPcx, 1, PixelLayout::Palette1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +66,7 @@ TEST(Save, EveryWrittenFormatReadsBackAsItsOwn) {
         {kFormatTiffCompressed, 0, kFormatTiffCompressed},
         {kFormatTiffJpeg, 0, kFormatTiffCompressed},
         {kFormatTiffCmyk, 0, kFormatTiffCmyk},   {kFormatTiffFax, 0, kFormatTiffFax},
+        {kFormatPcx, 0, kFormatPcx},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -129,7 +132,7 @@ TEST(Save, ResolutionIsWrittenAndZeroStaysUnknown) {
 TEST(Save, FormatsAndDepthsWeDoNotWriteAreRefused) {
     const Bitmap b = MakeBitmap(3, 3, Pattern);
     const struct { int format, bits, code; } cases[] = {
-        {kFormatPcx, 0, kErrorInvalidFormat},     {kFormatPsd, 0, kErrorInvalidFormat},
+        {kFormatPcx, 4, kErrorUnsupportedBits},   {kFormatPsd, 0, kErrorInvalidFormat},
         {kFormatFixedSize, 0, kErrorInvalidFormat}, {kFormatBmpRle, 24, kErrorUnsupportedBits},
         {kFormatTiffCmyk, 8, kErrorUnsupportedBits}, {kFormatBmp, 2, kErrorUnsupportedBits},
     };
@@ -223,7 +226,7 @@ TEST(Save, FileSaveIsAtomic) {
     kovanta::test::WriteFileBytes(path, "old");
     const Bitmap b = MakeBitmap(3, 3, Pattern);
     // A failing save (a format we do not write) leaves the old file and no temporary file.
-    EXPECT_THROW(SaveImageFile(b, path, {kFormatPcx, 0, 2}), ImagingError);
+    EXPECT_THROW(SaveImageFile(b, path, {kFormatPsd, 0, 2}), ImagingError);
     EXPECT_EQ(kovanta::test::ReadFileBytes(path), "old");
     SaveImageFile(b, path, {kFormatBmp, 24, 2});
     EXPECT_TRUE(SamePixels(LoadImageFile(path), b));

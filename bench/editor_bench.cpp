@@ -1,0 +1,85 @@
+// The editor's document on a 24-megapixel JPEG: open, a quarter turn, save, and an undo after
+// ten pixel steps (which rebuilds the picture from the original by replaying nine of them).
+// bench/run prints these beside vips and ImageMagick. The picture is KOVANTA_BENCH_IMAGE, or
+// one made here once.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+
+#include "editor/editorimage.h"
+#include "imaging/formats.h"
+#include "imaging/imagefile.h"
+
+namespace {
+
+namespace ed = kovanta::editor;
+namespace img = kovanta::imaging;
+
+std::string Picture() {
+    if (const char* path = std::getenv("KOVANTA_BENCH_IMAGE")) return path;
+    const std::string path = "/tmp/kovanta-editor-bench-24mp.jpg";
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return path;
+    // A gradient under noise, as a camera gives.
+    img::Bitmap b(6000, 4000, img::PixelLayout::Bgr24);
+    std::mt19937 noise(7);
+    for (int y = 0; y < b.Height(); ++y) {
+        std::uint8_t* p = b.Row(y);
+        for (int x = 0; x < b.Width(); ++x, p += 3) {
+            const int n = int(noise() % 24);
+            p[0] = std::uint8_t((x * 200 / 6000 + n) & 255);
+            p[1] = std::uint8_t((y * 180 / 4000 + n) & 255);
+            p[2] = std::uint8_t(((x + y) * 120 / 10000 + n) & 255);
+        }
+    }
+    img::SaveImageFile(b, path, {img::kFormatJpeg, 24, 20});
+    return path;
+}
+
+ed::EditorImage& Loaded() {
+    static ed::EditorImage image;
+    if (!image.IsLoaded()) image.Load(Picture());
+    return image;
+}
+
+void BM_Open(benchmark::State& state) {
+    const std::string path = Picture();
+    for (auto _ : state) {
+        ed::EditorImage image;
+        benchmark::DoNotOptimize(image.Load(path));
+    }
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Rotate(benchmark::State& state) {
+    ed::EditorImage& image = Loaded();
+    for (auto _ : state) image.Turn(ed::kStepRotateCW);
+}
+BENCHMARK(BM_Rotate)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_Save(benchmark::State& state) {
+    ed::EditorImage& image = Loaded();
+    const std::string out = "/tmp/kovanta-editor-bench-out.jpg";
+    for (auto _ : state) image.Save(out, img::kFormatJpeg, 0, 20);
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UndoAfterTenPixelSteps(benchmark::State& state) {
+    ed::EditorImage image;
+    image.Load(Picture());
+    for (int i = 0; i < 10; ++i) image.Mosaic(RECT{i * 500, i * 300, i * 500 + 400, i * 300 + 400}, 10);
+    for (auto _ : state) {
+        image.Undo();
+        state.PauseTiming();
+        image.Redo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoAfterTenPixelSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

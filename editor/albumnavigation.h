@@ -1,0 +1,56 @@
+// Stepping through the album Kovanta has open. Kovanta publishes the album's image paths through
+// Brevik's manager; a watcher thread loads every new publication and recomputes whether the
+// open image has a previous and a next one, so the Previous and Next commands follow a
+// republished album within about 200 ms. The watcher and the user-interface thread take turns
+// on the manager and the two flags under one lock.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class ISyncMgr;
+
+namespace kovanta::editor {
+
+class AlbumNavigation {
+public:
+    using Opener = std::function<bool(const std::string& path)>;
+
+    AlbumNavigation() = default;
+    ~AlbumNavigation();
+    AlbumNavigation(const AlbumNavigation&) = delete;
+    AlbumNavigation& operator=(const AlbumNavigation&) = delete;
+
+    // Binds the manager for the image `currentPath` and starts the watcher. FALSE (nothing
+    // bound) for a null manager or when the thread cannot start.
+    bool Bind(ISyncMgr* manager, const std::string& currentPath);
+    bool IsBound() const { return manager_ != nullptr; }
+    // Ends the watcher (it notices within 100 ms) and waits for it.
+    void Stop();
+
+    bool HasPrevious() const;
+    bool HasNext() const;
+    // Opens the album's image before or after the current one; on success it becomes current.
+    bool Step(int delta, const Opener& open);
+    // Another image became current (an open of the album's image by other means).
+    void SetCurrent(const std::string& path);
+
+private:
+    // Recomputes both flags for the current path; the lock is held.
+    void UpdateFlagsLocked();
+    void Watch();
+
+    ISyncMgr* manager_ = nullptr;
+    mutable std::mutex lock_;
+    std::string current_;
+    bool hasPrevious_ = false;
+    bool hasNext_ = false;
+    bool quit_ = false;
+    std::condition_variable quitSignal_;
+    std::thread watcher_;
+};
+
+}  // namespace kovanta::editor

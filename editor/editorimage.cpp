@@ -1,0 +1,299 @@
+#include "editor/editorimage.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "imaging/convert.h"
+#include "imaging/error.h"
+#include "imaging/geometry.h"
+#include "imaging/process.h"
+
+namespace kovanta::editor {
+
+using kovanta::imaging::Bitmap;
+using kovanta::imaging::ImagingError;
+using kovanta::imaging::PixelLayout;
+
+namespace {
+
+// The neutral value of a type: an absent gamma counts as 100, every other type as 0.
+int NeutralValue(int type) {
+    return type == kValueGamma ? 100 : 0;
+}
+
+void ApplyOneValue(Bitmap& bitmap, const AdjustValue& v) {
+    namespace img = kovanta::imaging;
+    switch (v.type) {
+        case kValueGamma: img::Gamma(bitmap, v.value); break;
+        case kValueBrightness:
+        case kValueLightness: img::Intensity(bitmap, v.value); break;
+        case kValueContrast: img::Contrast(bitmap, v.value); break;
+        case kValueHue: img::Hue(bitmap, v.value); break;
+        case kValueSaturation: img::Saturation(bitmap, v.value); break;
+        case kValueBlur:
+            if (v.value != 0) img::Blur(bitmap, v.value);
+            break;
+        case kValueSharpen: img::Sharpen(bitmap, v.value); break;
+        default: break;
+    }
+}
+
+// Every pixel keeps its value V = max(R, G, B) and takes hue 40 and saturation 0.3: (V, 0.9 V,
+// 0.7 V), truncated.
+void MakeSepia(Bitmap& bitmap) {
+    if (bitmap.Layout() != PixelLayout::Bgr24) bitmap = kovanta::imaging::ConvertToBgr24(bitmap);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::uint8_t* p = bitmap.Row(y);
+        for (int x = 0; x < bitmap.Width(); ++x, p += 3) {
+            const int v = std::max({p[0], p[1], p[2]});
+            p[2] = std::uint8_t(v);
+            p[1] = std::uint8_t(v * 9 / 10);
+            p[0] = std::uint8_t(v * 7 / 10);
+        }
+    }
+}
+
+// Grey through 8-bit grey and back to colour, so that later edits work in colour.
+void MakeGrey(Bitmap& bitmap) {
+    bitmap = kovanta::imaging::ConvertToBgr24(kovanta::imaging::ConvertToGrey8(bitmap));
+}
+
+}  // namespace
+
+EditorImage::EditorImage() {
+    SetWriter(nullptr);
+}
+
+EditorImage::~EditorImage() = default;
+
+void EditorImage::SetWriter(ImageWriter writer) {
+    writer_ = writer ? std::move(writer) : ImageWriter(kovanta::imaging::SaveImageFile);
+}
+
+LoadOutcome EditorImage::Load(const std::string& path) {
+    namespace img = kovanta::imaging;
+    img::FileInfo info;
+    try {
+        info = img::ReadFileInfo(path);
+    } catch (const ImagingError& e) {
+        // A side above the library's own limit is the editor's size refusal too.
+        if (e.Code() == img::kErrorInvalidSize) return {LoadFailure::kTooLarge, e.Code()};
+        return {LoadFailure::kNotAnImage, e.Code()};
+    }
+    if (info.width > kMaxEditorSide || info.height > kMaxEditorSide)
+        return {LoadFailure::kTooLarge, img::kErrorInvalidSize};
+    Bitmap loaded;
+    try {
+        loaded = img::LoadImageFile(path);
+        img::Reorient(loaded);
+    } catch (const ImagingError& e) {
+        return {LoadFailure::kLoad, e.Code()};
+    }
+    int grey = kToneNormal;
+    if (loaded.Layout() != PixelLayout::Bgr24 && loaded.Layout() != PixelLayout::Palette1) {
+        try {
+            if (img::IsGrey(loaded)) grey = kToneGrey;
+            loaded = img::ConvertToBgr24(loaded);
+        } catch (const ImagingError& e) {
+            return {LoadFailure::kConversion, e.Code()};
+        }
+    }
+    // Only now is the previous image replaced.
+    Clear();
+    original_ = loaded;
+    working_ = std::move(loaded);
+    loaded_ = true;
+    dirty_ = true;
+    format_ = info.format;
+    morePages_ = info.morePages;
+    tone_ = fileTone_ = grey;
+    return {};
+}
+
+void EditorImage::Clear() {
+    ClearHistory();
+    values_.clear();
+    original_.Free();
+    working_.Free();
+    display_.Free();
+    loaded_ = false;
+    dirty_ = false;
+    format_ = 5;
+    morePages_ = false;
+    tone_ = fileTone_ = kToneNormal;
+}
+
+const Bitmap& EditorImage::Display() {
+    if (!dirty_) return display_;
+    if (!working_.IsAllocated()) {
+        display_.Free();
+    } else if (values_.empty()) {
+        display_ = working_;
+    } else {
+        Bitmap shown = working_.Layout() == PixelLayout::Bgr24
+                           ? working_
+                           : kovanta::imaging::ConvertToBgr24(working_);
+        ApplyValues(shown);
+        display_ = std::move(shown);
+    }
+    dirty_ = false;
+    return display_;
+}
+
+void EditorImage::SetValue(int type, int value) {
+    values_.erase(std::remove_if(values_.begin(), values_.end(),
+                                 [type](const AdjustValue& v) { return v.type == type; }),
+                  values_.end());
+    if (value != 0) values_.push_back({type, value});
+    dirty_ = true;
+}
+
+void EditorImage::CommitValue(int type, int value) {
+    int old = NeutralValue(type);
+    for (const AdjustValue& v : values_)
+        if (v.type == type) old = v.value;
+    SetValue(type, value);
+    Push(MakeValueStep(type, value, old));
+}
+
+void EditorImage::ApplyValues(Bitmap& bitmap) const {
+    for (const AdjustValue& v : values_) ApplyOneValue(bitmap, v);
+}
+
+void EditorImage::Turn(int type) {
+    TurnBitmap(working_, type);
+    Push(MakeTurnStep(type));
+}
+
+void EditorImage::Crop(const RECT& rect) {
+    CropBitmap(working_, rect);
+    Push(MakeCropStep(working_, rect));
+}
+
+void EditorImage::Mosaic(const RECT& rect, int cellSize) {
+    MosaicBitmap(working_, rect, cellSize);
+    Push(MakeMosaicStep(working_, rect, cellSize));
+}
+
+void EditorImage::RedEye(const RECT& rect) {
+    RedEyeBitmap(working_, rect);
+    Push(MakeRedEyeStep(working_, rect));
+}
+
+void EditorImage::Makeup(const std::vector<MakeupStroke>& strokes) {
+    MakeupBitmap(working_, strokes);
+    Push(MakeMakeupStep(working_, strokes));
+}
+
+void EditorImage::ResizeTo(int width, int height, int dpi) {
+    ResizeBitmap(working_, width, height, dpi);
+    Push(MakeImageSizeStep(working_, width, height, dpi));
+}
+
+void EditorImage::SetTone(int tone) {
+    if (tone == tone_ || tone < kToneNormal || tone > kToneSepia) return;
+    const int old = tone_;
+    tone_ = tone;
+    // Back to normal rebuilds the picture from the original; grey and sepia change the working
+    // image as it is. The values stay in their list and are applied when shown or saved.
+    if (tone == kToneNormal) {
+        Push(MakeToneStep(kStepToneNormal, old));
+        RebuildWorking(nullptr, false);
+    } else {
+        ApplyTone(working_, tone);
+        Push(MakeToneStep(kStepToneNormal + tone, old));
+    }
+}
+
+void EditorImage::ApplyTone(Bitmap& bitmap, int tone) {
+    if (tone == kToneGrey) MakeGrey(bitmap);
+    if (tone == kToneSepia) MakeSepia(bitmap);
+}
+
+void EditorImage::Push(std::unique_ptr<UndoStep> step) {
+    // A new step cuts the redo tail (its snapshot files go with it).
+    steps_.resize(size_t(position_));
+    steps_.push_back(std::move(step));
+    position_ = int(steps_.size());
+    dirty_ = true;
+}
+
+void EditorImage::ClearHistory() {
+    steps_.clear();
+    position_ = 0;
+}
+
+void EditorImage::Undo() {
+    if (position_ <= 0) return;
+    steps_[size_t(position_ - 1)]->Undo(*this);
+    --position_;
+    dirty_ = true;
+}
+
+void EditorImage::Redo() {
+    if (position_ >= int(steps_.size())) return;
+    steps_[size_t(position_)]->Redo(*this);
+    ++position_;
+    dirty_ = true;
+}
+
+void EditorImage::ReplayTo(Bitmap& bitmap, const UndoStep* stop, bool throughStop) const {
+    for (const auto& step : steps_) {
+        const bool isStop = step.get() == stop;
+        if (isStop && !throughStop) break;
+        if (step->Replays()) step->Replay(bitmap);
+        if (isStop) break;
+    }
+}
+
+void EditorImage::RebuildWorking(const UndoStep* stop, bool throughStop) {
+    Bitmap rebuilt = original_;
+    ReplayTo(rebuilt, stop, throughStop);
+    ApplyTone(rebuilt, tone_);
+    working_ = std::move(rebuilt);
+    dirty_ = true;
+}
+
+Bitmap EditorImage::ComposeOutput(int* bits) const {
+    Bitmap out = working_;
+    if (!values_.empty()) {
+        if (out.Layout() != PixelLayout::Bgr24) out = kovanta::imaging::ConvertToBgr24(out);
+        ApplyValues(out);
+    }
+    if (tone_ == kToneGrey) {
+        out = kovanta::imaging::ConvertToGrey8(out);
+        *bits = 8;
+    } else {
+        *bits = out.Layout() == PixelLayout::Palette1 ? 1 : 24;
+    }
+    return out;
+}
+
+void EditorImage::Save(const std::string& path, int format, int bits, int qualityFactor) {
+    int composedBits = 24;
+    Bitmap out = ComposeOutput(&composedBits);
+    kovanta::imaging::SaveOptions options;
+    options.format = format;
+    options.bitsPerPixel = bits ? bits : composedBits;
+    options.qualityFactor = qualityFactor;
+    writer_(out, path, options);
+    // The saved picture is the new starting point; grey goes back to colour for later edits.
+    if (out.Layout() == PixelLayout::Grey8) out = kovanta::imaging::ConvertToBgr24(out);
+    ClearHistory();
+    values_.clear();
+    original_ = out;
+    working_ = std::move(out);
+    format_ = format;
+    morePages_ = false;
+    dirty_ = true;
+}
+
+void EditorImage::Revert() {
+    ClearHistory();
+    values_.clear();
+    tone_ = fileTone_;
+    working_ = original_;
+    dirty_ = true;
+}
+
+}  // namespace kovanta::editor

@@ -1,0 +1,151 @@
+// The image the editor works on, without windows: the image as loaded (or last saved), the
+// working image every edit changes, the adjustment values shown over it, the tone, and the
+// history of undo steps. Loads and saves go through the imaging library; a failed load or save
+// leaves everything as it was.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/undosteps.h"
+#include "imaging/bitmap.h"
+#include "imaging/imagefile.h"
+
+namespace kovanta::editor {
+
+// Adjustment value types.
+enum ValueType : int {
+    kValueGamma = 1,
+    kValueBrightness = 2,
+    kValueContrast = 3,
+    kValueHue = 4,
+    kValueSaturation = 5,
+    kValueLightness = 6,
+    kValueBlur = 7,
+    kValueSharpen = 8,
+};
+
+struct AdjustValue {
+    int type = 0;
+    int value = 0;
+    bool operator==(const AdjustValue&) const = default;
+};
+
+// Tone modes.
+enum Tone : int { kToneNormal = 0, kToneGrey = 1, kToneSepia = 2 };
+
+// Where a load stopped.
+enum class LoadFailure {
+    kNone,
+    kNotAnImage,  // the file information could not be read
+    kTooLarge,    // a side above the editor's limit
+    kLoad,        // the decoder failed; `code` says why
+    kConversion,  // the depth conversion failed
+};
+
+struct LoadOutcome {
+    LoadFailure failure = LoadFailure::kNone;
+    int code = 1;  // the imaging error code of a failure
+    bool Succeeded() const { return failure == LoadFailure::kNone; }
+};
+
+// What a save writes: the composed picture, its format and depth, and the JPEG quality factor.
+using ImageWriter = std::function<void(const kovanta::imaging::Bitmap&, const std::string&,
+                                       const kovanta::imaging::SaveOptions&)>;
+
+// The editor opens no picture wider or higher than this.
+constexpr int kMaxEditorSide = 15000;
+
+class EditorImage {
+public:
+    EditorImage();
+    ~EditorImage();
+
+    // Loads `path`; on success the image, values, tone and history are replaced, on failure
+    // nothing changes.
+    LoadOutcome Load(const std::string& path);
+    // Drops the image, values and history.
+    void Clear();
+
+    bool IsLoaded() const { return loaded_; }
+    const kovanta::imaging::Bitmap& Working() const { return working_; }
+    kovanta::imaging::Bitmap& Working() { return working_; }
+    const kovanta::imaging::Bitmap& Original() const { return original_; }
+    // The working image with the values applied; rebuilt when something changed since.
+    const kovanta::imaging::Bitmap& Display();
+    void MarkDirty() { dirty_ = true; }
+    bool IsDirty() const { return dirty_; }
+    // The file's format number, the default of a save; and whether the file has further pages.
+    int Format() const { return format_; }
+    bool HasMorePages() const { return morePages_; }
+    int Tone() const { return tone_; }
+    int FileTone() const { return fileTone_; }
+
+    // Adjustment values: at most one per type, in the order of their latest setting.
+    const std::vector<AdjustValue>& Values() const { return values_; }
+    // A preview: no history step. Value 0 removes the type.
+    void SetValue(int type, int value);
+    // The slider was released: the value and a history step with the old value.
+    void CommitValue(int type, int value);
+    // Applies the values to `bitmap` in their order (a 24-bit bitmap).
+    void ApplyValues(kovanta::imaging::Bitmap& bitmap) const;
+
+    // Edits of the working image, each one history step.
+    void Turn(int type);  // kStepRotateCW .. kStepFlip
+    void Crop(const RECT& rect);
+    void Mosaic(const RECT& rect, int cellSize);
+    void RedEye(const RECT& rect);
+    void Makeup(const std::vector<MakeupStroke>& strokes);
+    void ResizeTo(int width, int height, int dpi);
+    void SetTone(int tone);
+
+    // History.
+    int UndoPosition() const { return position_; }
+    int UndoCount() const { return int(steps_.size()); }
+    const UndoList& Steps() const { return steps_; }
+    void Undo();
+    void Redo();
+    // Applies, on `bitmap`, every pixel step of the history before `stop` (with `throughStop`,
+    // up to and including it; a null `stop`: every step).
+    void ReplayTo(kovanta::imaging::Bitmap& bitmap, const UndoStep* stop,
+                  bool throughStop = false) const;
+    // The working image rebuilt from the original with the history before (or through) `stop`,
+    // in the current tone.
+    void RebuildWorking(const UndoStep* stop, bool throughStop);
+    void SetToneValue(int tone) { tone_ = tone; }
+    // Makes `bitmap` grey or sepia (normal leaves it).
+    static void ApplyTone(kovanta::imaging::Bitmap& bitmap, int tone);
+
+    // A fresh copy of what a save writes: the working image with the values and the tone, and
+    // the depth to write (8 for grey, 1 for a 1-bit image, else 24).
+    kovanta::imaging::Bitmap ComposeOutput(int* bits) const;
+    // Writes the composed picture; on success it becomes the original and working image and the
+    // values and history are gone. Throws the writer's error, leaving everything as it was.
+    void Save(const std::string& path, int format, int bits, int qualityFactor);
+    // Back to the original: values, history and tone of the file.
+    void Revert();
+
+    // Replaces the writer (tests); null restores the imaging library's atomic save.
+    void SetWriter(ImageWriter writer);
+
+private:
+    void Push(std::unique_ptr<UndoStep> step);
+    void ClearHistory();
+
+    bool loaded_ = false;
+    kovanta::imaging::Bitmap original_;
+    kovanta::imaging::Bitmap working_;
+    kovanta::imaging::Bitmap display_;
+    bool dirty_ = false;
+    int format_ = 5;
+    bool morePages_ = false;
+    int tone_ = kToneNormal;
+    int fileTone_ = kToneNormal;
+    std::vector<AdjustValue> values_;
+    UndoList steps_;
+    int position_ = 0;
+    ImageWriter writer_;
+};
+
+}  // namespace kovanta::editor

@@ -1,0 +1,418 @@
+#include "editor/pictavodoc.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "data/ids/pictavo.h"
+#include "editor/editortexts.h"
+#include "editor/pictavoapp.h"
+#include "editor/querydialogs.h"
+#include "imaging/error.h"
+#include "imaging/formats.h"
+#include "platform/core/paths.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/winapp.h"
+#include "uikit/base/programsettings.h"
+
+IMPLEMENT_DYNCREATE(CPictavoDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CPictavoDoc, CDocument)
+ON_COMMAND(ID_IMAGE_ROTATE_CCW, OnRotateCCW)
+ON_UPDATE_COMMAND_UI(ID_IMAGE_ROTATE_CCW, OnUpdateNeedImage)
+ON_COMMAND(ID_IMAGE_ROTATE_CW, OnRotateCW)
+ON_UPDATE_COMMAND_UI(ID_IMAGE_ROTATE_CW, OnUpdateNeedImage)
+ON_COMMAND(ID_IMAGE_HORIZONTAL_REFLECT, OnHorizontalReflect)
+ON_UPDATE_COMMAND_UI(ID_IMAGE_HORIZONTAL_REFLECT, OnUpdateNeedImage)
+ON_COMMAND(ID_IMAGE_VERTICAL_REFLECT, OnVerticalReflect)
+ON_UPDATE_COMMAND_UI(ID_IMAGE_VERTICAL_REFLECT, OnUpdateNeedImage)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSave)
+ON_COMMAND(ID_FILE_APPLY, OnFileApply)
+ON_COMMAND(ID_FILE_RESET, OnFileReset)
+ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+ON_UPDATE_COMMAND_UI(ID_IMAGE_SIZE, OnUpdateNotYet)
+ON_UPDATE_COMMAND_UI(ID_EDITOR_PRINT, OnUpdateNotYet)
+ON_UPDATE_COMMAND_UI(ID_EDITOR_PRINT_SETUP, OnUpdateNotYet)
+ON_UPDATE_COMMAND_UI(ID_PREVIOUS_IMAGE, OnUpdatePreviousImage)
+ON_UPDATE_COMMAND_UI(ID_NEXT_IMAGE, OnUpdateNextImage)
+ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileOpen)
+END_MESSAGE_MAP()
+
+namespace kovanta::editor {
+namespace {
+
+int AskWithDialog(UINT templateId) {
+    CQueryDialog dialog(templateId, AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+    return int(dialog.DoModal());
+}
+
+// The file dialog of Save As: the formats the editor writes, the chosen one by its extension.
+SaveAsChoice AskWithFileDialog(const std::string& proposed, int format) {
+    struct Row {
+        UINT name;
+        const char* pattern;
+        const char* extension;
+        int format;
+    };
+    static constexpr Row kRows[] = {
+        {IDS_JPEG_FILE, "*.jpg;*.jpeg", "jpg", kovanta::imaging::kFormatJpeg},
+        {IDS_BITMAP_FILE, "*.bmp", "bmp", kovanta::imaging::kFormatBmp},
+        {IDS_TIFF_FILE, "*.tif;*.tiff", "tif", kovanta::imaging::kFormatTiff},
+        {IDS_PNG_FILE, "*.png", "png", kovanta::imaging::kFormatPng},
+        {IDS_PCX_FILE, "*.pcx", "pcx", kovanta::imaging::kFormatPcx},
+    };
+    std::string filter;
+    const char* extension = "jpg";
+    for (const Row& row : kRows) {
+        filter += std::string(LoadStr(row.name).GetString()) + " (" + row.pattern + ")|" +
+                  row.pattern + "|";
+        if (row.format == format) extension = row.extension;
+    }
+    filter += "|";
+    CFileDialog dialog(FALSE, extension, proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       filter.c_str(), AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+    if (dialog.DoModal() != IDOK) return {};
+    std::string path = dialog.GetPathName().StdString();
+    int chosen = FormatForExtension(path);
+    if (!chosen) {
+        // A name without a known extension is saved in the document's format, with its name.
+        path += std::string(".") + extension;
+        chosen = FormatForExtension(path);
+    }
+    return {path, chosen};
+}
+
+QuestionHandler& Questions() {
+    static QuestionHandler handler = AskWithDialog;
+    return handler;
+}
+
+SaveAsHandler& SaveAsAsker() {
+    static SaveAsHandler handler = AskWithFileDialog;
+    return handler;
+}
+
+bool MayWriteInPlace(const std::string& path) {
+    // Nothing is made writable: the file and its folder (the save renames a new file over
+    // the old one) must be writable as they are.
+    const std::string folder(kovanta::PathFolder(path));
+    return ::access(path.c_str(), W_OK) == 0 &&
+           ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+QuestionHandler SetQuestionHandler(QuestionHandler handler) {
+    QuestionHandler previous = Questions();
+    Questions() = handler ? std::move(handler) : QuestionHandler(AskWithDialog);
+    return previous;
+}
+
+SaveAsHandler SetSaveAsHandler(SaveAsHandler handler) {
+    SaveAsHandler previous = SaveAsAsker();
+    SaveAsAsker() = handler ? std::move(handler) : SaveAsHandler(AskWithFileDialog);
+    return previous;
+}
+
+int FormatForExtension(const std::string& path) {
+    namespace img = kovanta::imaging;
+    const struct {
+        const char* extension;
+        int format;
+    } kKnown[] = {{"jpg", img::kFormatJpeg}, {"jpeg", img::kFormatJpeg}, {"bmp", img::kFormatBmp},
+                  {"tif", img::kFormatTiff}, {"tiff", img::kFormatTiff}, {"png", img::kFormatPng},
+                  {"pcx", img::kFormatPcx}};
+    for (const auto& k : kKnown)
+        if (kovanta::HasExtension(path, k.extension)) return k.format;
+    return 0;
+}
+
+InPlaceRefusal CheckSaveInPlace(const std::string& path, int format, bool morePages) {
+    namespace img = kovanta::imaging;
+    if (format == img::kFormatPsd || format == img::kFormatDcx || format == img::kFormatFixedSize)
+        return InPlaceRefusal::kFormat;
+    if (morePages) return InPlaceRefusal::kPages;
+    if (!MayWriteInPlace(path)) return InPlaceRefusal::kPermission;
+    return InPlaceRefusal::kNone;
+}
+
+}  // namespace kovanta::editor
+
+using kovanta::editor::InPlaceRefusal;
+namespace img = kovanta::imaging;
+
+namespace {
+
+void Tell(const std::string& text) {
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool AlbumMode() {
+    const CPictavoApp* app = PictavoApp();
+    return app && app->m_bAlbumMode;
+}
+
+}  // namespace
+
+CPictavoDoc::CPictavoDoc() = default;
+
+CPictavoDoc::~CPictavoDoc() = default;
+
+void CPictavoDoc::DeleteContents() {
+    m_image.Clear();
+    m_nToolMode = 0;
+}
+
+BOOL CPictavoDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument()) return FALSE;
+    DeleteContents();
+    Changed(kHintImage, kHintNew);
+    return TRUE;
+}
+
+BOOL CPictavoDoc::OnOpenDocument(LPCSTR path) {
+    // A file that cannot be opened is told with the system's reason.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Tell(kovanta::editor::FillText(IDS_OPEN_CAUSE, path, std::strerror(errno)));
+        return FALSE;
+    }
+    ::close(fd);
+    kovanta::editor::LoadOutcome outcome;
+    outcome = m_image.Load(path);
+    if (!outcome.Succeeded()) {
+        const UINT id = kovanta::editor::LoadFailureMessageId(outcome);
+        if (id == IDS_IMAGE_TOO_LARGE) {
+            const std::string limit = std::to_string(kovanta::editor::kMaxEditorSide);
+            Tell(kovanta::editor::FillText(id, limit, limit));
+        } else {
+            Tell(LoadStr(id).GetString());
+        }
+        // The image shown before stays, with its changes.
+        return FALSE;
+    }
+    m_nToolMode = 0;
+    SetModifiedFlag(FALSE);
+    Changed(kHintImage, kHintNew);
+    return TRUE;
+}
+
+void CPictavoDoc::Changed(LPARAM firstHint, LPARAM secondHint) {
+    UpdateAllViews(nullptr, firstHint);
+    if (secondHint >= 0) UpdateAllViews(nullptr, secondHint);
+}
+
+BOOL CPictavoDoc::SaveTo(const std::string& path, int format) {
+    try {
+        m_image.Save(path, format, 0, 2);
+    } catch (const img::ImagingError& e) {
+        Tell(std::string(LoadStr(IDS_SAVE_FAILED).GetString()) + "\n\n" +
+             kovanta::editor::FillText(IDS_SAVE_CAUSE, path, e.what()));
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    if (!m_bQuietSave) Changed(kHintImage, kHintNew);
+    return TRUE;
+}
+
+BOOL CPictavoDoc::OnSaveDocument(LPCSTR path) {
+    return SaveTo(path, m_image.Format());
+}
+
+BOOL CPictavoDoc::SaveInPlace() {
+    if (!IsLoaded() || m_strPathName.IsEmpty()) return FALSE;
+    return SaveTo(m_strPathName.StdString(), m_image.Format());
+}
+
+BOOL CPictavoDoc::SaveOrSaveAs() {
+    const std::string path = m_strPathName.StdString();
+    switch (kovanta::editor::CheckSaveInPlace(path, m_image.Format(), m_image.HasMorePages())) {
+        case InPlaceRefusal::kNone: return SaveInPlace();
+        case InPlaceRefusal::kPermission:
+            Tell(kovanta::editor::FillText(IDS_READ_ONLY_SAVE_AS, path));
+            break;
+        case InPlaceRefusal::kFormat:
+        case InPlaceRefusal::kPages:
+            Tell(kovanta::editor::FillText(IDS_CANNOT_KEEP_PAGES, path));
+            break;
+    }
+    return DoSaveAs();
+}
+
+BOOL CPictavoDoc::DoSaveAs() {
+    if (!IsLoaded()) return FALSE;
+    int format = m_image.Format();
+    // A format the editor does not write is proposed as JPEG.
+    if (format == img::kFormatPsd || format == img::kFormatDcx || format == img::kFormatJpegDefault)
+        format = img::kFormatJpeg;
+    const kovanta::editor::SaveAsChoice choice =
+        kovanta::editor::SaveAsAsker()(m_strPathName.StdString(), format);
+    if (choice.path.empty() || !choice.format) return FALSE;
+    const int toneBefore = m_image.Tone();
+    if (!SaveTo(choice.path, choice.format)) {
+        SetModifiedFlag(TRUE);
+        return FALSE;
+    }
+    // The frame opens the new file, so that the folder list, the title and the recent files
+    // follow the new name.
+    static std::string savedPath;
+    savedPath = choice.path;
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
+        app->m_pMainWnd->PostMessage(WM_EDITOR_IMAGE_SAVED,
+                                     reinterpret_cast<WPARAM>(savedPath.c_str()), toneBefore);
+    return TRUE;
+}
+
+template <class Edit>
+bool CPictavoDoc::RunEdit(Edit edit) {
+    try {
+        edit();
+        return true;
+    } catch (const img::ImagingError& e) {
+        if (e.Code() == img::kErrorNoMemory || e.Code() == img::kErrorNoMemoryForBuffer) throw;
+        Tell(kovanta::editor::ImagingCause(e.Code()));
+        return false;
+    }
+}
+
+void CPictavoDoc::Turn(int type) {
+    if (!IsLoaded() || m_nToolMode != 0) return;
+    if (!RunEdit([&] { m_image.Turn(type); })) return;
+    SetModifiedFlag(TRUE);
+    Changed(kHintAll);
+}
+
+void CPictavoDoc::OnRotateCW() {
+    Turn(kovanta::editor::kStepRotateCW);
+}
+
+void CPictavoDoc::OnRotateCCW() {
+    Turn(kovanta::editor::kStepRotateCCW);
+}
+
+void CPictavoDoc::OnHorizontalReflect() {
+    Turn(kovanta::editor::kStepMirror);
+}
+
+void CPictavoDoc::OnVerticalReflect() {
+    Turn(kovanta::editor::kStepFlip);
+}
+
+void CPictavoDoc::OnFileSave() {
+    if (!IsLoaded() || AlbumMode()) return;
+    m_nToolMode = 0;
+    const std::string path = m_strPathName.StdString();
+    if (kovanta::editor::CheckSaveInPlace(path, m_image.Format(), m_image.HasMorePages()) !=
+        InPlaceRefusal::kNone) {
+        SaveOrSaveAs();
+        return;
+    }
+    switch (kovanta::editor::Questions()(IDD_QUERY_SAVE)) {
+        case IDOK: SaveInPlace(); break;
+        case IDC_QUERY_SAVE_AS: DoSaveAs(); break;
+        default: break;
+    }
+}
+
+void CPictavoDoc::OnFileSaveAs() {
+    if (!IsLoaded() || AlbumMode()) return;
+    m_nToolMode = 0;
+    DoSaveAs();
+}
+
+void CPictavoDoc::OnFileApply() {
+    if (!IsLoaded()) return;
+    switch (kovanta::editor::Questions()(IDD_QUERY_APPLY)) {
+        case IDOK: SaveOrSaveAs(); break;
+        case IDC_QUERY_SAVE_AS: DoSaveAs(); break;
+        default: break;
+    }
+}
+
+void CPictavoDoc::OnFileReset() {
+    // The changes are dropped without a question and the editor closes.
+    SetModifiedFlag(FALSE);
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
+        app->m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+BOOL CPictavoDoc::SaveModified() {
+    if (!IsModified()) return TRUE;
+    m_bQuietSave = TRUE;
+    BOOL allow = FALSE;
+    switch (kovanta::editor::Questions()(AlbumMode() ? IDD_QUERY_EXIT_ALBUM : IDD_QUERY_EXIT_IMAGE)) {
+        // A failed save keeps the editor open with its changes.
+        case IDOK: allow = SaveOrSaveAs(); break;
+        case IDC_QUERY_SAVE_AS: allow = DoSaveAs(); break;
+        case IDC_QUERY_DONT_SAVE: allow = TRUE; break;
+        default: allow = FALSE; break;
+    }
+    m_bQuietSave = FALSE;
+    return allow;
+}
+
+void CPictavoDoc::OnEditUndo() {
+    if (m_image.UndoPosition() <= 0) return;
+    if (!RunEdit([&] { m_image.Undo(); })) return;
+    Changed(kHintImage);
+    if (m_image.UndoPosition() == 0) SetModifiedFlag(FALSE);
+}
+
+void CPictavoDoc::OnEditRedo() {
+    if (m_image.UndoPosition() >= m_image.UndoCount()) return;
+    SetModifiedFlag(TRUE);
+    if (!RunEdit([&] { m_image.Redo(); })) return;
+    Changed(kHintImage);
+}
+
+void CPictavoDoc::OnUpdateNeedImage(CCmdUI* ui) {
+    ui->Enable(IsLoaded() && m_nToolMode == 0);
+}
+
+void CPictavoDoc::OnUpdateFileSave(CCmdUI* ui) {
+    ui->Enable(IsLoaded() && !AlbumMode());
+}
+
+void CPictavoDoc::OnUpdateEditUndo(CCmdUI* ui) {
+    ui->Enable(IsLoaded() && m_nToolMode == 0 && m_image.UndoPosition() > 0);
+}
+
+void CPictavoDoc::OnUpdateEditRedo(CCmdUI* ui) {
+    ui->Enable(IsLoaded() && m_nToolMode == 0 && m_image.UndoPosition() < m_image.UndoCount());
+}
+
+void CPictavoDoc::OnUpdateFileOpen(CCmdUI* ui) {
+    ui->Enable(!AlbumMode() && m_nToolMode == 0);
+}
+
+void CPictavoDoc::OnUpdatePreviousImage(CCmdUI* ui) {
+    const CPictavoApp* app = PictavoApp();
+    if (!app) return ui->Enable(FALSE);
+    if (app->m_bAlbumMode)
+        ui->Enable(IsLoaded() && m_nToolMode == 0 && app->Album().HasPrevious());
+    else
+        ui->Enable(m_nToolMode == 0 && app->Folder().CanPrevious());
+}
+
+void CPictavoDoc::OnUpdateNextImage(CCmdUI* ui) {
+    const CPictavoApp* app = PictavoApp();
+    if (!app) return ui->Enable(FALSE);
+    if (app->m_bAlbumMode)
+        ui->Enable(m_nToolMode == 0 && app->Album().HasNext());
+    else
+        ui->Enable(m_nToolMode == 0 && app->Folder().CanNext());
+}
+
+void CPictavoDoc::OnUpdateNotYet(CCmdUI* ui) {
+    // Printing and the Image Size dialog come later.
+    ui->Enable(FALSE);
+}

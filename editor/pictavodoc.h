@@ -1,0 +1,107 @@
+// Pictavo's document: the one image being edited (EditorImage), the active tool, and the
+// commands that open, turn, undo, redo, save, apply and reset it. What the user is asked and
+// where a Save As goes are handlers installed at start-up (the skinned question dialogs and the
+// file dialog by default), so the outcomes can be checked without windows.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "editor/editorimage.h"
+#include "platform/ui/document.h"
+
+// WM_USER + 136: an image was saved under a new name; wParam points at the path (valid until the
+// next save), lParam is the tone before the save.
+constexpr UINT WM_EDITOR_IMAGE_SAVED = 0x0400 + 136;
+
+namespace kovanta::editor {
+
+// Asks one of the four questions (the dialog's template id) and answers the button pressed:
+// IDOK (save or apply), IDC_QUERY_SAVE_AS, IDC_QUERY_DONT_SAVE or IDCANCEL.
+using QuestionHandler = std::function<int(UINT templateId)>;
+QuestionHandler SetQuestionHandler(QuestionHandler handler);
+// Asks where to save `proposed` and in which format; an empty path is a cancel.
+struct SaveAsChoice {
+    std::string path;
+    int format = 0;
+};
+using SaveAsHandler = std::function<SaveAsChoice(const std::string& proposed, int format)>;
+SaveAsHandler SetSaveAsHandler(SaveAsHandler handler);
+
+// The format a file name's extension asks for (jpg, jpeg, bmp, tif, tiff, png, pcx), else 0.
+int FormatForExtension(const std::string& path);
+// Why the file cannot be written in place: empty when it can. A format the editor cannot write
+// (PSD, DCX), a file with further pages, and a file or folder the user may not write.
+enum class InPlaceRefusal { kNone, kFormat, kPages, kPermission };
+InPlaceRefusal CheckSaveInPlace(const std::string& path, int format, bool morePages);
+
+}  // namespace kovanta::editor
+
+class CPictavoDoc : public CDocument {
+    DECLARE_DYNCREATE(CPictavoDoc)
+
+public:
+    // Update hints, read by the image view as bits.
+    static constexpr LPARAM kHintAll = 0;
+    static constexpr LPARAM kHintTone = 2;
+    static constexpr LPARAM kHintSize = 4;
+    static constexpr LPARAM kHintImage = 7;
+    static constexpr LPARAM kHintNew = 8;
+
+    CPictavoDoc();
+    ~CPictavoDoc() override;
+
+    kovanta::editor::EditorImage& Image() { return m_image; }
+    const kovanta::editor::EditorImage& Image() const { return m_image; }
+    BOOL IsLoaded() const { return m_image.IsLoaded(); }
+
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCSTR path) override;
+    BOOL OnSaveDocument(LPCSTR path) override;
+    BOOL SaveModified() override;
+    void DeleteContents() override;
+
+    // Saves over the open file; FALSE (the user told why) when it failed.
+    BOOL SaveInPlace();
+    // Asks for a new name and saves there; FALSE when cancelled or failed.
+    BOOL DoSaveAs();
+    // Saves in place when the file allows it, else goes to Save As.
+    BOOL SaveOrSaveAs();
+
+    void OnRotateCW();
+    void OnRotateCCW();
+    void OnHorizontalReflect();
+    void OnVerticalReflect();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileApply();
+    void OnFileReset();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateNeedImage(CCmdUI* ui);
+    void OnUpdateFileSave(CCmdUI* ui);
+    void OnUpdateEditUndo(CCmdUI* ui);
+    void OnUpdateEditRedo(CCmdUI* ui);
+    void OnUpdateFileOpen(CCmdUI* ui);
+    void OnUpdatePreviousImage(CCmdUI* ui);
+    void OnUpdateNextImage(CCmdUI* ui);
+    void OnUpdateNotYet(CCmdUI* ui);
+
+    // Active tool: 0 none, 1 crop, 2 red-eye, 3 mosaic, 4 makeup, 5 text.
+    int m_nToolMode = 0;
+
+private:
+    // Runs an edit of the image; an imaging failure is told to the user, running out of
+    // memory goes on to the program's last-resort handler.
+    template <class Edit>
+    bool RunEdit(Edit edit);
+    void Turn(int type);
+    void Changed(LPARAM firstHint, LPARAM secondHint = -1);
+    BOOL SaveTo(const std::string& path, int format);
+
+    kovanta::editor::EditorImage m_image;
+    BOOL m_bQuietSave = FALSE;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

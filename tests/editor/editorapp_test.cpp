@@ -1,0 +1,156 @@
+// Pictavo started as the program starts it, with the skin of the build and the message boxes
+// answered by the test: the modes of the command line, the image shown fitted and zoomed, a turn
+// and its undo through the frame's commands, and the steps through the folder.
+#include "editor/pictavoapp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/ids/pictavo.h"
+#include "editor/editorframe.h"
+#include "editor/imageview.h"
+#include "editor/pictavodoc.h"
+#include "editor/zoomsteps.h"
+#include "imaging/formats.h"
+#include "imaging/imagefile.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/messagebox.h"
+#include "tests/support/files.h"
+#include "tests/support/imagefixtures.h"
+#include "tests/support/pump.h"
+#include "tests/support/testenv.h"
+#include "uikit/base/skinmngr.h"
+
+namespace {
+
+class PictavoStart : public testing::Test {
+protected:
+    void SetUp() override {
+        kovanta::ui::SetMessageBoxHandler([this](HWND, const std::string& text, const std::string&, UINT) {
+            messages_.push_back(text);
+            return IDOK;
+        });
+        app_.m_loadSkin = [] { return g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR); };
+        app_.m_installMessageBox = [] {};
+    }
+    void TearDown() override {
+        app_.CloseAllDocuments(TRUE);
+        app_.ExitInstance();
+        kovanta::ui::SetMessageBoxHandler(nullptr);
+    }
+    CEditorFrame* Start(std::vector<std::string> args) {
+        app_.SetArguments(std::move(args));
+        if (!app_.InitInstance()) return nullptr;
+        return dynamic_cast<CEditorFrame*>(app_.m_pMainWnd);
+    }
+    // Three pictures of different sizes in one folder; returns the middle one's path.
+    std::string WriteFolder() {
+        const std::string folder = kovanta::test::ScratchPath("pictures/x");
+        const std::string base = folder.substr(0, folder.rfind('/'));
+        kovanta::test::WriteFileBytes(base + "/a.jpg", kovanta::test::MakeJpeg({.width = 40, .height = 30}).bytes);
+        kovanta::test::WriteFileBytes(base + "/b.jpg", kovanta::test::MakeJpeg({.width = 64, .height = 16}).bytes);
+        kovanta::test::WriteFileBytes(base + "/c.bmp", kovanta::test::MakeBmp({.width = 8, .height = 8}).bytes);
+        return base + "/b.jpg";
+    }
+    bool Enabled(CEditorFrame* frame, UINT id) {
+        struct Probe : CCmdUI {
+            bool enabled = false;
+            void Enable(BOOL on) override { enabled = on != FALSE; }
+        } probe;
+        probe.m_nID = id;
+        probe.DoUpdate(frame, TRUE);
+        return probe.enabled;
+    }
+
+    CPictavoApp app_;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(PictavoStart, AnImageOpensFittedTurnsUndoesAndStepsThroughItsFolder) {
+    const std::string path = WriteFolder();
+    CEditorFrame* frame = Start({path});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(app_.m_bAlbumMode);
+    CPictavoDoc* doc = app_.ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->IsLoaded());
+    EXPECT_EQ(app_.Folder().List().size(), 3u);
+    EXPECT_EQ(app_.Folder().CurrentIndex(), 1);
+
+    // Fitted: the limiting side fills the view exactly.
+    CBaseImageView* view = frame->GetImageView();
+    kovanta::test::PumpPending();
+    RECT client;
+    view->GetClientRect(&client);
+    EXPECT_TRUE(view->IsFitToWindow());
+    EXPECT_EQ(view->ImageRect().right, client.right);  // 64 x 16 is limited by the width
+    view->ZoomIn();
+    EXPECT_EQ(view->Zoom(), kovanta::editor::ZoomInStep(kovanta::editor::FitZoom(64, 16, client.right, client.bottom)));
+    view->SendMessage(WM_COMMAND, ID_VIEW_FULL_SIZE);
+    EXPECT_TRUE(view->IsFitToWindow());
+
+    // A turn through the frame, then its undo.
+    EXPECT_TRUE(Enabled(frame, ID_IMAGE_ROTATE_CW));
+    EXPECT_FALSE(Enabled(frame, ID_EDIT_UNDO));
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE_CW);
+    EXPECT_EQ(doc->Image().Working().Width(), 16);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(Enabled(frame, ID_EDIT_UNDO));
+    frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+    EXPECT_EQ(doc->Image().Working().Width(), 64);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Next opens the folder's next picture in the viewer's order, which is descending by name
+    // until the viewer says otherwise; Apply belongs to album mode.
+    EXPECT_TRUE(Enabled(frame, ID_NEXT_IMAGE));
+    EXPECT_FALSE(Enabled(frame, ID_FILE_APPLY));
+    frame->SendMessage(WM_COMMAND, ID_NEXT_IMAGE);
+    EXPECT_EQ(app_.Folder().CurrentIndex(), 2);
+    EXPECT_EQ(doc->Image().Working().Width(), 40);  // a.jpg
+    EXPECT_FALSE(Enabled(frame, ID_NEXT_IMAGE));
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST(PictavoModes, TheCommandLineDecidesTheMode) {
+    kovanta::ui::SetMessageBoxHandler([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
+    const std::string path = kovanta::test::ScratchPath("modes/a.jpg");
+    kovanta::test::WriteFileBytes(path, kovanta::test::MakeJpeg({}).bytes);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        bool album;
+        bool loaded;
+        int fileItems;  // File menu items after start-up
+    } cases[] = {
+        {"empty", {}, false, false, 13},
+        {"image", {path}, false, true, 13},
+        {"album", {"-a", path}, true, true, 7},
+        {"album and image: image", {"-a", "-i", path}, false, true, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPictavoApp app;
+        app.m_loadSkin = [] { return g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR); };
+        app.m_installMessageBox = [] {};
+        app.SetArguments(c.args);
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CEditorFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(bool(app.m_bAlbumMode), c.album);
+        EXPECT_EQ(app.ActiveDocument()->IsLoaded(), c.loaded);
+        // Print Setup always leaves the File menu; album mode also takes Open, Save, Save As
+        // and the recent files, leaving Apply, Reset, Print and Exit.
+        HMENU file = ::GetSubMenu(::GetMenu(frame->m_hWnd), 0);
+        EXPECT_EQ(::GetMenuItemCount(file), c.fileItems);
+        if (c.album) {
+            EXPECT_EQ(::GetMenuItemID(file, 0), UINT(ID_FILE_APPLY));
+        }
+        app.CloseAllDocuments(TRUE);
+        app.ExitInstance();
+    }
+    kovanta::ui::SetMessageBoxHandler(nullptr);
+}
+
+}  // namespace
