@@ -141,7 +141,9 @@ LRESULT CAdvEdit::OnPaste(WPARAM, LPARAM) {
         int start = 0, end = 0;
         GetSel(start, end);
         std::string text = GetWindowText();
-        text.replace(std::size_t(start), std::size_t(end - start), pasted);
+        const std::size_t from = std::min(std::size_t(std::max(start, 0)), text.size());
+        const std::size_t to = std::clamp(std::size_t(std::max(end, 0)), from, text.size());
+        text.replace(from, to - from, pasted);
         const kovanta::NumberOptions options{m_bAllowMinus != FALSE,
                                              m_bAllowDecimalPoint != FALSE};
         if (!kovanta::IsNumberText(text, options)) return 0;

@@ -27,26 +27,7 @@ ON_WM_DESTROY()
 ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-void CButtonCustomExSpin::WindowTimer::DropQueuedTick() {
-    MSG msg;
-    while (::PeekMessage(&msg, m_pWnd->m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE)) {
-    }
-}
-
-void CButtonCustomExSpin::WindowTimer::Start(UINT periodMs) {
-    if (!m_pWnd->m_hWnd) return;
-    m_pWnd->KillTimer(kovanta::SpinRepeat::kTimerId);
-    DropQueuedTick();
-    m_pWnd->SetTimer(kovanta::SpinRepeat::kTimerId, periodMs);
-}
-
-void CButtonCustomExSpin::WindowTimer::Stop() {
-    if (!m_pWnd->m_hWnd) return;
-    m_pWnd->KillTimer(kovanta::SpinRepeat::kTimerId);
-    DropQueuedTick();
-}
-
-CButtonCustomExSpin::CButtonCustomExSpin(WORD id) : m_wID(id), m_timer(this), m_repeat(&m_timer) {}
+CButtonCustomExSpin::CButtonCustomExSpin(WORD id) : m_wID(id), m_timer(this, kovanta::SpinRepeat::kTimerId), m_repeat(&m_timer) {}
 
 CButtonCustomExSpin::~CButtonCustomExSpin() {
     DestroyWindow();

@@ -6,6 +6,7 @@
 
 #include "uikit/btncustom.h"
 #include "uikit/spinrepeat.h"
+#include "uikit/windowtimer.h"
 
 class CButtonCustomExSpin : public CBtnCustom {
     DECLARE_DYNAMIC(CButtonCustomExSpin)
@@ -24,18 +25,6 @@ public:
     const kovanta::SpinRepeat& GetRepeat() const { return m_repeat; }
 
 protected:
-    // The window's repeat timer; a restart drops a tick already queued.
-    class WindowTimer : public kovanta::SpinRepeat::Timer {
-    public:
-        explicit WindowTimer(CWnd* wnd) : m_pWnd(wnd) {}
-        void Start(UINT periodMs) override;
-        void Stop() override;
-
-    private:
-        void DropQueuedTick();
-        CWnd* m_pWnd;
-    };
-
     void Notify();
     bool Inside(POINT point) const;
 
@@ -47,7 +36,7 @@ protected:
 
     WORD m_wID;
     UINT m_nMessage = 0;
-    WindowTimer m_timer;
+    kovanta::WindowTimer m_timer;  // the repeat timer
     kovanta::SpinRepeat m_repeat;
 
     DECLARE_MESSAGE_MAP()

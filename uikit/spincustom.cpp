@@ -72,15 +72,8 @@ ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-void CSpinCustom::WindowTimer::Start(UINT periodMs) {
-    if (m_pWnd->m_hWnd) m_pWnd->SetTimer(kovanta::SpinChangeDelay::kTimerId, periodMs);
-}
-
-void CSpinCustom::WindowTimer::Stop() {
-    if (m_pWnd->m_hWnd) m_pWnd->KillTimer(kovanta::SpinChangeDelay::kTimerId);
-}
-
-CSpinCustom::CSpinCustom() : m_timer(this), m_change(&m_timer) {}
+CSpinCustom::CSpinCustom()
+    : m_timer(this, kovanta::SpinChangeDelay::kTimerId), m_change(&m_timer) {}
 
 CSpinCustom::~CSpinCustom() {
     DestroyWindow();

@@ -10,6 +10,7 @@
 #include "platform/ui/wnd.h"
 #include "uikit/advedit.h"
 #include "uikit/spinrepeat.h"
+#include "uikit/windowtimer.h"
 
 class CButtonCustomExSpin;
 class CDataExchange;
@@ -100,16 +101,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    class WindowTimer : public kovanta::SpinRepeat::Timer {
-    public:
-        explicit WindowTimer(CWnd* wnd) : m_pWnd(wnd) {}
-        void Start(UINT periodMs) override;
-        void Stop() override;
-
-    private:
-        CWnd* m_pWnd;
-    };
-
     BOOL CreateControls();
     void Notify(UINT message);
 
@@ -118,7 +109,7 @@ private:
     std::unique_ptr<CFontCustom> m_pFont;
     CAdvEdit m_edit;
     BOOL m_bCreated = FALSE;
-    WindowTimer m_timer;
+    kovanta::WindowTimer m_timer;  // the change notice's timer
     kovanta::SpinChangeDelay m_change;
 };
 
