@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/ratioreporter.h"
 #include "platform/core/bytes.h"
@@ -95,7 +96,15 @@ void BM_ListFamilies(benchmark::State& state) {
     state.counters["families"] = families;
 }
 
+// The system's enumeration of the faces alone, without the picker's fonts and list.
+void BM_EnumerateFaces(benchmark::State& state) {
+    std::vector<kovanta::FaceEntry> faces;
+    for (auto _ : state) kovanta::ListScalableFaces(faces);
+    state.counters["faces"] = double(faces.size());
+}
+
 BENCHMARK(BM_FillFacePicker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnumerateFaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFamilies)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -126,7 +126,7 @@ void CColorComboBox::ToggleDropDown() {
     if (!m_pListBox || !m_pListBox->m_hWnd) return;
     InvalidateRect(&m_rcButton, TRUE);
     if (IsDroppedDown()) {
-        m_pListBox->ShowWindow(SW_HIDE);
+        kovanta::HideDropDown(*m_pListBox, *this);
         return;
     }
     PositionDropDown();

@@ -6,7 +6,6 @@
 #include "uikit/base/memdc.h"
 #include "uikit/dropdown.h"
 #include "uikit/kitnotify.h"
-#include "uikit/listboxcustom.h"
 #include "uikit/scrollbarcustom.h"
 
 namespace kovanta {
@@ -178,24 +177,12 @@ void CColorListBox::OnSysKeyDown(UINT nChar, UINT, UINT) {
 
 // ---- CColorListBoxCustom ----
 
-IMPLEMENT_DYNAMIC(CColorListBoxCustom, CWnd)
+IMPLEMENT_DYNAMIC(CColorListBoxCustom, CDropDownPopup)
 
-BEGIN_MESSAGE_MAP(CColorListBoxCustom, CWnd)
-ON_WM_MOUSEWHEEL()
-ON_WM_ERASEBKGND()
+BEGIN_MESSAGE_MAP(CColorListBoxCustom, CDropDownPopup)
 ON_WM_PAINT()
-ON_WM_ACTIVATE()
-ON_WM_SETFOCUS()
 ON_WM_SIZE()
 END_MESSAGE_MAP()
-
-CColorListBoxCustom::~CColorListBoxCustom() {
-    if (m_pScrollBar && m_pScrollBar->m_hWnd) m_pScrollBar->DestroyWindow();
-    delete m_pScrollBar;
-    if (m_pList && m_pList->m_hWnd) m_pList->DestroyWindow();
-    delete m_pList;
-    if (m_hWnd) DestroyWindow();
-}
 
 BOOL CColorListBoxCustom::Create() {
     if (!m_hWnd || m_pList) return FALSE;
@@ -207,7 +194,7 @@ BOOL CColorListBoxCustom::Create() {
                               this, kScrollBarId))
         return FALSE;
     m_pScrollBar->ShowWindow(SW_SHOW);
-    m_pList = new CColorListBox(m_pScrollBar);
+    m_pListWnd = m_pList = new CColorListBox(m_pScrollBar);
     if (!m_pList->Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT,
                          CRect(1, 1, w - 17, h + 1), this, kListId))
         return FALSE;
@@ -235,10 +222,6 @@ void CColorListBoxCustom::UpdateScrollBar() {
     m_pScrollBar->SetPageSize(reached);
 }
 
-CScrollBarCustom* CColorListBoxCustom::GetScrollBarCtrl(int nBar) const {
-    return nBar == SB_VERT ? m_pScrollBar : nullptr;
-}
-
 int CColorListBoxCustom::GetCurSel() const {
     return m_pList ? int(m_pList->SendMessage(LB_GETCURSEL)) : LB_ERR;
 }
@@ -251,16 +234,6 @@ COLORREF CColorListBoxCustom::SelectColor(COLORREF color) {
     return m_pList ? m_pList->SelectColor(color) : 0;
 }
 
-void CColorListBoxCustom::SetNotifyWnd(CWnd* pWnd) {
-    m_pNotifyWnd = pWnd;
-    if (m_pList) m_pList->SetNotifyWnd(pWnd);
-}
-
-BOOL CColorListBoxCustom::OnMouseWheel(UINT, short, POINT) {
-    kovanta::ForwardWheel(m_pScrollBar);
-    return BOOL(Default());
-}
-
 void CColorListBoxCustom::OnPaint() {
     CPaintDC dc(this);
     CRect client;
@@ -269,14 +242,8 @@ void CColorListBoxCustom::OnPaint() {
     mem.FillSolidRect(&client, kDropDownFrameColor);
 }
 
-void CColorListBoxCustom::OnActivate(UINT nState, CWnd*, BOOL) {
-    Default();
-    kovanta::DropDownActivated(*this, nState, m_pScrollBar, m_pNotifyWnd);
-}
-
-void CColorListBoxCustom::OnSetFocus(CWnd*) {
-    Default();
-    if (m_pList && m_pList->m_hWnd) m_pList->SetFocus();
+void CColorListBoxCustom::GiveListNotifyWnd(CWnd* pWnd) {
+    m_pList->SetNotifyWnd(pWnd);
 }
 
 void CColorListBoxCustom::OnSize(UINT, int cx, int cy) {

@@ -14,6 +14,7 @@
 #include "platform/ui/listbox.h"
 #include "uikit/childreflector.h"
 #include "uikit/colorpalette.h"
+#include "uikit/listboxcustom.h"
 
 class CFontCustom;
 class CScrollBarCustom;
@@ -71,7 +72,7 @@ private:
     CChildReflector m_reflector;
 };
 
-class CColorListBoxCustom : public CWnd {
+class CColorListBoxCustom : public CDropDownPopup {
     DECLARE_DYNAMIC(CColorListBoxCustom)
 
 public:
@@ -79,7 +80,6 @@ public:
     static constexpr UINT kScrollBarId = 2;
 
     CColorListBoxCustom() = default;
-    ~CColorListBoxCustom() override;
 
     // Builds the scroll bar and the list inside the pop-up, whose window exists already.
     BOOL Create();
@@ -87,27 +87,21 @@ public:
     // The bar's range is the items and its page the items that fit from the top one; the bar
     // always shows.
     void UpdateScrollBar();
-    CScrollBarCustom* GetScrollBarCtrl(int nBar) const;
     CColorListBox* GetListBox() const { return m_pList; }
     int GetCurSel() const;
     COLORREF GetColor() const;
     COLORREF SelectColor(COLORREF color);
-    void SetNotifyWnd(CWnd* pWnd);
 
-    BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt);
-    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     void OnPaint();
-    void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized);
-    void OnSetFocus(CWnd* pOldWnd);
     void OnSize(UINT nType, int cx, int cy);
 
 protected:
+    void GiveListNotifyWnd(CWnd* pWnd) override;
+
     DECLARE_MESSAGE_MAP()
 
 private:
     CColorListBox* m_pList = nullptr;
-    CScrollBarCustom* m_pScrollBar = nullptr;
-    CWnd* m_pNotifyWnd = nullptr;
 };
 
 namespace kovanta {

@@ -142,7 +142,7 @@ void CComboBox2Custom::PositionDropDown() {
 void CComboBox2Custom::ToggleDropDown() {
     if (!m_pListBox || !m_pListBox->m_hWnd) return;
     if (IsDroppedDown()) {
-        m_pListBox->ShowWindow(SW_HIDE);
+        kovanta::HideDropDown(*m_pListBox, *this);
         if (!m_bSimple) InvalidateRect(&m_rcButton, TRUE);
         return;
     }

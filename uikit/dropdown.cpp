@@ -66,6 +66,13 @@ bool DeactivationClick::ClosedByThisClick() {
     return same;
 }
 
+void HideDropDown(CWnd& popup, CWnd& combo) {
+    const HWND focus = ::GetFocus();
+    const bool hadFocus = focus && (focus == popup.m_hWnd || ::IsChild(popup.m_hWnd, focus));
+    popup.ShowWindow(SW_HIDE);
+    if (hadFocus && combo.IsWindowEnabled()) combo.SetFocus();
+}
+
 COLORREF FocusBkColor() {
     return ::GetSysColor(COLOR_ACTIVECAPTION);
 }

@@ -54,6 +54,10 @@ private:
     POINT pointer_{};
 };
 
+// Hides an open pop-up; when the focus was in it, it goes back to `combo`, as it would to the
+// control that opened a list of the system's.
+void HideDropDown(CWnd& popup, CWnd& combo);
+
 // The colours a combo box's face takes while it has the focus.
 COLORREF FocusBkColor();
 COLORREF FocusTextColor();

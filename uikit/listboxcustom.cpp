@@ -101,27 +101,65 @@ void CAdvListBox::OnSysKeyDown(UINT nChar, UINT, UINT) {
     if (m_hWnd) Default();
 }
 
-// ---- CListBoxCustom ----
+// ---- CDropDownPopup ----
 
-IMPLEMENT_DYNAMIC(CListBoxCustom, CWnd)
+IMPLEMENT_DYNAMIC(CDropDownPopup, CWnd)
 
-BEGIN_MESSAGE_MAP(CListBoxCustom, CWnd)
+BEGIN_MESSAGE_MAP(CDropDownPopup, CWnd)
 ON_WM_MOUSEWHEEL()
 ON_WM_ERASEBKGND()
-ON_WM_PAINT()
 ON_WM_ACTIVATE()
 ON_WM_SETFOCUS()
-ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CListBoxCustom::~CListBoxCustom() {
-    // The bar goes first: the list still refers to it until then only through its pointer.
+CDropDownPopup::~CDropDownPopup() {
+    // The bar goes first: the list refers to it.
     if (m_pScrollBar && m_pScrollBar->m_hWnd) m_pScrollBar->DestroyWindow();
     delete m_pScrollBar;
-    if (m_pList && m_pList->m_hWnd) m_pList->DestroyWindow();
-    delete m_pList;
+    if (m_pListWnd && m_pListWnd->m_hWnd) m_pListWnd->DestroyWindow();
+    delete m_pListWnd;
     if (m_hWnd) DestroyWindow();
 }
+
+CScrollBarCustom* CDropDownPopup::GetScrollBarCtrl(int nBar) const {
+    return nBar == SB_VERT ? m_pScrollBar : nullptr;
+}
+
+void CDropDownPopup::SetNotifyWnd(CWnd* pWnd) {
+    m_pNotifyWnd = pWnd;
+    if (m_pListWnd) GiveListNotifyWnd(pWnd);
+}
+
+BOOL CDropDownPopup::OnMouseWheel(UINT, short, POINT) {
+    kovanta::ForwardWheel(m_pScrollBar);
+    return BOOL(Default());
+}
+
+void CDropDownPopup::OnActivate(UINT nState, CWnd*, BOOL) {
+    Default();
+    if (nState == WA_INACTIVE) {
+        // Hiding may report the lost activation once more: the pop-up tells it once.
+        if (!IsWindowVisible()) return;
+        ShowWindow(SW_HIDE);
+        SendKitNotify(m_pNotifyWnd, KIT_NOTIFY_DEACTIVATED);
+    } else if (nState == WA_ACTIVE && m_pScrollBar) {
+        m_pScrollBar->SetActive(TRUE);
+    }
+}
+
+void CDropDownPopup::OnSetFocus(CWnd*) {
+    Default();
+    if (m_pListWnd && m_pListWnd->m_hWnd) m_pListWnd->SetFocus();
+}
+
+// ---- CListBoxCustom ----
+
+IMPLEMENT_DYNAMIC(CListBoxCustom, CDropDownPopup)
+
+BEGIN_MESSAGE_MAP(CListBoxCustom, CDropDownPopup)
+ON_WM_PAINT()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
 
 BOOL CListBoxCustom::Create() {
     if (!m_hWnd || m_pList) return FALSE;
@@ -131,7 +169,7 @@ BOOL CListBoxCustom::Create() {
     m_pScrollBar = new CScrollBarCustom(TRUE);
     m_rcListWithBar = CRect(1, 0, w - 17, h + 1);
     m_rcListWithoutBar = CRect(1, 0, w - 1, h + 1);
-    m_pList = new CAdvListBox(m_pScrollBar);
+    m_pListWnd = m_pList = new CAdvListBox(m_pScrollBar);
     // Integral height: the list shows whole items only, its frame shows below the last.
     if (!m_pList->Create(WS_CHILD | WS_VISIBLE, m_rcListWithBar, this, kListId)) return FALSE;
     m_rcScrollBar = CRect(w - kBarWidth, 1, w, h - 1);
@@ -203,20 +241,6 @@ void CListBoxCustom::ShowScrollBar(int nBar, BOOL bShow) {
     }
 }
 
-CScrollBarCustom* CListBoxCustom::GetScrollBarCtrl(int nBar) const {
-    return nBar == SB_VERT ? m_pScrollBar : nullptr;
-}
-
-void CListBoxCustom::SetNotifyWnd(CWnd* pWnd) {
-    m_pNotifyWnd = pWnd;
-    if (m_pList) m_pList->SetNotifyWnd(pWnd);
-}
-
-BOOL CListBoxCustom::OnMouseWheel(UINT, short, POINT) {
-    kovanta::ForwardWheel(m_pScrollBar);
-    return BOOL(Default());
-}
-
 void CListBoxCustom::OnPaint() {
     CPaintDC dc(this);
     if (!m_pList || !m_pList->m_hWnd) return;
@@ -229,14 +253,8 @@ void CListBoxCustom::OnPaint() {
     mem.FillSolidRect(&frame, kDropDownFrameColor);
 }
 
-void CListBoxCustom::OnActivate(UINT nState, CWnd*, BOOL) {
-    Default();
-    kovanta::DropDownActivated(*this, nState, m_pScrollBar, m_pNotifyWnd);
-}
-
-void CListBoxCustom::OnSetFocus(CWnd*) {
-    Default();
-    if (m_pList && m_pList->m_hWnd) m_pList->SetFocus();
+void CListBoxCustom::GiveListNotifyWnd(CWnd* pWnd) {
+    m_pList->SetNotifyWnd(pWnd);
 }
 
 void CListBoxCustom::OnSize(UINT, int cx, int cy) {
@@ -272,17 +290,6 @@ void FollowTopIndex(CScrollBarCustom* bar, int topIndex) {
     if (!bar || !bar->m_hWnd) return;
     bar->SetScrollPos(topIndex, TRUE);
     bar->Invalidate(TRUE);
-}
-
-void DropDownActivated(CWnd& popup, UINT state, CScrollBarCustom* bar, const CWnd* notify) {
-    if (state == WA_INACTIVE) {
-        // Hiding may report the lost activation once more: the pop-up tells it once.
-        if (!popup.IsWindowVisible()) return;
-        popup.ShowWindow(SW_HIDE);
-        SendKitNotify(notify, KIT_NOTIFY_DEACTIVATED);
-    } else if (state == WA_ACTIVE && bar) {
-        bar->SetActive(TRUE);
-    }
 }
 
 }  // namespace kovanta

@@ -56,7 +56,36 @@ private:
     CChildReflector m_reflector;
 };
 
-class CListBoxCustom : public CWnd {
+// What the two drop-down pop-ups (the text list here, the colour list of colorlistbox.h) share:
+// the list and the skinned vertical bar they own (the bar goes first), the notify window, the
+// wheel handed on to the bar, hiding on the loss of activation, and the focus handed to the list.
+class CDropDownPopup : public CWnd {
+    DECLARE_DYNAMIC(CDropDownPopup)
+
+public:
+    ~CDropDownPopup() override;
+
+    CScrollBarCustom* GetScrollBarCtrl(int nBar) const;
+    // Stores the notify window and makes it the list's.
+    void SetNotifyWnd(CWnd* pWnd);
+
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt);
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized);
+    void OnSetFocus(CWnd* pOldWnd);
+
+protected:
+    // The list's own notify window setter.
+    virtual void GiveListNotifyWnd(CWnd* pWnd) = 0;
+
+    CListBox* m_pListWnd = nullptr;  // owned; the derived class keeps it typed
+    CScrollBarCustom* m_pScrollBar = nullptr;  // owned
+    CWnd* m_pNotifyWnd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CListBoxCustom : public CDropDownPopup {
     DECLARE_DYNAMIC(CListBoxCustom)
 
 public:
@@ -65,7 +94,6 @@ public:
     static constexpr int kBarWidth = 16;
 
     CListBoxCustom() = default;
-    ~CListBoxCustom() override;
 
     // Builds the list and its scroll bar inside the pop-up, whose window exists already.
     BOOL Create();
@@ -79,27 +107,21 @@ public:
     // SB_VERT only: the list narrows for the bar and the bar is enabled, or the list takes the
     // whole width and the bar is disabled.
     void ShowScrollBar(int nBar, BOOL bShow);
-    CScrollBarCustom* GetScrollBarCtrl(int nBar) const;
     CAdvListBox* GetListBox() const { return m_pList; }
-    void SetNotifyWnd(CWnd* pWnd);
 
-    BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt);
-    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     void OnPaint();
-    void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized);
-    void OnSetFocus(CWnd* pOldWnd);
     void OnSize(UINT nType, int cx, int cy);
 
 protected:
+    void GiveListNotifyWnd(CWnd* pWnd) override;
+
     DECLARE_MESSAGE_MAP()
 
 private:
     CAdvListBox* m_pList = nullptr;
-    CScrollBarCustom* m_pScrollBar = nullptr;
     CRect m_rcListWithBar;
     CRect m_rcListWithoutBar;
     CRect m_rcScrollBar;
-    CWnd* m_pNotifyWnd = nullptr;
 };
 
 // The colour of the frames around the drop-down lists and the combo boxes' faces.
@@ -116,7 +138,4 @@ int ItemAtPoint(const CListBox& list, POINT point);
 void ForwardWheel(CScrollBarCustom* bar);
 // The bar's position follows the list's top item (with notification) and the bar repaints.
 void FollowTopIndex(CScrollBarCustom* bar, int topIndex);
-// A pop-up that lost activation hides itself and tells `notify`; one that gained it makes its
-// bar active.
-void DropDownActivated(CWnd& popup, UINT state, CScrollBarCustom* bar, const CWnd* notify);
 }  // namespace kovanta

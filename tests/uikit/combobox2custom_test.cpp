@@ -102,6 +102,8 @@ TEST_F(ComboTest, AClickOpensATopLevelPopupUnderTheComboAndAClickChooses) {
     EXPECT_EQ(combo_.GetCurSel(), 3);
     EXPECT_EQ(SelChanges(), 1);
     EXPECT_FALSE(combo_.IsDroppedDown());
+    // The keys go to the combo box again.
+    EXPECT_EQ(::GetFocus(), combo_.m_hWnd);
 }
 
 TEST_F(ComboTest, TheTextPartOpensAndClosesTheListToo) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/wnd.h"
 #include "tests/support/pump.h"
@@ -182,11 +183,15 @@ public:
     }
 };
 
-void Hold() {
+// `low`: the window sits on the work area's bottom edge, where the lists open upward.
+void Hold(bool low) {
     HoldWindow window;
     const std::vector<Kind> kinds = Kinds();
-    window.CreateEx(0, nullptr, "Drop-down controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
-                    320, 40 + kRowHeight * int(kinds.size()), nullptr, nullptr);
+    const int height = 40 + kRowHeight * int(kinds.size());
+    RECT work{0, 0, 800, 600};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    window.CreateEx(0, nullptr, "Drop-down controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
+                    low ? work.bottom - height : 40, 320, height, nullptr, nullptr);
     std::vector<std::unique_ptr<CWnd>> controls;
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         g_textTone = kinds[k].tone;
@@ -220,8 +225,10 @@ bool ComboGallery(const SaveImage& save) {
     const std::vector<Kind> kinds = Kinds();
     for (std::size_t k = 0; k < kinds.size(); ++k) ok &= save(OpenPicture(holder, kinds[k]), names[k]);
     holder.DestroyWindow();
-    if (const char* hold = std::getenv("UIKITSHOTS_HOLD"); hold && std::strcmp(hold, "combos") == 0)
-        Hold();
+    if (const char* hold = std::getenv("UIKITSHOTS_HOLD")) {
+        if (std::strcmp(hold, "combos") == 0) Hold(false);
+        if (std::strcmp(hold, "combos-low") == 0) Hold(true);
+    }
     return ok;
 }
 
