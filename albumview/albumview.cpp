@@ -177,16 +177,15 @@ void CAlbumView::RecalcLayout() {
         m_sizeItem = ComputePageSize(TRUE);
         GetColumnCount(TRUE, TRUE);
     }
-    static SIZE s_lastClient{0, 0};
     const bool cellChanged = oldCell.cx != m_sizeItem.cx || oldCell.cy != m_sizeItem.cy;
     const bool clientChanged =
-        s_lastClient.cx != client.Width() || s_lastClient.cy != client.Height();
+        m_sizeLastClient.cx != client.Width() || m_sizeLastClient.cy != client.Height();
     if (cellChanged || clientChanged) {
         UpdateScrollSizes();
         Invalidate(TRUE);
         LayoutPages();
         UpdateContainer(TRUE);
-        s_lastClient = SIZE{client.Width(), client.Height()};
+        m_sizeLastClient = SIZE{client.Width(), client.Height()};
     }
     m_bInLayout = FALSE;
 }

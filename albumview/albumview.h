@@ -118,6 +118,8 @@ protected:
     CPPToolTip m_tooltip;
     BOOL m_bTooltipReady = FALSE;
     BOOL m_bInLayout = FALSE;
+    // The client size the last layout saw: an unchanged cell in an unchanged client skips it.
+    SIZE m_sizeLastClient = {0, 0};
     std::unique_ptr<kovanta::CThumbnailWorker> m_pThumbnails;
     kovanta::CThumbnailSource* m_pPreviousThumbnails = nullptr;
 

@@ -50,6 +50,7 @@ Fixture& TheFixture() {
     static Fixture fixture = [] {
         Fixture f;
         const std::string folder = BenchFolder();
+        ::mkdir(folder.c_str(), 0755);
         f.photos = kovanta::fixture::WritePhotos(folder + "/photos", 2 * kPageCounts[1], 640, 427);
         for (const int pages : kPageCounts) {
             const std::string path = folder + "/album" + std::to_string(pages) + ".abm";

@@ -159,6 +159,9 @@ void CAlbumContainer::UpdateRegion(bool needHorz, bool needVert) {
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     m_pVertBar->SetWindowPos(nullptr, c.rv.left, c.rv.top, c.rv.Width(), c.rv.Height(), flags);
     m_pHorzBar->SetWindowPos(nullptr, c.rh.left, c.rh.top, c.rh.Width(), c.rh.Height(), flags);
+    // A bar that changed its length or its enabled state is drawn anew as a whole.
+    m_pVertBar->Invalidate(TRUE);
+    m_pHorzBar->Invalidate(TRUE);
 }
 
 void CAlbumContainer::UpdateScrollPositions() {

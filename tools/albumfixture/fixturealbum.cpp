@@ -52,6 +52,12 @@ bool WriteAlbum(const std::string& path, const std::vector<std::string>& photos,
                              CLItem(RECT{510, 80, 920, 900}, RECT{0, 0, 0, 0}),
                              CLItem(RECT{80, 950, 920, 1300}, RECT{80, 950, 920, 1300}), CLItem()};
     const CLayout layout(places, 1000, 1400);
+    // A file that is no picture, for a cell's error state.
+    const std::string broken = path + ".broken.jpg";
+    if (FILE* file = std::fopen(broken.c_str(), "wb")) {
+        std::fputs("this is no picture", file);
+        std::fclose(file);
+    }
     CAlbumDoc doc;
     doc.m_bAutoDelete = FALSE;
     int next = 0;
@@ -62,6 +68,7 @@ bool WriteAlbum(const std::string& path, const std::vector<std::string>& photos,
             CImageItem* cell = page->GetCell(c);
             std::string file = photos[size_t(next++) % photos.size()];
             if (p == 0 && c == 1) file = path + ".missing.jpg";
+            if (p == 1 && c == 0) file = broken;
             cell->SetFilePath(file);
             cell->SetText(file);
         }

@@ -1,6 +1,6 @@
 // A fixture album for looking at the album view and for timing it: generated photos and an
-// album of pages that show them, with a caption on each page, and on the first page a cell whose
-// file is missing and one whose file is no picture, so their error states show too.
+// album of pages that show them, with a caption on each page, a cell whose file is missing on
+// the first page and one whose file is no picture on the second, so their error states show too.
 #pragma once
 
 #include <string>

@@ -2,7 +2,8 @@
 //
 // Writes a fixture album of PAGES pages to OUT.abm and PHOTOS generated photos (12 by default)
 // into the folder OUT.abm-photos beside it, for looking at the album view under a display and
-// for the benchmark. The first page shows a photo and a cell whose file is missing.
+// for the benchmark. The first page has a cell whose file is missing, the second one whose file
+// is no picture.
 #include <QtGui/QGuiApplication>
 
 #include <cstdio>
