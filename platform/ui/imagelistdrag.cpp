@@ -1,7 +1,10 @@
 // Drag images of image lists: the picture that follows the pointer while a view drags one of
 // its items (the folder tree's folder drag). It is no window of the window system: a small
 // top-level Qt window of its own, frameless, never active, that input passes through, so the
-// window under the pointer keeps getting the mouse while the picture floats over it.
+// window under the pointer keeps getting the mouse while the picture floats over it. The
+// picture shows every other pixel, in a checkerboard, so that what lies under it stays
+// readable also where no compositing manager blends windows.
+#include <QtGui/QBitmap>
 #include <QtGui/QPainter>
 #include <QtWidgets/QWidget>
 
@@ -13,8 +16,20 @@
 
 namespace {
 
-// How much of the picture shows through: the items under it stay readable.
-constexpr qreal kOpacity = 0.6;
+// The pixels of the picture that show: every other one, where the picture is not transparent.
+QBitmap SeeThroughMask(const QImage& picture, QSize size) {
+    const QImage scaled = picture.convertToFormat(QImage::Format_ARGB32)
+                              .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage mask(size, QImage::Format_MonoLSB);
+    mask.setColorCount(2);
+    mask.setColor(0, qRgb(255, 255, 255));  // 0: hidden
+    mask.setColor(1, qRgb(0, 0, 0));        // 1: shown
+    mask.fill(0);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (((x + y) & 1) == 0 && qAlpha(scaled.pixel(x, y)) > 0) mask.setPixel(x, y, 1);
+    return QBitmap::fromImage(mask);
+}
 
 class DragImageWindow : public QWidget {
 public:
@@ -25,18 +40,15 @@ public:
         setObjectName(QStringLiteral("KovantaDragImage"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TranslucentBackground);
         setFocusPolicy(Qt::NoFocus);
-        resize(picture_.deviceIndependentSize().toSize());
+        const QSize size = picture_.deviceIndependentSize().toSize();
+        resize(size);
+        setMask(SeeThroughMask(picture_, size));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setOpacity(kOpacity);
         painter.drawImage(QPoint(0, 0), picture_);
     }
 

@@ -70,22 +70,26 @@ HWND EnsureHeader(HWND hwnd, ListState* s) {
     return s->header;
 }
 
-void HeaderInsertColumn(HWND hwnd, ListState* s, int index) {
+namespace {
+
+// Sends column `index` to the header as HDM_INSERTITEM or HDM_SETITEM.
+void SendColumn(HWND hwnd, ListState* s, UINT message, int index) {
     const HWND header = EnsureHeader(hwnd, s);
     if (!header) return;
     SetQuietly(s, [&] {
         HDITEM item = ItemOf(s->columns[std::size_t(index)]);
-        ::SendMessage(header, HDM_INSERTITEM, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+        ::SendMessage(header, message, WPARAM(index), reinterpret_cast<LPARAM>(&item));
     });
 }
 
+}  // namespace
+
+void HeaderInsertColumn(HWND hwnd, ListState* s, int index) {
+    SendColumn(hwnd, s, HDM_INSERTITEM, index);
+}
+
 void HeaderSetColumn(HWND hwnd, ListState* s, int index) {
-    const HWND header = EnsureHeader(hwnd, s);
-    if (!header) return;
-    SetQuietly(s, [&] {
-        HDITEM item = ItemOf(s->columns[std::size_t(index)]);
-        ::SendMessage(header, HDM_SETITEM, WPARAM(index), reinterpret_cast<LPARAM>(&item));
-    });
+    SendColumn(hwnd, s, HDM_SETITEM, index);
 }
 
 void HeaderDeleteColumn(HWND hwnd, ListState* s, int index) {

@@ -1,6 +1,6 @@
 // Drag images: the window that carries a list's picture after the pointer, where it stands for
 // each call (screen coordinates, a lock window's frame, the hot spot), when it shows, that it
-// draws the picture half transparent and that input passes through it to the window below.
+// shows the picture in a checkerboard and that input passes through it to the window below.
 #include <gtest/gtest.h>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
@@ -116,19 +116,23 @@ TEST(DragImage, WithoutADragTheCallsFailAndABadPictureStartsNone) {
     EXPECT_EQ(windows, 1);
 }
 
-TEST(DragImage, DrawsThePictureSeeThroughAndLetsThePointerThrough) {
+TEST(DragImage, ShowsThePictureInACheckerboardAndLetsThePointerThrough) {
     TwoPictures pictures;
     ASSERT_TRUE(pictures.list.BeginDrag(1, POINT{0, 0}));
     CImageList::DragEnter(nullptr, POINT{10, 10});
     QWidget* window = DragWindow();
     ASSERT_NE(window, nullptr);
-    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRgb middle = drawn.pixel(drawn.width() / 2, drawn.height() / 2);
-    // Blue, neither opaque nor gone.
-    EXPECT_EQ(qRed(middle), 0);
-    EXPECT_GT(qBlue(middle), 0);
-    EXPECT_GT(qAlpha(middle), 60);
-    EXPECT_LT(qAlpha(middle), 220);
+    // The picture in a checkerboard: every other pixel shows it, the others what lies below.
+    const QRegion shown = window->mask();
+    EXPECT_TRUE(shown.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shown.contains(QPoint(1, 0)));
+    EXPECT_FALSE(shown.contains(QPoint(0, 1)));
+    EXPECT_TRUE(shown.contains(QPoint(1, 1)));
+    int count = 0;
+    for (const QRect& r : shown) count += r.width() * r.height();
+    EXPECT_EQ(count, 20 * 10 / 2);
+    const QImage drawn = window->grab().toImage();
+    EXPECT_EQ(drawn.pixel(0, 0) & 0xFFFFFF, 0x0000FFu) << "the blue picture";
     EXPECT_TRUE(window->windowFlags() & Qt::WindowTransparentForInput);
     EXPECT_TRUE(window->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_FALSE(window->isActiveWindow());
