@@ -239,17 +239,19 @@ TEST_F(MainFrame, DraggedBarsLeaveTheWindowClean) {
     frame_->ShowWindow(SW_SHOW);
     // Bars 2 and 3 away from their bounds, so that each drag below moves them all the way.
     frame_->LayoutPanes(std::array<float, 3>{40.0f, 45.0f, 40.0f});
+    constexpr QRgb kPaneWhite = 0xFFFFFF;
+    constexpr QRgb kThumbnailGrey = 0xF0F0F0;  // the thumbnail pane's background
+    constexpr QRgb kAlbumViewGrey = 0xF0F0F0;  // the album view's background
     struct Case {
         const char* name;
         int bar, delta;
+        QRgb coveringPane;  // the colour of the pane that takes the room
     } cases[] = {
-        {"bar 2 left", 2, -40},
-        {"bar 2 right", 2, 90},
-        {"bar 3 up", 3, -40},
-        {"bar 3 down", 3, 30},
+        {"bar 2 left", 2, -40, kAlbumViewGrey},
+        {"bar 2 right", 2, 90, kPaneWhite},
+        {"bar 3 up", 3, -40, kAlbumViewGrey},
+        {"bar 3 down", 3, 30, kThumbnailGrey},
     };
-    constexpr QRgb kPaneWhite = 0xFFFFFF;
-    constexpr QRgb kAlbumViewGrey = 0xF0F0F0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(StalePixels(frame_), 0);  // a clean start
@@ -293,10 +295,8 @@ TEST_F(MainFrame, DraggedBarsLeaveTheWindowClean) {
         ASSERT_FALSE(taken.isEmpty());
         EXPECT_NE(kovanta::test::PixelAt(during, gone.center().x(), gone.center().y()), kPaneWhite)
             << "the area a pane left shows the frame";
-        // Moving up or left, the album container covers the strip: its view's light grey.
-        const QRgb paneColour = c.delta < 0 ? kAlbumViewGrey : kPaneWhite;
         EXPECT_EQ(kovanta::test::PixelAt(during, taken.center().x(), taken.center().y()),
-                  paneColour)
+                  c.coveringPane)
             << "the area a pane covers shows the pane";
         // Back again, looked at only once the button is up.
         DragBar(frame_, c.bar, -c.delta);
@@ -432,7 +432,9 @@ TEST_F(MainFrame, TopButtonsSitLeftOfTheViewSwitchAndFollowTheirCommands) {
     EXPECT_EQ(RefreshButtonTooltip(), cases[0].tooltip);
     EXPECT_EQ(EditImageButtonTooltip(), cases[1].tooltip);
     ExpectRect(frame_->Layout().refreshButton, RECT{725, 7, 749, 31}, "refresh layout");
-    // Refresh has its handler; with nothing selected no image can be edited.
+    // Refresh reloads the thumbnail pane and the album and stays enabled; no thumbnail is
+    // selected, so the idle pass disables Edit Image.
+    EXPECT_TRUE(refresh->IsWindowEnabled());
     frame_->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     EXPECT_TRUE(refresh->IsWindowEnabled());
     EXPECT_FALSE(edit->IsWindowEnabled());
