@@ -121,10 +121,10 @@
 #define IDS_DIB_COMPRESS_FAILED 61411
 #define IDS_DIB_NO_COMPRESSION 61412
 // The About box and its branding file.
-#define IDS_ABOUT_OEM_FILE 61470
-#define IDS_CANNOT_FIND 61471
-#define IDS_ABOUT_TITLE_KOVANTA 61472
-#define IDS_ABOUT_TITLE_PICTAVO 61473
+#define IDS_ABOUT_OEM_FILE 62430
+#define IDS_CANNOT_FIND 62431
+#define IDS_ABOUT_TITLE_KOVANTA 62432
+#define IDS_ABOUT_TITLE_PICTAVO 62433
 
 // Key paths and value names of the settings table: the same texts under the same ids in every
 // bundle of both programs.
