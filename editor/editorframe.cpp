@@ -339,14 +339,14 @@ void CEditorFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
     const size_t further = paths.size() - 1;
     if (further == 0) return;
     if (further > kDropsWithoutQuestion &&
-        AfxMessageBox(kovanta::editor::FillText(IDS_DROP_MANY, std::to_string(further)).c_str(),
+        AfxMessageBox(LoadStrFilled(IDS_DROP_MANY, std::to_string(further)).c_str(),
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const std::string program = kovanta::ProgramPath();
     for (size_t i = 1; i < paths.size(); ++i) {
         // "--" keeps a name that begins with "-" a file.
         if (!kovanta::LaunchProgram(program, {"--", paths[i]}))
-            AfxMessageBox(kovanta::editor::FillText(IDS_START_FAILED, paths[i], std::strerror(errno)).c_str(),
+            AfxMessageBox(LoadStrFilled(IDS_START_FAILED, paths[i], std::strerror(errno)).c_str(),
                           MB_OK | MB_ICONSTOP);
     }
 }

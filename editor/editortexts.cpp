@@ -6,20 +6,6 @@
 
 namespace kovanta::editor {
 
-std::string FillText(UINT id, const std::string& first, const std::string& second) {
-    const std::string text = LoadStr(id).GetString();
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-            out += text[i + 1] == '1' ? first : second;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 UINT LoadFailureMessageId(const LoadOutcome& outcome) {
     namespace img = kovanta::imaging;
     switch (outcome.failure) {

@@ -183,7 +183,7 @@ BOOL CPictavoDoc::OnOpenDocument(LPCSTR path) {
     // A file that cannot be opened is told with the system's reason.
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        Tell(kovanta::editor::FillText(IDS_OPEN_CAUSE, path, std::strerror(errno)));
+        Tell(LoadStrFilled(IDS_OPEN_CAUSE, path, std::strerror(errno)));
         return FALSE;
     }
     ::close(fd);
@@ -193,7 +193,7 @@ BOOL CPictavoDoc::OnOpenDocument(LPCSTR path) {
         const UINT id = kovanta::editor::LoadFailureMessageId(outcome);
         if (id == IDS_IMAGE_TOO_LARGE) {
             const std::string limit = std::to_string(kovanta::editor::kMaxEditorSide);
-            Tell(kovanta::editor::FillText(id, limit, limit));
+            Tell(LoadStrFilled(id, limit, limit));
         } else {
             Tell(LoadStr(id).GetString());
         }
@@ -216,7 +216,7 @@ BOOL CPictavoDoc::SaveTo(const std::string& path, int format) {
         m_image.Save(path, format, 0, 2);
     } catch (const img::ImagingError& e) {
         Tell(std::string(LoadStr(IDS_SAVE_FAILED).GetString()) + "\n\n" +
-             kovanta::editor::FillText(IDS_SAVE_CAUSE, path, e.what()));
+             LoadStrFilled(IDS_SAVE_CAUSE, path, e.what()));
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -238,11 +238,11 @@ BOOL CPictavoDoc::SaveOrSaveAs() {
     switch (kovanta::editor::CheckSaveInPlace(path, m_image.Format(), m_image.HasMorePages())) {
         case InPlaceRefusal::kNone: return SaveInPlace();
         case InPlaceRefusal::kPermission:
-            Tell(kovanta::editor::FillText(IDS_READ_ONLY_SAVE_AS, path));
+            Tell(LoadStrFilled(IDS_READ_ONLY_SAVE_AS, path));
             break;
         case InPlaceRefusal::kFormat:
         case InPlaceRefusal::kPages:
-            Tell(kovanta::editor::FillText(IDS_CANNOT_KEEP_PAGES, path));
+            Tell(LoadStrFilled(IDS_CANNOT_KEEP_PAGES, path));
             break;
     }
     return DoSaveAs();

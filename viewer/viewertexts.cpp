@@ -14,22 +14,6 @@ namespace {
 // The language bundle of the process.
 ResourceManager g_resourceManager;
 
-// A text of the bundle with its "%1" and "%2" replaced by `first` and `second`; the bundle's
-// text is never used as a format.
-std::string Fill(UINT id, const std::string& first, const std::string& second = std::string()) {
-    std::string text = LoadStr(id).GetString();
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
-            out += text[i + 1] == '1' ? first : second;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void LoadLanguageBundle() {
@@ -100,20 +84,20 @@ std::string EditImageButtonTooltip() {
 }
 
 std::string RecoveredAlbumStem(const std::string& stem, int number) {
-    if (number <= 1) return Fill(IDS_RECOVERED_ALBUM_NAME, stem);
-    return Fill(IDS_RECOVERED_ALBUM_NAME_NUMBERED, stem, std::to_string(number));
+    if (number <= 1) return LoadStrFilled(IDS_RECOVERED_ALBUM_NAME, stem);
+    return LoadStrFilled(IDS_RECOVERED_ALBUM_NAME_NUMBERED, stem, std::to_string(number));
 }
 
 std::string AlbumSavedAsText(const std::string& path) {
-    return Fill(IDS_ALBUM_SAVED_AS, path);
+    return LoadStrFilled(IDS_ALBUM_SAVED_AS, path);
 }
 
 std::string SettingsTooLargeText(const std::string& path, std::size_t megabytes) {
-    return Fill(IDS_SETTINGS_TOO_LARGE, path, std::to_string(megabytes));
+    return LoadStrFilled(IDS_SETTINGS_TOO_LARGE, path, std::to_string(megabytes));
 }
 
 std::string SettingsUntrustedText(const std::string& path, const std::string& why) {
-    return Fill(IDS_SETTINGS_UNTRUSTED, path, why);
+    return LoadStrFilled(IDS_SETTINGS_UNTRUSTED, path, why);
 }
 
 }  // namespace kovanta::viewer

@@ -94,6 +94,24 @@ CString LoadStr(UINT id) {
     return text;
 }
 
+std::string FillInserts(const std::string& text, const std::string& first,
+                        const std::string& second) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            out += text[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string LoadStrFilled(UINT id, const std::string& first, const std::string& second) {
+    return FillInserts(LoadStr(id).GetString(), first, second);
+}
+
 CString CompiledHelpFileName(const CString& helpFile) {
     return CString(std::string(kovanta::PathStem(helpFile.StdString())) + ".qch");
 }

@@ -61,6 +61,14 @@ LPCTSTR LoadStringStatic(UINT id);
 // The string-table text `id` of the resources in force; empty when it is missing.
 CString LoadStr(UINT id);
 
+// `text` with each "%1" replaced by `first` and each "%2" by `second`; every other character,
+// "%" included, stays as it is. A bundle's text is never used as a format.
+std::string FillInserts(const std::string& text, const std::string& first,
+                        const std::string& second = std::string());
+// The string-table text `id` with its inserts filled in (FillInserts).
+std::string LoadStrFilled(UINT id, const std::string& first,
+                          const std::string& second = std::string());
+
 // The compiled help file on disk that stands for the help file name the programs pass
 // ("Kovanta.chm" is "Kovanta.qch" beside it): the name with its extension replaced.
 CString CompiledHelpFileName(const CString& helpFile);

@@ -128,6 +128,24 @@ TEST(ProgramSettings, StringsFromTheResourcesInForce) {
     EXPECT_EQ(LoadStr(IDS_HELP_LOAD_ERROR), "Fehler beim Laden der Hilfe");
 }
 
+TEST(ProgramSettings, InsertsAreFilledAsPlainText) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"Cannot find %1.", "Cannot find /a/%2b."},   // an insert's own "%2" stays as it is
+        {"%2 before %1", "x before /a/%2b"},
+        {"100% sure, %d and %s stay", "100% sure, %d and %s stay"},
+        {"%3 and a last %", "%3 and a last %"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FillInserts(c.text, "/a/%2b", "x"), c.expected) << c.text;
+    kovanta::test::OwnResources restore;
+    EXPECT_EQ(LoadStrFilled(IDS_CANNOT_FIND, "/tmp/about.oem"), "Cannot find /tmp/about.oem.");
+    EXPECT_EQ(LoadStrFilled(65000, "x"), "");
+}
+
 TEST(ProgramSettings, FirstRunDefaultsFillOnlyWhatIsMissing) {
     std::filesystem::create_directories(Folders().home + "/Pictures");
     const std::string viewer = "Software\\Kovanta\\Lorimet";
