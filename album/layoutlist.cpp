@@ -8,6 +8,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/utf8.h"
 #include "platform/gdi/dc.h"
+#include "platform/ui/imagelist.h"
+#include "platform/ui/listctrl.h"
 
 #include <cmath>
 
@@ -78,6 +80,43 @@ void CLayoutList::CreatePreviews() {
         layout->SetPreviewIndex(int(previews_.size()));
         previews_.push_back(std::move(bitmap));
     }
+}
+
+void CLayoutList::AttachList(CListCtrl* list) {
+    list_ = list;
+    if (!list_) return;
+    if (!previewList_) {
+        // The previews in preview-index order, blue showing through as in the drawings' masks.
+        previewList_ = std::make_unique<CImageList>();
+        previewList_->Create(CLayout::kPreviewSide, CLayout::kPreviewSide, ILC_COLOR24 | ILC_MASK,
+                             1, 16);
+        for (auto& preview : previews_) previewList_->Add(preview.get(), RGB(0, 0, 255));
+    }
+    list_->SetImageList(previewList_.get(), LVSIL_NORMAL);
+    FillList(-1);
+}
+
+void CLayoutList::FillList(int orientation) {
+    SetOrientationFilter(orientation);
+    if (!list_) return;
+    list_->DeleteAllItems();
+    int selected = -1;
+    for (const int i : GetShownLayouts()) {
+        CLayout* layout = layouts_[std::size_t(i)].get();
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = list_->GetItemCount();
+        item.pszText = const_cast<char*>(layout->GetName().c_str());
+        item.iImage = layout->GetPreviewIndex();
+        item.lParam = reinterpret_cast<LPARAM>(layout);
+        const int row = list_->InsertItem(&item);
+        if (row >= 0 && selected < 0 && !preselected_.empty() && layout->GetName() == preselected_)
+            selected = row;
+    }
+    if (list_->GetItemCount() == 0) return;
+    if (selected < 0) selected = 0;
+    list_->SetItemState(selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list_->EnsureVisible(selected, FALSE);
 }
 
 CLayout* CLayoutList::GetLayout(int index) const {

@@ -12,6 +12,8 @@
 
 class CBitmap;
 class CExchangeData;
+class CImageList;
+class CListCtrl;
 
 class CLayoutList {
 public:
@@ -61,6 +63,16 @@ public:
     // The indexes of the layouts shown, in list order.
     std::vector<int> GetShownLayouts() const;
 
+    // Shows the layouts in `list` (not owned; it must outlive its attachment): the previews
+    // become its normal image list and the list is filled for the current orientation.
+    void AttachList(CListCtrl* list);
+    CListCtrl* GetAttachedList() const { return list_; }
+    // Fills the attached list with the layouts shown for `orientation` (0 portrait,
+    // 1 landscape; a negative value keeps the filter's), each with its name, its preview and
+    // the layout as its data. The layout of the preselected name is selected and focused when
+    // it is shown, else the first item.
+    void FillList(int orientation);
+
     // The path of the data file named `name`: beside the program when it is there, else in the
     // program folder's parent.
     static std::string GetDataFilePath(UINT nameId);
@@ -71,6 +83,8 @@ private:
     std::vector<std::unique_ptr<CLayout>> layouts_;
     std::string preselected_;
     std::vector<std::unique_ptr<CBitmap>> previews_;
+    std::unique_ptr<CImageList> previewList_;
+    CListCtrl* list_ = nullptr;
     BOOL previewsMade_ = FALSE;
     BOOL loaded_ = FALSE;
     SIZE paperFilter_ = {0, 0};

@@ -40,6 +40,44 @@ ON_WM_MOUSEMOVE()
 ON_WM_KEYDOWN()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
+// Commands and menus (albumviewcommands.cpp).
+ON_WM_RBUTTONUP()
+ON_COMMAND(ID_FILE_INSERT_ALBUM, OnInsertAlbum)
+ON_COMMAND(ID_PAGE_DELETE, OnDeletePage)
+ON_COMMAND(ID_EDIT_TEXT_OR_RENAME, OnEditCellText)
+ON_COMMAND(ID_EDIT_IMAGE, OnEditImageInEditor)
+ON_COMMAND(ID_ALBUM_ADD_PAGE_HERE, OnAddPage)
+ON_COMMAND(ID_PAGE_ADD, OnAddPage)
+ON_COMMAND(ID_CELL_PASTE, OnPasteItem)
+ON_COMMAND(ID_IMAGE_PASTE, OnPasteItem)
+ON_COMMAND(ID_TEXT_PASTE, OnPasteItem)
+ON_COMMAND(ID_PAGE_PASTE, OnPastePage)
+ON_COMMAND(ID_ALBUM_PASTE_PAGE_HERE, OnPastePage)
+ON_COMMAND(ID_PAGE_COPY, OnCopyPage)
+ON_COMMAND(ID_CELL_COPY, OnCopyItem)
+ON_COMMAND(ID_IMAGE_COPY, OnCopyItem)
+ON_COMMAND(ID_TEXT_COPY, OnCopyItem)
+ON_COMMAND(ID_CELL_PAPER_FULL, OnPaperFull)
+ON_COMMAND(ID_CELL_IMAGE_FULL, OnImageFull)
+ON_COMMAND(ID_CELL_ROTATE, OnRotateCW)
+ON_COMMAND(ID_CELL_DELETE, OnDeleteItem)
+ON_COMMAND(ID_IMAGE_DELETE, OnDeleteItem)
+ON_COMMAND(ID_TEXT_DELETE, OnDeleteItem)
+ON_COMMAND(ID_PAGE_CUT, OnCutPage)
+ON_COMMAND(ID_CELL_CUT, OnCutItem)
+ON_COMMAND(ID_IMAGE_CUT, OnCutItem)
+ON_COMMAND(ID_TEXT_CUT, OnCutItem)
+ON_COMMAND(ID_LAYOUT_DELETE_ALL, OnAlbumDeleteAll)
+ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+ON_COMMAND(ID_THUMB_DELETE, OnEditDelete)
+ON_COMMAND(ID_CELL_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_CELL_PROPERTIES, OnUpdateProperties)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+#ifndef NDEBUG
+ON_COMMAND(ID_ALBUM_DEBUG_LISTING, OnAlbumDebug)
+#endif
 END_MESSAGE_MAP()
 
 namespace {
@@ -98,6 +136,8 @@ int CAlbumView::OnCreate(LPCREATESTRUCT cs) {
     m_pThumbnails = std::make_unique<kovanta::CThumbnailWorker>(
         [self](UINT uid) { ::PostMessage(self, WM_CELL_THUMBNAIL_LOADED, WPARAM(uid), 0); });
     m_pPreviousThumbnails = kovanta::CThumbnailSource::Install(m_pThumbnails.get());
+    m_dropTarget = std::make_unique<COleDropTarget>();
+    m_dropTarget->Register(this);
     if (m_tooltip.Create(this)) {
         m_tooltip.SetBehaviour(0x107);
         m_bTooltipReady = TRUE;
@@ -112,6 +152,7 @@ void CAlbumView::OnDestroy() {
         m_pThumbnails.reset();
     }
     m_bTooltipReady = FALSE;
+    if (m_dropTarget) m_dropTarget->Revoke();
     CItemsListView::OnDestroy();
 }
 
@@ -327,6 +368,7 @@ void CAlbumView::OnInitialUpdate() {
     m_pSamplePage->SetState(CItem::ST_EMPTY, 1);
     m_pSamplePage->SetCellsState(CItem::ST_EMPTY, TRUE);
     m_cursor = CAlbumCursor(this, -1, -1);
+    m_feedbackCursor = m_dropCursor = m_cursor;
     RefreshItems();
     RecalcLayout();
     UpdateContainer(TRUE);

@@ -8,16 +8,23 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "album/albumcursor.h"
 #include "albumview/itemslistview.h"
 #include "platform/ui/bcmenu.h"
+#include "platform/ui/oledroptarget.h"
 #include "platform/ui/pptooltip.h"
 #include "uikit/albumcontainer.h"
 
 class CAlbumDoc;
 class CAlbumPage;
 class CCmdUI;
+class CExchangeData;
+class CExchangeItem;
+class CImageItem;
+class COleDataObject;
 namespace kovanta {
 class CThumbnailWorker;
 class CThumbnailSource;
@@ -89,6 +96,105 @@ public:
     void OnRubberBandChanged(UINT flags, POINT point) override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
+    // ---- clipboard and drag and drop (albumviewtransfer.cpp) ----
+    // The selected pages with their cells; a record with no page is emptied. Answers the pages
+    // stored.
+    int CopySelectedPages(CExchangeData& data);
+    // The selected cells that have an existing image file or are text places; a record with no
+    // cell is emptied. The cells stored go to `copied` when given.
+    int CopySelectedImages(CExchangeData& data, std::vector<CImageItem*>* copied = nullptr);
+    // Pastes the pages of an album file (`albumPath` not empty) or of the data object (null:
+    // the clipboard) before the target's page. A file that is missing or no album is told to
+    // the user and pastes nothing. Answers the pages inserted.
+    int PastePages(COleDataObject* data, const std::string& albumPath,
+                   const CAlbumCursor* target);
+    // Pastes the cells or files of the data object (null: the clipboard) from the target cell
+    // on, asking for a further page whenever one fills up; with `move` a single cell swaps
+    // with its source. Answers the items placed.
+    int PasteImages(COleDataObject* data, const CAlbumCursor* target, BOOL move);
+    // The same with a record already read: the tests' way in.
+    int PasteImageRecord(CExchangeData& record, const CAlbumCursor* target, BOOL move);
+    int PastePageRecord(CExchangeData& record, const CAlbumCursor* target);
+    void DeleteSelectedPages(CAlbumCursor& cursor);
+    // Empties the selected cells (with a non-zero mask only those with a bit of it).
+    void DeleteSelectedCells(DWORD mask);
+    // Empties exactly these cells.
+    void EmptyCells(const std::vector<CImageItem*>& cells);
+    // A page read from `item`, or one made through the Add Page dialog without it, inserted
+    // at `index`; nullptr when none was made.
+    CAlbumPage* InsertPageAt(CExchangeItem* item, int index);
+    CAlbumPage* GetOrCreateTargetPage(CAlbumCursor& cursor);
+    CImageItem* FindSourceCell(const CExchangeItem& item) const;
+    void SwapIntoSource(CExchangeData& record, int pageIndex, int cellIndex);
+    BOOL CanPaste() const;
+    BOOL CanPastePage() const;
+    // The clipboard's files at the current cursor as one undo step (the thumbnail list's
+    // Paste in Album).
+    void PasteFiles();
+    void ShowDropFeedback(const CAlbumCursor& cursor, BOOL pageData);
+    const CAlbumCursor& GetDropCursor() const { return m_dropCursor; }
+    const CAlbumCursor& GetFeedbackCursor() const { return m_feedbackCursor; }
+    void OnBeginDrag(UINT flags, POINT point) override;
+    DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+    void OnDragLeave() override;
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+    // Carries out a drop of a record read (its current format tells pages, cells or files) at
+    // the drop cursor; only `ownDrag` with a move or link effect moves.
+    void DropRecord(CExchangeData& record, DROPEFFECT effect, BOOL ownDrag);
+    void SetDropCursor(const CAlbumCursor& cursor) { m_dropCursor = cursor; }
+
+    // ---- commands and menus (albumviewcommands.cpp) ----
+    // Shows the information dialog of a cell. Until one is installed Properties is disabled.
+    using PropertiesHandler = void (*)(CAlbumView& view, CImageItem& cell);
+    static PropertiesHandler SetPropertiesHandler(PropertiesHandler handler);
+    BOOL CanShowProperties() const;
+    // Registers the system's own clipboard formats before their first use.
+    static void EnsureExchangeFormats();
+    // The pop-up of the context menu for what the cursor shows (0 album, 1 page, 2 image and
+    // text, 3 image, 4 text).
+    static int ChoosePopup(const CAlbumCursor& cursor);
+    // Enables and greys the entries of a pop-up by the enabling rules.
+    void UpdateMenuItems(CMenu* menu);
+    // The pop-up the context menu shows for a right-button release at a client point, ready
+    // to track; nullptr when there is none.
+    CMenu* PrepareContextMenu(UINT flags, POINT point);
+    void OnAddPage();
+    BOOL AddPageAtFocus();
+    BOOL AddPageAtEnd();
+    void OnDeletePage();
+    // Asks, then deletes every page.
+    void OnAlbumDeleteAll();
+    void DeleteAllPages();
+    void OnCopyPage();
+    void OnCopyItem();
+    void OnCutPage();
+    void OnCutItem();
+    void OnDeleteItem();
+    void OnPastePage();
+    void OnPasteItem();
+    void PastePagesAtCursor();
+    void OnInsertAlbum();
+    // Insert Album with the file already chosen.
+    void InsertAlbumFile(const std::string& path);
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste() { OnPasteItem(); }
+    void OnEditDelete();
+    void OnPaperFull();
+    void OnImageFull();
+    void OnRotateCW();
+    void OnEditCellText();
+    void OnEditImageInEditor();
+    // The information dialog of the current cell: the one place Properties is handled.
+    void OnProperties();
+    void OnUpdateProperties(CCmdUI* ui);
+#ifndef NDEBUG
+    // The paths of the clipboard's file list in a message box.
+    void OnAlbumDebug();
+#endif
+    void OnFilePrint();
+
 protected:
     void OnAutoScrolled() override { UpdateContainer(FALSE); }
     // The page size of the album's paper in inches (the box one page needs).
@@ -109,10 +215,21 @@ protected:
     void OnKillFocus(CWnd* next);
     void OnNavigateCommand(UINT id) { OnNavigate(id); }
     void ShowCellTip(POINT point);
+    void OnRButtonUp(UINT flags, POINT point);
+    BOOL AddPageAt(int index);
+    void SetCurrentCellSizing(int mode, UINT label);
+    // Renumbers the pages, re-lays out and repaints after the album's pages changed.
+    void AfterPagesChanged(int pageCountBefore);
+    // The current cursor with its target below the last page settled.
+    CAlbumCursor SettledCursor(BOOL keepPage) const;
 
     int m_nWheelStep = 50;
     CAlbumCursor m_cursor;
     CPoint m_ptPress;
+    // The target marked during a drag, and the one a drop goes to.
+    CAlbumCursor m_feedbackCursor;
+    CAlbumCursor m_dropCursor;
+    std::unique_ptr<COleDropTarget> m_dropTarget;
     std::unique_ptr<CAlbumPage> m_pSamplePage;
     BCMenu m_contextMenu;
     CPPToolTip m_tooltip;

@@ -180,9 +180,11 @@ void CAlbumView::HandleKey(UINT key) {
         case 'X':
             if (ctrl) SendMessage(WM_COMMAND, ID_EDIT_CUT, 0);
             return;
+#ifndef NDEBUG
         case 'D':
             if (ctrl) PostMessage(WM_COMMAND, ID_ALBUM_DEBUG_LISTING, 0);
             return;
+#endif
         default:
             return;
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/winapp.h"
 #include "uikit/base/programsettings.h"
 #include "viewer/mainframe.h"
+#include "viewer/panes.h"
 #include "viewer/viewersettings.h"
 
 namespace {
@@ -87,4 +88,10 @@ int CBrowserAppServices::GetViewMode() {
 
 void CBrowserAppServices::SetViewMode(int mode) {
     g_settings.SetViewMode(DWORD(mode), 1);
+}
+
+void CBrowserAppServices::PasteFilesInAlbum() {
+    CMainFrame* frame = Frame();
+    CAlbumView* view = frame ? frame->GetAlbumView() : nullptr;
+    if (view && view->m_hWnd) view->PasteFiles();
 }

@@ -26,7 +26,8 @@ public:
     // The image properties dialog and the album view's paste of files come with their own
     // issues; until then these do nothing.
     void ShowProperties(std::shared_ptr<CImageItem>, CWnd*) override {}
-    void PasteFilesInAlbum() override {}
+    // The album view pastes the clipboard's files at its cursor.
+    void PasteFilesInAlbum() override;
 
 private:
     void ShowProgressText(const CString& text);

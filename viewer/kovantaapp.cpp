@@ -11,9 +11,11 @@
 #include "album/albumdoc.h"
 #include "album/exchangedata.h"
 #include "album/ui/fileopswindows.h"
+#include "albumview/viewswitch.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/core/settingsstore.h"
+#include "uikit/toolbarcustom.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
@@ -118,6 +120,10 @@ CKovantaApp::~CKovantaApp() {
     if (&kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
     if (&kovanta::AlbumViewHost() == &m_albumViewHost) kovanta::SetAlbumViewHost(nullptr);
     if (&kovanta::BrowserServices() == &m_browserServices) kovanta::SetBrowserServices(nullptr);
+    // The album view's dialogs and view switches.
+    if (&kovanta::AlbumDialogs() == &m_albumDialogs) kovanta::SetAlbumDialogs(nullptr);
+    if (&kovanta::ViewSwitchHost() == &m_albumViewHost) kovanta::SetViewSwitchHost(nullptr);
+    CToolBarCustom::SetViewSwitchFactory(nullptr);
 }
 
 CKovantaApp* KovantaApp() {
@@ -167,6 +173,10 @@ BOOL CKovantaApp::InitInstance() {
     kovanta::SetAlbumAppServices(&m_services);
     kovanta::SetAlbumViewHost(&m_albumViewHost);
     kovanta::SetBrowserServices(&m_browserServices);
+    // The album view's dialogs and view switches.
+    kovanta::SetAlbumDialogs(&m_albumDialogs);
+    kovanta::SetViewSwitchHost(&m_albumViewHost);
+    CToolBarCustom::SetViewSwitchFactory(CAlbumViewSwitch::Make);
     LoadTextDefaults();
     LoadRegistrySettings(TRUE);
     // Creating the frame overwrites the layout through its size and move handlers: the stored

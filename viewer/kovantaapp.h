@@ -13,6 +13,7 @@
 #include "platform/core/instancelistener.h"
 #include "platform/core/instancelock.h"
 #include "viewer/instancerequest.h"
+#include "viewer/albumdialogs.h"
 #include "viewer/albumviewhostimpl.h"
 #include "viewer/kovantaappservices.h"
 #include "viewer/browserappservices.h"
@@ -102,6 +103,7 @@ private:
     ISyncMgr* m_pSyncMgr = nullptr;
     CKovantaAppServices m_services;
     CKovantaAlbumViewHost m_albumViewHost;
+    CKovantaAlbumDialogs m_albumDialogs;
     CBrowserAppServices m_browserServices;
     std::string m_registryKeyName;
     std::string m_profileName;

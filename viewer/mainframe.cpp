@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "album/albumdoc.h"
+#include "albumview/viewswitch.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/bcmenu.h"
@@ -59,6 +60,8 @@ ON_COMMAND(ID_SELECT_ALL_IN_PANE, OnSelectAll)
 ON_COMMAND(ID_VIEW_REFRESH, OnViewRefresh)
 ON_REGISTERED_MESSAGE(kovanta::viewer::kLinkChangeMessage, OnLinkChange)
 ON_REGISTERED_MESSAGE(kovanta::viewer::kUndoChangeMessage, OnUndoChange)
+ON_COMMAND(ID_LAYOUT_DELETE_ALL, OnLayoutDeleteAll)
+ON_COMMAND(ID_FILE_INSERT_ALBUM, OnFileInsertAlbum)
 END_MESSAGE_MAP()
 
 namespace {
@@ -257,6 +260,11 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     // The panes are placed by the first size message.
     if (!CreateTextBox(m_folderBox, IDC_FOLDER_BOX, m_layout.folderBox)) return FALSE;
     if (!CreateTopButtons()) return FALSE;
+    // The thumbnail view switch; the frame goes on without it when it cannot be made.
+    m_thumbSwitch = std::make_unique<CThumbViewSwitch>();
+    if (m_thumbSwitch->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, m_layout.viewSwitch, this,
+                              IDC_THUMB_VIEW_SWITCH))
+        m_thumbSwitch->Init();
     m_tree = CreatePane<CTreeShellCustom>(this, IDC_FOLDER_TREE, m_layout.tree, context);
     if (!m_tree) return FALSE;
     m_thumbs = CreatePane<CThumbContainer>(this, IDC_THUMB_PANE, m_layout.thumbnails, context);
@@ -534,6 +542,7 @@ void CMainFrame::MoveChildren() {
     if (m_folderBox.m_hWnd) MoveChild(&m_folderBox, m_layout.folderBox);
     MoveChild(m_refreshButton.get(), m_layout.refreshButton);
     MoveChild(m_editImageButton.get(), EditImageButtonRect(kEditImageGap));
+    if (m_thumbSwitch && m_thumbSwitch->m_hWnd) MoveChild(m_thumbSwitch.get(), m_layout.viewSwitch);
     MoveChild(m_tree, m_layout.tree);
     MoveChild(m_thumbs, m_layout.thumbnails);
     if (m_albumNameBox.m_hWnd) MoveChild(&m_albumNameBox, m_layout.albumName);
@@ -681,12 +690,8 @@ void CMainFrame::OnLButtonUp(UINT flags, POINT point) {
 }
 
 void CMainFrame::OnLayoutAddPage() {
-    // The album makes a page at its end through its Add Page dialog, once one is installed
-    // (album services); until then the album has no page to make and nothing changes.
-    auto* doc = dynamic_cast<CAlbumDoc*>(GetActiveDocument());
-    if (!doc) return;
-    int index = doc->GetPageCount();
-    if (doc->DoCreatePage(m_albumView, index) && m_albumView) m_albumView->Invalidate();
+    // The album view adds the page before its current page (at the end without one).
+    if (m_albumView && m_albumView->m_hWnd) m_albumView->OnAddPage();
     UpdateAlbumToolbar();
 }
 

@@ -28,6 +28,7 @@ class CThumbContainer;
 class CInfoViewEx;
 class CAlbumContainer;
 class CAlbumView;
+class CThumbViewSwitch;
 
 // Control ids of the frame's children.
 enum : UINT {
@@ -41,6 +42,7 @@ enum : UINT {
     IDC_ALBUM_CONTAINER = 1026,
     IDC_ALBUM_TOOLBAR = 1009,
     IDC_EDIT_IMAGE_BUTTON = 1062,
+    IDC_THUMB_VIEW_SWITCH = 1010,
 };
 
 class CMainFrame : public CFrameWnd {
@@ -147,6 +149,9 @@ public:
     LRESULT OnLinkChange(WPARAM, LPARAM);
     // "UNDO~CHANGE": the album's undo lists changed.
     LRESULT OnUndoChange(WPARAM, LPARAM);
+    // The album view's frame entries: Delete All Pages, Insert Album.
+    void OnLayoutDeleteAll();
+    void OnFileInsertAlbum();
     // The album answers of AskPanes.
     void AskAlbumView(kovanta::viewer::PaneAnswers& answers) const;
 
@@ -182,6 +187,8 @@ private:
     CInfoViewEx* m_info = nullptr;
     CAlbumContainer* m_container = nullptr;
     CAlbumView* m_albumView = nullptr;
+    // The thumbnail view switch in the switch box.
+    std::unique_ptr<CThumbViewSwitch> m_thumbSwitch;
     // The thumbnail pane starts following the work path at the frame's first idle pass.
     bool m_bThumbsStarted = false;
     int m_dragBar = 0;     // the bar being dragged, 0 for none

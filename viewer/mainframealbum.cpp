@@ -19,6 +19,7 @@ void CMainFrame::AskAlbumView(kovanta::viewer::PaneAnswers& answers) const {
     answers.albumCanEditText = m_albumView->CanEditText();
     answers.albumCanEditImage = m_albumView->CanEditImage();
     answers.albumHasSelection = m_albumView->HasSelection();
+    answers.albumCanPaste = m_albumView->CanPaste();
     answers.albumCanZoom = m_container != nullptr;
 }
 
@@ -67,4 +68,14 @@ LRESULT CMainFrame::OnLinkChange(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnUndoChange(WPARAM, LPARAM) {
     UpdateAlbumToolbar();
     return 0;
+}
+
+void CMainFrame::OnLayoutDeleteAll() {
+    if (m_albumView && m_albumView->m_hWnd) m_albumView->OnAlbumDeleteAll();
+    UpdateAlbumToolbar();
+}
+
+void CMainFrame::OnFileInsertAlbum() {
+    if (m_albumView && m_albumView->m_hWnd) m_albumView->OnInsertAlbum();
+    UpdateAlbumToolbar();
 }

@@ -473,6 +473,16 @@ void Tile(QPainter& p, const QRectF& b, const QColor& colour) {
     p.drawRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
 }
 
+// A sheet of paper upright (portrait) or on its side (landscape) with a photograph on it.
+void OrientedSheet(QPainter& p, const QRectF& b, const Palette& c, bool landscape) {
+    const QRectF sheet = landscape ? QRectF(At(b, 0.06, 0.2), At(b, 0.94, 0.82))
+                                   : QRectF(At(b, 0.2, 0.06), At(b, 0.82, 0.94));
+    p.setPen(QPen(Mix(c("glyph"), Qt::white, 0.2), std::max(1.0, b.width() / 32.0)));
+    p.setBrush(DownGradient(sheet, Qt::white, c("panelShade")));
+    p.drawRect(sheet.adjusted(0.5, 0.5, -0.5, -0.5));
+    Photo(p, QRectF(At(sheet, 0.16, 0.14), At(sheet, 0.84, 0.62)), c, false);
+}
+
 }  // namespace
 
 const std::map<std::string, PictureFn>& Pictures() {
@@ -537,6 +547,12 @@ const std::map<std::string, PictureFn>& Pictures() {
              p.fillRect(QRectF(b.left(), b.top() + 2, w, 1), c("thumb"));
              p.fillRect(QRectF(b.left(), b.top() + 3, w, 1), c("trackEdge"));
          }},
+        // The Add Page dialog's orientations: a sheet upright or on its side with a photograph
+        // on it, for its picture and the icons of its Portrait and Landscape buttons.
+        {"portraitsheet", [](QPainter& p, const QRectF& b,
+                             const Palette& c) { OrientedSheet(p, b, c, false); }},
+        {"landscapesheet", [](QPainter& p, const QRectF& b,
+                              const Palette& c) { OrientedSheet(p, b, c, true); }},
         // Kovanta: an album opened on a photograph, on the skin's blue tile.
         {"albumapp",
          [](QPainter& p, const QRectF& b, const Palette& c) {

@@ -1,0 +1,194 @@
+// The Add Page dialog and its parts: the paper row chosen, the layouts a paper and an
+// orientation show, the dialog for a first and a later page run modally, and the view switches'
+// mode steps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "album/layout.h"
+#include "album/layoutlist.h"
+#include "album/papersize.h"
+#include "album/ui/paperlist.h"
+#include "albumview/addpagedlg.h"
+#include "albumview/viewswitch.h"
+#include "platform/ui/listctrl.h"
+#include "tests/album/messagerecorder.h"
+#include "tests/support/whenmodal.h"
+
+namespace kovanta::test {
+namespace {
+
+const std::string kLayouts = std::string(KOVANTA_DATA_DIR) + "/Layouts.xml";
+
+TEST(PaperRow, TheAlbumsPaperElseFourBySixElseTheFirst) {
+    const std::vector<CPaperSize> papers = {{"Letter", 8.5, 11, "letter"},
+                                            {"4\" x 6\"", 4, 6, "A6"},
+                                            {"A4", 8.268, 11.693, "A4"}};
+    struct Case {
+        const char* key;
+        int row;
+    };
+    for (const Case& c : {Case{"", 1}, Case{"A4", 2}, Case{"a4", 2}, Case{"letter", 0},
+                          Case{"unknown", 1}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ChoosePaperRow(papers, c.key), c.row);
+    }
+    EXPECT_EQ(ChoosePaperRow({papers[0], papers[2]}, ""), 0) << "no 4 x 6 paper: the first";
+    EXPECT_EQ(ChoosePaperRow({}, "A4"), -1);
+}
+
+class LayoutListFill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP, RECT{0, 0, 400, 400}, nullptr, 0));
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SINGLESEL,
+                                RECT{0, 0, 400, 400}, &top, 1018));
+        layouts.LoadLayoutFile(kLayouts);
+    }
+    void TearDown() override { top.DestroyWindow(); }
+    const CLayout* Row(int i) const {
+        return reinterpret_cast<const CLayout*>(list.GetItemData(i));
+    }
+    CWnd top;
+    CListCtrl list;
+    CLayoutList layouts;
+};
+
+TEST_F(LayoutListFill, ThePapersKeyAndTheOrientationPickTheLayouts) {
+    struct Case {
+        const char* key;
+        double width, height;
+        int orientation;
+    };
+    const Case cases[] = {{"A6", 4, 6, 0}, {"A6", 4, 6, 1}, {"letter", 8.5, 11, 1},
+                          {"HagakiWideMargin", 3.94, 5.83, 0}};
+    layouts.AttachList(&list);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " orientation " << c.orientation);
+        layouts.SetPaperName(c.key);
+        layouts.SetPaperFilter(c.width, c.height);
+        layouts.FillList(c.orientation);
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            ASSERT_NE(Row(i), nullptr);
+            EXPECT_EQ(Row(i)->GetLabel(), c.key);
+            EXPECT_EQ(Row(i)->IsLandscape() ? 1 : 0, c.orientation);
+            EXPECT_EQ(std::string(list.GetItemText(i, 0).GetString()), Row(i)->GetName());
+        }
+        EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+    }
+    // Without a paper filter every layout of the orientation shows.
+    layouts.SetPaperFilter(0, 0);
+    layouts.FillList(0);
+    EXPECT_EQ(list.GetItemCount(), int(layouts.GetShownLayouts().size()));
+}
+
+TEST_F(LayoutListFill, ThePreselectedLayoutIsSelectedWhenShown) {
+    layouts.SetPaperName("A4");
+    layouts.SetPaperFilter(8.268, 11.693);
+    layouts.AttachList(&list);
+    ASSERT_GT(list.GetItemCount(), 2);
+    const std::string third = Row(2)->GetName();
+    layouts.SetPreselectedName(third);
+    layouts.FillList(-1);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    layouts.SetPreselectedName("no such layout");
+    layouts.FillList(-1);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+}
+
+// ---- the dialog ------------------------------------------------------------------------------
+
+class AddPageDialog : public ::testing::Test {
+protected:
+    void SetUp() override { layouts.LoadLayoutFile(kLayouts); }
+    // Runs the dialog; `look` sees it up, then `finish` ends it.
+    int Run(BOOL firstPage, const std::string& key, std::function<void(CAddPageDlg&)> look) {
+        CAddPageDlg dialog;
+        dialog.SetLayoutList(&layouts);
+        WhenUp<CAddPageDlg>(look);
+        const int result = dialog.Run(firstPage, key, nullptr);
+        chosen = dialog.GetChosenLayout();
+        dialog.GetLastPaperSize(width, height);
+        chosenKey = dialog.GetChosenPaperKey();
+        return result;
+    }
+    CLayoutList layouts;
+    const CLayout* chosen = nullptr;
+    double width = 0, height = 0;
+    std::string chosenKey;
+};
+
+TEST_F(AddPageDialog, AFirstPageOffersThePapersAndALaterOneKeepsThePaper) {
+    // First page: the papers of the data file, the 4 x 6 one for an album of that paper.
+    bool checked = false;
+    int result = Run(TRUE, "A6", [&](CAddPageDlg& dlg) {
+        EXPECT_TRUE(dlg.PaperCombo().IsWindowEnabled());
+        EXPECT_GE(dlg.PaperCombo().GetCount(), 5);
+        CString text;
+        dlg.PaperCombo().GetText(text);
+        EXPECT_EQ(text.StdString(), "4\" x 6\"");
+        dlg.LandscapeButton().SendMessage(BM_CLICK);
+        CLayoutListCtrl& list = dlg.LayoutList();
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const auto* layout = reinterpret_cast<const CLayout*>(list.GetItemData(i));
+            EXPECT_EQ(layout->GetLabel(), "A6");
+            EXPECT_TRUE(layout->IsLandscape());
+        }
+        checked = true;
+        dlg.SendMessage(WM_COMMAND, IDOK);
+    });
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(result, IDOK);
+    ASSERT_NE(chosen, nullptr) << "read before the dialog is gone";
+    EXPECT_EQ(chosenKey, "A6");
+    // The paper a new album takes is the chosen layout's size, upright.
+    EXPECT_LE(width, height);
+    EXPECT_FALSE(CAddPageDlg::IsPortraitChosen());
+
+    // A later page: the paper is grey and fixed, the last orientation is preselected, and a
+    // double click on a layout acts as OK.
+    checked = false;
+    result = Run(FALSE, "A6", [&](CAddPageDlg& dlg) {
+        EXPECT_FALSE(dlg.PaperCombo().IsWindowEnabled());
+        EXPECT_EQ(dlg.LandscapeButton().GetCheck(), BST_CHECKED);
+        CLayoutListCtrl& list = dlg.LayoutList();
+        ASSERT_GT(list.GetItemCount(), 1);
+        list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        RECT r;
+        list.GetItemRect(1, &r, LVIR_BOUNDS);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        list.SendMessage(WM_LBUTTONUP, 0, at);
+        list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        list.SendMessage(WM_LBUTTONUP, 0, at);
+        checked = true;
+    });
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(result, IDOK);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->GetLabel(), "A6");
+    EXPECT_EQ(chosenKey, "A6");
+}
+
+TEST_F(AddPageDialog, CancelChoosesNothing) {
+    const int result =
+        Run(TRUE, "letter", [](CAddPageDlg& dlg) { dlg.SendMessage(WM_COMMAND, IDCANCEL); });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(chosen, nullptr);
+}
+
+// ---- the view switches -----------------------------------------------------------------------
+
+TEST(ViewSwitch, TheThumbnailModesStepRound) {
+    int mode = 2;
+    for (int i = 0; i < 4; ++i) mode = NextThumbnailViewMode(mode);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(NextThumbnailViewMode(4), 1);
+    EXPECT_EQ(NextThumbnailViewMode(0), 1);
+}
+
+}  // namespace
+}  // namespace kovanta::test

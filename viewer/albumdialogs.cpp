@@ -1,0 +1,11 @@
+#include "viewer/albumdialogs.h"
+
+#include "albumview/addpagedlg.h"
+
+std::unique_ptr<IPageChooser> CKovantaAlbumDialogs::MakePageChooser() {
+    return std::make_unique<CAddPageDlg>();
+}
+
+std::unique_ptr<ICellTextEditor> CKovantaAlbumDialogs::MakeCellTextEditor() {
+    return nullptr;
+}
