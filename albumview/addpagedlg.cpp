@@ -10,6 +10,7 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/paintdc.h"
+#include "platform/ui/view.h"
 #include "platform/ui/winapi.h"
 #include "uikit/base/dib.h"
 #include "uikit/base/programsettings.h"
@@ -63,7 +64,7 @@ int CAddPageDlg::Run(BOOL firstPage, const std::string& paperKey, CView* parent)
     s_firstPage = firstPage;
     m_paperName = paperKey.empty() ? LoadStr(IDS_DEFAULT_PAPER).StdString() : paperKey;
     if (!firstPage) s_paperKey = m_paperName;
-    m_pParentWnd = reinterpret_cast<CWnd*>(parent);
+    m_pParentWnd = parent;
     return int(DoModal());
 }
 

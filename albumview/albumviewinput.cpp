@@ -157,7 +157,7 @@ void CAlbumView::HandleKey(UINT key) {
     const bool ctrl = KeyHeld(VK_CONTROL), shift = KeyHeld(VK_SHIFT);
     switch (key) {
         case VK_DELETE:
-            SendMessage(WM_COMMAND, shift ? ID_EDIT_CUT : ID_CELL_DELETE, 0);
+            SendMessage(WM_COMMAND, shift ? ID_EDIT_CUT : ID_THUMB_DELETE, 0);
             return;
         case VK_NEXT:
             return OnNavigate(ID_IMAGE_BOTTOM);

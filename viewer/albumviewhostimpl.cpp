@@ -3,6 +3,7 @@
 #include "browser/thumblistctrl.h"
 #include "platform/ui/winapp.h"
 #include "viewer/mainframe.h"
+#include "viewer/panes.h"
 #include "viewer/viewersettings.h"
 
 namespace {

@@ -343,28 +343,28 @@ TEST_F(AlbumTransferTest, CutEmptiesExactlyTheCellsItCopied) {
 TEST_F(AlbumTransferTest, EveryChangeClosesItsStepAndRepublishesTheImages) {
     struct Case {
         const char* label;
-        std::function<void(AlbumTransferTest&)> act;
+        std::function<void()> act;
         int pagesAfter;
     };
     const Case cases[] = {
-        {"Delete images", [](AlbumTransferTest& t) { t.SelectCell(0, 0); t.view->OnDeleteItem(); }, 2},
-        {"Delete pages", [](AlbumTransferTest& t) { t.SelectPage(1); t.view->OnDeletePage(); }, 1},
-        {"Delete pages", [](AlbumTransferTest& t) { t.view->DeleteAllPages(); }, 0},
-        {"Cut pages", [](AlbumTransferTest& t) { t.SelectPage(0); t.view->OnCutPage(); }, 1},
-        {"Cut Images", [](AlbumTransferTest& t) { t.SelectCell(1, 0); t.view->OnCutItem(); }, 2},
+        {"Delete images", [this] { SelectCell(0, 0); view->OnDeleteItem(); }, 2},
+        {"Delete pages", [this] { SelectPage(1); view->OnDeletePage(); }, 1},
+        {"Delete pages", [this] { view->DeleteAllPages(); }, 0},
+        {"Cut pages", [this] { SelectPage(0); view->OnCutPage(); }, 1},
+        {"Cut Images", [this] { SelectCell(1, 0); view->OnCutItem(); }, 2},
         {"Paste images",
-         [](AlbumTransferTest& t) {
-             t.view->SelectAtCursor(MK_LBUTTON, CAlbumCursor(t.view, 1, 1), FALSE);
-             t.SelectCell(0, 0);
-             t.view->OnCopyItem();
-             t.view->OnPasteItem();
+         [this] {
+             view->SelectAtCursor(MK_LBUTTON, CAlbumCursor(view, 1, 1), FALSE);
+             SelectCell(0, 0);
+             view->OnCopyItem();
+             view->OnPasteItem();
          },
          2},
         {"Paste pages",
-         [](AlbumTransferTest& t) {
-             t.SelectPage(0);
-             t.view->OnCopyPage();
-             t.view->OnPastePage();
+         [this] {
+             SelectPage(0);
+             view->OnCopyPage();
+             view->OnPastePage();
          },
          3},
     };
@@ -375,7 +375,7 @@ TEST_F(AlbumTransferTest, EveryChangeClosesItsStepAndRepublishesTheImages) {
         Fill(0, 0, "a.jpg");
         Fill(1, 0, "b.jpg");
         sync.published.clear();
-        c.act(*this);
+        c.act();
         EXPECT_EQ(doc->GetPageCount(), c.pagesAfter);
         EXPECT_THAT(UndoText(), HasSubstr(c.label));
         EXPECT_FALSE(sync.published.empty()) << "the image list was not republished";
@@ -420,32 +420,32 @@ TEST_F(AlbumTransferTest, MenuEntriesFollowTheirRules) {
     auto enabled = [&](UINT id) { return !(popup->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED); };
     struct Case {
         const char* state;
-        std::function<void(AlbumTransferTest&)> arrange;
+        std::function<void()> arrange;
         bool copy, paste, editImage, pastePage, print, properties;
     };
     const Case cases[] = {
-        {"nothing selected, empty clipboard", [](AlbumTransferTest&) { ClearClipboard(); },
+        {"nothing selected, empty clipboard", [] { ClearClipboard(); },
          false, false, false, false, true, false},
-        {"one image selected", [](AlbumTransferTest& t) { t.Click(t.CellMiddle(0, 0)); }, true,
+        {"one image selected", [this] { Click(CellMiddle(0, 0)); }, true,
          false, true, false, true, false},
         {"images on the clipboard",
-         [](AlbumTransferTest& t) {
-             t.Click(t.CellMiddle(0, 0));
-             t.view->OnCopyItem();
+         [this] {
+             Click(CellMiddle(0, 0));
+             view->OnCopyItem();
          },
          true, true, true, false, true, false},
         {"pages on the clipboard",
-         [](AlbumTransferTest& t) {
-             t.SelectPage(0);
-             t.view->OnCopyPage();
-             t.view->ClearStates(CItem::ST_SEL);
+         [this] {
+             SelectPage(0);
+             view->OnCopyPage();
+             view->ClearStates(CItem::ST_SEL);
          },
          false, true, false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         view->ClearStates(CItem::ST_SEL);
-        c.arrange(*this);
+        c.arrange();
         view->UpdateMenuItems(popup);
         EXPECT_EQ(enabled(ID_CELL_COPY), c.copy);
         EXPECT_EQ(enabled(ID_CELL_DELETE), c.copy);
