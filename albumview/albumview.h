@@ -100,6 +100,12 @@ public:
     // The selected pages with their cells; a record with no page is emptied. Answers the pages
     // stored.
     int CopySelectedPages(CExchangeData& data);
+    // The selected (or focused) cells, page by page, with where they are.
+    struct SelectedCell {
+        CImageItem* cell;
+        int page, slot;
+    };
+    std::vector<SelectedCell> SelectedCells() const;
     // The selected cells that have an existing image file or are text places; a record with no
     // cell is emptied. The cells stored go to `copied` when given.
     int CopySelectedImages(CExchangeData& data, std::vector<CImageItem*>* copied = nullptr);
@@ -217,6 +223,8 @@ protected:
     void ShowCellTip(POINT point);
     void OnRButtonUp(UINT flags, POINT point);
     BOOL AddPageAt(int index);
+    // Removes the selected pages as one step labelled `label`, then republishes the images.
+    void RemoveSelectedPages(UINT label);
     void SetCurrentCellSizing(int mode, UINT label);
     // Renumbers the pages, re-lays out and repaints after the album's pages changed.
     void AfterPagesChanged(int pageCountBefore);

@@ -136,15 +136,19 @@ BOOL CAlbumView::AddPageAtEnd() {
     return AddPageAt(GetItemCount());
 }
 
-void CAlbumView::OnDeletePage() {
+void CAlbumView::RemoveSelectedPages(UINT label) {
     CAlbumDoc* doc = GetAlbumDoc();
     if (!doc) return;
     const int before = doc->GetPageCount();
     DeleteSelectedPages(m_cursor);
-    doc->CommitUndo(IDS_UNDO_DELETE_PAGES, &m_cursor);
+    doc->CommitUndo(label, &m_cursor);
     SelectAtCursor(0, m_cursor, FALSE);
     AfterPagesChanged(before);
     doc->UpdateAlbumList();
+}
+
+void CAlbumView::OnDeletePage() {
+    RemoveSelectedPages(IDS_UNDO_DELETE_PAGES);
 }
 
 void CAlbumView::OnAlbumDeleteAll() {
@@ -177,18 +181,11 @@ void CAlbumView::OnCopyPage() {
 }
 
 void CAlbumView::OnCutPage() {
-    CAlbumDoc* doc = GetAlbumDoc();
-    if (!doc) return;
     // Only pages that reached the clipboard are removed.
     CExchangeData data;
     if (CopySelectedPages(data) == 0) return;
     data.CopyToClipboard(DROPEFFECT_COPY);
-    const int before = doc->GetPageCount();
-    DeleteSelectedPages(m_cursor);
-    doc->CommitUndo(IDS_UNDO_CUT_PAGES, &m_cursor);
-    SelectAtCursor(0, m_cursor, FALSE);
-    AfterPagesChanged(before);
-    doc->UpdateAlbumList();
+    RemoveSelectedPages(IDS_UNDO_CUT_PAGES);
 }
 
 void CAlbumView::OnPastePage() {

@@ -85,19 +85,14 @@ int CAlbumView::CopySelectedImages(CExchangeData& data, std::vector<CImageItem*>
     data.Clear();
     data.AddItem(XPID_ALBUM);
     int stored = 0;
-    const CAlbumDoc* doc = GetAlbumDoc();
-    for (int p = 0; doc && p < doc->GetPageCount(); ++p) {
-        const CAlbumPage* page = doc->GetPage(p);
-        for (int c = 0; page && c < page->GetCellCount(); ++c) {
-            CImageItem* cell = page->GetCell(c);
-            if (!cell || !cell->TestState(CItem::ST_SEL | CItem::ST_FOC)) continue;
-            if (!((cell->HasImage() && cell->FileExists()) || cell->IsTextPlace())) continue;
-            cell->SetPageIndex(p);
-            cell->SetImageIndex(c);
-            cell->SaveProps(&data.AddItem(XPID_IMAGE));
-            if (copied) copied->push_back(cell);
-            ++stored;
-        }
+    for (const SelectedCell& selected : SelectedCells()) {
+        CImageItem* cell = selected.cell;
+        if (!((cell->HasImage() && cell->FileExists()) || cell->IsTextPlace())) continue;
+        cell->SetPageIndex(selected.page);
+        cell->SetImageIndex(selected.slot);
+        cell->SaveProps(&data.AddItem(XPID_IMAGE));
+        if (copied) copied->push_back(cell);
+        ++stored;
     }
     if (stored == 0) data.Clear();
     return stored;
@@ -315,15 +310,8 @@ void CAlbumView::EmptyCells(const std::vector<CImageItem*>& cells) {
 
 void CAlbumView::DeleteSelectedCells(DWORD mask) {
     std::vector<CImageItem*> cells;
-    const CAlbumDoc* doc = GetAlbumDoc();
-    for (int p = 0; doc && p < doc->GetPageCount(); ++p) {
-        const CAlbumPage* page = doc->GetPage(p);
-        for (int c = 0; page && c < page->GetCellCount(); ++c) {
-            CImageItem* cell = page->GetCell(c);
-            if (!cell || !cell->TestState(CItem::ST_SEL | CItem::ST_FOC)) continue;
-            if (mask == 0 || cell->TestState(mask)) cells.push_back(cell);
-        }
-    }
+    for (const SelectedCell& selected : SelectedCells())
+        if (mask == 0 || selected.cell->TestState(mask)) cells.push_back(selected.cell);
     EmptyCells(cells);
 }
 
