@@ -46,6 +46,7 @@ double CAddPageDlg::s_lastHeight = 11.0;
 BOOL CAddPageDlg::s_firstPage = TRUE;
 BOOL CAddPageDlg::s_portrait = TRUE;
 std::string CAddPageDlg::s_paperKey;
+std::string CAddPageDlg::s_paperFile;
 
 CAddPageDlg::CAddPageDlg(CWnd* parent) : CDialogCustom(IDD_ADD_PAGE, parent) {
     s_chosenLayout = nullptr;
@@ -161,7 +162,9 @@ BOOL CAddPageDlg::OnInitDialog() {
 }
 
 void CAddPageDlg::FillPapers() {
-    const std::string path = CLayoutList::GetDataFilePath(kovanta::kPaperSizeFileName);
+    const std::string path = s_paperFile.empty()
+                                 ? CLayoutList::GetDataFilePath(kovanta::kPaperSizeFileName)
+                                 : s_paperFile;
     int rows = 0;
     try {
         rows = kovanta::LoadStdPaperSizes(path, m_paperCombo, m_papers, m_paperName);

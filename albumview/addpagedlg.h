@@ -39,6 +39,9 @@ public:
     BYTE GetChosenOrientation() override { return s_portrait ? 0 : 1; }
     const CLayout* GetChosenLayout() override { return s_chosenLayout; }
 
+    // The paper-size file the dialogs read; empty (the default): "StdPaperSize.xml" of the
+    // program's data files.
+    static void SetPaperFile(const std::string& path) { s_paperFile = path; }
     // The class-wide choice, as tests and the next run see it.
     static void ResetChoice();
     static BOOL IsPortraitChosen() { return s_portrait; }
@@ -101,6 +104,7 @@ protected:
     static BOOL s_firstPage;
     static BOOL s_portrait;
     static std::string s_paperKey;
+    static std::string s_paperFile;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -64,6 +64,19 @@ CAlbumCursor CAlbumView::SettledCursor(BOOL keepPage) const {
 
 // ---- copying out -----------------------------------------------------------------------------
 
+std::vector<CAlbumView::SelectedCell> CAlbumView::SelectedCells() const {
+    std::vector<SelectedCell> cells;
+    const CAlbumDoc* doc = GetAlbumDoc();
+    for (int p = 0; doc && p < doc->GetPageCount(); ++p) {
+        const CAlbumPage* page = doc->GetPage(p);
+        for (int c = 0; page && c < page->GetCellCount(); ++c) {
+            CImageItem* cell = page->GetCell(c);
+            if (cell && cell->TestState(CItem::ST_SEL | CItem::ST_FOC)) cells.push_back({cell, p, c});
+        }
+    }
+    return cells;
+}
+
 int CAlbumView::CopySelectedPages(CExchangeData& data) {
     data.Clear();
     data.AddItem(XPID_ALBUM);

@@ -14,6 +14,7 @@
 #include "albumview/viewswitch.h"
 #include "platform/ui/listctrl.h"
 #include "tests/album/messagerecorder.h"
+#include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
 
 namespace kovanta::test {
@@ -102,7 +103,11 @@ TEST_F(LayoutListFill, ThePreselectedLayoutIsSelectedWhenShown) {
 
 class AddPageDialog : public ::testing::Test {
 protected:
-    void SetUp() override { layouts.LoadLayoutFile(kLayouts); }
+    void SetUp() override {
+        layouts.LoadLayoutFile(kLayouts);
+        CAddPageDlg::SetPaperFile(std::string(KOVANTA_DATA_DIR) + "/StdPaperSize.xml");
+    }
+    void TearDown() override { CAddPageDlg::SetPaperFile(std::string()); }
     // Runs the dialog; `look` sees it up, then `finish` ends it.
     int Run(BOOL firstPage, const std::string& key, std::function<void(CAddPageDlg&)> look) {
         CAddPageDlg dialog;
@@ -171,6 +176,21 @@ TEST_F(AddPageDialog, AFirstPageOffersThePapersAndALaterOneKeepsThePaper) {
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->GetLabel(), "A6");
     EXPECT_EQ(chosenKey, "A6");
+}
+
+TEST_F(AddPageDialog, WithoutPaperSizesAFirstPageSaysWhy) {
+    CAddPageDlg::SetPaperFile(ScratchPath("none/StdPaperSize.xml"));
+    MessageRecorder messages;
+    const int result = Run(TRUE, "letter", [&](CAddPageDlg& dlg) {
+        EXPECT_EQ(dlg.PaperCombo().GetCount(), 0);
+        dlg.SendMessage(WM_COMMAND, IDOK);  // stays open and says why
+        EXPECT_TRUE(dlg.IsWindowVisible());
+        dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("none/StdPaperSize.xml"), std::string::npos)
+        << messages.texts[0];
 }
 
 TEST_F(AddPageDialog, CancelChoosesNothing) {

@@ -22,6 +22,12 @@
 
 namespace kovanta::test {
 
+// A frame that lives as a member: its window's end does not delete it.
+class StackFrame : public CFrameWnd {
+protected:
+    void PostNcDestroy() override {}
+};
+
 class FakeViewHost : public IAlbumViewHost {
 public:
     void SetActivePaneKind(int kind) override { paneKinds.push_back(kind); }
@@ -108,7 +114,7 @@ protected:
     FakeViewHost host;
     std::unique_ptr<CAlbumDoc> doc;
     std::unique_ptr<CLayout> layout;
-    CFrameWnd top;
+    StackFrame top;
     CAlbumContainer* container = nullptr;  // windows delete their views
     CAlbumView* view = nullptr;
 

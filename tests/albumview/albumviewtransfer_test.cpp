@@ -62,6 +62,9 @@ protected:
         services.sync = &sync;
         dialogs = ScriptedDialogs{};
         dialogs.layout = layout.get();
+        auto layouts = std::make_unique<CLayoutList>();
+        layouts->LoadLayoutFile(std::string(KOVANTA_DATA_DIR) + "/Layouts.xml");
+        doc->SetLayoutList(std::move(layouts));
         kovanta::SetAlbumDialogs(&dialogs);
         CAlbumView::EnsureExchangeFormats();
     }
@@ -423,11 +426,19 @@ TEST_F(AlbumTransferTest, MenuEntriesFollowTheirRules) {
         std::function<void()> arrange;
         bool copy, paste, editImage, pastePage, print, properties;
     };
+    // Selections are made by clicks, as the user makes them; the empty grid cell right of the
+    // page is the album's background.
+    view->RecheckImageFiles();
+    const POINT background = GridMiddle(1, 0);
     const Case cases[] = {
-        {"nothing selected, empty clipboard", [] { ClearClipboard(); },
+        {"nothing selected, empty clipboard",
+         [this, background] {
+             ClearClipboard();
+             Click(background);
+         },
          false, false, false, false, true, false},
-        {"one image selected", [this] { Click(CellMiddle(0, 0)); }, true,
-         false, true, false, true, false},
+        {"one image selected", [this] { Click(CellMiddle(0, 0)); }, true, false, true, false, true,
+         false},
         {"images on the clipboard",
          [this] {
              Click(CellMiddle(0, 0));
@@ -435,16 +446,15 @@ TEST_F(AlbumTransferTest, MenuEntriesFollowTheirRules) {
          },
          true, true, true, false, true, false},
         {"pages on the clipboard",
-         [this] {
-             SelectPage(0);
+         [this, background] {
+             Click(Margin(0));
              view->OnCopyPage();
-             view->ClearStates(CItem::ST_SEL);
+             Click(background);
          },
          false, true, false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        view->ClearStates(CItem::ST_SEL);
         c.arrange();
         view->UpdateMenuItems(popup);
         EXPECT_EQ(enabled(ID_CELL_COPY), c.copy);
