@@ -97,6 +97,7 @@ BOOL CAddPageDlg::OnInitDialog() {
     m_pFont->SetHeight(16);
     SetCaption(LoadStr(IDS_ADD_PAGE));
     CDialogCustom::OnInitDialog();
+    CenterWindow();
 
     for (const int id : {IDC_ADD_PAGE_PAPER_LABEL, IDC_ADD_PAGE_ORIENTATION_LABEL})
         if (CWnd* label = GetDlgItem(id)) label->SendMessage(WM_SETFONT, WPARAM(HFONT(*m_pFont)), FALSE);
@@ -104,6 +105,7 @@ BOOL CAddPageDlg::OnInitDialog() {
     m_pFont->GetLogFont(&font);
     for (CxShadeButton* button : {&m_btnPortrait, &m_btnLandscape}) {
         button->SetShade(SHS_NOISE, 8, 10);
+        button->SetBkColor(kComboBack);
         button->SetTextColor(kShadeText);
         button->SetFont(&font);
     }

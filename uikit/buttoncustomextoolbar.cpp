@@ -32,7 +32,12 @@ void CButtonCustomExToolBar::OnLButtonUp(UINT, POINT point) {
     if (!g_bDialogCustomOpen && m_bPressedInside) {
         CRect rc;
         GetClientRect(&rc);
-        if (m_pfnClick && rc.PtInRect(point)) m_pfnClick();
+        if (m_pfnClick && rc.PtInRect(point)) {
+            // The click may open a modal window (Add Page, Print): the pointer must reach it,
+            // not this button, which still holds the mouse from its press.
+            if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+            m_pfnClick();
+        }
         m_bPressedInside = FALSE;
     }
     Default();

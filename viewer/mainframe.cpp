@@ -62,6 +62,7 @@ ON_REGISTERED_MESSAGE(kovanta::viewer::kLinkChangeMessage, OnLinkChange)
 ON_REGISTERED_MESSAGE(kovanta::viewer::kUndoChangeMessage, OnUndoChange)
 ON_COMMAND(ID_LAYOUT_DELETE_ALL, OnLayoutDeleteAll)
 ON_COMMAND(ID_FILE_INSERT_ALBUM, OnFileInsertAlbum)
+ON_COMMAND_RANGE(ID_VIEW_LARGE_THUMBNAILS, ID_VIEW_DETAIL, OnThumbnailSize)
 END_MESSAGE_MAP()
 
 namespace {

@@ -152,6 +152,8 @@ public:
     // The album view's frame entries: Delete All Pages, Insert Album.
     void OnLayoutDeleteAll();
     void OnFileInsertAlbum();
+    // The thumbnail view modes of the switch's menu: Large 1 to Detail 4.
+    void OnThumbnailSize(UINT id);
     // The album answers of AskPanes.
     void AskAlbumView(kovanta::viewer::PaneAnswers& answers) const;
 

@@ -79,3 +79,7 @@ void CMainFrame::OnFileInsertAlbum() {
     if (m_albumView && m_albumView->m_hWnd) m_albumView->OnInsertAlbum();
     UpdateAlbumToolbar();
 }
+
+void CMainFrame::OnThumbnailSize(UINT id) {
+    if (m_thumbs) m_thumbs->SetViewMode(int(id - ID_VIEW_LARGE_THUMBNAILS) + 1);
+}
