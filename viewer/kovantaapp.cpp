@@ -118,6 +118,7 @@ CKovantaApp::~CKovantaApp() {
     if (&kovanta::AlbumAppServices() == &m_services) kovanta::SetAlbumAppServices(nullptr);
     if (&kovanta::AlbumViewHost() == &m_albumViewHost) kovanta::SetAlbumViewHost(nullptr);
     if (&kovanta::BrowserServices() == &m_browserServices) kovanta::SetBrowserServices(nullptr);
+    if (&kovanta::AlbumDialogs() == &m_albumDialogs) kovanta::SetAlbumDialogs(nullptr);
 }
 
 CKovantaApp* KovantaApp() {
@@ -167,6 +168,7 @@ BOOL CKovantaApp::InitInstance() {
     kovanta::SetAlbumAppServices(&m_services);
     kovanta::SetAlbumViewHost(&m_albumViewHost);
     kovanta::SetBrowserServices(&m_browserServices);
+    kovanta::SetAlbumDialogs(&m_albumDialogs);
     LoadTextDefaults();
     LoadRegistrySettings(TRUE);
     // Creating the frame overwrites the layout through its size and move handlers: the stored

@@ -14,6 +14,7 @@
 #include "platform/core/instancelock.h"
 #include "viewer/instancerequest.h"
 #include "viewer/albumviewhostimpl.h"
+#include "viewer/albumdialogs.h"
 #include "viewer/kovantaappservices.h"
 #include "viewer/browserappservices.h"
 #include "viewer/startupguards.h"
@@ -103,6 +104,7 @@ private:
     CKovantaAppServices m_services;
     CKovantaAlbumViewHost m_albumViewHost;
     CBrowserAppServices m_browserServices;
+    CKovantaAlbumDialogs m_albumDialogs;
     std::string m_registryKeyName;
     std::string m_profileName;
     std::vector<std::string> m_args;
