@@ -16,6 +16,7 @@
 #include "tests/support/render.h"
 #include "tests/support/whenmodal.h"
 #include "tests/uikit/uikittest.h"
+#include "uikit/base/programkind.h"
 #include "uikit/celltexteditor.h"
 #include "uikit/textboxdlg.h"
 #include "uikit/textboxmodel.h"
@@ -138,31 +139,37 @@ TEST_F(TextBoxDlgTest, AnUnknownFaceOpensWithTheFirstFaceAndTakesItsFont) {
 }
 
 // The user's choices: a size gives the height by the rule, Regular after Bold clears the weight,
-// the text and the alignment go to the item and the preview at once.
+// the text and the alignment go to the item and the preview at once. The pickers' notices come
+// by the program's own message in both programs.
 TEST_F(TextBoxDlgTest, PickersButtonsAndTextChangeTheItem) {
-    Dialog dialog(FALSE, nullptr);
-    dialog.m_item.font = Font("Arial", 20);  // kept until a size is picked
-    dialog.m_item.text = "A";
-    RunAnswered(dialog, [&](CTextBoxDlgBase& d) {
-        TextItem& item = d.m_item;
-        d.GetStylePicker().SetCurSel(kovanta::kStyleBold, TRUE);
-        EXPECT_EQ(item.font.lfWeight, FW_BOLD);
-        EXPECT_EQ(item.font.lfHeight, 20);
-        d.GetStylePicker().SetCurSel(kovanta::kStyleRegular, TRUE);
-        EXPECT_EQ(item.font.lfWeight, FW_NORMAL);
-        d.GetSizePicker().SetCurSel(8, TRUE);  // 20 points
-        EXPECT_EQ(item.font.lfHeight, -27);
-        EXPECT_EQ(item.size, 20);
-        d.GetTextEdit().SetWindowText("Written");
-        EXPECT_EQ(item.text.StdString(), "Written");
-        Command(d, IDC_TEXTBOX_JUSTIFY);
-        EXPECT_EQ(item.alignment, 3);
-        EXPECT_TRUE(d.GetAlignButton(3).GetPressed());
-        EXPECT_FALSE(d.GetAlignButton(0).GetPressed());
-        Command(d, IDOK);
-    });
-    EXPECT_EQ(dialog.m_item.text.StdString(), "Written");
-    EXPECT_EQ(dialog.m_item.font.lfHeight, -27);
+    for (ProgramKind kind : {ProgramKind::Kovanta, ProgramKind::Pictavo}) {
+        SCOPED_TRACE(kind == ProgramKind::Kovanta ? "Kovanta" : "Pictavo");
+        SetProgramKind(kind);
+        Dialog dialog(FALSE, nullptr);
+        dialog.m_item.font = Font("Arial", 20);  // kept until a size is picked
+        dialog.m_item.text = "A";
+        RunAnswered(dialog, [&](CTextBoxDlgBase& d) {
+            TextItem& item = d.m_item;
+            d.GetStylePicker().SetCurSel(kovanta::kStyleBold, TRUE);
+            EXPECT_EQ(item.font.lfWeight, FW_BOLD);
+            EXPECT_EQ(item.font.lfHeight, 20);
+            d.GetStylePicker().SetCurSel(kovanta::kStyleRegular, TRUE);
+            EXPECT_EQ(item.font.lfWeight, FW_NORMAL);
+            d.GetSizePicker().SetCurSel(8, TRUE);  // 20 points
+            EXPECT_EQ(item.font.lfHeight, -27);
+            EXPECT_EQ(item.size, 20);
+            d.GetTextEdit().SetWindowText("Written");
+            EXPECT_EQ(item.text.StdString(), "Written");
+            Command(d, IDC_TEXTBOX_JUSTIFY);
+            EXPECT_EQ(item.alignment, 3);
+            EXPECT_TRUE(d.GetAlignButton(3).GetPressed());
+            EXPECT_FALSE(d.GetAlignButton(0).GetPressed());
+            Command(d, IDOK);
+        });
+        EXPECT_EQ(dialog.m_item.text.StdString(), "Written");
+        EXPECT_EQ(dialog.m_item.font.lfHeight, -27);
+    }
+    SetProgramKind(ProgramKind::Kovanta);
 }
 
 TEST_F(TextBoxDlgTest, TransparencySwitchesTheBackgroundPickerAndThePreviewsBackground) {
