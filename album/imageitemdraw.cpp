@@ -205,22 +205,7 @@ void CImageItem::DrawTextBox(CDC* dc, RECT rect, const std::string& text, int al
         dc->DrawText(buffer.data(), -1, &rect, format);
         return;
     }
-    const int blockAlign = align >= kTextAlignLeft && align <= kTextAlignJustify ? align
-                                                                                 : kTextAlignLeft;
-    CDC* previous = GetTextDrawDC();
-    SetTextDrawDC(dc);
-    RECT block = rect;
-    MeasureTextBlock(text.c_str(), &block, blockAlign);
-    OffsetRect(&block, ((rect.right - rect.left) - (block.right - block.left)) / 2,
-               ((rect.bottom - rect.top) - (block.bottom - block.top)) / 2);
-    const int saved = dc->SaveDC();
-    RECT visible;
-    if (IntersectRect(&visible, &rect, &block)) {
-        dc->IntersectClipRect(&visible);
-        DrawTextAligned(text.c_str(), &block, blockAlign);
-    }
-    dc->RestoreDC(saved);
-    SetTextDrawDC(previous);
+    DrawTextBlockCentred(dc, rect, text.c_str(), align);
 }
 
 void CImageItem::PaintThumbnailList(CDC* dc, const RECT& rect) {

@@ -57,6 +57,13 @@ BOOL CButtonCustom::LoadBitmaps(UINT nID, int nStates, int top, int bottom, int 
     return ok;
 }
 
+void CButtonCustom::SetPressed(BOOL bPressed) {
+    const int pressed = bPressed ? 1 : 0;
+    if (pressed == m_nPressed) return;
+    m_nPressed = pressed;
+    if (m_hWnd) Invalidate(TRUE);
+}
+
 void CButtonCustom::SetMargins(int top, int bottom, int left, int right) {
     m_margins = {top, bottom, left, right};
     if (m_nBitmapId && m_nStates) LoadBitmaps(m_nBitmapId, m_nStates, top, bottom, left, right);

@@ -29,6 +29,10 @@ public:
     void SetTextColor(COLORREF color) { m_decor.SetTextColor(this, color); }
     void SetFont(CFont* pFont) { m_decor.SetFont(pFont); }
     void EnableDraw(BOOL bEnable) { m_bDrawEnabled = bEnable; }
+    // Shows the pressed face for good (a chosen option) or the face of the button's state;
+    // repaints when the look changes.
+    void SetPressed(BOOL bPressed);
+    int GetPressed() const { return m_nPressed; }
     BOOL CreateTooltip() { return m_decor.CreateTooltip(this); }
     void DrawFace(CDC* pDC, int nFace);
 

@@ -6,20 +6,11 @@
 
 #include "data/ids/toolkit.h"
 #include "platform/gdi/dc.h"
+#include "uikit/base/textitem.h"
 
 namespace kovanta {
 
 namespace {
-
-// a x b / c rounded half away from zero, as the system's MulDiv; -1 for a zero divisor.
-int MulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = (c < 0 ? -c : c) / 2;
-    const long long rounded = (product >= 0) == (c > 0) ? product + (c > 0 ? half : -half)
-                                                        : product - (c > 0 ? half : -half);
-    return int(rounded / c);
-}
 
 int CollectFace(const LOGFONT* font, const TEXTMETRIC*, DWORD type, LPARAM data) {
     if (type & (RASTER_FONTTYPE | DEVICE_FONTTYPE)) return 1;
@@ -40,7 +31,7 @@ const std::vector<int>& FontPickerSizes() {
 int FontSizeIndexForHeight(int pixelHeight, int dpi) {
     const std::vector<int>& sizes = FontPickerSizes();
     for (std::size_t i = 0; i < sizes.size(); ++i)
-        if (MulDiv(sizes[i], dpi, 72) == pixelHeight) return int(i);
+        if (PointsToPixels(sizes[i], dpi) == pixelHeight) return int(i);
     return 0;
 }
 

@@ -1,6 +1,5 @@
-// The album document's dialogs as Kovanta makes them: the Add Page dialog for a new page. The
-// text box dialog of a text cell is made here too once it exists; until then the document's
-// cell text editing finds no editor and changes nothing.
+// The album document's dialogs as Kovanta makes them: the Add Page dialog for a new page and the
+// text box dialog for a text cell. Installed by start-up for the whole run.
 #pragma once
 
 #include "album/albumservices.h"
@@ -8,5 +7,6 @@
 class CKovantaAlbumDialogs : public IAlbumDialogs {
 public:
     std::unique_ptr<IPageChooser> MakePageChooser() override;
+    // The text box dialog without its background option (uikit/celltexteditor.h).
     std::unique_ptr<ICellTextEditor> MakeCellTextEditor() override;
 };

@@ -125,6 +125,17 @@
 #define IDS_CANNOT_FIND 62431
 #define IDS_ABOUT_TITLE_KOVANTA 62432
 #define IDS_ABOUT_TITLE_PICTAVO 62433
+// The text box dialog: its caption, group captions, alignment tooltips and the text it offers an
+// empty text object.
+#define IDS_TEXTBOX_DEFAULT_TEXT 62440
+#define IDS_TEXTBOX_CAPTION 62441
+#define IDS_TEXTBOX_COLOR 62442
+#define IDS_TEXTBOX_PARAGRAPH 62443
+#define IDS_TEXTBOX_PREVIEW 62444
+#define IDS_TEXTBOX_ALIGN_LEFT 62445
+#define IDS_TEXTBOX_CENTER 62446
+#define IDS_TEXTBOX_ALIGN_RIGHT 62447
+#define IDS_TEXTBOX_JUSTIFY 62448
 
 // Key paths and value names of the settings table: the same texts under the same ids in every
 // bundle of both programs.

@@ -34,6 +34,19 @@ QPointF At(const QRectF& b, double x, double y) {  // x, y in 0..1 of the box
     return QPointF(b.left() + x * b.width(), b.top() + y * b.height());
 }
 
+// Four lines of a paragraph in an alignment: 0 left, 1 centred, 2 right, 3 justified (every
+// line full but the last, which starts at the left).
+void TextLines(QPainter& p, const QRectF& b, const QColor& c, int align) {
+    p.setPen(GlyphPen(b, c, 0.9));
+    const double widths[4] = {0.84, 0.56, 0.84, 0.48};
+    for (int i = 0; i < 4; ++i) {
+        const double w = align == 3 && i < 3 ? 0.84 : widths[i];
+        const double left = align == 1 ? 0.5 - w / 2 : align == 2 ? 0.92 - w : 0.08;
+        const double y = 0.2 + 0.2 * i;
+        p.drawLine(At(b, left, y), At(b, left + w, y));
+    }
+}
+
 void Triangle(QPainter& p, const QRectF& b, const QColor& c, int dir) {
     // dir: 0 up, 1 down, 2 left, 3 right
     QPolygonF t;
@@ -336,6 +349,13 @@ const std::map<std::string, Glyph>& Glyphs() {
              p.drawRect(QRectF(At(b, 0.12, 0.26), At(b, 0.4, 0.5)));
              p.drawRect(QRectF(At(b, 0.6, 0.5), At(b, 0.88, 0.74)));
          }},
+        // The text box dialog's paragraph alignments: four lines of text, long and short.
+        {"alignleft", [](QPainter& p, const QRectF& b, const QColor& c) { TextLines(p, b, c, 0); }},
+        {"aligncenter",
+         [](QPainter& p, const QRectF& b, const QColor& c) { TextLines(p, b, c, 1); }},
+        {"alignright",
+         [](QPainter& p, const QRectF& b, const QColor& c) { TextLines(p, b, c, 2); }},
+        {"justify", [](QPainter& p, const QRectF& b, const QColor& c) { TextLines(p, b, c, 3); }},
     };
     return glyphs;
 }
@@ -466,6 +486,20 @@ void Photo(QPainter& p, const QRectF& b, const Palette& c, bool card = true) {
 }
 
 // The programs' tile: a rounded square in `colour`, lit from the top.
+void CheckBox(QPainter& p, const QRectF& b, const Palette& c, bool ticked) {
+    const QRectF box(At(b, 0.1, 0.1), At(b, 0.9, 0.9));
+    p.setPen(QPen(c("faceBorder"), std::max(1.0, b.width() / 16.0)));
+    p.setBrush(DownGradient(box, c("faceTop"), c("faceBottom")));
+    p.drawRoundedRect(box, b.width() * 0.12, b.width() * 0.12);
+    if (!ticked) return;
+    QPen tick(c("accent"), std::max(1.5, b.width() / 8.0));
+    tick.setCapStyle(Qt::RoundCap);
+    tick.setJoinStyle(Qt::RoundJoin);
+    p.setPen(tick);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF() << At(b, 0.26, 0.5) << At(b, 0.44, 0.7) << At(b, 0.76, 0.3));
+}
+
 void Tile(QPainter& p, const QRectF& b, const QColor& colour) {
     const double r = b.width() * 0.2;
     p.setPen(QPen(Mix(colour, Qt::black, 0.4), std::max(1.0, b.width() / 32.0)));
@@ -538,6 +572,10 @@ const std::map<std::string, PictureFn>& Pictures() {
              // A lighter face inside the dark outline.
              p.fillRect(QRectF(At(b, 0.125, 0.5), At(b, 0.875, 0.9)), c("accent"));
          }},
+        // The text box dialog's check box: an empty box, and the box with a tick.
+        {"checkbox", [](QPainter& p, const QRectF& b, const Palette& c) { CheckBox(p, b, c, false); }},
+        {"checkboxticked",
+         [](QPainter& p, const QRectF& b, const Palette& c) { CheckBox(p, b, c, true); }},
         {"slidertick",
          [](QPainter& p, const QRectF& b, const Palette& c) { p.fillRect(b, c("glyph")); }},
         {"slidertrack",

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "uikit/msgboxcustom.h"
 #include "uikit/resourcedialogs.h"
 #include "uikit/scrollbarcustom.h"
+#include "uikit/textboxdlg.h"
 
 namespace {
 
@@ -195,6 +197,31 @@ bool MessageBoxes() {
     return ok && question.saved && noMemory.saved;
 }
 
+// The text box dialog in both variants: an album cell's text (no background option) and a text
+// object with its background shown.
+bool TextBoxDialogs() {
+    LOGFONT font{};
+    font.lfHeight = -21;
+    font.lfWeight = FW_BOLD;
+    std::strcpy(font.lfFaceName, "Arial");
+    Shot<CTextBoxDlg<CTextItemPreview>> cell("textbox_cell.png", FALSE, nullptr);
+    cell.m_item.font = font;
+    cell.m_item.text = "Summer at the lake\r\nAugust 2026";
+    cell.m_item.alignment = 1;
+    cell.m_item.textColor = 0x800000;
+    cell.DoModal();
+    Shot<CTextBoxDlg<CTextItemPreview>> box("textbox_background.png", TRUE, nullptr);
+    box.m_item.font = font;
+    box.m_item.font.lfItalic = 1;
+    box.m_item.text = "Happy birthday!";
+    box.m_item.alignment = 0;
+    box.m_item.textColor = 0x0000FF;
+    box.m_item.backColor = 0x00FFFF;
+    box.m_item.transparent = FALSE;
+    box.DoModal();
+    return cell.saved && box.saved;
+}
+
 bool Buttons() {
     const char* elements[] = {"IDB_DIALOG_BUTTON_CLOSE",
                               "IDB_MESSAGE_BOX_BUTTON",
@@ -346,7 +373,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uikitshots: cannot load the skin from %s\n", argv[1]);
         return 1;
     }
-    const bool ok = Dialogs() & MessageBoxes() & Buttons() & ScrollBars() & ControlGallery(Save) &
+    const bool ok = Dialogs() & MessageBoxes() & TextBoxDialogs() & Buttons() & ScrollBars() & ControlGallery(Save) &
                     kovanta::shots::ComboGallery(Save);
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/utf8.h"
+#include "platform/gdi/crect.h"
 
 namespace {
 
@@ -74,6 +75,26 @@ void DrawTextAligned(LPCSTR text, const RECT* rc, int align) {
         g_textDC->DrawText(text, -1, &r, DT_NOCLIP | AlignFormat(align));
     }
     g_textDC->RestoreDC(saved);
+}
+
+void DrawTextBlockCentred(CDC* dc, const RECT& rect, LPCSTR text, int align) {
+    if (!dc || !text) return;
+    const int blockAlign = align >= kTextAlignLeft && align <= kTextAlignJustify ? align
+                                                                                 : kTextAlignLeft;
+    CDC* previous = g_textDC;
+    g_textDC = dc;
+    RECT block = rect;
+    MeasureTextBlock(text, &block, blockAlign);
+    OffsetRect(&block, ((rect.right - rect.left) - (block.right - block.left)) / 2,
+               ((rect.bottom - rect.top) - (block.bottom - block.top)) / 2);
+    const int saved = dc->SaveDC();
+    RECT visible;
+    if (IntersectRect(&visible, &rect, &block)) {
+        dc->IntersectClipRect(&visible);
+        DrawTextAligned(text, &block, blockAlign);
+    }
+    dc->RestoreDC(saved);
+    g_textDC = previous;
 }
 
 void DrawTextJustified(HDC hdc, int x, int y, LPCSTR text) {

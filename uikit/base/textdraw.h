@@ -22,6 +22,10 @@ CDC* GetTextDrawDC();
 void MeasureTextBlock(LPCSTR text, RECT* rc, int align);
 // Draws clipped to rc; justified text starts at rc's top-left corner.
 void DrawTextAligned(LPCSTR text, const RECT* rc, int align);
+// Measures the text's block in `align` (an alignment outside 0 to 3 is left) at rect's width,
+// centres it in rect (offsets rounded toward zero) and draws it into `dc`, clipped to where the
+// block and rect meet. The text draw DC is `dc` meanwhile and is given back afterwards.
+void DrawTextBlockCentred(CDC* dc, const RECT& rect, LPCSTR text, int align);
 // Draws the text's lines justified to the widest one. With a blank as the font's break
 // character the blanks take the extra room and the last line stays left-aligned; otherwise
 // every line, the last included, is spread character by character.
