@@ -7,6 +7,7 @@
 
 #include "album/albumstrings.h"
 #include "album/cellcodec.h"
+#include "album/layout.h"
 #include "album/leadexception.h"
 #include "album/numbertext.h"
 #include "album/thumbnailsource.h"
@@ -165,9 +166,12 @@ void CImageItem::DrawStateText(CDC* dc, const RECT& rect, UINT id) {
 LOGFONT CImageItem::TextBoxFont() const {
     std::lock_guard<std::mutex> guard(lock_);
     LOGFONT font = font_;
-    // The stored height is in the cell's own units: scaled with the page, never below 4 pixels.
-    // A negative height (a character height) keeps its sign.
-    const int size = TruncToInt(std::abs(double(font.lfHeight)) * scaleX_ * 300.0);
+    // The stored height is in pixels of a 96 dpi screen (as the text box dialog sets it): scaled
+    // to the page's device pixels per inch, never below 4 pixels. A negative height (a character
+    // height) keeps its sign.
+    constexpr double kStoredDpi = 96.0;
+    const double devicePerInch = scaleX_ * kLayoutUnitsPerInch;
+    const int size = TruncToInt(std::abs(double(font.lfHeight)) * devicePerInch / kStoredDpi);
     const int height = size < 4 ? 4 : size;
     font.lfHeight = font.lfHeight < 0 ? -height : height;
     font.lfCharSet = 1;

@@ -11,6 +11,9 @@
 class CDC;
 class CExchangeItem;
 
+// Layouts measure the paper in hundredths of an inch.
+constexpr int kLayoutUnitsPerInch = 100;
+
 class CLItem {
 public:
     enum : UINT { kImage = 0x400, kText = 0x800, kKindMask = 0xC00 };

@@ -213,12 +213,16 @@ TEST(CellTextBox, TheFontFollowsTheZoomAndKeepsAtLeastFourPixels) {
         double scale;
         LONG drawn;
     };
+    // The scale is device pixels per layout unit (a hundredth of an inch): 0.96 is the page at
+    // its real size on a 96 dpi screen, 3.0 a 300 dpi printer.
     const Case cases[] = {
-        {12, 0.01, 36},       // 12 x 0.01 x 300
-        {-12, 0.01, -36},     // a character height stays one
+        {-16, 0.96, -16},     // real size: the stored height as it stands
+        {12, 0.96, 12},
+        {-16, 3.0, -50},      // 16 x 300 / 96
+        {-16, 0.5, -8},       // half size (16 x 50 / 96 = 8.33)
         {12, 0.0001, 4},      // a small zoom: still four pixels
         {-12, 0.0001, -4},
-        {10, 0.001, 4},       // 3 truncated, raised to 4
+        {10, 0.3, 4},         // 3.125 truncated, raised to 4
     };
     for (const Case& c : cases) {
         CImageItem cell(RECT{0, 0, 1000, 1000}, RECT{0, 0, 0, 0}, RECT{0, 0, 1000, 1000});

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "album/imageitem.h"
+#include "album/layout.h"
 #include "tests/support/render.h"
 #include "uikit/base/textitem.h"
 #include "uikit/textboxmodel.h"
@@ -234,11 +235,12 @@ TEST(TextHeight, ThePreviewDrawsTheTextAsHighAsTheCellAndTheSavedImage) {
         const int preview = InkHeight(Preview(item));
         ASSERT_GT(preview, points / 2);
 
-        CImageItem cell(RECT{0, 0, 72000, 36000}, RECT{0, 0, 0, 0}, RECT{0, 0, 72000, 36000});
+        // 250 x 125 hundredths of an inch drawn at real size on a 96 dpi screen: 240 x 120 pixels.
+        CImageItem cell(RECT{0, 0, 250, 125}, RECT{0, 0, 0, 0}, RECT{0, 0, 250, 125});
         cell.SetLogFont(item.font);
         cell.SetText("HH");
         cell.SetTextColor(0x000000);
-        const double scale = 1.0 / 300.0;
+        const double scale = double(kovanta::kScreenDpi) / kLayoutUnitsPerInch;
         const QImage drawn = kovanta::test::DrawToImage(240, 120, [&](CDC* dc) {
             cell.DrawOnScreen(dc, 0, 0, scale, scale, CItem::ST_HASTXT);
         });
