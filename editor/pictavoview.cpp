@@ -335,8 +335,9 @@ void CPictavoView::OnLButtonDown(UINT flags, POINT point) {
                 m_pTracker->BeginDrag(handle, SelectionFrame(), point, Scroll(), ImageLimit());
                 m_bSelectionShown = FALSE;
             } else {
-                // A press outside the selection draws a new one.
+                // A press outside the selection draws a new one; Esc gives the old one back.
                 m_newSelection = true;
+                m_bHadSelection = m_bSelectionShown;
                 m_bSelectionShown = FALSE;
                 m_pTracker->BeginNew(point, Scroll(), ImageLimit());
             }
@@ -386,6 +387,7 @@ void CPictavoView::FinishDrag(bool changed, POINT) {
             m_bSelectionShown = TRUE;
             m_bWaiting = FALSE;
         } else {
+            // A click, or a drag too small to select, leaves no selection.
             m_pTracker->bitmapRect = RECT{0, 0, 0, 0};
             m_bSelectionShown = FALSE;
             m_bWaiting = TRUE;
@@ -402,8 +404,8 @@ void CPictavoView::FinishDrag(bool changed, POINT) {
 void CPictavoView::CancelDrag() {
     KillTimer(kDragTimer);
     m_pTracker->CancelDrag();
-    // A new selection leaves none; a changed one stays where it was.
-    m_bSelectionShown = !m_newSelection && !IsRectEmpty(&m_pTracker->bitmapRect);
+    // The selection is as it was before the drag.
+    m_bSelectionShown = (!m_newSelection || m_bHadSelection) && !IsRectEmpty(&m_pTracker->bitmapRect);
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     Invalidate(FALSE);
     UpdateWindow();

@@ -107,6 +107,7 @@ private:
     kovanta::editor::ToolTracker* m_pTracker = &m_rectTracker;
     kovanta::editor::AutoScroller m_autoScroll;
     bool m_newSelection = false;  // the drag draws a new selection
+    BOOL m_bHadSelection = FALSE;  // ... replacing the one shown before it
     BOOL m_bWaiting = FALSE;
     BOOL m_bSelectionShown = FALSE;
     BOOL m_bColorPick = FALSE;

@@ -75,6 +75,7 @@ public:
         ASSERT_NE(view, nullptr);
         kovanta::test::PumpPending();
         // One window pixel per image pixel keeps the expectations readable.
+        view->ZoomIn();
         view->ZoomAtPoint(100, 0, 0);
         doc->SetModifiedFlag(FALSE);
     }
@@ -135,9 +136,8 @@ TEST_F(EditorTools, SelectionToolStates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Each case starts from the picture as opened.
-        while (doc->Image().UndoPosition() > 0) Command(ID_EDIT_UNDO);
-        doc->Image().Revert();
         view->CancelTool();
+        doc->Revert();
         questions.clear();
         Command(c.tool);
         EXPECT_TRUE(view->IsWaitingForSelection());
@@ -197,11 +197,16 @@ TEST_F(EditorTools, DragsAreCancelledByEscAndTheRightButtonAndMoveByHandles) {
         EXPECT_EQ(view->Tracker().bitmapRect.left, 10);
         EXPECT_EQ(view->Tracker().bitmapRect.right, 80);
     }
-    // A new selection cancelled leaves none and the tool waiting.
+    // A new selection begun outside and cancelled gives the old one back; a click outside
+    // drops it and the tool waits for a new one.
     view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{100, 80}));
     view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(POINT{110, 85}));
     view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(view->IsSelectionShown());
+    EXPECT_EQ(view->Tracker().bitmapRect.right, 80);
+    Drag(POINT{100, 80}, POINT{102, 81});
     EXPECT_FALSE(view->IsSelectionShown());
+    EXPECT_TRUE(view->IsWaitingForSelection());
     EXPECT_EQ(doc->m_nToolMode, 1);
 }
 
@@ -416,15 +421,18 @@ TEST_F(EditorTools, ToolQuestionsAreWidenedAndEnterPressesTheFocusedButton) {
         kovanta::test::AnswerWhenReady([&]() -> std::function<void()> {
             if (!dialog.m_hWnd || !dialog.IsWindowVisible()) return nullptr;
             return [&] {
-                const auto measure = [&](UINT id, RECT units) {
+                const auto measure = [&](UINT id, LONG left, LONG width) {
                     RECT r;
                     dialog.GetDlgItem(int(id))->GetWindowRect(&r);
                     dialog.ScreenToClient(&r);
+                    // The template's left edge and width in pixels, each mapped on its own as
+                    // the dialog places its controls.
+                    RECT units{left, 0, width, 0};
                     dialog.MapDialogRect(&units);
-                    placed.push_back({r, units});
+                    placed.push_back({r, RECT{units.left, 0, units.left + units.right, 0}});
                 };
-                for (int i = 0; i < 3; ++i) measure(ids[i], RECT{buttonLeft[i], 0, buttonLeft[i] + 50, 14});
-                measure(0xFFFF, RECT{c.textLeft, 0, c.textRight, 12});
+                for (int i = 0; i < 3; ++i) measure(ids[i], buttonLeft[i], 50);
+                measure(0xFFFF, c.textLeft, c.textRight - c.textLeft);
                 RECT client;
                 dialog.GetClientRect(&client);
                 EXPECT_LE(placed[2].first.right, client.right);  // the row still fits
@@ -436,11 +444,13 @@ TEST_F(EditorTools, ToolQuestionsAreWidenedAndEnterPressesTheFocusedButton) {
         ASSERT_EQ(placed.size(), 4u);
         // Each button is 40 pixels wider and moved right by the growth of those before it; the
         // question is 120 pixels wider from the same left edge.
+        // Positions are compared with the first button's, which stays where it was.
         const LONG shift[4] = {0, 40, 80, 0}, grow[4] = {40, 40, 40, 120};
+        const LONG nowOrigin = placed[0].first.left, wasOrigin = placed[0].second.left;
         for (size_t i = 0; i < placed.size(); ++i) {
             const auto& [now, was] = placed[i];
-            EXPECT_EQ(now.left, was.left + shift[i]) << i;
-            EXPECT_EQ(now.right, was.right + shift[i] + grow[i]) << i;
+            EXPECT_EQ(now.left - nowOrigin, was.left - wasOrigin + shift[i]) << i;
+            EXPECT_EQ(now.right - now.left, was.right - was.left + grow[i]) << i;
         }
     }
 }
