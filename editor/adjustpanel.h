@@ -36,6 +36,8 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnDraw(CDC* dc) override;
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    // A click here leaves the image view the frame's active view, which takes the commands.
+    int OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnPreviewValue(WPARAM type, LPARAM value);
     LRESULT OnCommitValue(WPARAM type, LPARAM value);

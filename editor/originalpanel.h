@@ -32,6 +32,8 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnDraw(CDC* dc) override;
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    // A click here leaves the image view the frame's active view, which takes the commands.
+    int OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
     void OnLButtonDown(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
 

@@ -87,7 +87,7 @@ TEST(ToolTrackerHandles, OneTableDrawsAndHits) {
         EXPECT_EQ(square.right - square.left, ed::kHandleSize);
         EXPECT_EQ(ed::HitTest(c.shape, r, POINT{square.left, square.top}), c.handle);
         EXPECT_EQ(ed::HitTest(c.shape, r, POINT{square.right - 1, square.bottom - 1}), c.handle);
-        EXPECT_STREQ(ed::HandleCursor(c.shape, c.handle), c.cursor);
+        EXPECT_EQ(ed::HandleCursor(c.shape, c.handle), c.cursor);  // resource ids, not text
     }
     EXPECT_EQ(ed::HitTest(ed::TrackerShape::kRectangle, r, POINT{40, 40}), ed::kHandleBody);
     EXPECT_EQ(ed::HitTest(ed::TrackerShape::kRectangle, r, POINT{200, 40}), ed::kHandleNone);

@@ -85,7 +85,8 @@ public:
         view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(to));
         view->SendMessage(WM_LBUTTONUP, 0, At(to));
     }
-    int Steps() const { return doc->Image().UndoCount(); }
+    // The history steps in effect (an undo takes one away).
+    int Steps() const { return doc->Image().UndoPosition(); }
 
     CPictavoApp app_;
     CEditorFrame* frame = nullptr;
@@ -248,10 +249,13 @@ TEST_F(EditorTools, MakeupPicksPaintsAndEveryWayOutKeepsTheDabs) {
         {"the palette closed", [](EditorTools& t) { t.frame->ShowMakeupPalette(FALSE); }, 0},
     };
     Open(100, 80);
+    LONG y = -6;  // each case paints a row of its own
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        y += 18;
         view->CancelTool();
         const int stepsBefore = Steps();
+        const COLORREF unpainted = doc->Image().Working().GetPixel(70, y) & 0xFFFFFF;
         Command(ID_TOOL_MAKEUP);
         ASSERT_EQ(doc->m_nToolMode, 4);
         CMakeupPalette* palette = frame->GetMakeupPalette();
@@ -268,12 +272,15 @@ TEST_F(EditorTools, MakeupPicksPaintsAndEveryWayOutKeepsTheDabs) {
         EXPECT_TRUE(view->IsBrushReady());
         // A drag paints a dab at every move with only the left button; Ctrl stops it.
         const COLORREF brush = view->BrushColor();
-        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{50, 40}));
-        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(POINT{70, 40}));
-        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, At(POINT{90, 70}));
-        view->SendMessage(WM_LBUTTONUP, 0, At(POINT{90, 70}));
+        ASSERT_NE(brush, unpainted);  // so that a dab shows
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{50, y}));
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(POINT{70, y}));
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, At(POINT{90, y}));
+        view->SendMessage(WM_LBUTTONUP, 0, At(POINT{90, y}));
         EXPECT_EQ(doc->Image().PendingStrokes().size(), 2u);
-        EXPECT_EQ(doc->Image().Working().GetPixel(70, 40) & 0xFFFFFF, brush);
+        EXPECT_EQ(doc->Image().Working().GetPixel(70, y) & 0xFFFFFF, brush);
+        EXPECT_EQ(doc->Image().Working().GetPixel(90, y) & 0xFFFFFF,
+                  doc->Image().Original().GetPixel(90, y) & 0xFFFFFF);
         EXPECT_EQ(Steps(), stepsBefore);
         c.leave(*this);
         EXPECT_EQ(doc->m_nToolMode, c.toolAfter);
@@ -283,7 +290,7 @@ TEST_F(EditorTools, MakeupPicksPaintsAndEveryWayOutKeepsTheDabs) {
         // An undo takes the strokes back; the earlier steps stay.
         view->CancelTool();
         Command(ID_EDIT_UNDO);
-        EXPECT_NE(doc->Image().Working().GetPixel(70, 40) & 0xFFFFFF, brush);
+        EXPECT_EQ(doc->Image().Working().GetPixel(70, y) & 0xFFFFFF, unpainted);
         Command(ID_EDIT_REDO);
     }
     // Leaving without painting records nothing.
@@ -425,11 +432,10 @@ TEST_F(EditorTools, ToolQuestionsAreWidenedAndEnterPressesTheFocusedButton) {
                     RECT r;
                     dialog.GetDlgItem(int(id))->GetWindowRect(&r);
                     dialog.ScreenToClient(&r);
-                    // The template's left edge and width in pixels, each mapped on its own as
-                    // the dialog places its controls.
-                    RECT units{left, 0, width, 0};
+                    // Where the template put the control, in pixels.
+                    RECT units{left, 0, left + width, 0};
                     dialog.MapDialogRect(&units);
-                    placed.push_back({r, RECT{units.left, 0, units.left + units.right, 0}});
+                    placed.push_back({r, units});
                 };
                 for (int i = 0; i < 3; ++i) measure(ids[i], buttonLeft[i], 50);
                 measure(0xFFFF, c.textLeft, c.textRight - c.textLeft);
