@@ -128,7 +128,8 @@ void CPictavoView::UpdateToolButton(CCmdUI* ui, int tool) {
     const CPictavoDoc* doc = GetDocument();
     const bool loaded = doc && doc->IsLoaded();
     const bool own = loaded && ToolMode() == tool;
-    bool enabled = own || (loaded && ToolMode() == 0);
+    // Another tool's button stays usable while a tool is on: it finishes that tool first.
+    bool enabled = loaded;
     // Red-eye needs two pixels each way.
     if (tool == kToolRedEye && loaded) {
         const img::Bitmap& working = doc->Image().Working();

@@ -62,12 +62,15 @@ BOOL CQueryDialog::OnInitDialog() {
     m_font->SetWeight(FW_NORMAL);
     if (CWnd* text = GetDlgItem(int(kStaticId)))
         text->SendMessage(WM_SETFONT, WPARAM(HFONT(*m_font)), FALSE);
+    bool subclassed[std::size(kAnswers)] = {};
     for (size_t i = 0; i < std::size(kAnswers); ++i) {
         CWnd* item = GetDlgItem(int(kAnswers[i]));
-        if (!item || !m_buttons[i].SubclassWindow(item->m_hWnd)) continue;
-        m_buttons[i].LoadBitmaps(IDB_BUTTON_FACES, 5, 15, 6, 15, 8);
+        subclassed[i] = item && m_buttons[i].SubclassWindow(item->m_hWnd);
     }
+    // The faces are scaled to the buttons when loaded: after the widening.
     if (IsToolQuestion(m_nIDHelp)) Widen(*this);
+    for (size_t i = 0; i < std::size(kAnswers); ++i)
+        if (subclassed[i]) m_buttons[i].LoadBitmaps(IDB_BUTTON_FACES, 5, 15, 6, 15, 8);
     return TRUE;
 }
 
