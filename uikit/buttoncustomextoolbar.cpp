@@ -1,6 +1,7 @@
 #include "uikit/buttoncustomextoolbar.h"
 
 #include "platform/gdi/crect.h"
+#include "platform/ui/winapi.h"
 #include "uikit/dialogguard.h"
 
 IMPLEMENT_DYNAMIC(CButtonCustomExToolBar, CBtnCustom)
@@ -32,7 +33,11 @@ void CButtonCustomExToolBar::OnLButtonUp(UINT, POINT point) {
     if (!g_bDialogCustomOpen && m_bPressedInside) {
         CRect rc;
         GetClientRect(&rc);
-        if (m_pfnClick && rc.PtInRect(point)) m_pfnClick();
+        if (m_pfnClick && rc.PtInRect(point)) {
+            // The click may open a modal window, which must get the mouse.
+            if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+            m_pfnClick();
+        }
         m_bPressedInside = FALSE;
     }
     Default();
