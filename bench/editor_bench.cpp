@@ -1,5 +1,6 @@
-// The editor's document on a 24-megapixel JPEG: open, a quarter turn, save, and an undo after
-// ten pixel steps (which rebuilds the picture from the original by replaying nine of them).
+// The editor's document on a 24-megapixel JPEG: open, a quarter turn, save, an undo after ten
+// pixel steps (which rebuilds the picture from the original by replaying nine of them), a
+// slider's preview step and a makeup dab as the view shows them.
 // bench/run prints these beside vips and ImageMagick. The picture is KOVANTA_BENCH_IMAGE, or
 // one made here once.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "editor/editorimage.h"
+#include "editor/previewimage.h"
 #include "imaging/formats.h"
 #include "imaging/imagefile.h"
 
@@ -79,6 +81,40 @@ void BM_UndoAfterTenPixelSteps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoAfterTenPixelSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A slider step on the photo fitted into a 1,600-pixel window: the value is applied to the
+// window-size copy the view paints, which is made once when the photo is shown.
+void BM_PreviewStep(benchmark::State& state) {
+    ed::EditorImage& image = Loaded();
+    ed::PreviewImage preview;
+    const RECT whole{0, 0, image.Working().Width(), image.Working().Height()};
+    const SIZE shown{1600, 1600 * image.Working().Height() / image.Working().Width()};
+    preview.Get(image, whole, shown);
+    int value = 0;
+    for (auto _ : state) {
+        value = value % 900 + 100;
+        image.SetValue(ed::kValueBrightness, value);
+        benchmark::DoNotOptimize(preview.Get(image, whole, shown).Row(0));
+    }
+    image.SetValue(ed::kValueBrightness, 0);
+}
+BENCHMARK(BM_PreviewStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One makeup dab of the largest finger on the photo and its repaint in the window-size copy.
+void BM_Dab(benchmark::State& state) {
+    ed::EditorImage& image = Loaded();
+    ed::PreviewImage preview;
+    const RECT whole{0, 0, image.Working().Width(), image.Working().Height()};
+    const SIZE shown{1600, 1600 * image.Working().Height() / image.Working().Width()};
+    preview.Get(image, whole, shown);
+    int x = 100;
+    for (auto _ : state) {
+        x = (x + 37) % (image.Working().Width() - 100) + 50;
+        preview.AddChanged(image.PaintDab({x, 2000, RGB(200, 80, 90), 30}));
+        benchmark::DoNotOptimize(preview.Get(image, whole, shown).Row(0));
+    }
+}
+BENCHMARK(BM_Dab)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 

@@ -9,7 +9,11 @@
 #include "editor/editorsettings.h"
 #include "editor/editortexts.h"
 #include "editor/imagecontainer.h"
+#include "editor/adjustpanel.h"
 #include "editor/imageview.h"
+#include "editor/makeuppalette.h"
+#include "editor/originalpanel.h"
+#include "editor/pictavoview.h"
 #include "editor/pictavoapp.h"
 #include "editor/pictavodoc.h"
 #include "editor/regwatcher.h"
@@ -29,6 +33,8 @@
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "uikit/base/programsettings.h"
+#include "uikit/base/regsettings.h"
+#include "uikit/btncustom.h"
 #include "uikit/dialogguard.h"
 
 IMPLEMENT_DYNCREATE(CEditorFrame, CFrameWnd)
@@ -46,10 +52,6 @@ ON_UPDATE_COMMAND_UI(ID_FILE_APPLY, OnUpdateAlbumOnly)
 ON_UPDATE_COMMAND_UI(ID_FILE_RESET, OnUpdateAlbumOnly)
 ON_UPDATE_COMMAND_UI(ID_EDITOR_HELP_WEBSITE, OnUpdateNotYet)
 ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateNotYet)
-ON_UPDATE_COMMAND_UI(ID_TOOL_REDEYE, OnUpdateNotYet)
-ON_UPDATE_COMMAND_UI(ID_TOOL_MAKEUP, OnUpdateNotYet)
-ON_UPDATE_COMMAND_UI(ID_TOOL_MOSAIC, OnUpdateNotYet)
-ON_UPDATE_COMMAND_UI(ID_TOOL_CROP, OnUpdateNotYet)
 ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, OnUpdateNotYet)
 ON_COMMAND(ID_EDITOR_HELP, OnHelp)
 ON_COMMAND(ID_EDITOR_HELP_INDEX, OnHelpIndex)
@@ -62,6 +64,11 @@ namespace {
 constexpr UINT kToolBarId = 1357;
 constexpr UINT kContainerId = 0xE900;
 constexpr UINT kImageViewId = 0xE903;
+constexpr UINT kAdjustPanelId = 0xE901;
+constexpr UINT kOriginalPanelId = 0xE902;
+// The makeup palette's place: near the frame's top-right corner.
+constexpr int kPaletteFromRight = 200;
+constexpr int kPaletteFromTop = 150;
 constexpr int kButtonSize = 24;
 constexpr int kAreaRound = 20;
 // The image area keeps this distance from the client area's right and bottom edges.
@@ -184,11 +191,13 @@ BOOL CEditorFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     const RECT inner{CImageContainer::kMargin, CImageContainer::kMargin,
                      m_rcImageArea.right - m_rcImageArea.left - CImageContainer::kMargin,
                      m_rcImageArea.bottom - m_rcImageArea.top - CImageContainer::kMargin};
-    m_view = CreatePane<CBaseImageView>(m_container, kImageViewId, inner, context);
+    m_view = CreatePane<CPictavoView>(m_container, kImageViewId, inner, context);
     if (!m_view) return FALSE;
     m_container->SetView(m_view);
     if (!m_container->CreateScrollBars()) return FALSE;
-    // The panels' places are framed already; the panels come with their own parts.
+    m_adjustPanel = CreatePane<CAdjustPanel>(this, kAdjustPanelId, m_rcAdjustPanel, context);
+    m_originalPanel = CreatePane<COriginalPanel>(this, kOriginalPanelId, m_rcOriginalPanel, context);
+    if (!m_adjustPanel || !m_originalPanel) return FALSE;
     m_border->AddBound(&m_rcImageArea, 0, nullptr);
     m_border->AddBound(&m_rcAdjustPanel, 0, nullptr);
     m_border->AddBound(&m_rcOriginalPanel, 0, nullptr);
@@ -275,6 +284,7 @@ void CEditorFrame::OnDestroy() {
             g_editorSettings.state = 0;
         }
     }
+    if (m_palette && m_palette->m_hWnd) m_palette->DestroyWindow();
     if (m_frameDrop) m_frameDrop->Revoke();
     if (m_viewDrop) m_viewDrop->Revoke();
     CFrameWnd::OnDestroy();
@@ -289,16 +299,19 @@ BOOL CEditorFrame::PreTranslateMessage(MSG* msg) {
     return CFrameWnd::PreTranslateMessage(msg);
 }
 
-bool CEditorFrame::CommandEnabled(UINT id) {
+bool CEditorFrame::CommandEnabled(UINT id, bool* pressed) {
     struct ButtonUI : CCmdUI {
         bool enabled = false;
+        bool checked = false;
         void Enable(BOOL on) override {
             CCmdUI::Enable(on);
             enabled = on != FALSE;
         }
+        void SetCheck(int check) override { checked = check != 0; }
     } ui;
     ui.m_nID = id;
     ui.DoUpdate(this, TRUE);
+    if (pressed) *pressed = ui.checked;
     return ui.enabled;
 }
 
@@ -307,8 +320,11 @@ LRESULT CEditorFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     for (int i = 0; i < m_toolBar.GetButtonCount() && i < int(m_buttonCommands.size()); ++i) {
         CButtonCustomExToolBar* button = m_toolBar.GetButton(i);
         if (!button || !button->m_hWnd || !m_buttonCommands[size_t(i)]) continue;
-        const bool enabled = CommandEnabled(m_buttonCommands[size_t(i)]);
+        bool pressed = false;
+        const bool enabled = CommandEnabled(m_buttonCommands[size_t(i)], &pressed);
         if (bool(button->IsWindowEnabled()) != enabled) button->EnableWindow(enabled);
+        // An active tool's button stays down.
+        button->SendMessage(WM_BTN_SETPRESSED, pressed ? 1 : 0);
     }
     return 0;
 }
@@ -376,4 +392,35 @@ void CEditorFrame::OnUpdateAlbumOnly(CCmdUI* ui) {
 void CEditorFrame::OnUpdateNotYet(CCmdUI* ui) {
     // The About box, the website, the tools and printing come with their own parts.
     ui->Enable(FALSE);
+}
+
+CPictavoView* CEditorFrame::GetPictavoView() const {
+    return dynamic_cast<CPictavoView*>(m_view);
+}
+
+void CEditorFrame::ShowMakeupPalette(BOOL show) {
+    if (!show) {
+        if (m_palette && m_palette->m_hWnd) m_palette->ShowWindow(SW_HIDE);
+        if (CPictavoView* view = GetPictavoView()) view->DropTool();
+        return;
+    }
+    if (!m_palette) {
+        RECT window;
+        GetWindowRect(&window);
+        auto palette = std::make_unique<CMakeupPalette>();
+        if (!palette->CreatePalette(this, window.right - kPaletteFromRight, window.top + kPaletteFromTop))
+            return;
+        palette->SetTarget(m_view);
+        m_palette = std::move(palette);
+    }
+    m_palette->Reset();
+    m_palette->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CEditorFrame::SelectMakeupFinger() {
+    if (!m_palette) return;
+    int size = 10;
+    CRegSettings().GetDWORD(REG_DEFAULT_MAKEUP_FINGER, &size);
+    m_palette->SelectButton(CMakeupPalette::ButtonForSize(size));
+    m_palette->Arm();
 }

@@ -17,6 +17,10 @@
 class CImageContainer;
 class CBaseImageView;
 class COleDropTarget;
+class CPictavoView;
+class CAdjustPanel;
+class COriginalPanel;
+class CMakeupPalette;
 
 class CEditorFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CEditorFrame)
@@ -36,6 +40,18 @@ public:
 
     CImageContainer* GetContainer() const { return m_container; }
     CBaseImageView* GetImageView() const { return m_view; }
+
+    // The editing tools' panes and palette.
+    CPictavoView* GetPictavoView() const;
+    CAdjustPanel* GetAdjustPanel() const { return m_adjustPanel; }
+    COriginalPanel* GetOriginalPanel() const { return m_originalPanel; }
+    CMakeupPalette* GetMakeupPalette() const { return m_palette.get(); }
+    // Shows the makeup palette (made at its first showing, its buttons reset) or hides it;
+    // hiding ends the makeup tool.
+    void ShowMakeupPalette(BOOL show);
+    // After the first colour pick: the palette presses the finger of the default dab size,
+    // which tells the view, and takes clicks from then on.
+    void SelectMakeupFinger();
     CToolBarCustom& ToolBar() { return m_toolBar; }
     RECT ImageArea() const { return m_rcImageArea; }
     // The main menu with the tool bar's icons; the caller owns the handle.
@@ -62,7 +78,8 @@ private:
     void AttachSkin();
     BOOL CreateToolBar();
     void PlacePanes();
-    bool CommandEnabled(UINT id);
+    // Whether the command is enabled, and (when asked) whether its button shows pressed.
+    bool CommandEnabled(UINT id, bool* pressed = nullptr);
 
     CSkinFrameWnd m_skin;
     std::unique_ptr<CFrameCustomWnd> m_border;
@@ -72,6 +89,9 @@ private:
     CBaseImageView* m_view = nullptr;
     std::unique_ptr<COleDropTarget> m_frameDrop;
     std::unique_ptr<COleDropTarget> m_viewDrop;
+    CAdjustPanel* m_adjustPanel = nullptr;
+    COriginalPanel* m_originalPanel = nullptr;
+    std::unique_ptr<CMakeupPalette> m_palette;
     RECT m_rcToolBar{5, 5, 720, 50};
     RECT m_rcAdjustPanel{15, 65, 245, 275};
     RECT m_rcOriginalPanel{15, 310, 223, 495};

@@ -66,6 +66,18 @@ EditorImage::EditorImage() {
 
 EditorImage::~EditorImage() = default;
 
+void EditorImage::Touch() {
+    dirty_ = true;
+    ++revision_;
+}
+
+void EditorImage::TouchFor(const UndoStep& step) {
+    if (step.Type() >= kStepValueFirst && step.Type() <= kStepValueLast)
+        dirty_ = true;
+    else
+        Touch();
+}
+
 void EditorImage::SetWriter(ImageWriter writer) {
     writer_ = writer ? std::move(writer) : ImageWriter(kovanta::imaging::SaveImageFile);
 }
@@ -103,7 +115,7 @@ LoadOutcome EditorImage::Load(const std::string& path) {
     original_ = loaded;
     working_ = std::move(loaded);
     loaded_ = true;
-    dirty_ = true;
+    Touch();
     format_ = info.format;
     morePages_ = info.morePages;
     tone_ = fileTone_ = grey;
@@ -112,6 +124,7 @@ LoadOutcome EditorImage::Load(const std::string& path) {
 
 void EditorImage::Clear() {
     ClearHistory();
+    strokes_.clear();
     values_.clear();
     original_.Free();
     working_.Free();
@@ -145,6 +158,7 @@ void EditorImage::SetValue(int type, int value) {
                                  [type](const AdjustValue& v) { return v.type == type; }),
                   values_.end());
     if (value != 0) values_.push_back({type, value});
+    // The working image is as it was: only the values shown over it changed.
     dirty_ = true;
 }
 
@@ -157,7 +171,16 @@ void EditorImage::CommitValue(int type, int value) {
 }
 
 void EditorImage::ApplyValues(Bitmap& bitmap) const {
-    for (const AdjustValue& v : values_) ApplyOneValue(bitmap, v);
+    ApplyValueList(bitmap, values_, 1.0);
+}
+
+void ApplyValueList(Bitmap& bitmap, const std::vector<AdjustValue>& values, double scale) {
+    for (AdjustValue v : values) {
+        // A blur reaches over image pixels: on a reduced copy it reaches as far.
+        if (v.type == kValueBlur && v.value > 0 && scale < 1.0)
+            v.value = std::max(1, int(v.value * scale + 0.5));
+        ApplyOneValue(bitmap, v);
+    }
 }
 
 void EditorImage::Turn(int type) {
@@ -183,6 +206,22 @@ void EditorImage::RedEye(const RECT& rect) {
 void EditorImage::Makeup(const std::vector<MakeupStroke>& strokes) {
     MakeupBitmap(working_, strokes);
     Push(MakeMakeupStep(working_, strokes));
+}
+
+RECT EditorImage::PaintDab(const MakeupStroke& stroke) {
+    MakeupBitmap(working_, {stroke});
+    strokes_.push_back(stroke);
+    // Only the display image is stale; the views repaint just the dab.
+    dirty_ = true;
+    return DabRect(stroke);
+}
+
+bool EditorImage::CommitStrokes() {
+    if (strokes_.empty()) return false;
+    std::vector<MakeupStroke> strokes = std::move(strokes_);
+    strokes_.clear();
+    Push(MakeMakeupStep(working_, std::move(strokes)));
+    return true;
 }
 
 void EditorImage::ResizeTo(int width, int height, int dpi) {
@@ -215,7 +254,7 @@ void EditorImage::Push(std::unique_ptr<UndoStep> step) {
     steps_.resize(size_t(position_));
     steps_.push_back(std::move(step));
     position_ = int(steps_.size());
-    dirty_ = true;
+    TouchFor(*steps_.back());
 }
 
 void EditorImage::ClearHistory() {
@@ -227,14 +266,14 @@ void EditorImage::Undo() {
     if (position_ <= 0) return;
     steps_[size_t(position_ - 1)]->Undo(*this);
     --position_;
-    dirty_ = true;
+    TouchFor(*steps_[size_t(position_)]);
 }
 
 void EditorImage::Redo() {
     if (position_ >= int(steps_.size())) return;
     steps_[size_t(position_)]->Redo(*this);
     ++position_;
-    dirty_ = true;
+    TouchFor(*steps_[size_t(position_ - 1)]);
 }
 
 void EditorImage::ReplayTo(Bitmap& bitmap, const UndoStep* stop, bool throughStop) const {
@@ -251,7 +290,7 @@ void EditorImage::RebuildWorking(const UndoStep* stop, bool throughStop) {
     ReplayTo(rebuilt, stop, throughStop);
     ApplyTone(rebuilt, tone_);
     working_ = std::move(rebuilt);
-    dirty_ = true;
+    Touch();
 }
 
 Bitmap EditorImage::ComposeOutput(int* bits) const {
@@ -285,15 +324,16 @@ void EditorImage::Save(const std::string& path, int format, int bits, int qualit
     working_ = std::move(out);
     format_ = format;
     morePages_ = false;
-    dirty_ = true;
+    Touch();
 }
 
 void EditorImage::Revert() {
     ClearHistory();
+    strokes_.clear();
     values_.clear();
     tone_ = fileTone_;
     working_ = original_;
-    dirty_ = true;
+    Touch();
 }
 
 }  // namespace kovanta::editor

@@ -4,6 +4,7 @@
 // leaves everything as it was.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct AdjustValue {
     int value = 0;
     bool operator==(const AdjustValue&) const = default;
 };
+
+// Applies `values` in their order to a 24-bit bitmap that shows the image reduced by `scale`
+// (1 for the image's own pixels).
+void ApplyValueList(kovanta::imaging::Bitmap& bitmap, const std::vector<AdjustValue>& values,
+                    double scale);
 
 // Tone modes.
 enum Tone : int { kToneNormal = 0, kToneGrey = 1, kToneSepia = 2 };
@@ -74,7 +80,11 @@ public:
     const kovanta::imaging::Bitmap& Original() const { return original_; }
     // The working image with the values applied; rebuilt when something changed since.
     const kovanta::imaging::Bitmap& Display();
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() { Touch(); }
+    // Counts the changes of the working image and the tone (not the values, which are applied
+    // over it, nor makeup dabs, which tell their own rectangles): what the views show is
+    // rebuilt from the working image when it moved.
+    std::uint64_t Revision() const { return revision_; }
     bool IsDirty() const { return dirty_; }
     // The file's format number, the default of a save; and whether the file has further pages.
     int Format() const { return format_; }
@@ -97,6 +107,12 @@ public:
     void Mosaic(const RECT& rect, int cellSize);
     void RedEye(const RECT& rect);
     void Makeup(const std::vector<MakeupStroke>& strokes);
+    // The makeup brush while the tool is on: a dab goes straight into the working image and is
+    // remembered; its rectangle in image pixels is returned. CommitStrokes records the dabs
+    // made since the last commit as one history step (false when there were none).
+    RECT PaintDab(const MakeupStroke& stroke);
+    bool CommitStrokes();
+    const std::vector<MakeupStroke>& PendingStrokes() const { return strokes_; }
     void ResizeTo(int width, int height, int dpi);
     void SetTone(int tone);
 
@@ -132,6 +148,8 @@ public:
 private:
     void Push(std::unique_ptr<UndoStep> step);
     void ClearHistory();
+    void Touch();
+    void TouchFor(const UndoStep& step);
 
     bool loaded_ = false;
     kovanta::imaging::Bitmap original_;
@@ -146,6 +164,8 @@ private:
     UndoList steps_;
     int position_ = 0;
     ImageWriter writer_;
+    std::uint64_t revision_ = 0;
+    std::vector<MakeupStroke> strokes_;
 };
 
 }  // namespace kovanta::editor

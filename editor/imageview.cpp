@@ -1,6 +1,7 @@
 #include "editor/imageview.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/ids/pictavo.h"
 #include "editor/imagecontainer.h"
@@ -112,17 +113,38 @@ void CBaseImageView::OnDraw(CDC* dc) {
     RECT clip;
     dc->GetClipBox(&clip);
     CPictavoDoc* doc = GetDocument();
-    const kovanta::imaging::Bitmap* shown = nullptr;
-    if (doc && doc->Image().IsLoaded()) shown = &doc->Image().Display();
-    if (!shown || !shown->IsAllocated()) {
+    if (!HasPicture() || !doc->Image().IsLoaded()) {
         dc->FillSolidRect(&clip, kBackground);
         return;
     }
-    kovanta::imaging::PaintBitmap(*dc, *shown, m_rcImage, &clip);
-    // The strips right of and below a picture smaller than the window.
     RECT client;
     GetClientRect(&client);
     const CPoint scroll = GetDeviceScrollPosition();
+    // The image pixels that show, and where they land (content coordinates): the picture is
+    // reduced to the window's size before the values are applied to it.
+    const SIZE picture = PictureSize();
+    const double zx = double(m_rcImage.right) / picture.cx, zy = double(m_rcImage.bottom) / picture.cy;
+    const RECT visible{std::max<LONG>(0, scroll.x), std::max<LONG>(0, scroll.y),
+                       std::min<LONG>(m_rcImage.right, scroll.x + client.right),
+                       std::min<LONG>(m_rcImage.bottom, scroll.y + client.bottom)};
+    if (visible.right > visible.left && visible.bottom > visible.top) {
+        const RECT source{LONG(std::floor(visible.left / zx)), LONG(std::floor(visible.top / zy)),
+                          std::min<LONG>(picture.cx, LONG(std::ceil(visible.right / zx))),
+                          std::min<LONG>(picture.cy, LONG(std::ceil(visible.bottom / zy)))};
+        const RECT dest{LONG(source.left * zx), LONG(source.top * zy), LONG(source.right * zx),
+                        LONG(source.bottom * zy)};
+        const SIZE size{std::min(dest.right - dest.left, source.right - source.left),
+                        std::min(dest.bottom - dest.top, source.bottom - source.top)};
+        const kovanta::imaging::Bitmap& shown = m_preview.Get(doc->Image(), source, size);
+        if (WantsCropShade()) {
+            kovanta::imaging::Bitmap shaded = shown;
+            DrawCropShade(shaded, m_preview.Source());
+            kovanta::imaging::PaintBitmap(*dc, shaded, dest, &clip);
+        } else {
+            kovanta::imaging::PaintBitmap(*dc, shown, dest, &clip);
+        }
+    }
+    // The strips right of and below a picture smaller than the window.
     const LONG right = std::max(client.right + scroll.x, m_rcImage.right);
     const LONG bottom = std::max(client.bottom + scroll.y, m_rcImage.bottom);
     const RECT strips[] = {{m_rcImage.right, 0, right, bottom}, {0, m_rcImage.bottom, right, bottom}};

@@ -4,6 +4,7 @@
 // whose skinned bars mirror its scroll state. The editing tools come as a view derived from it.
 #pragma once
 
+#include "editor/previewimage.h"
 #include "platform/ui/scrollview.h"
 
 class CPictavoDoc;
@@ -53,8 +54,16 @@ public:
     void OnUpdateViewZoomOut(CCmdUI* ui);
     void OnUpdateViewFullSize(CCmdUI* ui);
 
-private:
+protected:
+    // The editing tools darken what a crop drops: when WantsCropShade, DrawCropShade changes a
+    // copy of the picture about to be painted, which shows the image pixels `source`.
+    virtual bool WantsCropShade() const { return false; }
+    virtual void DrawCropShade(kovanta::imaging::Bitmap& /*shown*/, const RECT& /*source*/) {}
+    // What is painted: the visible part of the working image at the size it shows.
+    kovanta::editor::PreviewImage& Preview() { return m_preview; }
     CImageContainer* Container() const;
+
+private:
     // The picture's size in pixels (1 x 1 without one).
     SIZE PictureSize() const;
     bool HasPicture() const;
@@ -69,6 +78,7 @@ private:
     POINT m_dragScroll{0, 0};
     POINT m_dragMouse{0, 0};
     double m_zoom = 100.0;
+    kovanta::editor::PreviewImage m_preview;
     BOOL m_bFitToWindow = TRUE;
     // Setting the scroll sizes may show a bar, which resizes the view while it lays out.
     bool m_inRelayout = false;

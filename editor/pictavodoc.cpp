@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "data/ids/pictavo.h"
 #include "editor/editortexts.h"
 #include "editor/pictavoapp.h"
+#include "editor/pictavoview.h"
 #include "editor/querydialogs.h"
 #include "imaging/error.h"
 #include "imaging/formats.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
 #include "uikit/base/programsettings.h"
+#include "uikit/base/regsettings.h"
 
 IMPLEMENT_DYNCREATE(CPictavoDoc, CDocument)
 
@@ -307,9 +310,17 @@ void CPictavoDoc::OnVerticalReflect() {
     Turn(kovanta::editor::kStepFlip);
 }
 
+void CPictavoDoc::EndToolForSave() {
+    // The image is saved as it stands: a selection is dropped, makeup dabs kept.
+    POSITION pos = GetFirstViewPosition();
+    while (pos)
+        if (auto* view = dynamic_cast<CPictavoView*>(GetNextView(pos))) view->CancelTool();
+    m_nToolMode = 0;
+}
+
 void CPictavoDoc::OnFileSave() {
     if (!IsLoaded() || AlbumMode()) return;
-    m_nToolMode = 0;
+    EndToolForSave();
     const std::string path = m_strPathName.StdString();
     if (kovanta::editor::CheckSaveInPlace(path, m_image.Format(), m_image.HasMorePages()) !=
         InPlaceRefusal::kNone) {
@@ -325,7 +336,7 @@ void CPictavoDoc::OnFileSave() {
 
 void CPictavoDoc::OnFileSaveAs() {
     if (!IsLoaded() || AlbumMode()) return;
-    m_nToolMode = 0;
+    EndToolForSave();
     DoSaveAs();
 }
 
@@ -415,4 +426,60 @@ void CPictavoDoc::OnUpdateNextImage(CCmdUI* ui) {
 void CPictavoDoc::OnUpdateNotYet(CCmdUI* ui) {
     // Printing and the Image Size dialog come later.
     ui->Enable(FALSE);
+}
+
+int CPictavoDoc::ConfirmTool(int tool) {
+    static constexpr struct {
+        int tool;
+        UINT question;
+    } kQuestions[] = {{1, IDD_ADJUST_CROP}, {2, IDD_ADJUST_REDEYE}, {3, IDD_ADJUST_MOSAIC}};
+    for (const auto& q : kQuestions)
+        if (q.tool == tool) return kovanta::editor::Questions()(q.question);
+    return IDOK;
+}
+
+BOOL CPictavoDoc::ApplyTool(int tool, const RECT& rect) {
+    if (!IsLoaded() || rect.right <= rect.left || rect.bottom <= rect.top) return FALSE;
+    bool done = false;
+    switch (tool) {
+        case 1: done = RunEdit([&] { m_image.Crop(rect); }); break;
+        case 2: done = RunEdit([&] { m_image.RedEye(rect); }); break;
+        case 3: {
+            int cell = 10;
+            CRegSettings().GetDWORD(REG_DEFAULT_MOSAIC, &cell);
+            done = RunEdit([&] { m_image.Mosaic(rect, std::clamp(cell, 1, 100)); });
+            break;
+        }
+        default: return FALSE;
+    }
+    if (done) m_nToolMode = 0;
+    return done;
+}
+
+void CPictavoDoc::PreviewValue(int type, int value) {
+    if (IsLoaded()) m_image.SetValue(type, value);
+}
+
+void CPictavoDoc::CommitValue(int type, int value) {
+    if (IsLoaded()) m_image.CommitValue(type, value);
+}
+
+BOOL CPictavoDoc::SetToneMode(int command) {
+    const int tone = command - kovanta::editor::kStepToneNormal;
+    if (!IsLoaded() || tone == m_image.Tone()) return FALSE;
+    return RunEdit([&] { m_image.SetTone(tone); });
+}
+
+void CPictavoDoc::Revert() {
+    if (!IsLoaded()) return;
+    m_nToolMode = 0;
+    m_image.Revert();
+    SetModifiedFlag(FALSE);
+    Changed(kHintNew, kHintImage);
+}
+
+BOOL CPictavoDoc::CommitMakeup() {
+    if (!m_image.CommitStrokes()) return FALSE;
+    SetModifiedFlag(TRUE);
+    return TRUE;
 }

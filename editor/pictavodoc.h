@@ -90,6 +90,25 @@ public:
     // Active tool: 0 none, 1 crop, 2 red-eye, 3 mosaic, 4 makeup, 5 text.
     int m_nToolMode = 0;
 
+    // The editing tools and the adjustment panel.
+    // Asks whether to apply the tool (crop 1, red-eye 2, mosaic 3): IDOK, IDC_ADJUST_DONT_APPLY
+    // or IDCANCEL; another tool answers IDOK without a question.
+    int ConfirmTool(int tool);
+    // Applies the tool to the image pixels `rect` (one history step); FALSE when nothing was
+    // applied (another tool, an empty rectangle, an imaging failure told to the user).
+    BOOL ApplyTool(int tool, const RECT& rect);
+    // A value shown while a slider moves, and one committed as a history step.
+    void PreviewValue(int type, int value);
+    void CommitValue(int type, int value);
+    // Tone command 14 normal, 15 grey, 16 sepia; FALSE when the tone was already that one.
+    BOOL SetToneMode(int command);
+    // Back to the image as opened (or last saved): values, history and tone of the file.
+    void Revert();
+    // The makeup dabs made since the tool started become one history step; FALSE when none.
+    BOOL CommitMakeup();
+    // Save ends an active tool first.
+    void EndToolForSave();
+
 private:
     // Runs an edit of the image; an imaging failure is told to the user, running out of
     // memory goes on to the program's last-resort handler.

@@ -228,12 +228,15 @@ void RedEyeBitmap(Bitmap& bitmap, const RECT& rect) {
                [&] { kovanta::imaging::RedEye(bitmap, 0, 140, 120); });
 }
 
+RECT DabRect(const MakeupStroke& s) {
+    return RECT{s.x - s.size / 2, s.y - s.size / 2, s.x - s.size / 2 + s.size,
+                s.y - s.size / 2 + s.size};
+}
+
 void MakeupBitmap(Bitmap& bitmap, const std::vector<MakeupStroke>& strokes) {
     EnsureColour(bitmap);
     for (const MakeupStroke& s : strokes) {
-        const RECT box{s.x - s.size / 2, s.y - s.size / 2, s.x - s.size / 2 + s.size,
-                       s.y - s.size / 2 + s.size};
-        WithRegion(bitmap, Region::MakeEllipse(box, false),
+        WithRegion(bitmap, Region::MakeEllipse(DabRect(s), false),
                    [&] { kovanta::imaging::FillRegion(bitmap, s.colour); });
     }
 }

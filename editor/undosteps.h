@@ -88,6 +88,8 @@ void CropBitmap(kovanta::imaging::Bitmap& bitmap, const RECT& rect);
 void MosaicBitmap(kovanta::imaging::Bitmap& bitmap, const RECT& rect, int cellSize);
 void RedEyeBitmap(kovanta::imaging::Bitmap& bitmap, const RECT& rect);
 void MakeupBitmap(kovanta::imaging::Bitmap& bitmap, const std::vector<MakeupStroke>& strokes);
+// The square a dab fills its inscribed ellipse in.
+RECT DabRect(const MakeupStroke& stroke);
 // Resizes smoothly and sets both resolutions to `dpi`.
 void ResizeBitmap(kovanta::imaging::Bitmap& bitmap, int width, int height, int dpi);
 

@@ -19,9 +19,10 @@ inline void SetEllipseRegion(Bitmap& bitmap, const RECT& rect, int mode) {
     bitmap.region = Region::MakeEllipse(rect, mode == kRegionSetInverse);
 }
 inline bool HasRegion(const Bitmap& bitmap) { return bitmap.region.IsSet(); }
-// The bounds of the region's pixels inside the bitmap; kErrorInvalidParameter without a region.
+// The bounds of the region's pixels inside the bitmap. Without a region every pixel counts, as
+// it does for processing and fills, so the answer is the whole bitmap.
 inline RECT RegionBounds(const Bitmap& bitmap) {
-    if (!bitmap.region.IsSet()) throw ImagingError(kErrorInvalidParameter, "no region");
+    if (!bitmap.region.IsSet()) return RECT{0, 0, bitmap.Width(), bitmap.Height()};
     return bitmap.region.Bounds(bitmap.Width(), bitmap.Height());
 }
 inline void FreeRegion(Bitmap& bitmap) { bitmap.region = Region(); }

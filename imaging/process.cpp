@@ -27,8 +27,14 @@ inline std::uint8_t Clamp(int v) { return std::uint8_t(v < 0 ? 0 : v > 255 ? 255
 template <typename Body>
 void ForEachSpan(Bitmap& bitmap, Body body) {
     const int w = bitmap.Width();
-    ParallelRows(bitmap.Height(), w, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
+    // A shape's own region holds no pixel outside its rows: a small dab visits only those.
+    int first = 0, last = bitmap.Height();
+    if (bitmap.region.IsSet() && !bitmap.region.IsInverse()) {
+        first = std::clamp<int>(bitmap.region.Rect().top, 0, last);
+        last = std::clamp<int>(bitmap.region.Rect().bottom, first, last);
+    }
+    ParallelRows(last - first, w, [&](int begin, int end) {
+        for (int y = first + begin; y < first + end; ++y) {
             Span spans[2];
             const int n = bitmap.region.RowSpans(y, w, spans);
             for (int i = 0; i < n; ++i) body(y, bitmap.Row(y), spans[i].begin, spans[i].end);

@@ -1,6 +1,7 @@
 #include "uikit/buttoncustomextoolbar.h"
 
 #include "platform/gdi/crect.h"
+#include "platform/ui/winapi.h"
 #include "uikit/dialogguard.h"
 
 IMPLEMENT_DYNAMIC(CButtonCustomExToolBar, CBtnCustom)

@@ -111,7 +111,12 @@ namespace {
 TEST(BitmapRegion, SetAskAndFree) {
     Bitmap b(10, 6, PixelLayout::Bgr24);
     EXPECT_FALSE(HasRegion(b));
-    EXPECT_THROW(RegionBounds(b), ImagingError);
+    // Without a region the whole bitmap is the region, as processing and fills treat it.
+    const RECT whole = RegionBounds(b);
+    EXPECT_EQ(whole.left, 0);
+    EXPECT_EQ(whole.top, 0);
+    EXPECT_EQ(whole.right, 10);
+    EXPECT_EQ(whole.bottom, 6);
     SetEllipseRegion(b, RECT{0, 0, 10, 6}, kRegionSet);
     ASSERT_TRUE(HasRegion(b));
     const RECT bounds = RegionBounds(b);

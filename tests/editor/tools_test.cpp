@@ -1,0 +1,464 @@
+// The editing tools in Pictavo's real frame: the tool states a person goes through with the
+// buttons and the mouse, the questions asked and what is applied, makeup's dabs and every way
+// out of it, the adjustment pages against the document after each kind of change, Revert, and
+// the tools' question dialogs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/ids/pictavo.h"
+#include "editor/adjustpage.h"
+#include "editor/adjustpanel.h"
+#include "editor/editorframe.h"
+#include "editor/makeuppalette.h"
+#include "editor/originalpanel.h"
+#include "editor/pictavoapp.h"
+#include "editor/pictavodoc.h"
+#include "editor/pictavoview.h"
+#include "editor/querydialogs.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/winapi.h"
+#include "tests/support/files.h"
+#include "tests/support/imagefixtures.h"
+#include "tests/support/pump.h"
+#include "tests/support/testenv.h"
+#include "tests/support/whenmodal.h"
+#include "uikit/base/regsettings.h"
+#include "uikit/base/skinmngr.h"
+#include "uikit/combobox2custom.h"
+#include "uikit/slidercustom.h"
+#include "uikit/spincustom.h"
+
+namespace {
+
+namespace ed = kovanta::editor;
+
+LPARAM At(POINT p) {
+    return MAKELPARAM(p.x, p.y);
+}
+
+class EditorTools : public testing::Test {
+public:
+    void SetUp() override {
+        previousBox_ = kovanta::ui::SetMessageBoxHandler([this](HWND, const std::string& text, const std::string&, UINT) {
+            messages.push_back(text);
+            return IDOK;
+        });
+        previousQuestion_ = ed::SetQuestionHandler([this](UINT id) {
+            questions.push_back(id);
+            return answer;
+        });
+        app_.m_loadSkin = [] { return g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR); };
+        app_.m_installMessageBox = [] {};
+    }
+    void TearDown() override {
+        app_.CloseAllDocuments(TRUE);
+        app_.ExitInstance();
+        ed::SetQuestionHandler(previousQuestion_);
+        kovanta::ui::SetMessageBoxHandler(previousBox_);
+    }
+    // Opens a picture of w x h (grey when asked) in the editor.
+    void Open(int w, int h, bool grey = false) {
+        const std::string path = kovanta::test::ScratchPath(grey ? "tools/grey.jpg" : "tools/photo.bmp");
+        kovanta::test::WriteFileBytes(
+            path, grey ? kovanta::test::MakeJpeg({.width = w, .height = h, .components = 1}).bytes
+                       : kovanta::test::MakeBmp({.width = w, .height = h}).bytes);
+        app_.SetArguments({path});
+        ASSERT_TRUE(app_.InitInstance());
+        frame = dynamic_cast<CEditorFrame*>(app_.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        doc = app_.ActiveDocument();
+        view = frame->GetPictavoView();
+        ASSERT_NE(view, nullptr);
+        kovanta::test::PumpPending();
+        // One window pixel per image pixel keeps the expectations readable.
+        view->ZoomIn();
+        view->ZoomAtPoint(100, 0, 0);
+        doc->SetModifiedFlag(FALSE);
+    }
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+    void Drag(POINT from, POINT to) {
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(to));
+        view->SendMessage(WM_LBUTTONUP, 0, At(to));
+    }
+    // The history steps in effect (an undo takes one away).
+    int Steps() const { return doc->Image().UndoPosition(); }
+
+    CPictavoApp app_;
+    CEditorFrame* frame = nullptr;
+    CPictavoDoc* doc = nullptr;
+    CPictavoView* view = nullptr;
+    std::vector<std::string> messages;
+    std::vector<UINT> questions;
+    int answer = IDCANCEL;
+
+private:
+    kovanta::ui::MessageBoxHandler previousBox_;
+    ed::QuestionHandler previousQuestion_;
+};
+
+// ---- crop, mosaic, red-eye --------------------------------------------------------------------
+
+TEST_F(EditorTools, SelectionToolStates) {
+    struct Case {
+        const char* what;
+        UINT tool;
+        POINT from, to;  // the drag; from == to: none
+        UINT finish;     // the command that finishes
+        int answer;
+        std::vector<UINT> asked;
+        int toolAfter;
+        bool selectionAfter;
+        SIZE imageAfter;
+        int stepsAfter;
+    };
+    const UINT kCrop = ID_TOOL_CROP, kMosaic = ID_TOOL_MOSAIC, kRedEye = ID_TOOL_REDEYE;
+    const Case cases[] = {
+        {"Crop again with no selection asks nothing", kCrop, {0, 0}, {0, 0}, kCrop, IDOK, {}, 0, false, {80, 60}, 0},
+        {"a drag of 5 x 5 is no selection: nothing asked or applied", kCrop, {10, 10}, {15, 15}, kCrop, IDOK, {}, 0,
+         false, {80, 60}, 0},
+        {"6 pixels wide is a selection; Apply crops", kCrop, {10, 10}, {16, 12}, kCrop, IDOK, {IDD_ADJUST_CROP}, 0,
+         false, {6, 2}, 1},
+        {"Cancel keeps crop and its selection", kCrop, {10, 10}, {50, 40}, kCrop, IDCANCEL, {IDD_ADJUST_CROP}, 1,
+         true, {80, 60}, 0},
+        {"Don't crop ends crop without a change", kCrop, {10, 10}, {50, 40}, kCrop, IDC_ADJUST_DONT_APPLY,
+         {IDD_ADJUST_CROP}, 0, false, {80, 60}, 0},
+        {"Mosaic while crop has a selection asks about the crop first", kCrop, {10, 10}, {50, 40}, kMosaic,
+         IDC_ADJUST_DONT_APPLY, {IDD_ADJUST_CROP}, 3, false, {80, 60}, 0},
+        {"mosaic applied", kMosaic, {5, 5}, {45, 35}, kMosaic, IDOK, {IDD_ADJUST_MOSAIC}, 0, false, {80, 60}, 1},
+        {"red-eye applied in its ellipse", kRedEye, {5, 5}, {45, 35}, kRedEye, IDOK, {IDD_ADJUST_REDEYE}, 0, false,
+         {80, 60}, 1},
+    };
+    Open(80, 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case starts from the picture as opened.
+        view->CancelTool();
+        doc->Revert();
+        questions.clear();
+        Command(c.tool);
+        EXPECT_TRUE(view->IsWaitingForSelection());
+        if (c.from.x != c.to.x || c.from.y != c.to.y) Drag(c.from, c.to);
+        answer = c.answer;
+        Command(c.finish);
+        EXPECT_EQ(questions, c.asked);
+        EXPECT_EQ(doc->m_nToolMode, c.toolAfter);
+        EXPECT_EQ(bool(view->IsSelectionShown()), c.selectionAfter);
+        EXPECT_EQ(doc->Image().Working().Width(), c.imageAfter.cx);
+        EXPECT_EQ(doc->Image().Working().Height(), c.imageAfter.cy);
+        EXPECT_EQ(Steps(), c.stepsAfter);
+    }
+    // An applied crop undoes and redoes.
+    Command(ID_EDIT_UNDO);
+    view->CancelTool();
+    Command(ID_TOOL_CROP);
+    Drag(POINT{20, 10}, POINT{60, 50});
+    answer = IDOK;
+    Command(ID_TOOL_CROP);
+    EXPECT_EQ(doc->Image().Working().Width(), 40);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(doc->Image().Working().Width(), 80);
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(doc->Image().Working().Width(), 40);
+}
+
+TEST_F(EditorTools, DragsAreCancelledByEscAndTheRightButtonAndMoveByHandles) {
+    Open(120, 90);
+    Command(ID_TOOL_CROP);
+    Drag(POINT{10, 10}, POINT{60, 50});
+    ASSERT_TRUE(view->IsSelectionShown());
+    const RECT selected = view->Tracker().bitmapRect;
+    EXPECT_EQ(selected.left, 10);
+    EXPECT_EQ(selected.bottom, 50);
+    // The bottom-right handle moves the corner.
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{60, 50}));
+    EXPECT_TRUE(view->IsDragging());
+    view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(POINT{80, 70}));
+    view->SendMessage(WM_LBUTTONUP, 0, At(POINT{80, 70}));
+    EXPECT_EQ(view->Tracker().bitmapRect.right, 80);
+    EXPECT_EQ(view->Tracker().bitmapRect.bottom, 70);
+    // Esc and the right button give the frame back as it was.
+    struct Cancel {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+    } const cancels[] = {{"Esc", WM_KEYDOWN, VK_ESCAPE}, {"right button", WM_RBUTTONDOWN, MK_RBUTTON}};
+    for (const Cancel& c : cancels) {
+        SCOPED_TRACE(c.what);
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{40, 40}));  // the body
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(POINT{45, 30}));
+        EXPECT_TRUE(view->IsDragging());
+        view->SendMessage(c.message, c.wParam, c.message == WM_KEYDOWN ? 0 : At(POINT{45, 30}));
+        EXPECT_FALSE(view->IsDragging());
+        EXPECT_TRUE(view->IsSelectionShown());
+        EXPECT_EQ(view->Tracker().bitmapRect.left, 10);
+        EXPECT_EQ(view->Tracker().bitmapRect.right, 80);
+    }
+    // A new selection begun outside and cancelled gives the old one back; a click outside
+    // drops it and the tool waits for a new one.
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{100, 80}));
+    view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(POINT{110, 85}));
+    view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(view->IsSelectionShown());
+    EXPECT_EQ(view->Tracker().bitmapRect.right, 80);
+    Drag(POINT{100, 80}, POINT{102, 81});
+    EXPECT_FALSE(view->IsSelectionShown());
+    EXPECT_TRUE(view->IsWaitingForSelection());
+    EXPECT_EQ(doc->m_nToolMode, 1);
+}
+
+TEST_F(EditorTools, RedEyeIsRefusedOnAGreyImage) {
+    Open(40, 30, true);
+    ASSERT_EQ(doc->Image().Tone(), ed::kToneGrey);
+    Command(ID_TOOL_REDEYE);
+    EXPECT_EQ(doc->m_nToolMode, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Can't apply this effect to a grayscale image.");
+}
+
+TEST_F(EditorTools, SaveEndsTheActiveTool) {
+    Open(80, 60);
+    Command(ID_TOOL_MOSAIC);
+    Drag(POINT{10, 10}, POINT{50, 40});
+    ASSERT_TRUE(view->IsSelectionShown());
+    answer = IDCANCEL;  // the save question
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(doc->m_nToolMode, 0);
+    EXPECT_FALSE(view->IsSelectionShown());
+    EXPECT_EQ(questions, std::vector<UINT>{IDD_QUERY_SAVE});
+}
+
+// ---- makeup -----------------------------------------------------------------------------------
+
+TEST_F(EditorTools, MakeupPicksPaintsAndEveryWayOutKeepsTheDabs) {
+    DWORD size = 10;
+    CRegSettings().SetDWORD(REG_DEFAULT_MAKEUP_FINGER, &size);
+    struct Case {
+        const char* what;
+        std::function<void(EditorTools&)> leave;
+        int toolAfter;
+    };
+    const Case cases[] = {
+        {"the Makeup button again", [](EditorTools& t) { t.Command(ID_TOOL_MAKEUP); }, 0},
+        {"another tool's button", [](EditorTools& t) { t.Command(ID_TOOL_CROP); }, 1},
+        {"a save", [](EditorTools& t) { t.view->CancelTool(); }, 0},
+        {"the palette closed", [](EditorTools& t) { t.frame->ShowMakeupPalette(FALSE); }, 0},
+    };
+    Open(100, 80);
+    LONG y = -6;  // each case paints a row of its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        y += 18;
+        view->CancelTool();
+        const int stepsBefore = Steps();
+        const COLORREF unpainted = doc->Image().Working().GetPixel(70, y) & 0xFFFFFF;
+        Command(ID_TOOL_MAKEUP);
+        ASSERT_EQ(doc->m_nToolMode, 4);
+        CMakeupPalette* palette = frame->GetMakeupPalette();
+        ASSERT_NE(palette, nullptr);
+        EXPECT_TRUE(palette->IsWindowVisible());
+        EXPECT_FALSE(palette->IsArmed());
+        EXPECT_TRUE(view->IsColorPickMode());
+        // The pick: the colour under the click, the finger of the default size (10: the third).
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{5, 5}));
+        view->SendMessage(WM_LBUTTONUP, 0, At(POINT{5, 5}));
+        EXPECT_EQ(view->BrushColor(), doc->Image().Working().GetPixel(5, 5) & 0xFFFFFF);
+        EXPECT_EQ(view->Finger(), 3);
+        EXPECT_TRUE(palette->IsArmed());
+        EXPECT_TRUE(view->IsBrushReady());
+        // A drag paints a dab at every move with only the left button; Ctrl stops it.
+        const COLORREF brush = view->BrushColor();
+        ASSERT_NE(brush, unpainted);  // so that a dab shows
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{50, y}));
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(POINT{70, y}));
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, At(POINT{90, y}));
+        view->SendMessage(WM_LBUTTONUP, 0, At(POINT{90, y}));
+        EXPECT_EQ(doc->Image().PendingStrokes().size(), 2u);
+        EXPECT_EQ(doc->Image().Working().GetPixel(70, y) & 0xFFFFFF, brush);
+        EXPECT_EQ(doc->Image().Working().GetPixel(90, y) & 0xFFFFFF,
+                  doc->Image().Original().GetPixel(90, y) & 0xFFFFFF);
+        EXPECT_EQ(Steps(), stepsBefore);
+        c.leave(*this);
+        EXPECT_EQ(doc->m_nToolMode, c.toolAfter);
+        EXPECT_FALSE(palette->IsWindowVisible());
+        ASSERT_EQ(Steps(), stepsBefore + 1);
+        EXPECT_EQ(doc->Image().Steps().back()->Type(), ed::kStepMakeup);
+        // An undo takes the strokes back; the earlier steps stay.
+        view->CancelTool();
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(doc->Image().Working().GetPixel(70, y) & 0xFFFFFF, unpainted);
+        Command(ID_EDIT_REDO);
+    }
+    // Leaving without painting records nothing.
+    const int steps = Steps();
+    Command(ID_TOOL_MAKEUP);
+    Command(ID_TOOL_MAKEUP);
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST(MakeupPalette, ButtonsAndSizes) {
+    struct Case {
+        POINT at;
+        int button;
+    } const cases[] = {{{0, 0}, 0}, {{12, 21}, 0}, {{13, 5}, -1}, {{14, 5}, 1}, {{44, 5}, -1},
+                       {{45, 5}, 3}, {{67, 5}, 3},  {{68, 5}, 4},  {{91, 21}, 4}, {{92, 5}, -1}};
+    for (const Case& c : cases) EXPECT_EQ(CMakeupPalette::ButtonAt(c.at), c.button) << c.at.x;
+    EXPECT_EQ(CMakeupPalette::ButtonForSize(15), 3);
+    EXPECT_EQ(CMakeupPalette::ButtonForSize(10), 2);
+    EXPECT_EQ(CMakeupPalette::ButtonForSize(7), 1);
+    EXPECT_EQ(CMakeupPalette::ButtonForSize(5), 0);
+    EXPECT_EQ(CMakeupPalette::ButtonForSize(12), 0);
+}
+
+// ---- adjustment panel -------------------------------------------------------------------------
+
+TEST_F(EditorTools, PagesPreviewCommitAndFollowTheDocumentAfterEveryHint) {
+    Open(60, 40);
+    CAdjustPanel* panel = frame->GetAdjustPanel();
+    ASSERT_NE(panel, nullptr);
+    CAdjustPage* level = panel->Page(0);
+    // The brightness slider: moves preview, the release commits one step.
+    CSliderCustom* slider = level->Slider(0);
+    slider->SetPos(50);
+    level->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 50), LPARAM(slider->m_hWnd));
+    EXPECT_EQ(doc->Image().Values(), (std::vector<ed::AdjustValue>{{ed::kValueBrightness, 500}}));
+    EXPECT_EQ(Steps(), 0);
+    level->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 50), LPARAM(slider->m_hWnd));
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(doc->IsModified());
+
+    // After any kind of change the pages show the document's values, so a spin step goes on
+    // from them.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a turn (hint 0)", [&] { Command(ID_IMAGE_ROTATE_CW); }},
+        {"a new size (hint 4)", [&] { doc->UpdateAllViews(nullptr, CPictavoDoc::kHintSize); }},
+        {"a tone repaint (hint 2)", [&] { doc->UpdateAllViews(nullptr, CPictavoDoc::kHintTone); }},
+        {"an image change (hint 7)", [&] { doc->UpdateAllViews(nullptr, CPictavoDoc::kHintImage); }},
+    };
+    int expected = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(level->Values().brightness, expected);
+        CString text;
+        level->Spin(0)->GetText(text);
+        EXPECT_EQ(text.StdString(), std::to_string(expected));
+        level->SendMessage(WM_SPIN_UP, 1004, 0);
+        ++expected;
+        EXPECT_EQ(doc->Image().Values().back(), (ed::AdjustValue{ed::kValueBrightness, expected * 10}));
+    }
+    // Undo of the value steps brings the page back with them.
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(level->Values().brightness, expected - 1);
+
+    // Typing: out of range is clamped and shown, and committed once.
+    CAdjustPage* color = panel->Page(1);
+    const int before = Steps();
+    color->Spin(0)->SetText("250");
+    color->SendMessage(WM_SPIN_CHANGED, 1004, 0);
+    CString hue;
+    color->Spin(0)->GetText(hue);
+    EXPECT_EQ(hue.StdString(), "180");
+    EXPECT_EQ(color->Slider(0)->GetPos(), 180);
+    EXPECT_EQ(Steps(), before + 1);
+    color->SendMessage(WM_SPIN_CHANGED, 1004, 0);  // nothing changed
+    EXPECT_EQ(Steps(), before + 1);
+
+    // The tone combo: grey greys the picture and locks the colour rows.
+    color->ToneCombo()->SetCurSel(1, TRUE);
+    EXPECT_EQ(doc->Image().Tone(), ed::kToneGrey);
+    EXPECT_FALSE(color->Slider(0)->IsWindowEnabled());
+    const COLORREF p = doc->Image().Working().GetPixel(3, 3);
+    EXPECT_EQ(GetRValue(p), GetGValue(p));
+    EXPECT_EQ(GetGValue(p), GetBValue(p));
+    color->ToneCombo()->SetCurSel(0, TRUE);
+    EXPECT_EQ(doc->Image().Tone(), ed::kToneNormal);
+    EXPECT_TRUE(color->Slider(0)->IsWindowEnabled());
+
+    // Revert: the picture as opened, neutral pages, no history.
+    frame->GetOriginalPanel()->Revert();
+    EXPECT_TRUE(doc->Image().Values().empty());
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(doc->Image().Working().Width(), 60);
+    EXPECT_EQ(level->Values(), ed::PageValues{});
+    EXPECT_EQ(color->Values(), ed::PageValues{});
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST(AdjustTabs, TheTabInFrontIsHitFirst) {
+    struct Case {
+        POINT at;
+        int selected;
+        int tab;
+    } const cases[] = {
+        {{10, 20}, 0, 0},  {{70, 20}, 0, 0},   // the front tab covers the next one's left edge
+        {{70, 20}, 1, 1},  {{100, 20}, 0, 1},  {{150, 20}, 1, 2},
+        {{130, 20}, 2, 2}, {{10, 2}, 0, -1},   {{200, 20}, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CAdjustTabs::TabAt(c.at, c.selected), c.tab) << c.at.x << " with " << c.selected;
+}
+
+// ---- the tools' questions ---------------------------------------------------------------------
+
+TEST_F(EditorTools, ToolQuestionsAreWidenedAndEnterPressesTheFocusedButton) {
+    Open(20, 20);
+    // The question's and the buttons' left and right edges in the template (dialog units).
+    struct Case {
+        UINT question;
+        LONG textLeft, textRight;
+        UINT focus;
+    } const cases[] = {{IDD_ADJUST_CROP, 13, 178, IDC_ADJUST_DONT_APPLY},
+                       {IDD_ADJUST_MOSAIC, 18, 173, IDOK},
+                       {IDD_ADJUST_REDEYE, 13, 175, IDCANCEL}};
+    const UINT ids[3] = {IDOK, IDC_ADJUST_DONT_APPLY, IDCANCEL};
+    const LONG buttonLeft[3] = {14, 70, 126};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        CQueryDialog dialog(c.question, frame);
+        std::vector<std::pair<RECT, RECT>> placed;  // {where it is, where the template put it}
+        kovanta::test::AnswerWhenReady([&]() -> std::function<void()> {
+            if (!dialog.m_hWnd || !dialog.IsWindowVisible()) return nullptr;
+            return [&] {
+                const auto measure = [&](UINT id, LONG left, LONG width) {
+                    RECT r;
+                    dialog.GetDlgItem(int(id))->GetWindowRect(&r);
+                    dialog.ScreenToClient(&r);
+                    // Where the template put the control, in pixels.
+                    RECT units{left, 0, left + width, 0};
+                    dialog.MapDialogRect(&units);
+                    placed.push_back({r, units});
+                };
+                for (int i = 0; i < 3; ++i) measure(ids[i], buttonLeft[i], 50);
+                measure(0xFFFF, c.textLeft, c.textRight - c.textLeft);
+                RECT client;
+                dialog.GetClientRect(&client);
+                EXPECT_LE(placed[2].first.right, client.right);  // the row still fits
+                dialog.GetDlgItem(int(c.focus))->SetFocus();
+                kovanta::test::PressKey(dialog.GetDlgItem(int(c.focus))->m_hWnd, Qt::Key_Return);
+            };
+        });
+        EXPECT_EQ(UINT(dialog.DoModal()), c.focus);
+        ASSERT_EQ(placed.size(), 4u);
+        // Each button is 40 pixels wider and moved right by the growth of those before it; the
+        // question is 120 pixels wider from the same left edge.
+        // Positions are compared with the first button's, which stays where it was.
+        const LONG shift[4] = {0, 40, 80, 0}, grow[4] = {40, 40, 40, 120};
+        const LONG nowOrigin = placed[0].first.left, wasOrigin = placed[0].second.left;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const auto& [now, was] = placed[i];
+            EXPECT_EQ(now.left - nowOrigin, was.left - wasOrigin + shift[i]) << i;
+            EXPECT_EQ(now.right - now.left, was.right - was.left + grow[i]) << i;
+        }
+    }
+}
+
+}  // namespace
