@@ -59,6 +59,8 @@ ON_COMMAND(ID_SELECT_ALL_IN_PANE, OnSelectAll)
 ON_COMMAND(ID_VIEW_REFRESH, OnViewRefresh)
 ON_REGISTERED_MESSAGE(kovanta::viewer::kLinkChangeMessage, OnLinkChange)
 ON_REGISTERED_MESSAGE(kovanta::viewer::kUndoChangeMessage, OnUndoChange)
+// The folder pane's entries.
+ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -233,6 +235,10 @@ kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
         answers.thumbCanDelete = m_thumbs->CanDelete();
         answers.thumbHasItems = m_thumbs->HasItems();
     }
+    if (m_tree) {
+        answers.treeCanPaste = m_tree->CanPaste();
+        answers.treeCanCopy = m_tree->CanCopy();
+    }
     AskAlbumView(answers);
     return answers;
 }
@@ -240,6 +246,7 @@ kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
 // The thumbnail list loads the work folder again, then the album re-checks its images.
 void CMainFrame::OnViewRefresh() {
     if (m_thumbs) m_thumbs->OnRefresh();
+    if (m_tree) m_tree->RefreshTree();
     if (m_albumView) m_albumView->OnFilerefresh();
 }
 
@@ -261,6 +268,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     if (!m_tree) return FALSE;
     m_thumbs = CreatePane<CThumbContainer>(this, IDC_THUMB_PANE, m_layout.thumbnails, context);
     if (!m_thumbs) return FALSE;
+    m_tree->SetThumbContainer(m_thumbs);
     if (!CreateTextBox(m_albumNameBox, IDC_ALBUM_NAME_BOX, m_layout.albumName)) return FALSE;
     m_info = CreatePane<CInfoViewEx>(this, IDC_INFO_PANE, m_layout.info, context);
     if (!m_info) return FALSE;

@@ -149,6 +149,8 @@ public:
     LRESULT OnUndoChange(WPARAM, LPARAM);
     // The album answers of AskPanes.
     void AskAlbumView(kovanta::viewer::PaneAnswers& answers) const;
+    // Volumes arriving or leaving: the folder tree follows them.
+    LRESULT OnDeviceChange(WPARAM event, LPARAM data);
 
 private:
     // Hooks the skinned frame onto the new window.

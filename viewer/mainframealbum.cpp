@@ -6,6 +6,7 @@
 #include "platform/ui/winapi.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
+#include "browser/shelltreectrl.h"
 
 namespace kovanta::viewer {
 const UINT kLinkChangeMessage = ::RegisterWindowMessage("LINK~CHANGE");
@@ -26,6 +27,7 @@ void CMainFrame::DoPendingRelayout() {
     if (!m_bPendingRelayout) return;
     m_bPendingRelayout = FALSE;
     if (m_container) m_container->RecalcLayout();
+    if (m_tree) m_tree->Refresh();
 }
 
 void CMainFrame::OnViewZoom(UINT id) {
@@ -67,4 +69,11 @@ LRESULT CMainFrame::OnLinkChange(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnUndoChange(WPARAM, LPARAM) {
     UpdateAlbumToolbar();
     return 0;
+}
+
+// ---- the folder pane's entries ----
+
+LRESULT CMainFrame::OnDeviceChange(WPARAM event, LPARAM data) {
+    if (m_tree && m_tree->GetTree()) return m_tree->GetTree()->SendMessage(WM_DEVICECHANGE, event, data);
+    return TRUE;
 }
