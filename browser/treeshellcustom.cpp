@@ -227,8 +227,10 @@ void CTreeShellCustom::RefreshTree() {
 
 void CTreeShellCustom::Refresh() {
     // The tree keeps TVS_NOSCROLL for good: its own bars would take room from it, and the
-    // pane's bars stand in for them.
+    // pane's bars stand in for them. The frame exists now: its folder box and work path take
+    // the selected folder (Home when the work path was gone).
     RefreshTree();
+    if (m_pTree) m_pTree->ShowFolder(std::string());
 }
 
 void CTreeShellCustom::SetThumbContainer(CThumbContainer* container) {

@@ -28,7 +28,7 @@ public:
     BOOL CanCopy() const;
     // The frame's Refresh: the tree brings its opened levels up to date.
     void RefreshTree();
-    // The frame's first idle pass: the tree is brought up to date.
+    // The frame's first idle pass: the tree is brought up to date and shows its folder.
     void Refresh();
     void SetThumbContainer(CThumbContainer* container);
     // The bars follow the tree: ranges, pages and which bars are needed (SyncScrollBars), or

@@ -1,6 +1,6 @@
 #include "uikit/folderpropertiesdlg.h"
 
-#include "data/ids/toolkit.h"
+#include "data/ids/folderprops.h"
 #include "platform/core/paths.h"
 #include "platform/core/strformat.h"
 #include "platform/shell/shellitems.h"
