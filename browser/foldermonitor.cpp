@@ -19,6 +19,16 @@ BOOL CFolderMonitor::Watch(const std::string& path, DWORD filter, BOOL subtree) 
     return watcher_.FindOrAdd(path, subtree, filter) ? TRUE : FALSE;
 }
 
+BOOL CFolderMonitor::WatchFolders(const std::vector<std::string>& paths, DWORD filter) {
+    watcher_.ReleaseAll();
+    path_ = paths.empty() ? std::string() : paths.front();
+    BOOL all = TRUE;
+    for (const std::string& path : paths) {
+        if (!watcher_.FindOrAdd(path, FALSE, filter)) all = FALSE;
+    }
+    return all;
+}
+
 BOOL CFolderMonitor::Stop() {
     watcher_.ReleaseAll();
     return TRUE;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Posted to the owner when the watched folder changed. Carries no pointer: receivers re-read the
 // folder they show.
@@ -31,6 +32,9 @@ public:
     // (FWF_* bits). FALSE, and watching nothing, when the folder cannot be watched. Only the
     // folder's own entries are watched; `subtree` is kept for the callers that ask for it.
     BOOL Watch(const std::string& path, DWORD filter, BOOL subtree);
+    // Watches each of `paths` instead of what was watched before; a change in any of them gives
+    // the one report. FALSE when one of them cannot be watched (the others are).
+    BOOL WatchFolders(const std::vector<std::string>& paths, DWORD filter);
     // Watches nothing until the next Watch; changes from now on are not reported.
     BOOL Stop();
     BOOL IsWatching() const { return watcher_.GetWatchCount() > 0; }

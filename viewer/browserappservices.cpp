@@ -1,6 +1,7 @@
 #include "viewer/browserappservices.h"
 
 #include "album/albumdoc.h"
+#include "browser/treeshellcustom.h"
 #include "data/ids/kovanta.h"
 #include "platform/core/strformat.h"
 #include "platform/ui/winapp.h"
@@ -45,6 +46,9 @@ bool CBrowserAppServices::IsActiveView(const CView* view) {
 void CBrowserAppServices::SetActivePane(CView* view) {
     CMainFrame* frame = Frame();
     if (frame && view && frame->GetActiveView() != view) frame->SetActiveView(view, FALSE);
+    // The folder tree is pane kind 1 to the frame's commands.
+    if (frame && view && view == frame->GetFolderTree())
+        frame->SetActivePaneKind(1);
 }
 
 void CBrowserAppServices::ShowProgressText(const CString& text) {

@@ -63,6 +63,8 @@ ON_REGISTERED_MESSAGE(kovanta::viewer::kUndoChangeMessage, OnUndoChange)
 ON_COMMAND(ID_LAYOUT_DELETE_ALL, OnLayoutDeleteAll)
 ON_COMMAND(ID_FILE_INSERT_ALBUM, OnFileInsertAlbum)
 ON_COMMAND_RANGE(ID_VIEW_LARGE_THUMBNAILS, ID_VIEW_DETAIL, OnThumbnailSize)
+// The folder pane's entries.
+ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -237,6 +239,10 @@ kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
         answers.thumbCanDelete = m_thumbs->CanDelete();
         answers.thumbHasItems = m_thumbs->HasItems();
     }
+    if (m_tree) {
+        answers.treeCanPaste = m_tree->CanPaste();
+        answers.treeCanCopy = m_tree->CanCopy();
+    }
     AskAlbumView(answers);
     return answers;
 }
@@ -244,6 +250,7 @@ kovanta::viewer::PaneAnswers CMainFrame::AskPanes() const {
 // The thumbnail list loads the work folder again, then the album re-checks its images.
 void CMainFrame::OnViewRefresh() {
     if (m_thumbs) m_thumbs->OnRefresh();
+    if (m_tree) m_tree->RefreshTree();
     if (m_albumView) m_albumView->OnFilerefresh();
 }
 
@@ -270,6 +277,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
     if (!m_tree) return FALSE;
     m_thumbs = CreatePane<CThumbContainer>(this, IDC_THUMB_PANE, m_layout.thumbnails, context);
     if (!m_thumbs) return FALSE;
+    m_tree->SetThumbContainer(m_thumbs);
     if (!CreateTextBox(m_albumNameBox, IDC_ALBUM_NAME_BOX, m_layout.albumName)) return FALSE;
     m_info = CreatePane<CInfoViewEx>(this, IDC_INFO_PANE, m_layout.info, context);
     if (!m_info) return FALSE;

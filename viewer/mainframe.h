@@ -156,6 +156,8 @@ public:
     void OnThumbnailSize(UINT id);
     // The album answers of AskPanes.
     void AskAlbumView(kovanta::viewer::PaneAnswers& answers) const;
+    // Volumes arriving or leaving: the folder tree follows them.
+    LRESULT OnDeviceChange(WPARAM event, LPARAM data);
 
 private:
     // Hooks the skinned frame onto the new window.

@@ -6,6 +6,7 @@
 #include "platform/ui/winapi.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
+#include "browser/shelltreectrl.h"
 
 namespace kovanta::viewer {
 const UINT kLinkChangeMessage = ::RegisterWindowMessage("LINK~CHANGE");
@@ -27,6 +28,7 @@ void CMainFrame::DoPendingRelayout() {
     if (!m_bPendingRelayout) return;
     m_bPendingRelayout = FALSE;
     if (m_container) m_container->RecalcLayout();
+    if (m_tree) m_tree->Refresh();
 }
 
 void CMainFrame::OnViewZoom(UINT id) {
@@ -82,4 +84,11 @@ void CMainFrame::OnFileInsertAlbum() {
 
 void CMainFrame::OnThumbnailSize(UINT id) {
     if (m_thumbs) m_thumbs->SetViewMode(int(id - ID_VIEW_LARGE_THUMBNAILS) + 1);
+}
+
+// ---- the folder pane's entries ----
+
+LRESULT CMainFrame::OnDeviceChange(WPARAM event, LPARAM data) {
+    if (m_tree && m_tree->GetTree()) return m_tree->GetTree()->SendMessage(WM_DEVICECHANGE, event, data);
+    return TRUE;
 }

@@ -15,10 +15,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// The folder tree.
-class CTreeShellCustom : public CPaneView {
-    DECLARE_DYNCREATE(CTreeShellCustom)
-};
+// The folder pane is the browser's own view.
+#include "browser/treeshellcustom.h"
 // The thumbnail pane is the browser's own view.
 #include "browser/thumbcontainer.h"
 

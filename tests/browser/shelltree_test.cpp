@@ -1,0 +1,443 @@
+// The folder tree offscreen over a namespace of its own: folders below the test's private home
+// and a mount table written by the test (a network share mounted in the scratch folder stands
+// for a volume that arrives and leaves).
+#include "browser/browserservices.h"
+#include "browser/foldermonitor.h"
+#include "browser/shelltreectrl.h"
+#include "browser/shelltreerules.h"
+#include "data/ids/kovanta.h"
+#include "platform/core/paths.h"
+#include "platform/shell/shellfolder.h"
+#include "platform/shell/volumemonitor.h"
+#include "platform/shell/volumes.h"
+#include "platform/ui/filelist.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/oledataobject.h"
+
+#include "tests/support/files.h"
+#include "tests/support/pump.h"
+#include "tests/support/testenv.h"
+
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace kovanta::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The browser as the tree sees it: the work path it was given.
+class TreeShell : public CNoBrowserServices {
+public:
+    std::string folder;
+    std::string GetWorkPath() override { return folder; }
+    void ChangeFolder(const std::string& f) override { folder = f; }
+};
+
+class Parent : public CWnd {
+public:
+    Parent() { CreateEx(0, nullptr, "parent", WS_VISIBLE, RECT{0, 0, 400, 600}, nullptr, 0); }
+    ~Parent() override { DestroyWindow(); }
+};
+
+// The root file system alone; tests add a share.
+constexpr char kRootTable[] = "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
+
+class ShellTreeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        home_ = NormalizePath(Folders().home);
+        for (const char* folder : {"Photos/2003/Trip", "Photos/2004", ".hidden/inner", "Docs"})
+            fs::create_directories(home_ + "/" + folder);
+        const std::string tables = ScratchPath("tables");
+        sources_.mountinfo = tables + "/mountinfo";
+        sources_.labels = tables + "/by-label";
+        sources_.sysBlock = tables + "/block";
+        fs::create_directories(sources_.labels);
+        fs::create_directories(sources_.sysBlock);
+        Mount("");
+        previousSources_ = SetVolumeSources(sources_);
+        previousServices_ = SetBrowserServices(&shell_);
+        previousBox_ = ui::SetMessageBoxHandler(
+            [this](HWND, const std::string& text, const std::string&, UINT) {
+                boxes_.push_back(text);
+                return IDOK;
+            });
+        parent_ = std::make_unique<Parent>();
+        tree_ = std::make_unique<CShellTreeCtrl>();
+        ASSERT_TRUE(tree_->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 600}, parent_.get(), 1));
+    }
+    void TearDown() override {
+        tree_.reset();
+        parent_.reset();
+        ui::SetMessageBoxHandler(previousBox_);
+        SetBrowserServices(previousServices_);
+        SetVolumeSources(previousSources_);
+    }
+
+    void Mount(const std::string& more) { WriteFileBytes(sources_.mountinfo, kRootTable + more); }
+
+    HTREEITEM NodeAt(const std::string& path) const {
+        ShellItems items;
+        return ItemsForPath(path, items) ? tree_->NodeOfItems(items) : nullptr;
+    }
+    std::vector<std::string> ChildNames(HTREEITEM node) const {
+        std::vector<std::string> names;
+        for (HTREEITEM child = tree_->GetChildItem(node); child; child = tree_->GetNextSiblingItem(child))
+            names.push_back(tree_->GetItemText(child).StdString());
+        return names;
+    }
+    bool IsExpanded(HTREEITEM node) const {
+        return (tree_->GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    }
+    HTREEITEM Top(ShellItemKind kind) const {
+        return tree_->FindChildItems(tree_->GetRootItem(), {{kind, ""}});
+    }
+
+    std::string home_;
+    VolumeSources sources_, previousSources_;
+    TreeShell shell_;
+    IBrowserServices* previousServices_ = nullptr;
+    ui::MessageBoxHandler previousBox_;
+    std::vector<std::string> boxes_;
+    std::unique_ptr<Parent> parent_;
+    std::unique_ptr<CShellTreeCtrl> tree_;
+};
+
+TEST_F(ShellTreeTest, SelectPathOpensTheTreeDownToTheFolderAndShowsIt) {
+    const std::string target = home_ + "/Photos/2003";
+    HTREEITEM node = tree_->SelectPath(target);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(tree_->PathOf(node), target);
+    EXPECT_EQ(tree_->GetSelectedItem(), node);
+    EXPECT_EQ(shell_.folder, target);
+    // One top-level node; below it the home folder and the computer (no pictures folder here).
+    EXPECT_EQ(tree_->GetNextSiblingItem(tree_->GetRootItem()), nullptr);
+    EXPECT_EQ(ChildNames(tree_->GetRootItem()), (std::vector<std::string>{kHomeName, kComputerName}));
+    // The path is opened under the computer, through the volume that holds it, sorted, hidden
+    // folders left out.
+    HTREEITEM photos = NodeAt(home_ + "/Photos");
+    ASSERT_NE(photos, nullptr);
+    EXPECT_TRUE(IsExpanded(photos));
+    EXPECT_EQ(ChildNames(photos), (std::vector<std::string>{"2003", "2004"}));
+    EXPECT_EQ(ChildNames(NodeAt(home_)), (std::vector<std::string>{"Docs", "Photos"}));
+    EXPECT_EQ(ChildNames(node), (std::vector<std::string>{"Trip"}));
+    // Every opened folder is watched, the selected one too.
+    const std::vector<std::string> watched = tree_->WatchedFolders();
+    for (const std::string& folder : {home_, home_ + "/Photos", target})
+        EXPECT_NE(std::find(watched.begin(), watched.end(), folder), watched.end()) << folder;
+}
+
+TEST_F(ShellTreeTest, APathThatCannotBeOpenedSelectsHome) {
+    HTREEITEM node = tree_->SelectPath(home_ + "/gone/away");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node, Top(ShellItemKind::kHome));
+    EXPECT_EQ(shell_.folder, home_);
+    EXPECT_EQ(tree_->SelectPath(""), nullptr);
+}
+
+TEST_F(ShellTreeTest, RefreshFollowsFoldersAddedRemovedAndRenamedAndKeepsOpenedLevels) {
+    HTREEITEM selected = tree_->SelectPath(home_ + "/Photos/2003");
+    ASSERT_NE(selected, nullptr);
+    HTREEITEM collapsedDocs = NodeAt(home_ + "/Docs");
+    ASSERT_NE(collapsedDocs, nullptr);
+    fs::create_directory(home_ + "/Photos/2005");
+    fs::remove(home_ + "/Photos/2004");
+    fs::rename(home_ + "/Docs", home_ + "/Papers");
+    fs::create_directory(home_ + "/Photos/2003/Trip/Day1");
+
+    tree_->Refresh();
+    HTREEITEM photos = NodeAt(home_ + "/Photos");
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(ChildNames(photos), (std::vector<std::string>{"2003", "2005"}));
+    EXPECT_EQ(ChildNames(NodeAt(home_)), (std::vector<std::string>{"Papers", "Photos"}));
+    EXPECT_TRUE(IsExpanded(photos));
+    EXPECT_EQ(tree_->GetSelectedItem(), selected);
+    // A closed folder that gained a subfolder shows its button; its children come when opened.
+    HTREEITEM trip = NodeAt(home_ + "/Photos/2003/Trip");
+    ASSERT_NE(trip, nullptr);
+    EXPECT_TRUE(tree_->ItemHasChildren(trip));
+    EXPECT_EQ(tree_->GetChildItem(trip), nullptr);
+}
+
+TEST_F(ShellTreeTest, OpeningAFolderWithoutSubfoldersDropsItsButton) {
+    tree_->SelectPath(home_ + "/Photos");
+    HTREEITEM empty = NodeAt(home_ + "/Photos/2004");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(tree_->ItemHasChildren(empty));  // assumed until looked at
+    tree_->Expand(empty, TVE_EXPAND);
+    EXPECT_FALSE(tree_->ItemHasChildren(empty));
+    EXPECT_FALSE(IsExpanded(empty));
+    // Opening a folder that has some lists them once.
+    HTREEITEM year = NodeAt(home_ + "/Photos/2003");
+    tree_->Expand(year, TVE_EXPAND);
+    EXPECT_EQ(ChildNames(year), (std::vector<std::string>{"Trip"}));
+}
+
+TEST_F(ShellTreeTest, TheMenuIsEnabledByWhatThePlaceOffers) {
+    tree_->SelectPath(home_ + "/Photos/2003");
+    const struct {
+        const char* what;
+        HTREEITEM node;
+        std::vector<UINT> enabled;
+    } cases[] = {
+        // The desktop is no file-system folder of its own: it offers no verb.
+        {"desktop root", tree_->GetRootItem(), {}},
+        {"computer", Top(ShellItemKind::kComputer), {}},
+        {"home", Top(ShellItemKind::kHome), {ID_FOLDER_COPY, ID_FOLDER_PROPERTIES, ID_FOLDER_NEW}},
+        {"folder",
+         NodeAt(home_ + "/Photos"),
+         {ID_FOLDER_RENAME, ID_FOLDER_DELETE, ID_FOLDER_CUT, ID_FOLDER_COPY, ID_FOLDER_PROPERTIES,
+          ID_FOLDER_NEW}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.node, nullptr) << c.what;
+        EXPECT_EQ(tree_->MenuCommandsFor(c.node), c.enabled) << c.what;
+    }
+}
+
+TEST(ShellTreeRules, MenuCommandsFollowVerbsClipboardAndFixedPlaces) {
+    using foldertree::EnabledMenuCommands;
+    const std::vector<std::string> all = {"cut", "copy", "paste", "delete", "rename", "properties"};
+    const struct {
+        std::vector<std::string> verbs;
+        bool clipboard, fixed, create;
+        std::vector<UINT> enabled;
+    } cases[] = {
+        {{}, true, false, false, {}},
+        {{}, false, false, true, {ID_FOLDER_NEW}},
+        {all, true, false, false,
+         {ID_FOLDER_RENAME, ID_FOLDER_DELETE, ID_FOLDER_CUT, ID_FOLDER_COPY, ID_FOLDER_PASTE,
+          ID_FOLDER_PROPERTIES}},
+        {all, false, false, false,
+         {ID_FOLDER_RENAME, ID_FOLDER_DELETE, ID_FOLDER_CUT, ID_FOLDER_COPY, ID_FOLDER_PROPERTIES}},
+        {all, true, true, true, {ID_FOLDER_COPY, ID_FOLDER_PASTE, ID_FOLDER_PROPERTIES, ID_FOLDER_NEW}},
+        {{"copy", "Paste"}, true, false, false, {ID_FOLDER_COPY}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EnabledMenuCommands(c.verbs, c.clipboard, c.fixed, c.create), c.enabled);
+}
+
+TEST(ShellTreeRules, NewFoldersTakeTheFirstFreeName) {
+    const std::string parent = ScratchPath("new-folders");
+    fs::create_directories(parent);
+    EXPECT_EQ(foldertree::NewFolderCandidate(parent, "New Folder", 1), parent + "/New Folder");
+    EXPECT_EQ(foldertree::NewFolderCandidate(parent, "New Folder", 3), parent + "/New Folder (3)");
+    fs::create_directory(parent + "/New Folder (2)");
+    std::string made;
+    const std::vector<std::string> expected = {"New Folder", "New Folder (3)", "New Folder (4)"};
+    for (const std::string& name : expected) {
+        ASSERT_EQ(foldertree::CreateNewFolder(parent, "New Folder", made), 0);
+        EXPECT_EQ(made, parent + "/" + name);
+        EXPECT_TRUE(fs::is_directory(made));
+    }
+    EXPECT_NE(foldertree::CreateNewFolder(parent + "/missing", "New Folder", made), 0);
+    EXPECT_TRUE(made.empty());
+}
+
+TEST(ShellTreeRules, FolderNamesAndDropDecisions) {
+    for (const char* bad : {"", ".", "..", "a/b", "/"}) EXPECT_FALSE(foldertree::IsValidFolderName(bad)) << bad;
+    for (const char* good : {"a", "...", ".x", "New Folder (2)"}) EXPECT_TRUE(foldertree::IsValidFolderName(good)) << good;
+
+    using foldertree::FolderDropEffect;
+    const struct {
+        std::vector<std::string> sources;
+        std::string target;
+        bool ctrl;
+        DROPEFFECT effect;
+    } cases[] = {
+        {{"/p/a"}, "/p/b", false, DROPEFFECT_MOVE},
+        {{"/p/a"}, "/p/b", true, DROPEFFECT_COPY},
+        {{"/p/a"}, "/p/a", false, DROPEFFECT_NONE},        // onto itself
+        {{"/p/a"}, "/p", true, DROPEFFECT_NONE},           // onto its parent
+        {{"/p/a"}, "/p/a/b/c", false, DROPEFFECT_NONE},    // into its own descendant
+        {{"/p/a"}, "/p/ab", false, DROPEFFECT_MOVE},       // a sibling sharing its prefix
+        {{"/p/x", "/q/a"}, "/q", false, DROPEFFECT_NONE},  // one source's parent
+        {{"/p/a"}, "", false, DROPEFFECT_NONE},            // a node without a path
+        {{}, "/p", false, DROPEFFECT_NONE},
+        {{"/p/a"}, "/", false, DROPEFFECT_MOVE},
+        {{"/"}, "/p", false, DROPEFFECT_NONE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderDropEffect(c.sources, c.target, c.ctrl), c.effect) << c.target;
+    // A paste may copy into the folder that holds the source, never move there.
+    EXPECT_TRUE(foldertree::PasteAllowed({"/p/a"}, "/p", false));
+    EXPECT_FALSE(foldertree::PasteAllowed({"/p/a"}, "/p", true));
+}
+
+TEST_F(ShellTreeTest, NewFolderIsMadeWithAFreeNameAndOpensItsLabel) {
+    fs::create_directory(home_ + "/Photos/New Folder");
+    tree_->SelectPath(home_ + "/Photos");
+    HTREEITEM node = tree_->NewFolder();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(tree_->PathOf(node), home_ + "/Photos/New Folder (2)");
+    EXPECT_TRUE(fs::is_directory(home_ + "/Photos/New Folder (2)"));
+    EXPECT_EQ(tree_->GetSelectedItem(), node);
+    EXPECT_NE(tree_->GetEditControl(), nullptr);
+    // The list keeps showing the parent until the new folder is picked.
+    EXPECT_EQ(shell_.folder, home_ + "/Photos");
+    tree_->EndEditLabelNow(TRUE);
+}
+
+TEST_F(ShellTreeTest, RenameRefusesBadAndTakenNamesAndFollowsAGoodOne) {
+    tree_->SelectPath(home_ + "/Photos/2004");
+    for (const char* bad : {"", ".", "..", "x/y"}) {
+        EXPECT_FALSE(tree_->RenameNode(NodeAt(home_ + "/Photos/2004"), bad)) << bad;
+        EXPECT_TRUE(fs::is_directory(home_ + "/Photos/2004")) << bad;
+    }
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_FALSE(tree_->RenameNode(NodeAt(home_ + "/Photos/2004"), "2003"));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(home_ + "/Photos/2003"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(home_ + "/Photos/2004"));
+    // Fixed places keep their names.
+    EXPECT_FALSE(tree_->RenameNode(Top(ShellItemKind::kHome), "Elsewhere"));
+
+    ASSERT_TRUE(tree_->RenameNode(NodeAt(home_ + "/Photos/2004"), "Summer"));
+    EXPECT_TRUE(fs::is_directory(home_ + "/Photos/Summer"));
+    EXPECT_EQ(ChildNames(NodeAt(home_ + "/Photos")), (std::vector<std::string>{"2003", "Summer"}));
+    EXPECT_EQ(tree_->PathOf(tree_->GetSelectedItem()), home_ + "/Photos/Summer");
+    EXPECT_EQ(shell_.folder, home_ + "/Photos/Summer");
+}
+
+TEST_F(ShellTreeTest, MovingAFolderRefreshesBothPlacesAndSelectsItAtItsNewPlace) {
+    tree_->SelectPath(home_ + "/Photos/2003");
+    HTREEITEM dragged = NodeAt(home_ + "/Photos/2003");
+    // Onto itself, its parent or inside itself: refused, nothing moves.
+    EXPECT_FALSE(tree_->MoveFolderNode(dragged, dragged, false));
+    EXPECT_FALSE(tree_->MoveFolderNode(dragged, NodeAt(home_ + "/Photos"), false));
+    EXPECT_FALSE(tree_->MoveFolderNode(dragged, NodeAt(home_ + "/Photos/2003/Trip"), false));
+    EXPECT_FALSE(tree_->MoveFolderNode(Top(ShellItemKind::kHome), NodeAt(home_ + "/Docs"), false));
+    EXPECT_TRUE(fs::is_directory(home_ + "/Photos/2003/Trip"));
+
+    ASSERT_TRUE(tree_->MoveFolderNode(dragged, NodeAt(home_ + "/Docs"), false));
+    EXPECT_TRUE(fs::is_directory(home_ + "/Docs/2003/Trip"));
+    EXPECT_FALSE(fs::exists(home_ + "/Photos/2003"));
+    EXPECT_EQ(ChildNames(NodeAt(home_ + "/Photos")), (std::vector<std::string>{"2004"}));
+    EXPECT_EQ(ChildNames(NodeAt(home_ + "/Docs")), (std::vector<std::string>{"2003"}));
+    EXPECT_EQ(tree_->PathOf(tree_->GetSelectedItem()), home_ + "/Docs/2003");
+    EXPECT_EQ(shell_.folder, home_ + "/Docs/2003");
+
+    // With Ctrl the folder is copied and stays where it was.
+    ASSERT_TRUE(tree_->MoveFolderNode(NodeAt(home_ + "/Photos/2004"), NodeAt(home_ + "/Docs"), true));
+    EXPECT_TRUE(fs::is_directory(home_ + "/Photos/2004"));
+    EXPECT_TRUE(fs::is_directory(home_ + "/Docs/2004"));
+}
+
+TEST_F(ShellTreeTest, DeleteSendsTheFolderToTheTrashAndNeverAFixedPlace) {
+    tree_->SelectPath(home_ + "/Photos/2004");
+    tree_->OnDelete();  // no thumbnail list: at once
+    EXPECT_FALSE(fs::exists(home_ + "/Photos/2004"));
+    EXPECT_TRUE(fs::is_directory(Folders().dataHome + "/Trash/files/2004"));
+    EXPECT_EQ(ChildNames(NodeAt(home_ + "/Photos")), (std::vector<std::string>{"2003"}));
+    EXPECT_NE(tree_->GetSelectedItem(), nullptr);
+    EXPECT_EQ(shell_.folder, tree_->PathOf(tree_->GetSelectedItem()));
+
+    for (HTREEITEM fixed : {Top(ShellItemKind::kHome), tree_->GetRootItem(),
+                            Top(ShellItemKind::kComputer), NodeAt("/")}) {
+        ASSERT_NE(fixed, nullptr);
+        tree_->SelectItem(fixed);
+        tree_->OnDelete();
+        EXPECT_TRUE(fs::is_directory(home_));
+        EXPECT_EQ(tree_->GetSelectedItem(), fixed);
+    }
+}
+
+TEST_F(ShellTreeTest, DropsMoveOrCopyAndAnswerWhatWasDone) {
+    tree_->SelectPath(home_ + "/Photos");
+    // A path longer than any fixed buffer arrives whole.
+    const std::string longName(200, 'n');
+    const std::string longFolder = home_ + "/" + longName + "/" + longName;
+    fs::create_directories(longFolder);
+    const std::string file = longFolder + "/picture.jpg";
+    WriteFileBytes(file, "bytes");
+    auto dataFor = [](const std::vector<std::string>& paths) {
+        auto data = std::make_unique<COleDataObject>();
+        QMimeData mime;
+        mime.setData("text/uri-list", QByteArray::fromStdString(ui::MakeUriList(paths)));
+        data->AttachSnapshot(mime);
+        return data;
+    };
+    auto dropOn = [this](HTREEITEM node, COleDataObject* data, DROPEFFECT effect) {
+        tree_->EnsureVisible(node);
+        RECT label{};
+        EXPECT_TRUE(tree_->GetItemRect(node, &label, TRUE));
+        CShellTreeDropTarget target;
+        target.SetTree(tree_.get());
+        return target.OnDrop(tree_.get(), data, effect,
+                             CPoint((label.left + label.right) / 2, (label.top + label.bottom) / 2));
+    };
+    auto data = dataFor({file});
+    std::vector<std::string> paths;
+    ASSERT_TRUE(CShellTreeDropTarget::DroppedFiles(data.get(), paths));
+    EXPECT_EQ(paths, std::vector<std::string>{file});
+
+    EXPECT_TRUE(dropOn(NodeAt(home_ + "/Photos/2004"), data.get(), DROPEFFECT_MOVE));
+    EXPECT_TRUE(fs::exists(home_ + "/Photos/2004/picture.jpg"));
+    EXPECT_FALSE(fs::exists(file));
+    // The same drop again: the file is gone, nothing was done, and the drop says so.
+    EXPECT_FALSE(dropOn(NodeAt(home_ + "/Photos/2003"), data.get(), DROPEFFECT_MOVE));
+    EXPECT_FALSE(fs::exists(home_ + "/Photos/2003/picture.jpg"));
+    // A folder onto its own parent is refused.
+    auto folder = dataFor({home_ + "/Photos/2003"});
+    EXPECT_FALSE(dropOn(NodeAt(home_ + "/Photos"), folder.get(), DROPEFFECT_MOVE));
+    EXPECT_TRUE(fs::is_directory(home_ + "/Photos/2003"));
+    // Ctrl copies.
+    auto moved = dataFor({home_ + "/Photos/2004/picture.jpg"});
+    EXPECT_TRUE(dropOn(NodeAt(home_ + "/Photos/2003"), moved.get(), DROPEFFECT_COPY));
+    EXPECT_TRUE(fs::exists(home_ + "/Photos/2003/picture.jpg"));
+    EXPECT_TRUE(fs::exists(home_ + "/Photos/2004/picture.jpg"));
+}
+
+TEST_F(ShellTreeTest, VolumesMountedAndUnmountedComeAndGoUnderTheComputer) {
+    tree_->SelectPath(home_ + "/Photos");
+    HTREEITEM computer = Top(ShellItemKind::kComputer);
+    ASSERT_NE(computer, nullptr);
+    const std::vector<std::string> before = ChildNames(computer);
+    // A network share outside the system's folders is the user's volume; it is never touched,
+    // so its mount point need not exist here.
+    const std::string share = "/mnt/kovanta-test-share-" + std::to_string(::getpid());
+    const Volume volume{share, PathName(share).data(), DRIVE_REMOTE};
+
+    // Something else than a volume changes nothing.
+    Mount("40 22 0:50 / " + share + " rw - nfs4 server:/export rw\n");
+    DEV_BROADCAST_HDR port{sizeof(DEV_BROADCAST_HDR), 3, 0};
+    tree_->SendMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&port));
+    EXPECT_EQ(ChildNames(computer), before);
+
+    DEV_BROADCAST_VOLUME record = VolumeRecord(volume);
+    EXPECT_EQ(tree_->SendMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&record)), TRUE);
+    HTREEITEM added = tree_->FindChild(computer, share);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(tree_->GetItemText(added).StdString(), std::string(PathName(share)));
+    EXPECT_EQ(ChildNames(computer).size(), before.size() + 1);
+    // A network volume is never opened by a refresh.
+    tree_->RefreshNode(added);
+    EXPECT_FALSE(IsExpanded(added));
+
+    Mount("");
+    tree_->SendMessage(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(tree_->FindChild(computer, share), nullptr);
+    EXPECT_EQ(ChildNames(computer), before);
+}
+
+TEST_F(ShellTreeTest, FoldersMadeOrRemovedByOthersAppearAndGo) {
+    tree_->SelectPath(home_ + "/Photos/2003");
+    fs::create_directory(home_ + "/Photos/2006");
+    fs::remove_all(home_ + "/Docs");
+    // The folder watch reports; the tree refreshes once for the burst.
+    EXPECT_TRUE(PumpUntil([&] {
+        return ChildNames(NodeAt(home_ + "/Photos")) == std::vector<std::string>{"2003", "2004", "2006"} &&
+               ChildNames(NodeAt(home_)) == std::vector<std::string>{"Photos"};
+    }));
+    EXPECT_EQ(tree_->PathOf(tree_->GetSelectedItem()), home_ + "/Photos/2003");
+}
+
+}  // namespace
+}  // namespace kovanta::test
