@@ -14,10 +14,12 @@
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/core/settingsstore.h"
+#include "platform/shell/freespace.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "sync/isyncmgr.h"
+#include "uikit/aboutdlg.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
@@ -26,6 +28,7 @@
 #include "uikit/resourcedialogs.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
+#include "viewer/statuspanes.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
 
@@ -102,6 +105,7 @@ BOOL CSingleInstanceApp::OnSecondInstance(WPARAM, LPARAM) {
 BEGIN_MESSAGE_MAP(CKovantaApp, CSingleInstanceApp)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 CKovantaApp::CKovantaApp()
@@ -142,6 +146,11 @@ void CKovantaApp::LoadRegistrySettings(BOOL firstLoad) {
     m_profileName = kovanta::viewer::ApplicationTitle();
     m_pszProfileName = m_profileName.c_str();
     g_settings.Load(firstLoad);
+}
+
+void CKovantaApp::OnAppAbout() {
+    CAboutDlg dialog(m_pMainWnd);
+    dialog.DoModal();
 }
 
 void CKovantaApp::RefreshRecentFileList() {
@@ -243,6 +252,8 @@ BOOL CKovantaApp::InitInstance() {
     if (CAlbumView* view = frame->GetAlbumView()) view->PostMessage(WM_SETFOCUS);
     // A skinned box shown during start-up leaves the open flag set.
     g_bDialogCustomOpen = FALSE;
+    // A new free-space measurement of the work folder's volume reaches the status bar at once.
+    kovanta::SetDiskFreeListener([] { kovanta::viewer::StatusTracker().UpdateStatusBar(TRUE); });
     ListenForLaterInstances();
     return TRUE;
 }
@@ -342,10 +353,13 @@ std::string RecoveredAlbumPath(const std::string& folder, const std::string& ste
 BOOL CKovantaApp::OnIdle(LONG count) {
     BOOL more = FALSE;
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) more = frame->OnIdleUpdate(count);
+    // The status bar, the folder box and the hint page follow the pane the user works in.
+    kovanta::viewer::StatusTracker().UpdateStatusBar(FALSE);
     return CSingleInstanceApp::OnIdle(count) || more;
 }
 
 int CKovantaApp::ExitInstance() {
+    kovanta::SetDiskFreeListener(nullptr);
     g_skinMngr.Release();
     g_settings.Save();
     int code = CSingleInstanceApp::ExitInstance();

@@ -21,6 +21,7 @@
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
 #include "tests/support/render.h"
+#include "tests/viewer/frameapp.h"
 #include "uikit/base/skinmngr.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
@@ -28,18 +29,6 @@
 
 namespace kovanta::viewer {
 namespace {
-
-class FrameApp : public CWinApp {
-public:
-    FrameApp() : CWinApp("Kovanta") {
-        auto* t = new CSingleDocTemplate(128, RUNTIME_CLASS(CAlbumDoc), RUNTIME_CLASS(CMainFrame),
-                                         RUNTIME_CLASS(CAlbumView));
-        t->SetDocString("Kovanta\n\nAlbum\nAlbum Files (*.abm)\n.abm\nKovantaAlbum.Document");
-        AddDocTemplate(t);
-    }
-    ~FrameApp() override { CloseAllDocuments(TRUE); }
-    CMainFrame* Frame() { return static_cast<CMainFrame*>(m_pMainWnd); }
-};
 
 class MainFrame : public testing::Test {
 protected:
