@@ -55,6 +55,8 @@ int CInfoDlgEx::OnCreate(LPCREATESTRUCT cs) {
     if (!m_pMetaPage->CreatePage(&m_tab) || !m_pPropPage->CreatePage(&m_tab)) return -1;
     m_tab.AddTab(m_pMetaPage.get(), "", 0);
     m_tab.AddTab(m_pPropPage.get(), "", 1);
+    m_tab.SetFirstCaption(LoadStr(IDS_IMAGE_METADATA));
+    m_tab.SetSecondCaption(LoadStr(IDS_FILE_PROPERTIES));
     return 0;
 }
 

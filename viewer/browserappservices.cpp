@@ -77,7 +77,11 @@ void CBrowserAppServices::AddProgress(double done) {
 }
 
 void CBrowserAppServices::EndProgress() {
-    if (m_shownPercent >= 0) ShowProgressText(CString());
+    if (m_shownPercent >= 0) {
+        // The prompt describes the list again once the loading text goes.
+        ShowProgressText(CString());
+        kovanta::viewer::StatusTracker().UpdateStatusBar(TRUE);
+    }
     m_total = 0;
     m_shownPercent = -1;
 }

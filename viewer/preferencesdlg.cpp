@@ -44,10 +44,10 @@ namespace {
 constexpr int kMruMin = 1, kMruMax = 10;
 constexpr int kMosaicMin = 1, kMosaicMax = 100;
 constexpr int kDefaultMru = 4, kDefaultMakeup = 10, kDefaultMosaic = 10;
-constexpr DWORD kRadioStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_LEFT;
+constexpr DWORD kRadioStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
 constexpr COLORREF kGroupCaption = 0xE35400, kGroupCaptionBk = 0xFFFFFF, kGroupFrame = 0xBFB8BF;
-constexpr UINT kRadioIcon = 434, kRadioIconPressed = 433;
+constexpr COLORREF kPanel = 0xFFFFFF;
 
 struct ButtonRow {
     UINT id, text;
@@ -147,7 +147,7 @@ CPreferencesDlg::CPreferencesDlg(CWnd* parent) : CDialogCustom(0, parent) {}
 
 CPreferencesDlg::~CPreferencesDlg() = default;
 
-CxShadeButton& CPreferencesDlg::Radio(UINT id) {
+CButton& CPreferencesDlg::Radio(UINT id) {
     for (size_t i = 0; i < m_radios.size(); ++i)
         if (kRadios[i].id == id) return m_radios[i];
     return m_radios[0];
@@ -195,15 +195,11 @@ BOOL CPreferencesDlg::CreateControls() {
         return true;
     };
     const auto radio = [&](int i) {
-        CxShadeButton& button = m_radios[size_t(i)];
+        CButton& button = m_radios[size_t(i)];
         if (!button.Create(LoadStr(kRadios[i].text), kRadios[i].style, kRadios[i].rect, this,
                            kRadios[i].id))
             return false;
-        LOGFONT radioFont = logFont;
-        button.SetFont(&radioFont);
-        button.SetBkColor(0xFFFFFF);
-        button.SetIcon(kRadioIcon, BS_LEFT, kRadioIconPressed);
-        button.SetShade(SHS_NOISE, 8, 10);
+        button.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetSafeHandle()));
         return true;
     };
     const auto button = [&](int i) {
@@ -468,6 +464,23 @@ void CPreferencesDlg::OnCancelButton() {
 LRESULT CPreferencesDlg::OnHelpInfo(WPARAM, LPARAM) {
     OpenHelpTopic(LoadStr(IDS_HELP_PREFERENCES), kHelpShowTopic, 0);
     return TRUE;
+}
+
+LRESULT CPreferencesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORSTATIC) {
+        const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        const bool label = id >= 1019 && id <= 1023;
+        const bool radio = std::any_of(std::begin(kRadios), std::end(kRadios),
+                                       [id](const RadioRow& r) { return int(r.id) == id; });
+        if (label || radio) {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            ::SetTextColor(dc, 0x000000);
+            ::SetBkMode(dc, TRANSPARENT);
+            if (!m_panelBrush.GetSafeHandle()) m_panelBrush.CreateSolidBrush(kPanel);
+            return reinterpret_cast<LRESULT>(m_panelBrush.GetSafeHandle());
+        }
+    }
+    return CDialogCustom::WindowProc(message, wParam, lParam);
 }
 
 BOOL CPreferencesDlg::PreTranslateMessage(MSG* msg) {

@@ -10,7 +10,7 @@
 
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/static.h"
-#include "platform/ui/xshadebutton.h"
+#include "platform/ui/button.h"
 #include "uikit/btncustom.h"
 #include "uikit/dialogcustom.h"
 #include "uikit/editcustom2.h"
@@ -48,6 +48,8 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The labels and radios lie on the white panel: black text on white.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Writes the seven settings; FALSE when any write failed (the others are still written).
     BOOL SaveValues();
@@ -63,7 +65,7 @@ public:
     CEditCustom2& ProgramEdit() { return m_edits[4]; }
     CSliderCustom& MakeupSlider() { return m_makeupSlider; }
     CSliderCustom& MosaicSlider() { return m_mosaicSlider; }
-    CxShadeButton& Radio(UINT id);
+    CButton& Radio(UINT id);
     CBtnCustom& Button(UINT id);
 
 protected:
@@ -96,13 +98,14 @@ private:
     void SelectRadios(UINT on, UINT off);
 
     std::array<CBtnCustom, 5> m_buttons;      // Browse, Browse, Reset, Save, Cancel
-    std::array<CxShadeButton, 4> m_radios;    // 2002, 2003, 2008, 2011
+    std::array<CButton, 4> m_radios;          // 2002, 2003, 2008, 2011
     std::array<CGroupBoxCustom, 3> m_groups;  // Viewer, Editor, Image Edition Program
     std::array<CEditCustom2, 5> m_edits;      // 2001, 2004, 2006, 2007, 2009
     std::array<CStatic, 5> m_labels;          // four labels and the separator
     CSliderCustom m_makeupSlider;
     CSliderCustom m_mosaicSlider;
     CFont m_font;
+    CBrush m_panelBrush;
     // TRUE: the next EN_CHANGE of a number edit is validated; FALSE: it was our own correction.
     BYTE m_bChangeGuard = TRUE;
     // The last valid makeup size typed; the default size until one is.

@@ -401,6 +401,8 @@
 
 // The image properties dialog's button, the Preferences dialog's texts and the Website command's
 // branding texts.
+#define IDS_IMAGE_METADATA 62002
+#define IDS_FILE_PROPERTIES 62003
 #define IDS_PROPERTIES_OK 62004
 #define IDS_PREFERENCES 61307
 #define IDS_PREF_VIEWER 61308

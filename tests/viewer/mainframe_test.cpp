@@ -231,13 +231,14 @@ TEST_F(MainFrame, DraggedBarsLeaveTheWindowClean) {
     constexpr QRgb kPaneWhite = 0xFFFFFF;
     constexpr QRgb kThumbnailGrey = 0xF0F0F0;  // the thumbnail pane's background
     constexpr QRgb kAlbumViewGrey = 0xF0F0F0;  // the album view's background
+    constexpr QRgb kInfoPageGrey = 0xF0F0F0;   // the information pane's page
     struct Case {
         const char* name;
         int bar, delta;
         QRgb coveringPane;  // the colour of the pane that takes the room
     } cases[] = {
         {"bar 2 left", 2, -40, kAlbumViewGrey},
-        {"bar 2 right", 2, 90, kPaneWhite},
+        {"bar 2 right", 2, 90, kInfoPageGrey},
         {"bar 3 up", 3, -40, kAlbumViewGrey},
         {"bar 3 down", 3, 30, kThumbnailGrey},
     };
