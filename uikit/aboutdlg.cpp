@@ -149,8 +149,12 @@ void CAboutDlg::LayOut() {
 }
 
 BOOL CAboutDlg::OpenSite() {
+    return OpenBrandingWebAddress(m_info);
+}
+
+BOOL OpenBrandingWebAddress(const CAboutOemInfo& info) {
     CString url;
-    m_info.GetText(CAboutOemInfo::kWebAddress, url);
+    info.GetText(CAboutOemInfo::kWebAddress, url);
     // Only web addresses are opened: a branding file must not start programs or open files.
     if (kovanta::OpenWebAddress(url.StdString())) return TRUE;
     CString message = LoadStr(IDS_FAILED_TO_OPEN);

@@ -61,3 +61,7 @@ private:
     // The picture behind each text, which the text paints as its background.
     std::map<HWND, HBRUSH> m_textBrushes;
 };
+
+// Opens the branding's web address when it is an http or https address; anything else, or an
+// address the desktop cannot open, says "Failed to open <address>." and answers FALSE.
+BOOL OpenBrandingWebAddress(const CAboutOemInfo& info);

@@ -2,12 +2,15 @@
 
 #include "album/albumdoc.h"
 #include "browser/treeshellcustom.h"
+#include "album/imageitem.h"
+#include "browser/infodlgex.h"
 #include "data/ids/kovanta.h"
 #include "platform/core/strformat.h"
 #include "platform/ui/winapp.h"
 #include "uikit/base/programsettings.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
+#include "viewer/statuspanes.h"
 #include "viewer/viewersettings.h"
 
 namespace {
@@ -24,6 +27,8 @@ std::string CBrowserAppServices::GetWorkPath() {
 }
 
 void CBrowserAppServices::PauseAlbumWatching(BOOL on) {
+    // The status bar waits while the files change.
+    kovanta::viewer::StatusTracker().EnableStatusTracking(on);
     CMainFrame* frame = Frame();
     auto* doc = frame ? dynamic_cast<CAlbumDoc*>(frame->GetActiveDocument()) : nullptr;
     if (!doc) return;
@@ -77,9 +82,22 @@ void CBrowserAppServices::AddProgress(double done) {
 }
 
 void CBrowserAppServices::EndProgress() {
-    if (m_shownPercent >= 0) ShowProgressText(CString());
+    if (m_shownPercent >= 0) {
+        // The prompt describes the list again once the loading text goes.
+        ShowProgressText(CString());
+        kovanta::viewer::StatusTracker().UpdateStatusBar(TRUE);
+    }
     m_total = 0;
     m_shownPercent = -1;
+}
+
+void CBrowserAppServices::UpdateStatusBar() {
+    kovanta::viewer::StatusTracker().UpdateStatusBar(TRUE);
+}
+
+void CBrowserAppServices::ShowProperties(std::shared_ptr<CImageItem> item, CWnd* parent) {
+    // The dialog keeps the path: the list may drop the item while the dialog runs.
+    if (item) kovanta::ShowImageProperties(item->GetFilePath(), parent);
 }
 
 void CBrowserAppServices::EditImage(const std::string& path) {

@@ -13,7 +13,7 @@ public:
     void ChangeFolder(const std::string& folder) override;
     // The status tracker that describes a selection comes with its own issue; until then the
     // status bar shows only the loading progress.
-    void UpdateStatusBar() override {}
+    void UpdateStatusBar() override;
     bool IsActiveView(const CView* view) override;
     void SetActivePane(CView* view) override;
     // "Loading... 42%" in the status bar's first pane, written when the percentage changes.
@@ -23,9 +23,8 @@ public:
     void EditImage(const std::string& path) override;
     int GetViewMode() override;
     void SetViewMode(int mode) override;
-    // The image properties dialog and the album view's paste of files come with their own
-    // issues; until then these do nothing.
-    void ShowProperties(std::shared_ptr<CImageItem>, CWnd*) override {}
+    // Image Properties for the item's file.
+    void ShowProperties(std::shared_ptr<CImageItem> item, CWnd* parent) override;
     // The album view pastes the clipboard's files at its cursor.
     void PasteFilesInAlbum() override;
 

@@ -11,15 +11,19 @@
 #include "album/albumdoc.h"
 #include "album/exchangedata.h"
 #include "album/ui/fileopswindows.h"
+#include "albumview/albumview.h"
 #include "albumview/viewswitch.h"
+#include "browser/infodlgex.h"
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/core/settingsstore.h"
 #include "uikit/toolbarcustom.h"
+#include "platform/shell/freespace.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "sync/isyncmgr.h"
+#include "uikit/aboutdlg.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
@@ -28,6 +32,7 @@
 #include "uikit/resourcedialogs.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
+#include "viewer/statuspanes.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
 
@@ -35,6 +40,11 @@ using kovanta::viewer::InstanceRequest;
 using kovanta::viewer::StartupRefusal;
 
 namespace {
+
+// The album's Properties: Image Properties for the cell's file.
+void ShowCellProperties(CAlbumView& view, CImageItem& cell) {
+    kovanta::ShowImageProperties(cell.GetFilePath(), &view);
+}
 
 constexpr UINT kMainFrameResource = 128;
 constexpr char kDocStrings[] =
@@ -104,6 +114,7 @@ BOOL CSingleInstanceApp::OnSecondInstance(WPARAM, LPARAM) {
 BEGIN_MESSAGE_MAP(CKovantaApp, CSingleInstanceApp)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 CKovantaApp::CKovantaApp()
@@ -124,6 +135,7 @@ CKovantaApp::~CKovantaApp() {
     if (&kovanta::AlbumDialogs() == &m_albumDialogs) kovanta::SetAlbumDialogs(nullptr);
     if (&kovanta::ViewSwitchHost() == &m_albumViewHost) kovanta::SetViewSwitchHost(nullptr);
     CToolBarCustom::SetViewSwitchFactory(nullptr);
+    CAlbumView::SetPropertiesHandler(nullptr);
 }
 
 CKovantaApp* KovantaApp() {
@@ -148,6 +160,11 @@ void CKovantaApp::LoadRegistrySettings(BOOL firstLoad) {
     m_profileName = kovanta::viewer::ApplicationTitle();
     m_pszProfileName = m_profileName.c_str();
     g_settings.Load(firstLoad);
+}
+
+void CKovantaApp::OnAppAbout() {
+    CAboutDlg dialog(m_pMainWnd);
+    dialog.DoModal();
 }
 
 void CKovantaApp::RefreshRecentFileList() {
@@ -177,6 +194,7 @@ BOOL CKovantaApp::InitInstance() {
     kovanta::SetAlbumDialogs(&m_albumDialogs);
     kovanta::SetViewSwitchHost(&m_albumViewHost);
     CToolBarCustom::SetViewSwitchFactory(CAlbumViewSwitch::Make);
+    CAlbumView::SetPropertiesHandler(ShowCellProperties);
     LoadTextDefaults();
     LoadRegistrySettings(TRUE);
     // Creating the frame overwrites the layout through its size and move handlers: the stored
@@ -253,6 +271,8 @@ BOOL CKovantaApp::InitInstance() {
     if (CAlbumView* view = frame->GetAlbumView()) view->PostMessage(WM_SETFOCUS);
     // A skinned box shown during start-up leaves the open flag set.
     g_bDialogCustomOpen = FALSE;
+    // A new free-space measurement of the work folder's volume reaches the status bar at once.
+    kovanta::SetDiskFreeListener([] { kovanta::viewer::StatusTracker().UpdateStatusBar(TRUE); });
     ListenForLaterInstances();
     return TRUE;
 }
@@ -352,10 +372,13 @@ std::string RecoveredAlbumPath(const std::string& folder, const std::string& ste
 BOOL CKovantaApp::OnIdle(LONG count) {
     BOOL more = FALSE;
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) more = frame->OnIdleUpdate(count);
+    // The status bar, the folder box and the hint page follow the pane the user works in.
+    kovanta::viewer::StatusTracker().UpdateStatusBar(FALSE);
     return CSingleInstanceApp::OnIdle(count) || more;
 }
 
 int CKovantaApp::ExitInstance() {
+    kovanta::SetDiskFreeListener(nullptr);
     g_skinMngr.Release();
     g_settings.Save();
     int code = CSingleInstanceApp::ExitInstance();

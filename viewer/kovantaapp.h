@@ -87,6 +87,8 @@ public:
     void OnSettingsChanged();
     // Writes the recent-file list to the profile (when there is one).
     void RefreshRecentFileList();
+    // About: the branded About box.
+    void OnAppAbout();
     // The last-resort handler: the out-of-memory exit dialog, then the main window closes.
     // "Save Changes and Exit" saves a changed album beside its file under a new name, or in the
     // user's own folders when the album's folder takes no new file.

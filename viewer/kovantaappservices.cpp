@@ -6,9 +6,12 @@
 #include "browser/thumblistctrl.h"
 #include "viewer/kovantaapp.h"
 #include "viewer/mainframe.h"
+#include "viewer/statuspanes.h"
 #include "viewer/viewersettings.h"
 
-void CKovantaAppServices::EnableStatusTracking(BOOL) {}
+void CKovantaAppServices::EnableStatusTracking(BOOL enable) {
+    kovanta::viewer::StatusTracker().EnableStatusTracking(enable);
+}
 
 std::string CKovantaAppServices::GetCurrentFolderText() {
     return g_settings.GetCurrentFolderText().StdString();

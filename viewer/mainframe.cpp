@@ -15,6 +15,7 @@
 #include "platform/ui/winapp.h"
 #include "uikit/dialogguard.h"
 #include "viewer/panes.h"
+#include "viewer/statuspanes.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
 
@@ -65,6 +66,12 @@ ON_COMMAND(ID_FILE_INSERT_ALBUM, OnFileInsertAlbum)
 ON_COMMAND_RANGE(ID_VIEW_LARGE_THUMBNAILS, ID_VIEW_DETAIL, OnThumbnailSize)
 // The folder pane's entries.
 ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
+ON_MESSAGE(WM_HELP, OnHelpInfo)
+ON_COMMAND_RANGE(ID_HELP_HELP, ID_HELP_SEARCH, OnHelpCommand)
+ON_COMMAND_RANGE(ID_HELP_INDEX, ID_HELP_INDEX, OnHelpCommand)
+ON_COMMAND(ID_HELP_WEBSITE, OnHelpWebsite)
+ON_COMMAND(ID_EDIT_PREFERENCES, OnEditPreferences)
+ON_REGISTERED_MESSAGE(kovanta::viewer::kItemClickedMessage, OnItemClicked)
 END_MESSAGE_MAP()
 
 namespace {
@@ -171,6 +178,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
     if (!g_bDialogCustomOpen && m_skin.HandleMenuKey(msg)) return TRUE;
+    // F1 asks for help on the pane the user works in.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && !g_bDialogCustomOpen) {
+        SendMessage(WM_HELP);
+        return TRUE;
+    }
     return CFrameWnd::PreTranslateMessage(msg);
 }
 

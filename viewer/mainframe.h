@@ -159,6 +159,17 @@ public:
     // Volumes arriving or leaving: the folder tree follows them.
     LRESULT OnDeviceChange(WPARAM event, LPARAM data);
 
+    // ---- help, settings and the information pane (mainframeinfo.cpp) ----
+    // WM_HELP (F1): the help topic of the active pane.
+    LRESULT OnHelpInfo(WPARAM, LPARAM);
+    // Help and Contents open the help's contents, Index its index, Search its search.
+    void OnHelpCommand(UINT id);
+    // Opens the branding's web address (http and https only).
+    void OnHelpWebsite();
+    void OnEditPreferences();
+    // "QMSG~ITEM~CLICKED": the information pane shows the file whose path the message carries.
+    LRESULT OnItemClicked(WPARAM, LPARAM lParam);
+
 private:
     // Hooks the skinned frame onto the new window.
     void AttachSkin();

@@ -5,7 +5,6 @@
 #include "platform/ui/winapi.h"
 
 IMPLEMENT_DYNAMIC(CPaneView, CView)
-IMPLEMENT_DYNCREATE(CInfoViewEx, CPaneView)
 
 BEGIN_MESSAGE_MAP(CPaneView, CView)
 ON_WM_PAINT()

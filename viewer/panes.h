@@ -20,10 +20,8 @@ protected:
 // The thumbnail pane is the browser's own view.
 #include "browser/thumbcontainer.h"
 
-// The image information pane.
-class CInfoViewEx : public CPaneView {
-    DECLARE_DYNCREATE(CInfoViewEx)
-};
+// The image information pane is the browser's own view.
+#include "browser/infoviewex.h"
 
 // The album view (albumview/albumview.h) inside the album container (uikit/albumcontainer.h).
 #include "albumview/albumview.h"

@@ -21,6 +21,7 @@
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
 #include "tests/support/render.h"
+#include "tests/viewer/frameapp.h"
 #include "uikit/base/skinmngr.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
@@ -28,18 +29,6 @@
 
 namespace kovanta::viewer {
 namespace {
-
-class FrameApp : public CWinApp {
-public:
-    FrameApp() : CWinApp("Kovanta") {
-        auto* t = new CSingleDocTemplate(128, RUNTIME_CLASS(CAlbumDoc), RUNTIME_CLASS(CMainFrame),
-                                         RUNTIME_CLASS(CAlbumView));
-        t->SetDocString("Kovanta\n\nAlbum\nAlbum Files (*.abm)\n.abm\nKovantaAlbum.Document");
-        AddDocTemplate(t);
-    }
-    ~FrameApp() override { CloseAllDocuments(TRUE); }
-    CMainFrame* Frame() { return static_cast<CMainFrame*>(m_pMainWnd); }
-};
 
 class MainFrame : public testing::Test {
 protected:
@@ -242,13 +231,14 @@ TEST_F(MainFrame, DraggedBarsLeaveTheWindowClean) {
     constexpr QRgb kPaneWhite = 0xFFFFFF;
     constexpr QRgb kThumbnailGrey = 0xF0F0F0;  // the thumbnail pane's background
     constexpr QRgb kAlbumViewGrey = 0xF0F0F0;  // the album view's background
+    constexpr QRgb kInfoPageGrey = 0xF0F0F0;   // the information pane's page
     struct Case {
         const char* name;
         int bar, delta;
         QRgb coveringPane;  // the colour of the pane that takes the room
     } cases[] = {
         {"bar 2 left", 2, -40, kAlbumViewGrey},
-        {"bar 2 right", 2, 90, kPaneWhite},
+        {"bar 2 right", 2, 90, kInfoPageGrey},
         {"bar 3 up", 3, -40, kAlbumViewGrey},
         {"bar 3 down", 3, 30, kThumbnailGrey},
     };
