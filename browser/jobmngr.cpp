@@ -11,7 +11,13 @@ std::string WithSlash(std::string folder) {
 
 }  // namespace
 
-CJobMngr::CJobMngr(IThumbJobOwner& owner) : owner_(owner) {
+int CJobMngr::DefaultDecoderCount() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return int(std::clamp(processors, 1u, 4u));
+}
+
+CJobMngr::CJobMngr(IThumbJobOwner& owner, int decoders)
+    : owner_(owner), decoders_(std::max(decoders, 1)) {
     thread_ = std::thread([this] { ThreadProc(); });
 }
 
@@ -91,7 +97,7 @@ void CJobMngr::ThreadProc() {
         if (!job->IsCancelled()) {
             running_ = true;
             guard.unlock();
-            job->Run(owner_);
+            job->Run(owner_, decoders_);
             guard.lock();
             running_ = false;
         }

@@ -1,4 +1,5 @@
-// CJobMngr: fills the thumbnail list in the background, one folder job at a time. Each folder
+// CJobMngr: fills the thumbnail list in the background, one folder job at a time, its
+// thumbnails decoded on several threads (CThumbJob). Each folder
 // the list shows becomes a job; a newer job cancels every older one, so stepping quickly through
 // folders never loads folders the user has left. The worker always takes the newest job; older
 // (cancelled) ones are dropped unrun after it.
@@ -21,7 +22,11 @@
 
 class CJobMngr {
 public:
-    explicit CJobMngr(IThumbJobOwner& owner);
+    // The decoders a job uses by default: one per processor, at most four, so that the other
+    // programs of the desktop keep some of the machine.
+    static int DefaultDecoderCount();
+
+    explicit CJobMngr(IThumbJobOwner& owner, int decoders = DefaultDecoderCount());
     // Cancels every job, ends the worker at its next check and joins it. Jobs still queued are
     // not run, and their stop requests are not answered (their windows go with the list).
     ~CJobMngr();
@@ -51,6 +56,7 @@ private:
     std::shared_ptr<CThumbJob::StopRequest> Retire(const CThumbJob* job);
 
     IThumbJobOwner& owner_;
+    const int decoders_;
     mutable std::mutex lock_;
     std::condition_variable wake_;
     std::deque<std::unique_ptr<CThumbJob>> queue_;

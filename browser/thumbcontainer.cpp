@@ -47,17 +47,6 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_SETFOCUS()
-ON_NOTIFY(NM_CUSTOMDRAW, kListId, OnListCustomDraw)
-ON_NOTIFY(LVN_BEGINLABELEDIT, kListId, OnListBeginLabelEdit)
-ON_NOTIFY(LVN_ENDLABELEDIT, kListId, OnListEndLabelEdit)
-ON_NOTIFY(LVN_KEYDOWN, kListId, OnListKeyDown)
-ON_NOTIFY(NM_DBLCLK, kListId, OnListDblClk)
-ON_NOTIFY(LVN_GETDISPINFO, kListId, OnListGetDispInfo)
-ON_NOTIFY(LVN_COLUMNCLICK, kListId, OnListColumnClick)
-ON_NOTIFY(NM_CLICK, kListId, OnListSelectionChanged)
-ON_NOTIFY(LVN_ITEMCHANGED, kListId, OnListSelectionChanged)
-ON_NOTIFY(NM_SETFOCUS, kListId, OnListSetFocus)
-ON_NOTIFY(NM_KILLFOCUS, kListId, OnListKillFocus)
 ON_NOTIFY(LVN_BEGINDRAG, kListId, OnBeginDrag)
 ON_NOTIFY(NM_RCLICK, kListId, OnRClick)
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
@@ -171,6 +160,9 @@ void CThumbContainer::SyncScrollBars() {
         b.bar->Enable(b.state.needed);
         b.bar->Invalidate();
     }
+    // A disabled bar paints nothing at all, so it would keep showing its last thumb: the
+    // vertical bar steps aside while the list needs no scrolling, leaving the pane's background.
+    m_pVertBar->ShowWindow(bars[0].state.needed ? SW_SHOW : SW_HIDE);
 }
 
 void CThumbContainer::UpdateScrollBars() {
@@ -257,55 +249,6 @@ BOOL CThumbContainer::HasItems() const {
 
 BOOL CThumbContainer::HasSelection() const {
     return m_pList && m_pList->GetSelectedCount() > 0;
-}
-
-// ---- the list's notifications --------------------------------------------------------------------
-
-void CThumbContainer::OnListCustomDraw(NMHDR* header, LRESULT* result) {
-    m_pList->OnCustomDraw(header, result);
-    // A paint follows every scroll of the list: the bars follow it.
-    if (reinterpret_cast<NMCUSTOMDRAW*>(header)->dwDrawStage == CDDS_POSTPAINT) UpdateScrollBars();
-}
-
-void CThumbContainer::OnListBeginLabelEdit(NMHDR* header, LRESULT* result) {
-    m_pList->OnBeginLabelEdit(header, result);
-}
-
-void CThumbContainer::OnListEndLabelEdit(NMHDR* header, LRESULT* result) {
-    m_pList->OnEndLabelEdit(header, result);
-}
-
-void CThumbContainer::OnListKeyDown(NMHDR* header, LRESULT* result) {
-    m_pList->OnKeyDown(header, result);
-}
-
-void CThumbContainer::OnListDblClk(NMHDR* header, LRESULT* result) {
-    m_pList->OnDblClk(header, result);
-}
-
-void CThumbContainer::OnListGetDispInfo(NMHDR* header, LRESULT* result) {
-    m_pList->OnGetDispInfo(header, result);
-}
-
-void CThumbContainer::OnListColumnClick(NMHDR* header, LRESULT* result) {
-    m_pList->OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
-    *result = 0;
-}
-
-void CThumbContainer::OnListSelectionChanged(NMHDR*, LRESULT* result) {
-    kovanta::BrowserServices().UpdateStatusBar();
-    *result = 0;
-}
-
-void CThumbContainer::OnListSetFocus(NMHDR*, LRESULT* result) {
-    SetScrollBarsActive(TRUE);
-    kovanta::BrowserServices().SetActivePane(this);
-    *result = 0;
-}
-
-void CThumbContainer::OnListKillFocus(NMHDR*, LRESULT* result) {
-    SetScrollBarsActive(FALSE);
-    *result = 0;
 }
 
 // ---- clipboard and file commands -----------------------------------------------------------------

@@ -6,8 +6,8 @@
 // it, copying or moving them into the shown folder (a dropped folder is shown instead).
 //
 // The list's own scroll bars are off: the pane's skinned bars drive it. The vertical bar stands
-// at the right and is enabled when the list needs it; the horizontal bar shows only when the
-// list is wider than the pane.
+// at the right and shows, enabled, when the list needs it (otherwise its strip stays empty);
+// the horizontal bar shows only when the list is wider than the pane.
 #pragma once
 
 #include "album/exchangedata.h"
@@ -67,21 +67,12 @@ public:
     void OnSelectAll();
     void OnRefresh();
 
-    // Messages and the list's notifications.
+    // Messages, and the two notifications of the list that it acts on (the list handles its
+    // others itself, reflected).
     int OnCreate(LPCREATESTRUCT cs);
     void OnSize(UINT type, int cx, int cy);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnSetFocus(CWnd* old);
-    void OnListCustomDraw(NMHDR* header, LRESULT* result);
-    void OnListBeginLabelEdit(NMHDR* header, LRESULT* result);
-    void OnListEndLabelEdit(NMHDR* header, LRESULT* result);
-    void OnListKeyDown(NMHDR* header, LRESULT* result);
-    void OnListDblClk(NMHDR* header, LRESULT* result);
-    void OnListGetDispInfo(NMHDR* header, LRESULT* result);
-    void OnListColumnClick(NMHDR* header, LRESULT* result);
-    void OnListSelectionChanged(NMHDR* header, LRESULT* result);
-    void OnListSetFocus(NMHDR* header, LRESULT* result);
-    void OnListKillFocus(NMHDR* header, LRESULT* result);
     void OnBeginDrag(NMHDR* header, LRESULT* result);
     void OnRClick(NMHDR* header, LRESULT* result);
 

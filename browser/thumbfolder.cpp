@@ -1,7 +1,12 @@
 #include "browser/thumbfolder.h"
 
+#include "uikit/base/dpofinfo.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
 
 #include <algorithm>
 #include <array>
@@ -47,6 +52,13 @@ std::vector<ThumbFileStamp> ScanThumbnailFolder(const std::string& folder) {
         files.push_back(std::move(stamp));
     }
     return files;
+}
+
+bool HasPrintOrder(CDpofInfo& orders, const std::string& path) {
+    if (orders.GetCount() == 0) return false;
+    char canonical[PATH_MAX];
+    if (!::realpath(path.c_str(), canonical)) return false;
+    return orders.GetItem(canonical, FALSE) != nullptr;
 }
 
 RefreshDecision DecideRefresh(const std::vector<ThumbFileStamp>& shown,

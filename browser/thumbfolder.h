@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CDpofInfo;
+
 // Whether the list shows a file of this name: its extension (the text after the last dot) is
 // jpg, jpeg, tif, tiff or bmp in any ASCII case. A name without a dot has no extension.
 bool IsThumbnailFileName(const std::string& name);
@@ -21,6 +23,10 @@ struct ThumbFileStamp {
 // The files of `folder` (ending in a slash) that the list shows: regular files (links followed)
 // in the order the folder lists them. Empty when the folder cannot be read.
 std::vector<ThumbFileStamp> ScanThumbnailFolder(const std::string& folder);
+
+// Whether the camera print orders `orders` name the file at `path` (any kind of order), found
+// by the file's canonical path as the orders record it.
+bool HasPrintOrder(CDpofInfo& orders, const std::string& path);
 
 // A refresh keeps the items when the folder still holds exactly the names shown (names compare
 // exactly), and then reloads only the files whose modification time changed.

@@ -1,8 +1,10 @@
 // CThumbJob: one request to show a folder in the thumbnail list. Run on the job manager's
 // worker, it has the list read the folder, then loads the thumbnail of every item that still
-// needs one, in display order. Cancelling is cooperative: the flag is polled between items,
-// handed to the decoder as its stop flag and to every call into the list, so a cancelled job
-// ends after at most one short step and touches the list no more.
+// needs one. Several decoder threads share the items: each takes the next item in display
+// order, so the visible start of the list fills first, and redraws it as soon as it is ready.
+// Cancelling is cooperative: the flag is polled between items, handed to the decoder as its
+// stop flag and to every call into the list, so a cancelled job ends after at most one short
+// step per decoder and touches the list no more.
 #pragma once
 
 #include "browser/thumbjobowner.h"
@@ -33,10 +35,17 @@ public:
     void SetNotify(std::shared_ptr<StopRequest> request);
     const std::shared_ptr<StopRequest>& GetNotify() const { return notify_; }
 
-    // The job's work, on the worker thread; sets the done flag at its end.
-    void Run(IThumbJobOwner& owner);
+    // The job's work, on the worker thread, with `decoders` threads loading thumbnails (at
+    // least one); all of them have ended when it returns. The end is reported only after every
+    // item was handed back. It sets the done flag at its end. An error that is not an imaging
+    // failure, thrown by the list on any decoder, stops the job and passes through here.
+    void Run(IThumbJobOwner& owner, int decoders);
 
 private:
+    // One decoder's loop: the next item not yet taken, until none is left or the job is
+    // cancelled.
+    void DecodeItems(IThumbJobOwner& owner, int count, std::atomic<int>& next);
+
     std::string folder_;
     bool keepUnchanged_;
     std::atomic<bool> cancel_{false};

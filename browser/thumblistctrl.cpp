@@ -7,10 +7,12 @@
 #include "album/leadexception.h"
 #include "browser/browserservices.h"
 #include "browser/foldermonitor.h"
+#include "browser/thumbcontainer.h"
 #include "data/ids/kovanta.h"
 #include "platform/core/strformat.h"
 #include "platform/shell/fileinfo.h"
 #include "platform/ui/winapi.h"
+#include "uikit/base/dpofinfo.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/scrollbarcustom.h"
@@ -61,8 +63,10 @@ std::string ModifiedText(std::int64_t nanoseconds) {
     return std::strftime(text, sizeof text, "%m/%d/%Y %I:%M %p", &local) ? text : "";
 }
 
-// A new item of the list for one file, read far enough for its columns: on the worker.
-CThumbListCtrl::Row MakeRow(const std::string& folder, const ThumbFileStamp& file) {
+// A new item of the list for one file, read far enough for its columns: on the worker. The
+// DPOF column says `yes` when the card's print orders name the file.
+CThumbListCtrl::Row MakeRow(const std::string& folder, const ThumbFileStamp& file,
+                            CDpofInfo& orders, const std::string& yes, const std::string& no) {
     CThumbListCtrl::Row row;
     const RECT unit{0, 0, 10, 10};
     row.item = std::make_shared<CImageItem>(unit, unit, unit);
@@ -78,7 +82,7 @@ CThumbListCtrl::Row MakeRow(const std::string& folder, const ThumbFileStamp& fil
         row.key.type = shell.szTypeName;
     row.key.dimensions =
         kovanta::StrFormat("%dx%dx%db", info.width, info.height, info.bitsPerPixel);
-    // Camera print orders are not read yet: the column stays empty.
+    row.key.dpof = HasPrintOrder(orders, folder + file.name) ? yes : no;
     return row;
 }
 
@@ -118,6 +122,17 @@ ON_MESSAGE(WM_THUMB_RESUME, OnResumeLoading)
 ON_MESSAGE(WM_SCROLLBAR_VPOS, OnBarVPos)
 ON_MESSAGE(WM_SCROLLBAR_HPOS, OnBarHPos)
 ON_REGISTERED_MESSAGE(s_imageLoaded, OnImageLoaded)
+ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+ON_NOTIFY_REFLECT(LVN_BEGINLABELEDIT, OnBeginLabelEdit)
+ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEndLabelEdit)
+ON_NOTIFY_REFLECT(LVN_KEYDOWN, OnKeyDown)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblClk)
+ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
+ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClickNotify)
+ON_NOTIFY_REFLECT(NM_CLICK, OnSelectionNotify)
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnSelectionNotify)
+ON_NOTIFY_REFLECT(NM_SETFOCUS, OnSetFocusNotify)
+ON_NOTIFY_REFLECT(NM_KILLFOCUS, OnKillFocusNotify)
 END_MESSAGE_MAP()
 
 CThumbListCtrl::CThumbListCtrl() = default;
@@ -150,6 +165,9 @@ int CThumbListCtrl::OnCreate(LPCREATESTRUCT cs) {
     SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(systemIcons));
     for (int i = 0; i < kColumnCount; ++i)
         InsertColumn(i, LoadStr(kColumns[i].title).GetString(), kColumns[i].format, -1, i);
+    // Read here once: the job's worker fills the DPOF column with them.
+    m_strDpofYes = LoadStr(IDS_BUTTON_YES).StdString();
+    m_strDpofNo = LoadStr(IDS_BUTTON_NO).StdString();
     ReadColumns(TRUE);
     m_pMonitor = std::make_unique<CFolderMonitor>(GetSafeHwnd());
     SortItems(m_nSortColumn, m_bSortAscending);
@@ -159,8 +177,18 @@ int CThumbListCtrl::OnCreate(LPCREATESTRUCT cs) {
     return 0;
 }
 
+BOOL CThumbListCtrl::PreTranslateMessage(MSG* msg) {
+    if (m_header.m_bButtonReleased) {
+        m_header.m_bButtonReleased = FALSE;
+        UpdateContainer(TRUE);
+    }
+    return CListCtrl::PreTranslateMessage(msg);
+}
+
 void CThumbListCtrl::OnDestroy() {
     SaveColumns(TRUE);
+    // The header window goes with the control; the object lets go of it first.
+    if (m_header.GetSafeHwnd()) m_header.UnsubclassWindow();
     // Joined here, while the window still exists: a worker waiting on the list gives up.
     m_pJobMngr.reset();
     kovanta::BrowserServices().EndProgress();
@@ -249,8 +277,14 @@ void CThumbListCtrl::FillFolder(const std::string& folder, bool keepUnchanged,
     FillResult result;
     result.folder = folder;
     result.keepUnchanged = keepUnchanged;
-    for (const ThumbFileStamp& file : ScanThumbnailFolder(folder))
-        result.rows.push_back(std::make_shared<Row>(MakeRow(folder, file)));
+    // The print orders of the card that holds the folder, read with the folder: a card is
+    // slow to read, and every job reads the orders as they are when it runs.
+    const std::vector<ThumbFileStamp> files = ScanThumbnailFolder(folder);
+    CDpofInfo orders;
+    if (!files.empty()) orders.Load(folder.c_str());
+    for (const ThumbFileStamp& file : files)
+        result.rows.push_back(
+            std::make_shared<Row>(MakeRow(folder, file, orders, m_strDpofYes, m_strDpofNo)));
     // A cancelled job hands nothing over: the job that replaced it fills the list.
     kovanta::ui::SendMessageFromWorker(GetSafeHwnd(), WM_THUMB_FILL_DONE, 0,
                                        reinterpret_cast<LPARAM>(&result), &cancel, nullptr);
@@ -440,12 +474,37 @@ void CThumbListCtrl::OnGetDispInfo(NMHDR* header, LRESULT* result) {
 void CThumbListCtrl::SortItems(int column, BOOL ascending) {
     m_nSortColumn = column;
     m_bSortAscending = ascending;
+    m_header.SetSortMark(column, ascending);
     CListCtrl::SortItems(CompareRows, reinterpret_cast<DWORD_PTR>(this));
     SaveColumns(TRUE);
 }
 
 void CThumbListCtrl::OnColumnClick(int column) {
     SortItems(column, column == m_nSortColumn ? !m_bSortAscending : TRUE);
+}
+
+void CThumbListCtrl::OnColumnClickNotify(NMHDR* header, LRESULT* result) {
+    OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+    *result = 0;
+}
+
+void CThumbListCtrl::OnSelectionNotify(NMHDR*, LRESULT* result) {
+    kovanta::BrowserServices().UpdateStatusBar();
+    *result = 0;
+}
+
+void CThumbListCtrl::OnSetFocusNotify(NMHDR*, LRESULT* result) {
+    *result = 0;
+    auto* container = dynamic_cast<CThumbContainer*>(GetParent());
+    if (!container) return;
+    container->SetScrollBarsActive(TRUE);
+    kovanta::BrowserServices().SetActivePane(container);
+}
+
+void CThumbListCtrl::OnKillFocusNotify(NMHDR*, LRESULT* result) {
+    *result = 0;
+    if (auto* container = dynamic_cast<CThumbContainer*>(GetParent()))
+        container->SetScrollBarsActive(FALSE);
 }
 
 void CThumbListCtrl::SaveColumns(BOOL save) {
@@ -496,4 +555,6 @@ void CThumbListCtrl::UpdateContainer(BOOL layout) {
     if (CWnd* parent = GetParent())
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(layout ? kThumbLayoutNotify : KIT_NOTIFY_ID,
                                                    kThumbNotifyCode));
+    // The header follows the columns' widths and the sort mark.
+    if (m_header.GetSafeHwnd()) m_header.Invalidate();
 }

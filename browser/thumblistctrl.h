@@ -8,8 +8,8 @@
 // Items are shared (std::shared_ptr): the list holds them while it shows them, and a running
 // job, a paint or a dialog holds the ones it uses, so a refill never frees an item in use.
 //
-// Its parent (the thumbnail container) passes it the notifications the control sends it, since
-// the list's handlers decide what the notifications do.
+// The control's own notifications come back to it reflected from its parent (the thumbnail
+// container), which only sees the two it acts on itself: the start of a drag and a right click.
 #pragma once
 
 #include "browser/jobmngr.h"
@@ -18,6 +18,7 @@
 #include "browser/thumbsort.h"
 #include "platform/ui/imagelist.h"
 #include "platform/ui/listctrl.h"
+#include "uikit/headerctrlcustom.h"
 
 #include <memory>
 #include <string>
@@ -54,6 +55,10 @@ public:
     CThumbListCtrl();
     ~CThumbListCtrl() override;
 
+    // After the user resized or dragged a column of the detail view's header, the next message
+    // for the list or its children lays the pane out again.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
     // ---- folders ---------------------------------------------------------------------------
     // When active: shows `folder`; the folder already shown keeps its items when its file names
     // are the same, and only its rewritten files load again.
@@ -88,6 +93,8 @@ public:
     void CycleViewMode();
     int GetViewMode() const { return m_nViewMode; }
     static UINT ViewModeToCommand(int mode);
+    // The skinned header, joined to the control's header while the detail view shows.
+    const CHeaderCtrlCustom& GetCustomHeader() const { return m_header; }
     void SaveColumns(BOOL save);
     BOOL ReadColumns(BOOL read);
 
@@ -100,13 +107,19 @@ public:
     // Asks the job manager to stop, then deletes the selected files to the trash.
     void DeleteSelected();
 
-    // ---- notifications passed on by the parent --------------------------------------------
+    // ---- the control's own notifications, reflected --------------------------------------
     void OnCustomDraw(NMHDR* header, LRESULT* result);
     void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
     void OnEndLabelEdit(NMHDR* header, LRESULT* result);
     void OnKeyDown(NMHDR* header, LRESULT* result);
     void OnDblClk(NMHDR* header, LRESULT* result);
     void OnGetDispInfo(NMHDR* header, LRESULT* result);
+    void OnColumnClickNotify(NMHDR* header, LRESULT* result);
+    // A click or a change of the selection: the status bar describes it.
+    void OnSelectionNotify(NMHDR* header, LRESULT* result);
+    // The container's bars take their active look and it becomes the frame's active pane.
+    void OnSetFocusNotify(NMHDR* header, LRESULT* result);
+    void OnKillFocusNotify(NMHDR* header, LRESULT* result);
 
     // ---- the job's side (worker thread) -----------------------------------------------------
     void FillFolder(const std::string& folder, bool keepUnchanged,
@@ -156,8 +169,12 @@ private:
     double m_dDoneSize = 0;
     bool m_bProgress = false;
     std::string m_strCurrentFolder;
+    // The DPOF column's texts; set at creation, before the job manager starts.
+    std::string m_strDpofYes, m_strDpofNo;
     std::vector<std::shared_ptr<Row>> m_rows;
     CImageList m_imgLarge, m_imgMedium, m_imgSmall;
+    // Subclasses the control's header in the detail view; keeps the sort mark in every view.
+    CHeaderCtrlCustom m_header;
     std::unique_ptr<CFolderMonitor> m_pMonitor;
     std::unique_ptr<CJobMngr> m_pJobMngr;
     // The job's snapshot of the items it loads: written and read on the worker thread only.

@@ -104,6 +104,7 @@ UINT CThumbListCtrl::ViewModeToCommand(int mode) {
 void CThumbListCtrl::SetViewMode(int mode) {
     if (mode < 1 || mode > 4 || mode == m_nViewMode) return;
     kovanta::BrowserServices().SetViewMode(mode);
+    if (mode < 4 && m_header.GetSafeHwnd()) m_header.UnsubclassWindow();
     SetExtendedStyle(GetExtendedStyle() &
                      ~(LVS_EX_TRACKSELECT | LVS_EX_UNDERLINEHOT | LVS_EX_UNDERLINECOLD));
     if (mode < 4) {
@@ -117,6 +118,7 @@ void CThumbListCtrl::SetViewMode(int mode) {
         m_nViewMode = mode;
         SetItemLabels(TRUE);
         SetListViewStyle(LVS_REPORT);
+        if (!m_header.GetSafeHwnd()) m_header.SubclassWindow(GetHeader());
         if (!ReadColumns(TRUE)) {
             SetColumnWidth(0, 200);
             for (int i = 1; i < kColumnCount; ++i) SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
@@ -203,6 +205,8 @@ void CThumbListCtrl::OnCustomDraw(NMHDR* header, LRESULT* result) {
                 dc->SetTextColor(color);
                 dc->SetBkMode(mode);
             }
+            // A paint follows every scroll of the list: the pane's bars follow it.
+            UpdateContainer(FALSE);
             break;
         default:
             break;

@@ -40,6 +40,10 @@ void CStatusBarCustom::StretchFirstPane() {
     SetPaneInfo(index, id, style | SBPS_STRETCH, width);
 }
 
+CFont* CStatusBarCustom::GetTextFont() const {
+    return m_font.get();
+}
+
 void CStatusBarCustom::OnPaint() {
     CPaintDC dc(this);
     DrawBar(&dc);

@@ -7,6 +7,7 @@
 #include "platform/ui/statusbar.h"
 
 class CDC;
+class CFont;
 class CFontCustom;
 
 class CStatusBarCustom : public CStatusBar {
@@ -24,6 +25,8 @@ public:
     void StretchFirstPane();
     // Paints the whole bar into `dc`.
     void DrawBar(CDC* dc);
+    // The font of the panes' texts.
+    CFont* GetTextFont() const;
 
     void OnPaint();
 

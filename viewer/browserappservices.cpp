@@ -5,7 +5,6 @@
 #include "album/imageitem.h"
 #include "browser/infodlgex.h"
 #include "data/ids/kovanta.h"
-#include "platform/core/strformat.h"
 #include "platform/ui/winapp.h"
 #include "uikit/base/programsettings.h"
 #include "viewer/mainframe.h"
@@ -64,31 +63,26 @@ void CBrowserAppServices::ShowProgressText(const CString& text) {
 }
 
 void CBrowserAppServices::BeginProgress(double total) {
-    m_total = total;
-    m_done = 0;
-    m_shownPercent = -1;
-    if (total > 0) AddProgress(0);
+    // Nothing to load (a refresh that kept every thumbnail) shows no bar.
+    if (total <= 0) return;
+    ShowProgressText(LoadStr(IDS_STATUS_LOADING));
+    m_progress.Begin();
+    m_progress.SetAmount(total, TRUE);
 }
 
 void CBrowserAppServices::AddProgress(double done) {
-    if (m_total <= 0) return;
-    m_done += done;
-    const int percent = int(std::min(100.0, m_done * 100.0 / m_total));
-    if (percent == m_shownPercent) return;
-    m_shownPercent = percent;
-    const std::string text =
-        kovanta::StrFormat("%s %d%%", LoadStr(IDS_THUMB_LOADING).GetString(), percent);
-    ShowProgressText(CString(text));
+    if (!m_progress.IsActive()) return;
+    m_progress.AddWork(done, FALSE);
+    if (m_progress.GetPercent() > 99) EndProgress();
 }
 
 void CBrowserAppServices::EndProgress() {
-    if (m_shownPercent >= 0) {
-        // The prompt describes the list again once the loading text goes.
-        ShowProgressText(CString());
-        kovanta::viewer::StatusTracker().UpdateStatusBar(TRUE);
-    }
-    m_total = 0;
-    m_shownPercent = -1;
+    if (!m_progress.IsActive()) return;
+    ShowProgressText(LoadStr(IDS_STATUS_READY));
+    m_progress.End();
+    m_progress.Reset(TRUE);
+    // The prompt describes the list again once loading ends.
+    kovanta::viewer::StatusTracker().UpdateStatusBar(TRUE);
 }
 
 void CBrowserAppServices::UpdateStatusBar() {

@@ -5,6 +5,7 @@
 
 #include "browser/browserservices.h"
 #include "platform/core/cstring.h"
+#include "uikit/progressjob.h"
 
 class CBrowserAppServices : public IBrowserServices {
 public:
@@ -16,7 +17,8 @@ public:
     void UpdateStatusBar() override;
     bool IsActiveView(const CView* view) override;
     void SetActivePane(CView* view) override;
-    // "Loading... 42%" in the status bar's first pane, written when the percentage changes.
+    // A gradient bar right of "Loading..." in the status bar's first pane, filled to the share
+    // of bytes loaded; it goes as soon as the share passes 99 %, or at the end.
     void BeginProgress(double total) override;
     void AddProgress(double done) override;
     void EndProgress() override;
@@ -29,9 +31,8 @@ public:
     void PasteFilesInAlbum() override;
 
 private:
+    // The frame keeps the first pane's text through its idle updates: it is told too.
     void ShowProgressText(const CString& text);
 
-    double m_total = 0;
-    double m_done = 0;
-    int m_shownPercent = -1;
+    CProgressJob m_progress;
 };

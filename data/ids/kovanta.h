@@ -420,7 +420,6 @@
 #define IDS_THUMB_RENAME_CAPTION 61404
 #define IDS_THUMB_BAD_NAME 61610
 #define IDS_THUMB_PASTE_FAILED 61611
-#define IDS_THUMB_LOADING 61612
 
 // The image properties dialog's button, the Preferences dialog's texts and the Website command's
 // branding texts.

@@ -229,3 +229,7 @@
 #define IDS_PRINTER_USER_INTERVENTION 62423
 #define IDS_PRINTER_WAITING 62424
 #define IDS_PRINTER_WARMING_UP 62425
+
+// The status bar's loading progress: its caption, and the text of an idle status bar.
+#define IDS_STATUS_LOADING 62007
+#define IDS_STATUS_READY 57345

@@ -2,6 +2,7 @@
 // the end and the stop notifications come, and that stopping never hangs. Built twice: with the
 // other tests, and alone under ThreadSanitizer (browser_jobs_tsan).
 #include "browser/jobmngr.h"
+#include "browser/thumbjob.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -22,13 +25,16 @@ using namespace std::chrono_literals;
 
 // A list that records what the job asks of it. A folder may be held inside FillFolder until the
 // test releases it; a load may wait until its job is cancelled (a decoder or a send that only
-// the cancel ends); a load may fail as an unreadable image does.
+// the cancel ends), or until another load has started; a load may fail as an unreadable image
+// does, or throw an error that is not an imaging failure.
 class FakeList : public IThumbJobOwner {
 public:
     std::map<std::string, int> itemCounts;  // items per folder; missing = 0
     std::set<int> failingItems;
     std::string heldFolder;                 // FillFolder of this folder waits for Release()
     int loadWaitingForCancel = -1;          // this item's first load waits for the cancel
+    int loadWaitingForOther = -1;           // this item's load waits for another load
+    int throwingItem = -1;                  // this item's load throws std::runtime_error
 
     void FillFolder(const std::string& folder, bool, const std::atomic<bool>&) override {
         Record("fill " + folder);
@@ -58,6 +64,17 @@ public:
             Record("load cancelled");
             return false;
         }
+        if (index == loadWaitingForOther) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            const bool other = changed_.wait_for(lock, 5s, [&] {
+                return std::any_of(events_.begin(), events_.end(), [&](const std::string& e) {
+                    return e.rfind("load ", 0) == 0 && e != "load " + std::to_string(index);
+                });
+            });
+            lock.unlock();
+            Record(other ? "overlapped" : "alone");
+        }
+        if (index == throwingItem) throw std::runtime_error("not an imaging failure");
         return failingItems.count(index) == 0;
     }
     void PendingItemDone(int index, const std::atomic<bool>&) override {
@@ -282,14 +299,15 @@ void PrintTo(const EdgeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class JobManagerEdgeCase : public testing::TestWithParam<EdgeCase> {};
+// Each case with one decoder and with several sharing the items.
+class JobManagerEdgeCase : public testing::TestWithParam<std::tuple<EdgeCase, int>> {};
 
 TEST_P(JobManagerEdgeCase, Behaves) {
-    const EdgeCase& c = GetParam();
+    const auto& [c, decoders] = GetParam();
     FakeList list;
     list.itemCounts = {{"/a/", 3}, {"/b/", 2}, {"/busy/", 1}, {"/Photos/", 1}};
     {
-        CJobMngr manager(list);
+        CJobMngr manager(list, decoders);
         c.run(manager, list);
         // A folder a case left held would keep its reading going: reading is never cut short.
         list.Release();
@@ -298,9 +316,51 @@ TEST_P(JobManagerEdgeCase, Behaves) {
     c.check(list);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, JobManagerEdgeCase, testing::ValuesIn(kEdgeCases),
-                         [](const testing::TestParamInfo<EdgeCase>& info) {
-                             return "case" + std::to_string(info.index);
+INSTANTIATE_TEST_SUITE_P(Table, JobManagerEdgeCase,
+                         testing::Combine(testing::ValuesIn(kEdgeCases), testing::Values(1, 3)),
+                         [](const testing::TestParamInfo<std::tuple<EdgeCase, int>>& info) {
+                             return "case" + std::to_string(info.index / 2) + "_decoders" +
+                                    std::to_string(std::get<1>(info.param));
                          });
+
+// Several decoders: every item is loaded and handed back exactly once, the end comes after the
+// last one, and the loads really run side by side.
+TEST(JobDecoders, ShareTheItemsAndEndAfterTheLast) {
+    constexpr int kItems = 40;
+    FakeList list;
+    list.itemCounts = {{"/many/", kItems}};
+    list.loadWaitingForOther = 0;
+    {
+        CJobMngr manager(list, 3);
+        manager.AddJob("/many/");
+        ASSERT_TRUE(list.WaitFor("end"));
+        ASSERT_TRUE(WaitIdle(manager));
+    }
+    EXPECT_EQ(list.Count("overlapped"), 1);
+    const int end = list.IndexOf("end");
+    for (int i = 0; i < kItems; ++i) {
+        const std::string done = "done " + std::to_string(i);
+        EXPECT_EQ(list.Count("load " + std::to_string(i)), 1) << i;
+        ASSERT_EQ(list.Count(done), 1) << i;
+        EXPECT_LT(list.IndexOf(done), end) << i;
+    }
+}
+
+// An error that is not an imaging failure stops every decoder of the job and passes through
+// Run on the job's thread, with no end reported.
+TEST(JobDecoders, OtherErrorStopsTheJobAndPassesThrough) {
+    FakeList list;
+    list.itemCounts = {{"/a/", 30}};
+    list.throwingItem = 2;
+    list.loadWaitingForCancel = 0;  // a decoder that only the job's cancel frees
+    CThumbJob job("/a/", false);
+    EXPECT_THROW(job.Run(list, 3), std::runtime_error);
+    EXPECT_TRUE(job.IsCancelled());
+    EXPECT_TRUE(job.IsDone());
+    EXPECT_EQ(list.Count("done 2"), 0);
+    EXPECT_EQ(list.Count("end"), 0);
+    EXPECT_EQ(list.Count("load cancelled"), 1);
+    EXPECT_EQ(list.Count("done 0"), 0);
+}
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The thumbnail pane offscreen on real folders of generated images: what it lists and loads,
 // how it follows changes made by others, that a stop asked for by the Delete key leaves no
-// thumbnail unloaded, and what it draws.
+// thumbnail unloaded, what it draws, and its detail view's header and bars.
 #include "album/imageitem.h"
 #include "browser/browserservices.h"
 #include "browser/thumbcontainer.h"
 #include "browser/thumblistctrl.h"
+#include "data/ids/kovanta.h"
+#include "uikit/base/programsettings.h"
+#include "uikit/scrollbarcustom.h"
 
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
@@ -198,6 +201,60 @@ TEST_F(ThumbPaneTest, DrawsSelectionBadgeAndEmptyFolder) {
         }
     }
     EXPECT_GT(text, 30);
+}
+
+// The detail view joins the skinned header to the control's own header: the sort mark follows
+// the column clicks that come back to the list from its parent, and the header lets go when
+// the view changes. The DPOF column says No for a folder off any card; the vertical bar shows
+// only while the list needs it.
+TEST_F(ThumbPaneTest, DetailViewHeaderSortMarkDpofAndBar) {
+    for (int i = 0; i < 3; ++i) Write("p" + std::to_string(i) + ".jpg", Jpeg(32 + 8 * i));
+    CThumbListCtrl& list = Open();
+    ASSERT_TRUE(LoadedWith(list, 3));
+    CWnd* verticalBar = pane_->GetDlgItem(2);
+    ASSERT_NE(verticalBar, nullptr);
+    EXPECT_FALSE(verticalBar->IsWindowVisible());  // three cells fit
+
+    pane_->SetViewMode(4);
+    PumpPending();
+    ASSERT_NE(list.GetCustomHeader().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(list.GetCustomHeader().GetSafeHwnd(), list.GetHeader());
+    EXPECT_EQ(list.GetHeaderCtrl(), &list.GetCustomHeader());
+    EXPECT_STREQ(list.GetItemText(0, kColumnDpof).GetString(), LoadStr(IDS_BUTTON_NO).GetString());
+
+    // A column click as the control tells it: WM_NOTIFY to the pane, reflected to the list.
+    auto clickColumn = [&](int column) {
+        NMLISTVIEW click{};
+        click.hdr.hwndFrom = list.GetSafeHwnd();
+        click.hdr.idFrom = UINT_PTR(list.GetDlgCtrlID());
+        click.hdr.code = LVN_COLUMNCLICK;
+        click.iSubItem = column;
+        pane_->SendMessage(WM_NOTIFY, WPARAM(click.hdr.idFrom), reinterpret_cast<LPARAM>(&click));
+    };
+    const struct {
+        int column;
+        int sortColumn;
+        BOOL ascending;
+    } clicks[] = {{kColumnSize, kColumnSize, TRUE},
+                  {kColumnSize, kColumnSize, FALSE},
+                  {kColumnName, kColumnName, TRUE}};
+    for (const auto& c : clicks) {
+        clickColumn(c.column);
+        EXPECT_EQ(list.GetSortColumn(), c.sortColumn);
+        EXPECT_EQ(list.GetCustomHeader().GetSortColumn(), c.sortColumn);
+        EXPECT_EQ(list.GetCustomHeader().IsAscending(), c.ascending);
+    }
+
+    // Back to thumbnails: the control keeps its header, the skinned object lets go of it.
+    pane_->SetViewMode(1);
+    PumpPending();
+    EXPECT_EQ(list.GetCustomHeader().GetSafeHwnd(), nullptr);
+    EXPECT_NE(list.GetHeader(), nullptr);
+
+    // Enough rows for the list to scroll: the bar shows.
+    for (int i = 3; i < 60; ++i) Write("p" + std::to_string(i) + ".jpg", Jpeg(32));
+    ASSERT_TRUE(LoadedWith(list, 60));
+    ASSERT_TRUE(PumpUntil([&] { return verticalBar->IsWindowVisible() != FALSE; }, 10s));
 }
 
 }  // namespace

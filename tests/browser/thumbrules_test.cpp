@@ -7,6 +7,7 @@
 #include "browser/thumbtransfer.h"
 #include "platform/shell/shellfileop.h"
 #include "platform/ui/winmsg.h"
+#include "uikit/base/dpofinfo.h"
 
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
@@ -47,6 +48,34 @@ TEST(ThumbnailFiles, ScanFindsEachShownFileOnce) {
 ThumbSortKey Key(const char* name, std::uint64_t size, std::int64_t modified, const char* dims,
                  const char* dpof = "No", const char* type = "JPEG image") {
     return ThumbSortKey{name, size, type, modified, dims, dpof};
+}
+
+// The DPOF column: a picture is marked when an order file of its card names it, whatever path
+// leads to it.
+TEST(ThumbnailFiles, PrintOrdersMarkTheirPictures) {
+    using kovanta::test::WriteFileBytes;
+    const std::string card = kovanta::test::ScratchPath("card");
+    const std::string photos = card + "/DCIM/100CAMRA/";
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"}) WriteFileBytes(photos + name, "x");
+    WriteFileBytes(card + "/MISC/AUTPRINT.MRK",
+                   "[HDR]\r\nGEN REV = 01.10\r\n[JOB]\r\nPRT PID = 001\r\n"
+                   "<IMG SRC = \"../DCIM/100CAMRA/IMG_0001.JPG\">\r\n");
+    const std::string linked = kovanta::test::ScratchPath("linked");
+    std::filesystem::create_directory_symlink(photos, linked);
+    CDpofInfo orders;
+    orders.LoadCard(card);
+    const struct {
+        std::string path;
+        bool marked;
+    } cases[] = {
+        {photos + "IMG_0001.JPG", true},
+        {photos + "IMG_0002.JPG", false},
+        {linked + "/IMG_0001.JPG", true},   // the same file through a link
+        {photos + "IMG_0003.JPG", false},   // no such file
+    };
+    for (const auto& c : cases) EXPECT_EQ(HasPrintOrder(orders, c.path), c.marked) << c.path;
+    CDpofInfo none;
+    EXPECT_FALSE(HasPrintOrder(none, photos + "IMG_0001.JPG"));
 }
 
 TEST(ThumbnailSort, ColumnsAndDirections) {
