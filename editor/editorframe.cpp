@@ -28,7 +28,10 @@
 #include "platform/ui/oledroptarget.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
+#include "uikit/aboutdlg.h"
+#include "uikit/base/aboutoeminfo.h"
 #include "uikit/base/programsettings.h"
+#include "uikit/commandstate.h"
 #include "uikit/dialogguard.h"
 
 IMPLEMENT_DYNCREATE(CEditorFrame, CFrameWnd)
@@ -44,8 +47,8 @@ ON_MESSAGE(WM_EDITOR_REGISTRY_CHANGED, OnRegistryChanged)
 ON_MESSAGE(WM_EDITOR_IMAGE_SAVED, OnImageSaved)
 ON_UPDATE_COMMAND_UI(ID_FILE_APPLY, OnUpdateAlbumOnly)
 ON_UPDATE_COMMAND_UI(ID_FILE_RESET, OnUpdateAlbumOnly)
-ON_UPDATE_COMMAND_UI(ID_EDITOR_HELP_WEBSITE, OnUpdateNotYet)
-ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateNotYet)
+ON_COMMAND(ID_EDITOR_HELP_WEBSITE, OnWebsite)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_UPDATE_COMMAND_UI(ID_TOOL_REDEYE, OnUpdateNotYet)
 ON_UPDATE_COMMAND_UI(ID_TOOL_MAKEUP, OnUpdateNotYet)
 ON_UPDATE_COMMAND_UI(ID_TOOL_MOSAIC, OnUpdateNotYet)
@@ -63,6 +66,7 @@ constexpr UINT kToolBarId = 1357;
 constexpr UINT kContainerId = 0xE900;
 constexpr UINT kImageViewId = 0xE903;
 constexpr int kButtonSize = 24;
+constexpr int kButtonGap = 12;
 constexpr int kAreaRound = 20;
 // The image area keeps this distance from the client area's right and bottom edges.
 constexpr int kAreaRightGap = 16;
@@ -202,6 +206,8 @@ BOOL CEditorFrame::CreateToolBar() {
     if (!m_toolBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, m_rcToolBar, this, kToolBarId))
         return FALSE;
     m_toolBar.SetButtonSize(kButtonSize, kButtonSize);
+    // Close enough that every button, Help the last, fits the bar at the default width.
+    m_toolBar.SetGap(kButtonGap);
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const ToolButton& b = kButtons[i];
         const std::string tip = b.tooltip ? LoadStr(b.tooltip).GetString() : "";
@@ -289,26 +295,16 @@ BOOL CEditorFrame::PreTranslateMessage(MSG* msg) {
     return CFrameWnd::PreTranslateMessage(msg);
 }
 
-bool CEditorFrame::CommandEnabled(UINT id) {
-    struct ButtonUI : CCmdUI {
-        bool enabled = false;
-        void Enable(BOOL on) override {
-            CCmdUI::Enable(on);
-            enabled = on != FALSE;
-        }
-    } ui;
-    ui.m_nID = id;
-    ui.DoUpdate(this, TRUE);
-    return ui.enabled;
-}
-
 LRESULT CEditorFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
     for (int i = 0; i < m_toolBar.GetButtonCount() && i < int(m_buttonCommands.size()); ++i) {
         CButtonCustomExToolBar* button = m_toolBar.GetButton(i);
         if (!button || !button->m_hWnd || !m_buttonCommands[size_t(i)]) continue;
-        const bool enabled = CommandEnabled(m_buttonCommands[size_t(i)]);
-        if (bool(button->IsWindowEnabled()) != enabled) button->EnableWindow(enabled);
+        const CommandState state = QueryCommandState(this, m_buttonCommands[size_t(i)]);
+        if (bool(button->IsWindowEnabled()) != state.enabled) button->EnableWindow(state.enabled);
+        // The zoom modes show as pressed buttons.
+        if (state.checked >= 0 && button->GetPressed() != state.checked)
+            button->SendMessage(WM_BTN_SETPRESSED, WPARAM(state.checked));
     }
     return 0;
 }
@@ -373,7 +369,18 @@ void CEditorFrame::OnUpdateAlbumOnly(CCmdUI* ui) {
     ui->Enable(app && app->m_bAlbumMode && doc && doc->IsLoaded());
 }
 
+void CEditorFrame::OnAppAbout() {
+    CAboutDlg about(this);
+    about.DoModal();
+}
+
+void CEditorFrame::OnWebsite() {
+    CAboutOemInfo branding;
+    // A missing branding file has been told about by Load.
+    if (branding.Load()) OpenBrandingSite(branding);
+}
+
 void CEditorFrame::OnUpdateNotYet(CCmdUI* ui) {
-    // The About box, the website, the tools and printing come with their own parts.
+    // The editing tools come with their own parts.
     ui->Enable(FALSE);
 }

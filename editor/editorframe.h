@@ -56,13 +56,14 @@ public:
     void OnHelpIndex();
     void OnHelpSearch();
     void OnUpdateAlbumOnly(CCmdUI* ui);
+    void OnAppAbout();
+    void OnWebsite();
     void OnUpdateNotYet(CCmdUI* ui);
 
 private:
     void AttachSkin();
     BOOL CreateToolBar();
     void PlacePanes();
-    bool CommandEnabled(UINT id);
 
     CSkinFrameWnd m_skin;
     std::unique_ptr<CFrameCustomWnd> m_border;

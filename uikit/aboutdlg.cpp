@@ -148,15 +148,19 @@ void CAboutDlg::LayOut() {
                             SWP_NOZORDER);
 }
 
-BOOL CAboutDlg::OpenSite() {
+BOOL OpenBrandingSite(const CAboutOemInfo& branding) {
     CString url;
-    m_info.GetText(CAboutOemInfo::kWebAddress, url);
+    branding.GetText(CAboutOemInfo::kWebAddress, url);
     // Only web addresses are opened: a branding file must not start programs or open files.
     if (kovanta::OpenWebAddress(url.StdString())) return TRUE;
     CString message = LoadStr(IDS_FAILED_TO_OPEN);
     message.Replace("%1", url);
     AfxMessageBox(message, MB_ICONHAND);
     return FALSE;
+}
+
+BOOL CAboutDlg::OpenSite() {
+    return OpenBrandingSite(m_info);
 }
 
 // The part of the background picture that lies behind a text, as the brush it paints its

@@ -16,6 +16,10 @@
 #include "uikit/buttoncustom.h"
 #include "uikit/dialogcustom.h"
 
+// Opens the branding's web address (http and https only); FALSE, after the message "Failed to
+// open <address>.", when it is refused or fails. The Website commands use it too.
+BOOL OpenBrandingSite(const CAboutOemInfo& branding);
+
 class CAboutDlg : public CDialogCustom {
     DECLARE_DYNAMIC(CAboutDlg)
 
