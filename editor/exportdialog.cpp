@@ -5,6 +5,7 @@
 #include "data/ids/pictavo.h"
 #include "editor/exportformats.h"
 #include "platform/core/strformat.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/res/resdefs.h"
 #include "platform/ui/messagebox.h"
 #include "uikit/base/programsettings.h"
@@ -100,7 +101,7 @@ void CExportDialog::OnTypeChange() {
     const ExportRow& row = ExportRows()[size_t(Row())];
     if (m_subformats.m_hWnd) {
         CListBoxCustom* list = m_subformats.GetListBoxCustom();
-        while (list && list->GetCount() > 0) list->DeleteString(0);
+        while (list && m_subformats.GetCount() > 0) list->DeleteString(0);
         if (row.subformats.size() < 2) {
             if (list) m_subformats.SetItemData(list->AddString(LoadStr(IDS_NOT_USED)), DWORD_PTR(-1));
             m_subformats.EnableWindow(FALSE);

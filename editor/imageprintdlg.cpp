@@ -10,6 +10,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/printdialog.h"
+#include "platform/ui/winapp.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/printerutils.h"
 #include "uikit/base/programsettings.h"
@@ -264,7 +265,7 @@ void CImagePrintDlg::SelectPrinter(int index) {
     // The PDF file needs no printer; printing to a file makes sense for a printer only.
     m_printToFile.EnableWindow(!printer.isPdf);
     if (CListBoxCustom* list = m_paperList.GetListBoxCustom()) {
-        while (list->GetCount() > 0) list->DeleteString(0);
+        while (m_paperList.GetCount() > 0) list->DeleteString(0);
         for (const kovanta::PaperInfo& paper : printer.papers) {
             const int item = list->AddString(paper.name.c_str());
             m_paperList.SetItemData(item, paper.code);
@@ -427,11 +428,6 @@ LRESULT CImagePrintDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 }
             }
             break;
-        case WM_DESTROY: {
-            const LRESULT result = CDialogCustom::WindowProc(message, wParam, lParam);
-            m_font.reset();
-            return result;
-        }
         default: break;
     }
     return CDialogCustom::WindowProc(message, wParam, lParam);

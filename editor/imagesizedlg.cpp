@@ -265,7 +265,7 @@ void CImageSizeDlg::OnConstrainProportions() {
 }
 
 void CImageSizeDlg::OnUnitChanged(UINT comboId) {
-    if (comboId < kUnitFirst || comboId >= kUnitFirst + kFieldCount) return;
+    if (comboId < kUnitFirst || comboId >= kUnitFirst + UINT(kFieldCount)) return;
     const int field = int(comboId - kUnitFirst);
     const int unit = SelectedUnit(field);
     const bool reacting = m_reacting;
@@ -296,7 +296,7 @@ void CImageSizeDlg::RefreshEdits() {
 }
 
 void CImageSizeDlg::OnEditChange(UINT editId) {
-    if (!m_reacting || editId < kEditFirst || editId >= kEditFirst + kFieldCount) return;
+    if (!m_reacting || editId < kEditFirst || editId >= kEditFirst + UINT(kFieldCount)) return;
     const int field = int(editId - kEditFirst);
     CString text;
     m_edits[field].GetWindowText(text);
@@ -354,7 +354,7 @@ BOOL CImageSizeDlg::Validate() {
 }
 
 void CImageSizeDlg::OnEditSetFocus(UINT editId) {
-    if (editId < kEditFirst || editId >= kEditFirst + kFieldCount) return;
+    if (editId < kEditFirst || editId >= kEditFirst + UINT(kFieldCount)) return;
     const int field = int(editId - kEditFirst);
     if (!m_validateOnFocus) {
         m_validateOnFocus = true;
@@ -404,7 +404,7 @@ LRESULT CImageSizeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_COMMAND: {
             const UINT id = LOWORD(wParam), code = HIWORD(wParam);
-            if (id >= kEditFirst && id < kEditFirst + kFieldCount) {
+            if (id >= kEditFirst && id < kEditFirst + UINT(kFieldCount)) {
                 if (code == EN_CHANGE) OnEditChange(id);
                 if (code == EN_SETFOCUS) OnEditSetFocus(id);
             } else if (id == kConstrain) {
@@ -423,11 +423,6 @@ LRESULT CImageSizeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
-        }
-        case WM_DESTROY: {
-            const LRESULT result = CDialogCustom::WindowProc(message, wParam, lParam);
-            m_font.reset();
-            return result;
         }
         default:
             break;

@@ -113,6 +113,14 @@ SaveAsHandler& SaveAsAsker() {
     return handler;
 }
 
+// Puts `handler` in `slot` (null: the default) and answers the one it replaces.
+template <class Handler, class Default>
+Handler InstallHandler(Handler& slot, Handler handler, Default fallback) {
+    Handler previous = slot;
+    slot = handler ? std::move(handler) : Handler(fallback);
+    return previous;
+}
+
 bool MayWriteInPlace(const std::string& path) {
     // Nothing is made writable: the file and its folder (the save renames a new file over
     // the old one) must be writable as they are.
@@ -124,27 +132,19 @@ bool MayWriteInPlace(const std::string& path) {
 }  // namespace
 
 QuestionHandler SetQuestionHandler(QuestionHandler handler) {
-    QuestionHandler previous = Questions();
-    Questions() = handler ? std::move(handler) : QuestionHandler(AskWithDialog);
-    return previous;
+    return InstallHandler(Questions(), std::move(handler), AskWithDialog);
 }
 
 SaveAsHandler SetSaveAsHandler(SaveAsHandler handler) {
-    SaveAsHandler previous = SaveAsAsker();
-    SaveAsAsker() = handler ? std::move(handler) : SaveAsHandler(AskWithExportDialog);
-    return previous;
+    return InstallHandler(SaveAsAsker(), std::move(handler), AskWithExportDialog);
 }
 
 PrintHandler SetPrintHandler(PrintHandler handler) {
-    PrintHandler previous = PrintAsker();
-    PrintAsker() = handler ? std::move(handler) : PrintHandler(AskWithPrintDialog);
-    return previous;
+    return InstallHandler(PrintAsker(), std::move(handler), AskWithPrintDialog);
 }
 
 ImageSizeHandler SetImageSizeHandler(ImageSizeHandler handler) {
-    ImageSizeHandler previous = ImageSizeAsker();
-    ImageSizeAsker() = handler ? std::move(handler) : ImageSizeHandler(AskWithImageSizeDialog);
-    return previous;
+    return InstallHandler(ImageSizeAsker(), std::move(handler), AskWithImageSizeDialog);
 }
 
 int FormatForExtension(const std::string& path) {
