@@ -369,15 +369,16 @@ void CImagePrintDlg::OnOK() {
     m_settings.printToFile = m_printToFile.IsWindowEnabled() && m_printToFile.GetCheck() == BST_CHECKED;
     m_settings.centre = m_centre.GetCheck() == BST_CHECKED;
     UpdatePreview();
-    m_hasJob = true;
+    // No at the clipping question ends the dialog without printing; Cancel keeps it open.
+    bool print = true;
     if (m_preview.IsClipped()) {
         switch (AfxMessageBox(LoadStr(IDS_CLIPPING), MB_YESNOCANCEL | MB_ICONQUESTION)) {
             case IDCANCEL: return;
-            case IDNO: m_hasJob = false; break;
+            case IDNO: print = false; break;
             default: break;
         }
     }
-    if (m_hasJob) {
+    if (print) {
         m_job.settings = m_devMode;
         const int printer = m_printerList.GetCurSel();
         const bool pdf = printer >= 0 && size_t(printer) < m_printers.size() && m_printers[size_t(printer)].isPdf;
@@ -393,6 +394,7 @@ void CImagePrintDlg::OnOK() {
         m_job.copies = m_settings.copies;
         m_job.documentName = m_documentName;
     }
+    m_hasJob = print;
     m_settings.Save();
     EndDialog(IDOK);
 }

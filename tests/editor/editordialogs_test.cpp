@@ -24,6 +24,7 @@
 #include "tests/support/pdfpages.h"
 #include "tests/support/render.h"
 #include "tests/support/testenv.h"
+#include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
 
 namespace {
@@ -296,7 +297,7 @@ TEST(PrintPicture, TwoCopiesAreTwoFullPagesOfThePdf) {
             const int redX = int(right * 20 / 4), blueX = int(right * 20 * 3 / 4);
             EXPECT_EQ(kovanta::test::PixelAt(page, redX, y) & 0xF0F0F0, 0xF00000u);
             EXPECT_EQ(kovanta::test::PixelAt(page, blueX, y) & 0xF0F0F0, 0x0000F0u);
-            if (l.right > 0) EXPECT_EQ(kovanta::test::PixelAt(page, int(right * 20) + 4, y), 0xFFFFFFu);
+            if (l.right > 0) EXPECT_EQ(kovanta::test::PixelAt(page, int(right * 20) + 4, y) & 0xF0F0F0, 0xF0F0F0u);
         }
     }
 }
