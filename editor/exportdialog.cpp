@@ -74,7 +74,10 @@ int CExportDialog::Row() const {
 }
 
 void CExportDialog::OnInitDone() {
-    SetControlText(stc2, LoadStr(IDS_SAVE_AS_FORMAT));
+    // The file dialog's labels show no mnemonics.
+    CString formatLabel = LoadStr(IDS_SAVE_AS_FORMAT);
+    formatLabel.Replace("&", "");
+    SetControlText(stc2, formatLabel);
     if (m_subformats.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                             RightOf(this, IDC_EXPORT_SUBFORMAT_LABEL, kComboHeight), this,
                             IDC_EXPORT_SUBFORMAT))
@@ -101,7 +104,7 @@ void CExportDialog::OnTypeChange() {
     const ExportRow& row = ExportRows()[size_t(Row())];
     if (m_subformats.m_hWnd) {
         CListBoxCustom* list = m_subformats.GetListBoxCustom();
-        while (list && m_subformats.GetCount() > 0) list->DeleteString(0);
+        if (list) list->ResetContent();
         if (row.subformats.size() < 2) {
             if (list) m_subformats.SetItemData(list->AddString(LoadStr(IDS_NOT_USED)), DWORD_PTR(-1));
             m_subformats.EnableWindow(FALSE);

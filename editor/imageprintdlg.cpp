@@ -1,5 +1,7 @@
 #include "editor/imageprintdlg.h"
 
+#include "editor/imagesizedlg.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -217,8 +219,6 @@ BOOL CImagePrintDlg::CreateControls() {
     for (const auto& s : spins)
         if (!s.spin.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, s.rect, this, s.id))
             all = FALSE;
-    LOGFONT lf{};
-    m_font->GetLogFont(&lf);
     const struct {
         CxShadeButton& check;
         UINT id, text;
@@ -231,7 +231,7 @@ BOOL CImagePrintDlg::CreateControls() {
             all = FALSE;
             continue;
         }
-        c.check.SetFont(&lf);
+        StyleCheckButton(c.check, *m_font);
     }
     if (!m_preview.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{290, 180, 540, 340}, this,
                           kPreview))
@@ -265,7 +265,7 @@ void CImagePrintDlg::SelectPrinter(int index) {
     // The PDF file needs no printer; printing to a file makes sense for a printer only.
     m_printToFile.EnableWindow(!printer.isPdf);
     if (CListBoxCustom* list = m_paperList.GetListBoxCustom()) {
-        while (m_paperList.GetCount() > 0) list->DeleteString(0);
+        list->ResetContent();
         for (const kovanta::PaperInfo& paper : printer.papers) {
             const int item = list->AddString(paper.name.c_str());
             m_paperList.SetItemData(item, paper.code);

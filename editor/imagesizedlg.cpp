@@ -25,6 +25,7 @@ constexpr COLORREF kGroupCaptionColor = 0xE35400;
 constexpr COLORREF kGroupFrameColor = 0xBFB8BF;
 constexpr COLORREF kGroupCaptionBkColor = 0xFFFFFF;
 constexpr COLORREF kCheckTextColor = 0xFFFFFF;
+constexpr COLORREF kCheckFaceColor = 0xB07840;
 constexpr int kFirstSetting = 50;  // 50 .. 54 the unit texts, 55 the check box
 
 struct ButtonRow {
@@ -70,6 +71,14 @@ bool IsDocumentField(int field) {
 }
 
 }  // namespace
+
+void StyleCheckButton(CxShadeButton& button, CFontCustom& font) {
+    LOGFONT lf{};
+    font.GetLogFont(&lf);
+    button.SetFont(&lf);
+    button.SetShade(SHS_NOISE, 8, 10, 0, kCheckFaceColor);
+    button.SetTextColor(kCheckTextColor);
+}
 
 CImageSizeDlg::CImageSizeDlg(CWnd* parent) : CDialogCustom(0, parent) {}
 
@@ -166,10 +175,7 @@ BOOL CImageSizeDlg::CreateControls() {
     if (m_constrain.Create(LoadStr(IDS_SIZE_CONSTRAIN),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOTIFY,
                            RECT{20, 270, 190, 291}, this, kConstrain)) {
-        LOGFONT lf{};
-        m_font->GetLogFont(&lf);
-        m_constrain.SetFont(&lf);
-        m_constrain.SetTextColor(kCheckTextColor);
+        StyleCheckButton(m_constrain, *m_font);
     } else {
         all = FALSE;
     }

@@ -19,6 +19,10 @@
 
 class CFontCustom;
 
+// The editor dialogs' check boxes: shaded buttons, lighter while checked, with white text in
+// the dialog's font on a blue face.
+void StyleCheckButton(CxShadeButton& button, CFontCustom& font);
+
 class CImageSizeDlg : public CDialogCustom {
     DECLARE_DYNAMIC(CImageSizeDlg)
 
