@@ -156,10 +156,10 @@ BOOL CImagePrintDlg::CreateControls() {
     const struct {
         UINT id, text;
         RECT rect;
-    } buttons[] = {{IDOK, IDS_PRINT, {250, 360, 340, 380}},
-                   {IDCANCEL, IDS_SIZE_CANCEL, {350, 360, 440, 380}},
-                   {3, IDS_SIZE_HELP, {450, 360, 540, 380}},
-                   {kProperties, IDS_PRINT_PROPERTIES, {400, 52, 535, 72}}};
+    } buttons[] = {{IDOK, IDS_PRINT, {263, 360, 350, 380}},
+                   {IDCANCEL, IDS_SIZE_CANCEL, {358, 360, 445, 380}},
+                   {3, IDS_SIZE_HELP, {453, 360, 540, 380}},
+                   {kProperties, IDS_PRINT_PROPERTIES, {420, 52, 507, 72}}};
     for (size_t i = 0; i < std::size(buttons); ++i) {
         if (!m_buttons[i].Create(LoadStr(buttons[i].text),
                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, buttons[i].rect,
@@ -260,7 +260,7 @@ void CImagePrintDlg::SelectPrinter(int index) {
     m_devMode = kovanta::DefaultPrintSettings(printer.name);
     m_devMode.copies = copies;
     m_settings.printer = printer.name;
-    if (m_printerList.m_hWnd && m_printerList.GetCurSel() != index) m_printerList.SetCurSel(index, FALSE);
+    if (m_printerList.m_hWnd) m_printerList.SetCurSel(index, FALSE);
     ShowPrinterInfo();
     // The PDF file needs no printer; printing to a file makes sense for a printer only.
     m_printToFile.EnableWindow(!printer.isPdf);
@@ -287,14 +287,13 @@ void CImagePrintDlg::SelectPaper(int index) {
     m_devMode.paperHeight = paper.height;
     m_devMode.paperName = paper.name;
     m_settings.paper = index;
-    if (m_paperList.m_hWnd && m_paperList.GetCurSel() != index) m_paperList.SetCurSel(index, FALSE);
+    if (m_paperList.m_hWnd) m_paperList.SetCurSel(index, FALSE);
     UpdatePreview();
 }
 
 void CImagePrintDlg::SelectMode(int mode) {
     m_settings.mode = mode == kPrintScale ? kPrintScale : kPrintFit;
-    if (m_modeList.m_hWnd && m_modeList.GetCurSel() != m_settings.mode)
-        m_modeList.SetCurSel(m_settings.mode, FALSE);
+    if (m_modeList.m_hWnd) m_modeList.SetCurSel(m_settings.mode, FALSE);
     // The scale and centring matter in Scale mode only: Fit to Page always centres.
     const bool scale = m_settings.mode == kPrintScale;
     if (m_scale.m_hWnd) m_scale.ShowWindow(scale ? SW_SHOW : SW_HIDE);

@@ -76,7 +76,7 @@ void StyleCheckButton(CxShadeButton& button, CFontCustom& font) {
     LOGFONT lf{};
     font.GetLogFont(&lf);
     button.SetFont(&lf);
-    button.SetShade(SHS_NOISE, 8, 10, 0, kCheckFaceColor);
+    button.SetShade(SHS_NOISE, 8, 10, 70, kCheckFaceColor);
     button.SetTextColor(kCheckTextColor);
 }
 

@@ -102,7 +102,8 @@ void CPrintPreviewCtrl::OnPaint() {
     const std::string widthText = sizeText(m_paperWidth), heightText = sizeText(m_paperHeight);
     const int heightTextWidth = dc.GetTextExtent(heightText.c_str(), int(heightText.size())).cx;
     // The page: what is left beside and above the dimension lines, less a gap on each side.
-    CRect area(client.left + heightTextWidth + 2 * kArrow + kPageGap, client.top + textHeight + kPageGap,
+    // The height's text stands left of its line, the line left of the page.
+    CRect area(client.left + heightTextWidth + 2 * kArrow + 2 * kPageGap, client.top + textHeight + kPageGap,
                client.right - kPageGap, client.bottom - unitBand - kPageGap);
     if (m_paperWidth <= 0 || m_paperHeight <= 0 || area.Width() <= 0 || area.Height() <= 0) {
         dc.SelectObject(oldFont);
@@ -133,10 +134,8 @@ void CPrintPreviewCtrl::OnPaint() {
     widthRect.left = page.CenterPoint().x - widthExtent.cx / 2 - 2;
     widthRect.right = widthRect.left + widthExtent.cx + 4;
     dc.DrawText(widthText.c_str(), -1, &widthRect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-    CRect heightRect(client.left, page.CenterPoint().y - textHeight / 2, lineX + heightTextWidth / 2 + 2,
+    CRect heightRect(lineX - heightTextWidth - kPageGap, page.CenterPoint().y - textHeight / 2, lineX - 1,
                      page.CenterPoint().y + textHeight / 2 + 1);
-    heightRect.left = std::max<LONG>(client.left, lineX - heightTextWidth / 2 - 2);
-    heightRect.right = heightRect.left + heightTextWidth + 4;
     dc.DrawText(heightText.c_str(), -1, &heightRect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
