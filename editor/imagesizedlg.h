@@ -40,7 +40,6 @@ public:
         kFixedHeight = 2023,
         kFixedWidthUnit = 2024,
         kFixedHeightUnit = 2025,
-        kLink = 2026,
     };
     static constexpr SIZE kSize{465, 305};
 
@@ -85,7 +84,6 @@ private:
     CxShadeButton m_constrain;
     CStatic m_labels[5];
     CStatic m_fixed[4];  // pixel width and height, and their units, while constrained
-    CStatic m_link;
     std::unique_ptr<CFontCustom> m_font;
     std::unique_ptr<kovanta::editor::ImageSizeModel> m_model;
     int m_remembered = -1;  // the field whose edit last had the focus
