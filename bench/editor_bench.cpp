@@ -1,6 +1,6 @@
-// The editor's document on a 24-megapixel JPEG: open, a quarter turn, save, an undo after ten
-// pixel steps (which rebuilds the picture from the original by replaying nine of them), a
-// slider's preview step and a makeup dab as the view shows them.
+// The editor's document on a 24-megapixel JPEG: open, a quarter turn, save, Image Size to half
+// the pixels, an undo after ten pixel steps (which rebuilds the picture from the original by
+// replaying nine of them), a slider's preview step and a makeup dab as the view shows them.
 // bench/run prints these beside vips and ImageMagick. The picture is KOVANTA_BENCH_IMAGE, or
 // one made here once.
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 
 #include "editor/editorimage.h"
 #include "editor/previewimage.h"
+#include "editor/imagesizemodel.h"
 #include "imaging/formats.h"
 #include "imaging/imagefile.h"
 
@@ -115,6 +116,27 @@ void BM_Dab(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Dab)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Image Size to half the pixels, as the dialog and the document do it: the size model takes
+// 50 percent of the width with the proportions free, then the working image is resized to the
+// model's result as one undo step.
+void BM_ImageSize(benchmark::State& state) {
+    ed::EditorImage& image = Loaded();
+    const img::Bitmap start = image.Working();
+    for (auto _ : state) {
+        state.PauseTiming();
+        image.Working() = start;
+        state.ResumeTiming();
+        ed::ImageSizeModel model(unsigned(start.Width()), unsigned(start.Height()), unsigned(start.xDpi));
+        model.SetConstrained(false);
+        model.SetField(true, ed::kFieldPixelWidth, 50, ed::kUnitPercent);
+        model.SetField(true, ed::kFieldPixelHeight, 50, ed::kUnitPercent);
+        int width = 0, height = 0, dpi = 0;
+        model.GetResult(&width, &height, &dpi);
+        image.ResizeTo(width, height, dpi);
+    }
+}
+BENCHMARK(BM_ImageSize)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

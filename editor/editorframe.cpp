@@ -32,9 +32,12 @@
 #include "platform/ui/oledroptarget.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
+#include "uikit/aboutdlg.h"
+#include "uikit/base/aboutoeminfo.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/btncustom.h"
+#include "uikit/commandstate.h"
 #include "uikit/dialogguard.h"
 
 IMPLEMENT_DYNCREATE(CEditorFrame, CFrameWnd)
@@ -50,8 +53,8 @@ ON_MESSAGE(WM_EDITOR_REGISTRY_CHANGED, OnRegistryChanged)
 ON_MESSAGE(WM_EDITOR_IMAGE_SAVED, OnImageSaved)
 ON_UPDATE_COMMAND_UI(ID_FILE_APPLY, OnUpdateAlbumOnly)
 ON_UPDATE_COMMAND_UI(ID_FILE_RESET, OnUpdateAlbumOnly)
-ON_UPDATE_COMMAND_UI(ID_EDITOR_HELP_WEBSITE, OnUpdateNotYet)
-ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateNotYet)
+ON_COMMAND(ID_EDITOR_HELP_WEBSITE, OnWebsite)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, OnUpdateNotYet)
 ON_COMMAND(ID_EDITOR_HELP, OnHelp)
 ON_COMMAND(ID_EDITOR_HELP_INDEX, OnHelpIndex)
@@ -70,6 +73,7 @@ constexpr UINT kOriginalPanelId = 0xE902;
 constexpr int kPaletteFromRight = 200;
 constexpr int kPaletteFromTop = 150;
 constexpr int kButtonSize = 24;
+constexpr int kButtonGap = 12;
 constexpr int kAreaRound = 20;
 // The image area keeps this distance from the client area's right and bottom edges.
 constexpr int kAreaRightGap = 16;
@@ -211,6 +215,8 @@ BOOL CEditorFrame::CreateToolBar() {
     if (!m_toolBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, m_rcToolBar, this, kToolBarId))
         return FALSE;
     m_toolBar.SetButtonSize(kButtonSize, kButtonSize);
+    // Close enough that every button, Help the last, fits the bar at the default width.
+    m_toolBar.SetGap(kButtonGap);
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const ToolButton& b = kButtons[i];
         const std::string tip = b.tooltip ? LoadStr(b.tooltip).GetString() : "";
@@ -299,32 +305,16 @@ BOOL CEditorFrame::PreTranslateMessage(MSG* msg) {
     return CFrameWnd::PreTranslateMessage(msg);
 }
 
-bool CEditorFrame::CommandEnabled(UINT id, bool* pressed) {
-    struct ButtonUI : CCmdUI {
-        bool enabled = false;
-        bool checked = false;
-        void Enable(BOOL on) override {
-            CCmdUI::Enable(on);
-            enabled = on != FALSE;
-        }
-        void SetCheck(int check) override { checked = check != 0; }
-    } ui;
-    ui.m_nID = id;
-    ui.DoUpdate(this, TRUE);
-    if (pressed) *pressed = ui.checked;
-    return ui.enabled;
-}
-
 LRESULT CEditorFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
     for (int i = 0; i < m_toolBar.GetButtonCount() && i < int(m_buttonCommands.size()); ++i) {
         CButtonCustomExToolBar* button = m_toolBar.GetButton(i);
         if (!button || !button->m_hWnd || !m_buttonCommands[size_t(i)]) continue;
-        bool pressed = false;
-        const bool enabled = CommandEnabled(m_buttonCommands[size_t(i)], &pressed);
-        if (bool(button->IsWindowEnabled()) != enabled) button->EnableWindow(enabled);
-        // An active tool's button stays down.
-        button->SendMessage(WM_BTN_SETPRESSED, pressed ? 1 : 0);
+        const CommandState state = QueryCommandState(this, m_buttonCommands[size_t(i)]);
+        if (bool(button->IsWindowEnabled()) != state.enabled) button->EnableWindow(state.enabled);
+        // An active tool and the zoom mode show as pressed buttons.
+        if (state.checked >= 0 && button->GetPressed() != state.checked)
+            button->SendMessage(WM_BTN_SETPRESSED, WPARAM(state.checked));
     }
     return 0;
 }
@@ -389,8 +379,19 @@ void CEditorFrame::OnUpdateAlbumOnly(CCmdUI* ui) {
     ui->Enable(app && app->m_bAlbumMode && doc && doc->IsLoaded());
 }
 
+void CEditorFrame::OnAppAbout() {
+    CAboutDlg about(this);
+    about.DoModal();
+}
+
+void CEditorFrame::OnWebsite() {
+    CAboutOemInfo branding;
+    // A missing branding file has been told about by Load.
+    if (branding.Load()) OpenBrandingWebAddress(branding);
+}
+
 void CEditorFrame::OnUpdateNotYet(CCmdUI* ui) {
-    // The About box, the website, the tools and printing come with their own parts.
+    // The text tool comes with the text boxes.
     ui->Enable(FALSE);
 }
 

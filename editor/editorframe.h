@@ -72,14 +72,14 @@ public:
     void OnHelpIndex();
     void OnHelpSearch();
     void OnUpdateAlbumOnly(CCmdUI* ui);
+    void OnAppAbout();
+    void OnWebsite();
     void OnUpdateNotYet(CCmdUI* ui);
 
 private:
     void AttachSkin();
     BOOL CreateToolBar();
     void PlacePanes();
-    // Whether the command is enabled, and (when asked) whether its button shows pressed.
-    bool CommandEnabled(UINT id, bool* pressed = nullptr);
 
     CSkinFrameWnd m_skin;
     std::unique_ptr<CFrameCustomWnd> m_border;

@@ -11,6 +11,11 @@
 #include "editor/editortexts.h"
 #include "editor/pictavoapp.h"
 #include "editor/pictavoview.h"
+#include "editor/exportdialog.h"
+#include "editor/exportformats.h"
+#include "editor/imageprintdlg.h"
+#include "editor/imageprinting.h"
+#include "editor/imagesizedlg.h"
 #include "editor/querydialogs.h"
 #include "imaging/error.h"
 #include "imaging/formats.h"
@@ -18,6 +23,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
+#include "uikit/base/printerutils.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/regsettings.h"
 
@@ -42,9 +48,12 @@ ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
-ON_UPDATE_COMMAND_UI(ID_IMAGE_SIZE, OnUpdateNotYet)
-ON_UPDATE_COMMAND_UI(ID_EDITOR_PRINT, OnUpdateNotYet)
-ON_UPDATE_COMMAND_UI(ID_EDITOR_PRINT_SETUP, OnUpdateNotYet)
+ON_COMMAND(ID_IMAGE_SIZE, OnImageSize)
+ON_UPDATE_COMMAND_UI(ID_IMAGE_SIZE, OnUpdateNeedImage)
+ON_COMMAND(ID_EDITOR_PRINT, OnFilePrint)
+ON_UPDATE_COMMAND_UI(ID_EDITOR_PRINT, OnUpdateNeedImage)
+ON_COMMAND(ID_EDITOR_PRINT_SETUP, OnFilePrint)
+ON_UPDATE_COMMAND_UI(ID_EDITOR_PRINT_SETUP, OnUpdateNeedImage)
 ON_UPDATE_COMMAND_UI(ID_PREVIOUS_IMAGE, OnUpdatePreviousImage)
 ON_UPDATE_COMMAND_UI(ID_NEXT_IMAGE, OnUpdateNextImage)
 ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileOpen)
@@ -58,40 +67,43 @@ int AskWithDialog(UINT templateId) {
     return int(dialog.DoModal());
 }
 
-// The file dialog of Save As: the formats the editor writes, the chosen one by its extension.
-SaveAsChoice AskWithFileDialog(const std::string& proposed, int format) {
-    struct Row {
-        UINT name;
-        const char* pattern;
-        const char* extension;
-        int format;
-    };
-    static constexpr Row kRows[] = {
-        {IDS_JPEG_FILE, "*.jpg;*.jpeg", "jpg", kovanta::imaging::kFormatJpeg},
-        {IDS_BITMAP_FILE, "*.bmp", "bmp", kovanta::imaging::kFormatBmp},
-        {IDS_TIFF_FILE, "*.tif;*.tiff", "tif", kovanta::imaging::kFormatTiff},
-        {IDS_PNG_FILE, "*.png", "png", kovanta::imaging::kFormatPng},
-        {IDS_PCX_FILE, "*.pcx", "pcx", kovanta::imaging::kFormatPcx},
-    };
-    std::string filter;
-    const char* extension = "jpg";
-    for (const Row& row : kRows) {
-        filter += std::string(LoadStr(row.name).GetString()) + " (" + row.pattern + ")|" +
-                  row.pattern + "|";
-        if (row.format == format) extension = row.extension;
-    }
-    filter += "|";
-    CFileDialog dialog(FALSE, extension, proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       filter.c_str(), AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+// The Save As dialog: the file type, sub-format and JPEG quality.
+SaveAsChoice AskWithExportDialog(const std::string& proposed, int format) {
+    const std::size_t dot = proposed.rfind('.');
+    const std::size_t slash = proposed.rfind('/');
+    const std::string extension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash)
+            ? proposed.substr(dot + 1, 3)
+            : std::string();
+    CExportDialog dialog(extension.c_str(), proposed.c_str(), format,
+                         AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
     if (dialog.DoModal() != IDOK) return {};
-    std::string path = dialog.GetPathName().StdString();
-    int chosen = FormatForExtension(path);
-    if (!chosen) {
-        // A name without a known extension is saved in the document's format, with its name.
-        path += std::string(".") + extension;
-        chosen = FormatForExtension(path);
-    }
-    return {path, chosen};
+    return {dialog.GetPathName().StdString(), dialog.m_nFormat, dialog.m_nBits, dialog.m_nQuality};
+}
+
+bool AskWithImageSizeDialog(int width, int height, int dpi, ImageSizeChoice* choice) {
+    CImageSizeDlg dialog(AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+    dialog.CreateModel(width, height, dpi);
+    if (dialog.DoModal() != IDOK) return false;
+    dialog.GetResult(&choice->width, &choice->height, &choice->dpi);
+    return true;
+}
+
+ImageSizeHandler& ImageSizeAsker() {
+    static ImageSizeHandler handler = AskWithImageSizeDialog;
+    return handler;
+}
+
+bool AskWithPrintDialog(const kovanta::imaging::Bitmap& picture, const std::string& documentName, PrintJob* job) {
+    CImagePrintDlg dialog(picture, documentName, AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+    if (dialog.DoModal() != IDOK || !dialog.HasJob()) return false;
+    *job = dialog.Job();
+    return true;
+}
+
+PrintHandler& PrintAsker() {
+    static PrintHandler handler = AskWithPrintDialog;
+    return handler;
 }
 
 QuestionHandler& Questions() {
@@ -100,8 +112,16 @@ QuestionHandler& Questions() {
 }
 
 SaveAsHandler& SaveAsAsker() {
-    static SaveAsHandler handler = AskWithFileDialog;
+    static SaveAsHandler handler = AskWithExportDialog;
     return handler;
+}
+
+// Puts `handler` in `slot` (null: the default) and answers the one it replaces.
+template <class Handler, class Default>
+Handler InstallHandler(Handler& slot, Handler handler, Default fallback) {
+    Handler previous = slot;
+    slot = handler ? std::move(handler) : Handler(fallback);
+    return previous;
 }
 
 bool MayWriteInPlace(const std::string& path) {
@@ -115,15 +135,19 @@ bool MayWriteInPlace(const std::string& path) {
 }  // namespace
 
 QuestionHandler SetQuestionHandler(QuestionHandler handler) {
-    QuestionHandler previous = Questions();
-    Questions() = handler ? std::move(handler) : QuestionHandler(AskWithDialog);
-    return previous;
+    return InstallHandler(Questions(), std::move(handler), AskWithDialog);
 }
 
 SaveAsHandler SetSaveAsHandler(SaveAsHandler handler) {
-    SaveAsHandler previous = SaveAsAsker();
-    SaveAsAsker() = handler ? std::move(handler) : SaveAsHandler(AskWithFileDialog);
-    return previous;
+    return InstallHandler(SaveAsAsker(), std::move(handler), AskWithExportDialog);
+}
+
+PrintHandler SetPrintHandler(PrintHandler handler) {
+    return InstallHandler(PrintAsker(), std::move(handler), AskWithPrintDialog);
+}
+
+ImageSizeHandler SetImageSizeHandler(ImageSizeHandler handler) {
+    return InstallHandler(ImageSizeAsker(), std::move(handler), AskWithImageSizeDialog);
 }
 
 int FormatForExtension(const std::string& path) {
@@ -214,9 +238,9 @@ void CPictavoDoc::Changed(LPARAM firstHint, LPARAM secondHint) {
     if (secondHint >= 0) UpdateAllViews(nullptr, secondHint);
 }
 
-BOOL CPictavoDoc::SaveTo(const std::string& path, int format) {
+BOOL CPictavoDoc::SaveTo(const std::string& path, int format, int bits, int qualityStep) {
     try {
-        m_image.Save(path, format, 0, 2);
+        m_image.Save(path, format, bits, kovanta::editor::QualityFactorForStep(qualityStep));
     } catch (const img::ImagingError& e) {
         Tell(std::string(LoadStr(IDS_SAVE_FAILED).GetString()) + "\n\n" +
              LoadStrFilled(IDS_SAVE_CAUSE, path, e.what()));
@@ -261,7 +285,7 @@ BOOL CPictavoDoc::DoSaveAs() {
         kovanta::editor::SaveAsAsker()(m_strPathName.StdString(), format);
     if (choice.path.empty() || !choice.format) return FALSE;
     const int toneBefore = m_image.Tone();
-    if (!SaveTo(choice.path, choice.format)) {
+    if (!SaveTo(choice.path, choice.format, choice.bits, choice.quality)) {
         SetModifiedFlag(TRUE);
         return FALSE;
     }
@@ -316,6 +340,31 @@ void CPictavoDoc::EndToolForSave() {
     while (pos)
         if (auto* view = dynamic_cast<CPictavoView*>(GetNextView(pos))) view->CancelTool();
     m_nToolMode = 0;
+}
+
+void CPictavoDoc::OnImageSize() {
+    if (!IsLoaded() || m_nToolMode != 0) return;
+    const img::Bitmap& working = m_image.Working();
+    kovanta::editor::ImageSizeChoice choice;
+    if (!kovanta::editor::ImageSizeAsker()(working.Width(), working.Height(), working.xDpi,
+                                           &choice))
+        return;
+    // One undo step; a failure leaves the image and its resolution as they were.
+    if (!RunEdit([&] { m_image.ResizeTo(choice.width, choice.height, choice.dpi); })) return;
+    m_image.MarkDirty();
+    SetModifiedFlag(TRUE);
+    Changed(kHintSize);
+}
+
+void CPictavoDoc::OnFilePrint() {
+    if (!IsLoaded() || m_nToolMode != 0 || !EnsurePrinterInstalled()) return;
+    // A fresh copy of what the editor shows: the working image, the values and the tone.
+    img::Bitmap picture;
+    int bits = 24;
+    if (!RunEdit([&] { picture = m_image.ComposeOutput(&bits); })) return;
+    kovanta::editor::PrintJob job;
+    if (!kovanta::editor::PrintAsker()(picture, m_strPathName.StdString(), &job)) return;
+    RunEdit([&] { kovanta::editor::PrintPicture(picture, job); });
 }
 
 void CPictavoDoc::OnFileSave() {
@@ -421,11 +470,6 @@ void CPictavoDoc::OnUpdateNextImage(CCmdUI* ui) {
         ui->Enable(m_nToolMode == 0 && app->Album().HasNext());
     else
         ui->Enable(m_nToolMode == 0 && app->Folder().CanNext());
-}
-
-void CPictavoDoc::OnUpdateNotYet(CCmdUI* ui) {
-    // Printing and the Image Size dialog come later.
-    ui->Enable(FALSE);
 }
 
 int CPictavoDoc::ConfirmTool(int tool) {

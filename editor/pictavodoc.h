@@ -24,9 +24,27 @@ QuestionHandler SetQuestionHandler(QuestionHandler handler);
 struct SaveAsChoice {
     std::string path;
     int format = 0;
+    int bits = 0;     // bits per pixel to write; 0: the image's own
+    int quality = 0;  // JPEG quality step 0 (best) .. 11
 };
 using SaveAsHandler = std::function<SaveAsChoice(const std::string& proposed, int format)>;
 SaveAsHandler SetSaveAsHandler(SaveAsHandler handler);
+
+// Asks for the new pixel size and resolution of an image of `width` x `height` at `dpi` (0:
+// unknown); false when cancelled.
+struct ImageSizeChoice {
+    int width = 0;
+    int height = 0;
+    int dpi = 0;
+};
+using ImageSizeHandler = std::function<bool(int width, int height, int dpi, ImageSizeChoice*)>;
+ImageSizeHandler SetImageSizeHandler(ImageSizeHandler handler);
+
+// Asks how to print `picture` (the job named `documentName`); false when nothing is to print.
+struct PrintJob;
+using PrintHandler = std::function<bool(const kovanta::imaging::Bitmap& picture,
+                                        const std::string& documentName, PrintJob* job)>;
+PrintHandler SetPrintHandler(PrintHandler handler);
 
 // The format a file name's extension asks for (jpg, jpeg, bmp, tif, tiff, png, pcx), else 0.
 int FormatForExtension(const std::string& path);
@@ -78,6 +96,8 @@ public:
     void OnFileReset();
     void OnEditUndo();
     void OnEditRedo();
+    void OnImageSize();
+    void OnFilePrint();
     void OnUpdateNeedImage(CCmdUI* ui);
     void OnUpdateFileSave(CCmdUI* ui);
     void OnUpdateEditUndo(CCmdUI* ui);
@@ -85,7 +105,6 @@ public:
     void OnUpdateFileOpen(CCmdUI* ui);
     void OnUpdatePreviousImage(CCmdUI* ui);
     void OnUpdateNextImage(CCmdUI* ui);
-    void OnUpdateNotYet(CCmdUI* ui);
 
     // Active tool: 0 none, 1 crop, 2 red-eye, 3 mosaic, 4 makeup, 5 text.
     int m_nToolMode = 0;
@@ -116,7 +135,8 @@ private:
     bool RunEdit(Edit edit);
     void Turn(int type);
     void Changed(LPARAM firstHint, LPARAM secondHint = -1);
-    BOOL SaveTo(const std::string& path, int format);
+    // Writes at `bits` (0: the image's depth) and JPEG quality step 0 (best) .. 11.
+    BOOL SaveTo(const std::string& path, int format, int bits = 0, int qualityStep = 0);
 
     kovanta::editor::EditorImage m_image;
     BOOL m_bQuietSave = FALSE;

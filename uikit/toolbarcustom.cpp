@@ -51,10 +51,10 @@ int CToolBarCustom::AddButton(BOOL separator, LPCSTR caption, int column, int ro
     entry->separator = separator;
     if (caption) std::strncpy(entry->caption, caption, sizeof entry->caption - 1);
     // Rows advance x, columns advance y.
-    entry->x = kColumnGap;
+    entry->x = m_gap;
     entry->y = kRowGap;
     for (const auto& e : m_entries) {
-        if (e->row == row) entry->x += e->separator ? kColumnGap : m_buttonWidth + kColumnGap;
+        if (e->row == row) entry->x += e->separator ? m_gap : m_buttonWidth + m_gap;
         if (e->column == column) entry->y += m_buttonHeight + kRowGap;
     }
     if (!separator) {
@@ -70,7 +70,7 @@ int CToolBarCustom::AddButton(BOOL separator, LPCSTR caption, int column, int ro
     m_right = std::max(m_right, entry->x + m_buttonWidth);
     m_bottom = std::max(m_bottom, entry->y + m_buttonHeight);
     m_entries.push_back(std::move(entry));
-    SetWindowPos(nullptr, 0, 0, m_right + kColumnGap, m_bottom + kRowGap,
+    SetWindowPos(nullptr, 0, 0, m_right + m_gap, m_bottom + kRowGap,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
     return int(m_entries.size()) - 1;
 }

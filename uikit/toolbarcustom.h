@@ -33,6 +33,9 @@ public:
     ~CToolBarCustom() override;
 
     void SetButtonSize(int cx, int cy);
+    // The space before each button and the width of a separator (25 unless set); before the
+    // first entry is added.
+    void SetGap(int gap) { m_gap = gap; }
     void SetTextColor(COLORREF color) { m_textColor = color; }
     // Adds an entry at the grid cell (column, row); the index, or -1 when the button's window
     // cannot be created. Captions longer than 31 bytes are cut.
@@ -60,6 +63,7 @@ protected:
 private:
     std::vector<std::unique_ptr<ButtonParam>> m_entries;
     int m_buttonWidth = 0, m_buttonHeight = 0;
+    int m_gap = 25;  // the toolkit's column gap
     int m_right = 0, m_bottom = 0;
     COLORREF m_textColor = 0;
     COLORREF m_background = 0xF0F0F0;

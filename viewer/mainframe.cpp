@@ -13,6 +13,7 @@
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
+#include "uikit/commandstate.h"
 #include "uikit/dialogguard.h"
 #include "viewer/panes.h"
 #include "viewer/statuspanes.h"
@@ -443,16 +444,7 @@ BOOL CMainFrame::CreateTopButtons() {
 }
 
 bool CMainFrame::CommandEnabled(UINT id) {
-    struct ButtonUI : CCmdUI {
-        bool enabled = true;
-        void Enable(BOOL on) override {
-            CCmdUI::Enable(on);
-            enabled = on != FALSE;
-        }
-    } ui;
-    ui.m_nID = id;
-    ui.DoUpdate(this, TRUE);
-    return ui.enabled;
+    return QueryCommandState(this, id).enabled;
 }
 
 LRESULT CMainFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {

@@ -110,8 +110,12 @@ public:
         for (const auto& f : filters_) names << QtFilter(f);
         if (!names.isEmpty()) setNameFilters(names);
         connect(this, &QFileDialog::filterSelected, this, [this](const QString& chosen) {
-            const int index = int(nameFilters().indexOf(chosen));
-            if (index < 0) return;
+            // The signal carries the type list's text, which leaves out the patterns where the
+            // dialog hides them: the list's own row is the filter's index.
+            int index = int(nameFilters().indexOf(chosen));
+            if (const auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                if (index < 0) index = types->currentIndex();
+            if (index < 0 || index >= int(nameFilters().size())) return;
             owner_.m_ofn.nFilterIndex = DWORD(index + 1);
             owner_.OnTypeChange();
         });

@@ -101,12 +101,14 @@ protected:
     // The user chose m_ofn.lpstrFile; non-zero keeps the dialog open.
     virtual BOOL OnFileNameOK() { return FALSE; }
 
+    // Makes `path` the chosen one: the name buffer, its title and offsets.
+    void StoreChoice(const std::string& path);
+
 private:
     friend class FileDialogWidget;
     // The chosen path as the flags allow it, after asking the user where they ask; empty keeps
     // the dialog open.
     std::string CheckChoice(const std::string& typed);
-    void StoreChoice(const std::string& path);
 
     std::string filter_;
     std::string defaultExtension_;
