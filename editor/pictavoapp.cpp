@@ -28,6 +28,7 @@
 #include "uikit/base/resourcemanager.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/dialogguard.h"
+#include "uikit/fileoperationwindows.h"
 #include "uikit/msgboxcustom.h"
 #include "uikit/resourcedialogs.h"
 
@@ -65,7 +66,11 @@ CPictavoApp* PictavoApp() {
 
 CPictavoApp::CPictavoApp() : CWinApp(kAppIdentifier) {
     m_loadSkin = [] { return g_skinMngr.Load(); };
-    m_installMessageBox = [] { kovanta::InstallMessageBoxCustom(); };
+    // The skinned message box, and the file operations' windows built on it.
+    m_installMessageBox = [] {
+        kovanta::InstallMessageBoxCustom();
+        kovanta::InstallFileOperationWindows();
+    };
     m_runExitDialog = [] {
         CNoMemExitDlg dialog(nullptr);
         return dialog.DoModal();

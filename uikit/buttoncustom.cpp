@@ -69,10 +69,9 @@ void CButtonCustom::SetMargins(int top, int bottom, int left, int right) {
     if (m_nBitmapId && m_nStates) LoadBitmaps(m_nBitmapId, m_nStates, top, bottom, left, right);
 }
 
-BOOL CButtonCustom::SubclassWindow(HWND hwnd) {
-    if (!CButton::SubclassWindow(hwnd)) return FALSE;
+void CButtonCustom::PreSubclassWindow() {
     m_decor.CreateTooltip(this);
-    return TRUE;
+    CButton::PreSubclassWindow();
 }
 
 int CButtonCustom::OnCreate(LPCREATESTRUCT) {

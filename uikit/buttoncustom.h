@@ -45,8 +45,8 @@ public:
     CPPToolTip& GetTooltip() { return m_decor.Tooltip(); }
     const kovanta::FaceMargins& GetMargins() const { return m_margins; }
 
-    // Binds to a dialog's control and gives it its tooltip.
-    BOOL SubclassWindow(HWND hwnd);
+    // A control of a dialog template gets its tooltip here.
+    void PreSubclassWindow() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
 

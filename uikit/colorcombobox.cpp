@@ -214,6 +214,11 @@ BOOL CColorComboBox::CreateControls() {
     return TRUE;
 }
 
+void CColorComboBox::PreSubclassWindow() {
+    CreateControls();
+    CWnd::PreSubclassWindow();
+}
+
 int CColorComboBox::OnCreate(LPCREATESTRUCT) {
     if (Default() == -1) return -1;
     return CreateControls() ? 0 : -1;

@@ -73,6 +73,9 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A picker of a dialog template builds its parts here, one made in code at WM_CREATE (the
+    // template's control as for CComboBox2Custom).
+    void PreSubclassWindow() override;
 
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();

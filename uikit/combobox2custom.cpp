@@ -221,6 +221,7 @@ BOOL CComboBox2Custom::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CComboBox2Custom::CreateControls() {
+    if (m_pListBox) return TRUE;
     CRect window;
     GetWindowRect(&window);
     const int w = window.Width();
@@ -247,6 +248,11 @@ BOOL CComboBox2Custom::CreateControls() {
         m_pListBox->ShowWindow(SW_HIDE);
     }
     return TRUE;
+}
+
+void CComboBox2Custom::PreSubclassWindow() {
+    CWnd::PreSubclassWindow();
+    CreateControls();
 }
 
 int CComboBox2Custom::OnCreate(LPCREATESTRUCT) {

@@ -64,6 +64,10 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A combo box of a dialog template builds its parts here, one made in code at WM_CREATE. The
+    // template's control is best a static with SS_NOTIFY (or any class that leaves painting
+    // and clicks to the combo box).
+    void PreSubclassWindow() override;
 
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
@@ -80,7 +84,7 @@ public:
     void OnEnable(BOOL bEnable);
 
 protected:
-    // Builds the text part, the pop-up and its owner; FALSE when one cannot be made.
+    // Builds the text part, the pop-up and its owner once; FALSE when one cannot be made.
     BOOL CreateControls();
     // Moves the selection one item down (+1) or up (-1) from the item the text matches.
     void StepSelection(int step);

@@ -74,11 +74,10 @@ void CEditCustom2::SetBorderColor(COLORREF color) {
     m_borderBrush.CreateSolidBrush(color);
 }
 
-BOOL CEditCustom2::SubclassWindow(HWND hwnd) {
+void CEditCustom2::PreSubclassWindow() {
     CreateBrushes();
-    if (!CEdit::SubclassWindow(hwnd)) return FALSE;
+    CEdit::PreSubclassWindow();
     m_reflector.Attach(this);
-    return TRUE;
 }
 
 HBRUSH CEditCustom2::CtlColor(CDC* dc, UINT) {

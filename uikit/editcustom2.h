@@ -34,8 +34,8 @@ public:
     // The style word: context menu, minus sign and decimal point at first.
     DWORD m_dwEditStyle = kStyleContextMenu | kStyleMinusSign;
 
-    // Binds to an edit of a dialog: its brushes and the parent's messages about it come along.
-    BOOL SubclassWindow(HWND hwnd);
+    // An edit of a dialog template: its brushes and the parent's messages about it come along.
+    void PreSubclassWindow() override;
 
     // The parent's colour message for the edit: the DC takes the edit's colours, the answer is
     // the background brush.

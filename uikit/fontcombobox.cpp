@@ -100,6 +100,11 @@ BOOL CFontComboBox::GetSelectedFont(LOGFONT* out) const {
     return TRUE;
 }
 
+void CFontComboBox::PreSubclassWindow() {
+    CComboBox2Custom::PreSubclassWindow();
+    FillFaces();
+}
+
 int CFontComboBox::OnCreate(LPCREATESTRUCT cs) {
     if (CComboBox2Custom::OnCreate(cs) == -1) return -1;
     return FillFaces() ? 0 : -1;
@@ -132,6 +137,11 @@ BOOL CFontStyleComboBox::FillStyles() {
     SetCurSel(0, TRUE);
     m_bFilled = TRUE;
     return TRUE;
+}
+
+void CFontStyleComboBox::PreSubclassWindow() {
+    CComboBox2Custom::PreSubclassWindow();
+    FillStyles();
 }
 
 int CFontStyleComboBox::OnCreate(LPCREATESTRUCT cs) {
@@ -171,6 +181,11 @@ int CFontSizeComboBox::SelectHeight(int pixelHeight) {
     SetCurSel(0, FALSE);
     const int index = kovanta::FontSizeIndexForHeight(pixelHeight, dpi);
     return SetCurSel(index, FALSE);
+}
+
+void CFontSizeComboBox::PreSubclassWindow() {
+    CComboBox2Custom::PreSubclassWindow();
+    FillSizes();
 }
 
 int CFontSizeComboBox::OnCreate(LPCREATESTRUCT cs) {

@@ -29,6 +29,8 @@ public:
     // when nothing is chosen or the face is unknown.
     BOOL GetSelectedFont(LOGFONT* out) const;
 
+    // Each picker of a dialog template fills its list here, one made in code at WM_CREATE.
+    void PreSubclassWindow() override;
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
 
@@ -48,6 +50,7 @@ public:
     CFontStyleComboBox();
     // Adds the four style names and selects the first with notification (once).
     BOOL FillStyles();
+    void PreSubclassWindow() override;
     int OnCreate(LPCREATESTRUCT cs);
 
 protected:
@@ -67,6 +70,7 @@ public:
     // Selects, without notification, the size whose height on the screen is `pixelHeight`; the
     // first size (8 points) when none is.
     int SelectHeight(int pixelHeight);
+    void PreSubclassWindow() override;
     int OnCreate(LPCREATESTRUCT cs);
 
 protected:

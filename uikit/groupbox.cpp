@@ -20,11 +20,10 @@ void CGroupBox::CreateBrush() {
     if (!m_brFrame.GetSafeHandle()) m_brFrame.CreateSolidBrush(kFrameColor);
 }
 
-BOOL CGroupBox::SubclassWindow(HWND hwnd) {
-    if (!CButton::SubclassWindow(hwnd)) return FALSE;
+void CGroupBox::PreSubclassWindow() {
     ModifyStyle(0, WS_CLIPSIBLINGS);
     CreateBrush();
-    return TRUE;
+    CButton::PreSubclassWindow();
 }
 
 int CGroupBox::OnCreate(LPCREATESTRUCT) {

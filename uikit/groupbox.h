@@ -13,8 +13,8 @@ public:
     CGroupBox() = default;
     ~CGroupBox() override;
 
-    // Binds to a control of a dialog: it clips its siblings from then on.
-    BOOL SubclassWindow(HWND hwnd);
+    // A control of a dialog template clips its siblings from then on.
+    void PreSubclassWindow() override;
 
     virtual void OnDestroy();
     virtual int OnCreate(LPCREATESTRUCT cs);

@@ -70,10 +70,9 @@ void CGroupBoxCustom::SetCaption(LPCSTR caption) {
     RecalcRegions();
 }
 
-BOOL CGroupBoxCustom::SubclassWindow(HWND hwnd) {
-    if (!CWnd::SubclassWindow(hwnd)) return FALSE;
+void CGroupBoxCustom::PreSubclassWindow() {
     RecalcRegions();
-    return TRUE;
+    CWnd::PreSubclassWindow();
 }
 
 void CGroupBoxCustom::RecalcRegions() {

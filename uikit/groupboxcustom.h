@@ -43,8 +43,8 @@ public:
     // TRUE leaves the inside unpainted.
     void SetHollow(BOOL hollow) { m_bHollow = hollow; }
 
-    // Binds to a control of a dialog and builds the regions.
-    BOOL SubclassWindow(HWND hwnd);
+    // A control of a dialog template builds its regions here.
+    void PreSubclassWindow() override;
     virtual void RecalcRegions();
     virtual void Draw(CDC* dc);
 

@@ -54,10 +54,9 @@ BOOL CRichEditCustom::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
     return TRUE;
 }
 
-BOOL CRichEditCustom::SubclassControl(HWND hwnd) {
-    if (!SubclassWindow(hwnd)) return FALSE;
+void CRichEditCustom::PreSubclassWindow() {
+    CRichEditCtrl::PreSubclassWindow();
     Attached();
-    return TRUE;
 }
 
 void CRichEditCustom::Attached() {
@@ -75,10 +74,12 @@ void CRichEditCustom::Notify(WORD code) {
 }
 
 BOOL CRichEditCustom::OnReflectedCommand(WORD code) {
+    // A display never shows a caret: should the control be made to take typing, the caret it
+    // makes on taking the focus is hidden at once.
     switch (code) {
-    case EN_VSCROLL: Notify(kNotifyScrolled); return TRUE;
+    case EN_VSCROLL: Notify(kNotifyScrolled); HideCaret(); return TRUE;
     case EN_KILLFOCUS: Notify(kNotifyFocusLost); return TRUE;
-    case EN_SETFOCUS: Notify(kNotifyFocusGained); return TRUE;
+    case EN_SETFOCUS: Notify(kNotifyFocusGained); HideCaret(); return TRUE;
     default: return FALSE;
     }
 }

@@ -30,8 +30,8 @@ public:
 
     using CRichEditCtrl::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    // Takes over an existing rich edit window (a dialog's control).
-    BOOL SubclassControl(HWND hwnd);
+    // A rich edit of a dialog template is set up here, as Create sets up one made in code.
+    void PreSubclassWindow() override;
 
     // Replaces the whole content with `markup`, shown from its first line.
     void SetMarkupText(LPCTSTR markup);

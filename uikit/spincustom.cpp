@@ -129,9 +129,9 @@ int CSpinCustom::OnCreate(LPCREATESTRUCT) {
     return CreateControls() ? 0 : -1;
 }
 
-BOOL CSpinCustom::SubclassWindow(HWND hwnd) {
-    if (!CWnd::SubclassWindow(hwnd)) return FALSE;
-    return CreateControls();
+void CSpinCustom::PreSubclassWindow() {
+    CWnd::PreSubclassWindow();
+    CreateControls();
 }
 
 void CSpinCustom::OnDestroy() {

@@ -78,8 +78,8 @@ public:
     static RECT DownRect(int w, int h);
     static RECT EditRect(int w, int h);
 
-    // Binds to a control of a dialog; its children are made at once when it has a size.
-    BOOL SubclassWindow(HWND hwnd);
+    // A control of a dialog template makes its children here, when it has a size.
+    void PreSubclassWindow() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     int OnCreate(LPCREATESTRUCT cs);

@@ -28,6 +28,7 @@
 #include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/dialogguard.h"
+#include "uikit/fileoperationwindows.h"
 #include "uikit/msgboxcustom.h"
 #include "uikit/resourcedialogs.h"
 #include "viewer/mainframe.h"
@@ -120,7 +121,11 @@ END_MESSAGE_MAP()
 CKovantaApp::CKovantaApp()
     : CSingleInstanceApp(kInstanceName), m_probes(kovanta::viewer::SystemProbes()) {
     m_loadSkin = [] { return g_skinMngr.Load(); };
-    m_installMessageBox = [] { kovanta::InstallMessageBoxCustom(); };
+    // The skinned message box, and the file operations' windows built on it.
+    m_installMessageBox = [] {
+        kovanta::InstallMessageBoxCustom();
+        kovanta::InstallFileOperationWindows();
+    };
     m_runExitDialog = [] {
         CNoMemExitDlg dialog(nullptr);
         return dialog.DoModal();

@@ -233,3 +233,17 @@
 // The status bar's loading progress: its caption, and the text of an idle status bar.
 #define IDS_STATUS_LOADING 62007
 #define IDS_STATUS_READY 57345
+
+// The file operations' windows (uikit/fileoperationwindows): captions, questions and buttons.
+#define IDS_FILEOP_PROGRESS_CAPTION 62600
+#define IDS_FILEOP_REPLACE_CAPTION 62601
+#define IDS_FILEOP_REPLACE_QUESTION 62602
+#define IDS_FILEOP_YES_TO_ALL 62603
+#define IDS_FILEOP_DELETE_CAPTION 62604
+#define IDS_FILEOP_TRASH_QUESTION 62605
+#define IDS_FILEOP_DELETE_QUESTION 62606
+#define IDS_FILEOP_TRASH_MANY_QUESTION 62607
+#define IDS_FILEOP_DELETE_MANY_QUESTION 62608
+#define IDS_FILEOP_FOR_GOOD_QUESTION 62609
+#define IDS_FILEOP_ERRORS_CAPTION 62610
+#define IDS_FILEOP_MORE_ERRORS 62611

@@ -71,7 +71,17 @@ public:
           }) {}
 
     FileOperationResult Run() {
-        if (request_.from.empty()) return Fail(EINVAL, "No file was named.");
+        Work();
+        if (ui_) ui_->Finished();
+        return result_;
+    }
+
+private:
+    void Work() {
+        if (request_.from.empty()) {
+            Fail(EINVAL, "No file was named.");
+            return;
+        }
         switch (request_.func) {
             case FO_COPY:
             case FO_MOVE:
@@ -86,10 +96,8 @@ public:
             default:
                 Fail(EINVAL, "Unknown file operation.");
         }
-        return result_;
     }
 
-private:
     bool Report(std::uint64_t done, std::uint64_t total) {
         if (silent_ || !ui_) return true;
         return ui_->Progress({request_.title, current_, done, total});

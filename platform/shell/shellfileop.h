@@ -74,6 +74,8 @@ public:
     // The path's volume has no usable trash: delete it for good instead?
     virtual bool ConfirmDeleteForGood(const std::string& path) = 0;
     virtual void ShowError(const std::string& text) = 0;
+    // The operation is over, done, failed or cancelled: its windows close.
+    virtual void Finished() {}
 };
 // Installs the process's file-operation windows (null: none). Returns the previous ones.
 FileOperationUi* SetFileOperationUi(FileOperationUi* ui);

@@ -41,6 +41,7 @@ struct EditState : ControlState {
     bool canUndo = false;
     std::string undoText;
     std::size_t undoCaret = 0;
+    int caretHeight = 0;  // of the thread's caret while the edit has the focus
 };
 
 bool Continuation(char c) {
@@ -316,7 +317,7 @@ void ClampTop(HWND hwnd, EditState* s, std::size_t lineCount) {
 }
 
 // Scrolls so that the caret is inside the client area.
-void ShowCaret(HWND hwnd, EditState* s) {
+void ScrollCaretIntoView(HWND hwnd, EditState* s) {
     const std::string text = Text(hwnd);
     const std::vector<Line> lines = Lines(hwnd, s, text);
     const std::size_t index = CaretLine(lines, s);
@@ -350,7 +351,7 @@ void Select(HWND hwnd, EditState* s, std::size_t anchor, std::size_t caret,
     s->anchor = Snap(text, anchor);
     s->caret = Snap(text, caret);
     s->atLineEnd = atLineEnd;
-    ShowCaret(hwnd, s);
+    ScrollCaretIntoView(hwnd, s);
     ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -440,7 +441,7 @@ bool Replace(HWND hwnd, EditState* s, std::string insert, bool limited, bool can
     ::DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(changed.c_str()));
     s->anchor = s->caret = from + insert.size();
     s->modified = true;
-    ShowCaret(hwnd, s);
+    ScrollCaretIntoView(hwnd, s);
     ::InvalidateRect(hwnd, nullptr, FALSE);
     Changed(hwnd);
     if (!fits && ::IsWindow(hwnd)) NotifyParent(hwnd, EN_MAXTEXT);
@@ -634,11 +635,15 @@ void Paint(HWND hwnd, EditState* s) {
         }
     }
     if (s->focus) {
+        // The thread's caret follows the moving end; it is made anew when the font changed.
+        if (s->caretHeight != m.Height()) {
+            s->caretHeight = m.Height();
+            ::CreateCaret(hwnd, nullptr, 1, s->caretHeight);
+            ::ShowCaret(hwnd);
+        }
         const std::size_t index = CaretLine(lines, s);
         const int cx = CaretX(hwnd, s, m, text, lines[index], std::min(s->caret, lines[index].end));
-        const int y = LineTop(hwnd, s, m, index);
-        RECT caret{cx, y, cx + 1, y + m.Height()};
-        ::FillRect(dc, &caret, ::GetSysColorBrush(COLOR_WINDOWTEXT));
+        ::SetCaretPos(cx, LineTop(hwnd, s, m, index));
     }
 }
 
@@ -661,7 +666,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             s->atLineEnd = false;
             s->modified = false;
             s->canUndo = false;
-            ShowCaret(hwnd, s);
+            ScrollCaretIntoView(hwnd, s);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             Changed(hwnd);
             return TRUE;
@@ -742,11 +747,16 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETFOCUS:
             s->focus = true;
+            // The caret shows at once; paints place it (and make it anew for another font).
+            s->caretHeight = Measure(s).Height();
+            ::CreateCaret(hwnd, nullptr, 1, s->caretHeight);
+            ::ShowCaret(hwnd);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             NotifyParent(hwnd, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focus = false;
+            ::DestroyCaret();
             ::InvalidateRect(hwnd, nullptr, FALSE);
             NotifyParent(hwnd, EN_KILLFOCUS);
             return 0;
@@ -801,7 +811,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             s->undoText = current;
             s->undoCaret = caret;
             s->modified = true;
-            ShowCaret(hwnd, s);
+            ScrollCaretIntoView(hwnd, s);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             Changed(hwnd);
             return TRUE;
@@ -855,7 +865,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case EM_SCROLLCARET:
-            ShowCaret(hwnd, s);
+            ScrollCaretIntoView(hwnd, s);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             return TRUE;
         case EM_GETLINECOUNT:

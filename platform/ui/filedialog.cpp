@@ -265,6 +265,14 @@ INT_PTR CFileDialog::DoModal() {
         }
     }
     OnInitDone();
+    if (extra) {
+        // Made while the file dialog was hidden, the template's dialog put the focus on its
+        // first control, which would take it (and show its caret) once the file dialog shows:
+        // the name field keeps the focus, as in a file dialog without a template.
+        if (const HWND focus = ::GetFocus(); focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus)))
+            ::SetFocus(nullptr);
+        if (QLineEdit* name = dialog.NameField()) name->setFocus(Qt::OtherFocusReason);
+    }
     const int result = dialog.exec();
     widget_ = nullptr;
     if (extra) {

@@ -184,6 +184,12 @@ protected:
         QPainter p(this);
         p.setClipRegion(e->region());
         p.drawImage(QPoint(0, 0), d->backing);
+        if (QRect caret; CaretToDraw(hwnd_, &caret)) {
+            // Inverted over the picture, as a caret shows on any background.
+            p.setClipRegion(e->region().intersected(ClientInWindow(d)));
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.fillRect(caret.translated(ClientOrigin(d)), Qt::white);
+        }
     }
 
     void resizeEvent(QResizeEvent*) override { Geometry(); }

@@ -48,6 +48,7 @@ struct RichEditState : ControlState {
     bool tracking = false;
     bool verticalBar = false;  // made with WS_VSCROLL
     int barUpdates = 0;        // nesting of scroll-bar updates (a bar shown resizes the window)
+    bool caretMade = false;    // the thread's caret is this control's
     CHARRANGE told{0, 0};      // the selection the parent last heard of
 };
 
@@ -602,6 +603,31 @@ QColor ColorOf(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// The thread's caret, at the moving end of the selection, while the control has the focus, is
+// enabled and takes typing: a read-only control shows none. It is made once per focus, as high
+// as the line it starts on, so that hiding it (HideCaret) holds until the focus leaves.
+void UpdateCaret(HWND hwnd, RichEditState* s) {
+    if (!s->focus || !::IsWindowEnabled(hwnd) || ReadOnly(hwnd)) {
+        if (s->caretMade) ::DestroyCaret();
+        s->caretMade = false;
+        return;
+    }
+    const std::vector<Line> lines = Lines(s);
+    const Line& line = lines[LineOf(lines, s->caret)];
+    const QTextLine l = line.block.layout()->lineAt(line.index);
+    const QTextLayout* layout = line.block.layout();
+    const QRect area = TextArea(hwnd);
+    const int x = area.left() + int(layout->position().x() +
+                                    l.cursorToX(s->caret - line.block.position()));
+    const int y = area.top() - s->top + line.top;
+    if (!s->caretMade) {
+        ::CreateCaret(hwnd, nullptr, 1, std::max(1, line.bottom - line.top));
+        ::ShowCaret(hwnd);
+        s->caretMade = true;
+    }
+    ::SetCaretPos(x, y);
+}
+
 void Paint(HWND hwnd, RichEditState* s) {
     ControlPaint paint(hwnd, s);
     HDC dc = paint.dc();
@@ -632,10 +658,8 @@ void Paint(HWND hwnd, RichEditState* s) {
         selection.format.setForeground(ColorOf(::GetSysColor(COLOR_HIGHLIGHTTEXT)));
         context.selections.append(selection);
     }
-    // A read-only control shows no caret.
-    if (s->focus && enabled && !ReadOnly(hwnd) && s->anchor == s->caret)
-        context.cursorPosition = s->caret;
     s->doc.documentLayout()->draw(&p, context);
+    UpdateCaret(hwnd, s);
 }
 
 void Create(HWND hwnd, RichEditState* s) {
@@ -707,11 +731,14 @@ LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return EditDialogCode(hwnd, lParam);
         case WM_SETFOCUS:
             s->focus = true;
+            s->caretMade = false;
+            UpdateCaret(hwnd, s);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             NotifyParent(hwnd, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             s->focus = false;
+            UpdateCaret(hwnd, s);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             NotifyParent(hwnd, EN_KILLFOCUS);
             return 0;

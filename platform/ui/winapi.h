@@ -94,6 +94,22 @@ UINT RegisterWindowMessage(LPCSTR name);
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
+// ---- caret --------------------------------------------------------------------------------
+// One caret per thread. CreateCaret gives it to `hwnd` hidden (destroying the thread's old one):
+// a solid block `width` x `height` (the bitmap is not used; 0 is one pixel), drawn inverted over
+// what the window shows and blinking every GetCaretBlinkTime() ms. Hiding counts: it shows once
+// ShowCaret has been called as often as HideCaret, plus once after CreateCaret. Show and hide
+// fail for a window that does not own the caret (null names the owner). SetCaretPos is in the
+// owner's client coordinates. DestroyCaret, or destroying the owner, removes it.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hwnd);
+BOOL HideCaret(HWND hwnd);
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(POINT* point);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT milliseconds);
+
 // ---- painting -----------------------------------------------------------------------------
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);

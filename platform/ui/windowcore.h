@@ -52,6 +52,14 @@ void MarkFrameDirty(WindowData* d);
 // Adds `region` (client coordinates) to the window's update region.
 void Invalidate(WindowData* d, const QRegion& region, bool erase);
 
+// --- The caret (caret.cpp) ---
+
+// The caret's rectangle in `hwnd`'s client coordinates when it is to be drawn over the window
+// now (the window owns it, it is shown and in the visible phase of its blink).
+bool CaretToDraw(HWND hwnd, QRect* clientRect);
+// The caret's owner is being destroyed: the caret goes with it.
+void CaretWindowGone(HWND hwnd);
+
 // --- Capture, focus and activation (focus.cpp) ---
 
 HWND Activate(HWND hwnd, bool tellQt, UINT how = WA_ACTIVE);

@@ -154,6 +154,7 @@ void SendDestroy(HWND hwnd) {
 void SendNcDestroy(HWND hwnd) {
     for (HWND child : ChildrenOf(hwnd)) SendNcDestroy(child);
     ::SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+    CaretWindowGone(hwnd);
     RemoveWindow(hwnd);
 }
 

@@ -140,7 +140,22 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
         m_pfnSuper = old;
         ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
     }
+    PreSubclassWindow();
     return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+    if (!parent || !parent->m_hWnd) return FALSE;
+    const HWND item = ::GetDlgItem(parent->m_hWnd, int(id));
+    return item ? SubclassWindow(item) : FALSE;
+}
+
+void CWnd::PreSubclassWindow() {}
+
+CPoint CWnd::GetCaretPos() {
+    CPoint point;
+    ::GetCaretPos(&point);
+    return point;
 }
 
 HWND CWnd::UnsubclassWindow() {

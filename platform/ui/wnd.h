@@ -54,9 +54,17 @@ public:
     BOOL Attach(HWND hwnd);
     HWND Detach();
     // Binds the object to an existing window and routes the window's messages through it; the
-    // window's own procedure becomes the default procedure.
+    // window's own procedure becomes the default procedure. PreSubclassWindow runs last.
     BOOL SubclassWindow(HWND hwnd);
+    // SubclassWindow for the child `id` of `parent` (a control of a dialog template); FALSE when
+    // there is no such child or it already has an object.
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
     HWND UnsubclassWindow();
+    // Called once the object has subclassed an existing window (SubclassWindow, SubclassDlgItem,
+    // DDX_Control), before the window's next message reaches it. A control that builds its parts
+    // at WM_CREATE when made in code builds them here when it comes from a dialog template,
+    // whose windows hear WM_CREATE before any object is bound to them. Nothing by default.
+    virtual void PreSubclassWindow();
 
     // The class name may be null for the framework's default window class.
     virtual BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
@@ -93,6 +101,13 @@ public:
                                   BOOL deep = TRUE, BOOL onlyPermanent = FALSE) const;
 
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
+
+    // The thread's caret, given to this window (winapi.h).
+    BOOL CreateSolidCaret(int width, int height) { return ::CreateCaret(m_hWnd, nullptr, width, height); }
+    void ShowCaret() { ::ShowCaret(m_hWnd); }
+    void HideCaret() { ::HideCaret(m_hWnd); }
+    static void SetCaretPos(POINT point) { ::SetCaretPos(point.x, point.y); }
+    static CPoint GetCaretPos();
     BOOL KillTimer(UINT_PTR id);
 
     CWnd* GetParent() const;

@@ -14,7 +14,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
-#include "tests/uikit/qtinput.h"
+#include "tests/uikit/realinput.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/advedit.h"
 #include "uikit/base/programkind.h"

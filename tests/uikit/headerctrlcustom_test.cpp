@@ -6,7 +6,7 @@
 
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
-#include "tests/uikit/qtinput.h"
+#include "tests/uikit/realinput.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/headerctrlcustom.h"
 

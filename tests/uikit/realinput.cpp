@@ -13,11 +13,19 @@ namespace kovanta::test {
 
 namespace {
 
-void SendMouse(QWidget* widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
-               Qt::MouseButtons buttons) {
-    // The pointer is where the event says, as for a person's.
-    QCursor::setPos(widget->mapToGlobal(at.toPoint()));
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
+// What the left button does in an event of `type`: the button it names and those held after.
+Qt::MouseButton ButtonOf(QEvent::Type type) {
+    return type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, const QPointF& at, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), ButtonOf(type), held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void SendKey(QWidget* widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+             const QString& text) {
+    QKeyEvent event(type, key, modifiers, text);
     QCoreApplication::sendEvent(widget, &event);
 }
 
@@ -26,6 +34,15 @@ QWidget* KeyWidget() {
     HWND target = ::GetFocus();
     if (!target) target = ::GetActiveWindow();
     return target ? ui::WindowWidget(target) : nullptr;
+}
+
+// The pointer goes where a person's event would have it, then the event.
+void PointerEvent(HWND hwnd, QEvent::Type type, int x, int y, Qt::MouseButtons held) {
+    QWidget* widget = ui::WindowWidget(hwnd);
+    if (!widget) return;
+    QCursor::setPos(widget->mapToGlobal(QPoint(x, y)));
+    SendMouse(widget, type, QPointF(x, y), held);
+    PumpTranslated();
 }
 
 }  // namespace
@@ -38,34 +55,55 @@ void PumpTranslated() {
 }
 
 void MoveTo(HWND hwnd, int x, int y) {
-    QWidget* widget = ui::WindowWidget(hwnd);
-    if (!widget) return;
-    SendMouse(widget, QEvent::MouseMove, QPointF(x, y), Qt::NoButton, Qt::NoButton);
-    PumpTranslated();
+    PointerEvent(hwnd, QEvent::MouseMove, x, y, Qt::NoButton);
 }
 
 void ClickAt(HWND hwnd, int x, int y) {
-    QWidget* widget = ui::WindowWidget(hwnd);
-    if (!widget) return;
     MoveTo(hwnd, x, y);
-    SendMouse(widget, QEvent::MouseButtonPress, QPointF(x, y), Qt::LeftButton, Qt::LeftButton);
-    PumpTranslated();
+    PointerEvent(hwnd, QEvent::MouseButtonPress, x, y, Qt::LeftButton);
     // The press may have hidden or destroyed the window.
-    if (!::IsWindow(hwnd) || !(widget = ui::WindowWidget(hwnd))) return;
-    SendMouse(widget, QEvent::MouseButtonRelease, QPointF(x, y), Qt::LeftButton, Qt::NoButton);
-    PumpTranslated();
+    if (::IsWindow(hwnd)) PointerEvent(hwnd, QEvent::MouseButtonRelease, x, y, Qt::NoButton);
 }
 
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* widget = KeyWidget();
     if (!widget) return;
-    QKeyEvent down(QEvent::KeyPress, key, modifiers);
-    QCoreApplication::sendEvent(widget, &down);
+    SendKey(widget, QEvent::KeyPress, key, modifiers, QString());
     PumpTranslated();
     if (!(widget = KeyWidget())) return;
-    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
-    QCoreApplication::sendEvent(widget, &up);
+    SendKey(widget, QEvent::KeyRelease, key, modifiers, QString());
     PumpTranslated();
+}
+
+void QtMouse(HWND hwnd, QEvent::Type type, POINT at) {
+    QWidget* widget = ui::WindowWidget(hwnd);
+    if (!widget) return;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    SendMouse(widget, type, QPointF(at.x, at.y), held);
+    PumpPending();
+}
+
+void QtClick(HWND hwnd, POINT at) {
+    QtMouse(hwnd, QEvent::MouseButtonPress, at);
+    QtMouse(hwnd, QEvent::MouseButtonRelease, at);
+}
+
+void QtKey(HWND hwnd, int key, Qt::KeyboardModifiers modifiers, const char* text) {
+    QWidget* widget = ui::WindowWidget(hwnd);
+    if (!widget) return;
+    const QString typed = text ? QString::fromUtf8(text) : QString();
+    SendKey(widget, QEvent::KeyPress, key, modifiers, typed);
+    SendKey(widget, QEvent::KeyRelease, key, modifiers, typed);
+    PumpPending();
+}
+
+void QtType(HWND hwnd, const char* text) {
+    for (const char* p = text; *p; ++p) {
+        const char one[2] = {*p, 0};
+        const int key = *p >= 'a' && *p <= 'z' ? Qt::Key_A + (*p - 'a') : int(*p);
+        QtKey(hwnd, key, Qt::NoModifier, one);
+    }
 }
 
 }  // namespace kovanta::test

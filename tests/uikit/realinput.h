@@ -1,13 +1,18 @@
-// Real input for the toolkit's window tests: Qt mouse and key events handed to a window's widget,
-// which the window core turns into messages as it does for a person's, and a message loop that
-// offers each message to the windows' PreTranslateMessage as the programs' loops do.
+// Real input for the toolkit's window tests: Qt mouse and key events handed to a window's
+// widget, which the window core turns into messages as it does for a person's. Two ways to run
+// what they cause: the Qt* calls run the thread's queue as it is (PumpPending); the others run
+// it as the programs' loops do, each message offered to the windows' PreTranslateMessage first
+// (PumpTranslated), and move the system pointer with the mouse.
 #pragma once
 
+#include <QtCore/QEvent>
 #include <Qt>
 
 #include "platform/ui/winapi.h"
 
 namespace kovanta::test {
+
+// ---- as the programs' loops run them ----
 
 // The pointer moves to (x, y) of the window's client area.
 void MoveTo(HWND hwnd, int x, int y);
@@ -17,5 +22,16 @@ void ClickAt(HWND hwnd, int x, int y);
 void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Runs what is pending, each message offered to PreTranslateMessage first.
 void PumpTranslated();
+
+// ---- straight to one window ----
+
+// The left button pressed, moved with the button held, or released at a client point.
+void QtMouse(HWND hwnd, QEvent::Type type, POINT at);
+void QtClick(HWND hwnd, POINT at);
+// A key pressed and released (with the modifiers); `text` is what it types, if anything.
+void QtKey(HWND hwnd, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const char* text = nullptr);
+// Typing each character of `text`.
+void QtType(HWND hwnd, const char* text);
 
 }  // namespace kovanta::test

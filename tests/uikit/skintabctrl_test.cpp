@@ -11,7 +11,7 @@
 #include "platform/res/resdefs.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
-#include "tests/uikit/qtinput.h"
+#include "tests/uikit/realinput.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/skintabctrl.h"

@@ -27,7 +27,9 @@
 #include "uikit/base/skinmngr.h"
 #include "uikit/buttonface.h"
 #include "uikit/dialogskin.h"
+#include "uikit/fileprogressdlg.h"
 #include "uikit/msgboxcustom.h"
+#include "uikit/replacequestiondlg.h"
 #include "uikit/resourcedialogs.h"
 #include "uikit/scrollbarcustom.h"
 #include "uikit/textboxdlg.h"
@@ -222,6 +224,23 @@ bool TextBoxDialogs() {
     return cell.saved && box.saved;
 }
 
+// The file operations' windows: the replace question and the progress window half way.
+bool FileOperationWindows() {
+    kovanta::ui::SetMessageBeepHandler([](UINT) {});
+    Shot<CReplaceQuestionDlg> replace("fileop_replace.png", "/home/ann/Pictures/Trip/beach.jpg");
+    replace.DoModal();
+    kovanta::ui::SetMessageBeepHandler(nullptr);
+    CFileProgressDlg progress;
+    bool saved = false;
+    if (progress.Open()) {
+        progress.ShowState("Copying 12 photos", "/home/ann/Pictures/Trip/beach.jpg", 3, 8);
+        const QImage shown = kovanta::test::ShownImageAfterPainting(progress.m_hWnd);
+        saved = !shown.isNull() && Save(shown, "fileop_progress.png");
+        progress.DestroyWindow();
+    }
+    return replace.saved && saved;
+}
+
 bool Buttons() {
     const char* elements[] = {"IDB_DIALOG_BUTTON_CLOSE",
                               "IDB_MESSAGE_BOX_BUTTON",
@@ -373,7 +392,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uikitshots: cannot load the skin from %s\n", argv[1]);
         return 1;
     }
-    const bool ok = Dialogs() & MessageBoxes() & TextBoxDialogs() & Buttons() & ScrollBars() & ControlGallery(Save) &
+    const bool ok = Dialogs() & MessageBoxes() & TextBoxDialogs() & FileOperationWindows() &
+                    Buttons() & ScrollBars() & ControlGallery(Save) &
                     kovanta::shots::ComboGallery(Save);
     return ok ? 0 : 1;
 }

@@ -40,6 +40,7 @@ public:
         return false;
     }
     void ShowError(const std::string& text) override { errors.push_back(text); }
+    void Finished() override { ++finished; }
 
     int cancelAfter = -1;
     int progressCalls = 0;
@@ -48,6 +49,7 @@ public:
     bool deleteAnswer = true;
     std::vector<std::string> asked;
     std::vector<std::string> errors;
+    int finished = 0;
 
 private:
     FileOperationUi* previous_;
@@ -178,6 +180,33 @@ TEST(ShellFileOperationTest, MoveAcrossDevicesReportsProgressAndStopsOnCancel) {
     EXPECT_EQ(ReadFileBytes(target + "/3.jpg"), big);
     EXPECT_FALSE(PathExists(root + "/2.jpg"));
     DeletePath(target);
+}
+
+TEST(ShellFileOperationTest, EveryOperationClosesItsWindowsOnceWhenItEnds) {
+    const std::string root = ScratchPath("finished");
+    WriteFileBytes(root + "/a.jpg", "a");
+    struct Case {
+        const char* name;
+        UINT func;
+        std::string from, to;
+        int cancelAfter;
+        int result;
+    };
+    const Case cases[] = {
+        {"a copy that works", FO_COPY, List({root + "/a.jpg"}), List({root + "/out"}), -1, 0},
+        {"a copy cancelled at once", FO_COPY, List({root + "/a.jpg"}), List({root + "/out"}), 0,
+         ECANCELED},
+        {"a request without files", FO_DELETE, List({}), "", -1, EINVAL},
+        {"a rename of what is not there", FO_RENAME, List({root + "/none.jpg"}),
+         List({"new.jpg"}), -1, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        ui.cancelAfter = c.cancelAfter;
+        EXPECT_EQ(RunOp(c.func, c.from, c.to, FOF_RENAMEONCOLLISION).result, c.result);
+        EXPECT_EQ(ui.finished, 1);
+    }
 }
 
 TEST(ShellFileOperationTest, WrongRequestsFailAndNamedTheirPath) {

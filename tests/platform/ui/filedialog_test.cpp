@@ -230,6 +230,38 @@ protected:
     }
 };
 
+TEST_F(FileDialogMessages, TheNameFieldKeepsTheFocusAndTheCaretBesideATemplate) {
+    ExtraControlsDialog dialog;
+    bool nameFocused = false, focusOutsideTemplate = false, caretInTemplate = true;
+    QString typed, quality;
+    test::WhenModal([&](QDialog* d) {
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        // The widget that has the focus once the dialog is the active window.
+        QWidget* focused = d->focusWidget();
+        nameFocused = focused == name;
+        const HWND focus = ::GetFocus();
+        focusOutsideTemplate = !focus || (focus != dialog.m_hWnd && !::IsChild(dialog.m_hWnd, focus));
+        POINT caret{};
+        caretInTemplate = ::GetCaretPos(&caret) != FALSE;
+        // A key typed goes into the name field, not into the template's edit.
+        name->selectAll();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+        if (focused) QCoreApplication::sendEvent(focused, &press);
+        typed = name->text();
+        char text[16] = {};
+        dialog.GetDlgItemText(IDC_EXTRA_QUALITY, text, sizeof text);
+        quality = text;
+        d->reject();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(nameFocused);
+    EXPECT_TRUE(focusOutsideTemplate);
+    EXPECT_FALSE(caretInTemplate);
+    EXPECT_EQ(typed, "x");
+    EXPECT_EQ(quality, "75");
+}
+
 TEST_F(FileDialogMessages, ATemplatesControlsShowBelowTheStandardOnesAndExchangeTheirData) {
     const std::string folder = test::ScratchPath("extra/");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));

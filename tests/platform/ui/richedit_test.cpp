@@ -756,8 +756,8 @@ TEST(RichEdit, ReadOnlyTakesNoTypingAndShowsNoCaret) {
                                 &parent, 5));
         edit.SetFocus();
         PumpPending();
-        // The caret of an empty control is the only ink.
-        const QImage image = RepaintedImage(edit);
+        // The caret of an empty control is the only ink on the screen.
+        const QImage image = ShownImageAfterPainting(edit.m_hWnd);
         bool ink = false;
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 6; ++x) ink = ink || image.pixelColor(x, y).lightness() < 100;

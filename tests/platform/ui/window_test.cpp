@@ -259,6 +259,73 @@ TEST(Window, TemporaryObjectsWrapForeignWindowsUntilIdle) {
     EXPECT_EQ(CWnd::FromHandle(plain), nullptr);
 }
 
+// Notes PreSubclassWindow (and whether the window's messages already come to it then) and the
+// messages it hears after.
+class SubclassingWnd : public CWnd {
+public:
+    std::vector<std::string> heard;
+    void PreSubclassWindow() override {
+        const auto proc = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC));
+        heard.push_back(proc == AfxWndProc ? "pre-subclass" : "pre-subclass before the procedure");
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CREATE) heard.push_back("WM_CREATE");
+        if (message == WM_USER) heard.push_back("WM_USER");
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(Window, PreSubclassWindowRunsWhenAnObjectTakesOverAWindow) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ::DefWindowProc;
+    wc.lpszClassName = "SubclassTestClass";
+    ::RegisterClass(&wc);
+    Log log;
+    LogWnd parent(&log, "parent", {WM_NULL});
+    ASSERT_TRUE(parent.Make(nullptr));
+    enum How { BySubclassWindow, ByDlgItem, ByDlgItemOfNone, ByCreate, OfABoundWindow };
+    struct Case {
+        const char* name;
+        How how;
+        BOOL result;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"SubclassWindow", BySubclassWindow, TRUE, {"pre-subclass", "WM_USER"}},
+        {"SubclassDlgItem", ByDlgItem, TRUE, {"pre-subclass", "WM_USER"}},
+        {"SubclassDlgItem of an id nobody has", ByDlgItemOfNone, FALSE, {}},
+        {"a window made by the object hears WM_CREATE instead", ByCreate, TRUE,
+         {"WM_CREATE", "WM_USER"}},
+        {"a window that has an object already", OfABoundWindow, FALSE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND plain = ::CreateWindowEx(0, "SubclassTestClass", "", WS_CHILD, 0, 0, 10, 10,
+                                            parent.m_hWnd, reinterpret_cast<HMENU>(7), nullptr,
+                                            nullptr);
+        ASSERT_NE(plain, nullptr);
+        SubclassingWnd wnd, first;
+        BOOL result = FALSE;
+        switch (c.how) {
+            case BySubclassWindow: result = wnd.SubclassWindow(plain); break;
+            case ByDlgItem: result = wnd.SubclassDlgItem(7, &parent); break;
+            case ByDlgItemOfNone: result = wnd.SubclassDlgItem(8, &parent); break;
+            case ByCreate:
+                result = wnd.Create(nullptr, "", 0, RECT{0, 0, 5, 5}, &parent, 9);
+                break;
+            case OfABoundWindow:
+                ASSERT_TRUE(first.SubclassWindow(plain));
+                result = wnd.SubclassWindow(plain);
+                break;
+        }
+        EXPECT_EQ(result, c.result);
+        if (wnd.m_hWnd) wnd.SendMessage(WM_USER);
+        EXPECT_EQ(wnd.heard, c.heard);
+        if (wnd.m_hWnd && wnd.m_hWnd != plain) wnd.DestroyWindow();
+        ::DestroyWindow(plain);
+    }
+}
+
 // Paints a solid colour through BeginPaint and records what it was asked to paint.
 class PaintWnd : public LogWnd {
 public:
