@@ -10,6 +10,7 @@
 
 #include "album/albumdoc.h"
 #include "album/exchangedata.h"
+#include "album/imageitem.h"
 #include "album/ui/fileopswindows.h"
 #include "albumview/albumview.h"
 #include "albumview/viewswitch.h"

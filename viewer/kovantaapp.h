@@ -107,7 +107,6 @@ private:
     CKovantaAlbumViewHost m_albumViewHost;
     CKovantaAlbumDialogs m_albumDialogs;
     CBrowserAppServices m_browserServices;
-    CKovantaAlbumDialogs m_albumDialogs;
     std::string m_registryKeyName;
     std::string m_profileName;
     std::vector<std::string> m_args;
