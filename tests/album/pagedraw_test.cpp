@@ -185,7 +185,7 @@ TEST(CellStateColours, FrameAndTextFollowTheStateBits) {
         cell.SetText("MMM");
         LOGFONT font;
         cell.GetLogFont(font);
-        font.lfHeight = 1;  // 30 pixels at a tenth of a pixel a unit
+        font.lfHeight = 288;  // 30 pixels at a tenth of a pixel per hundredth of an inch: 288 x 10 / 96
         cell.SetLogFont(font);
         MemoryCanvas canvas(120, 120);
         cell.DrawOnScreen(&canvas.dc, 10, 10, 0.1, 0.1, cell.GetFlags() | c.flags);
