@@ -71,7 +71,8 @@ void Measure(std::shared_ptr<FreeSpaceState> state) {
         Measurement& entry = state->entries[path];
         entry.pending = false;
         entry.measuredAt = Clock::now();
-        const std::uint64_t bytes = ok ? std::uint64_t(info.f_bfree) * info.f_frsize : 0;
+        // What the user can still write: blocks kept back for the system do not count.
+        const std::uint64_t bytes = ok ? std::uint64_t(info.f_bavail) * info.f_frsize : 0;
         const bool changed = ok && (!entry.known || entry.bytes != bytes);
         entry.known = ok;
         entry.bytes = bytes;

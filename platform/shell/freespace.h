@@ -9,7 +9,8 @@
 
 namespace kovanta {
 
-// The free bytes of the volume that holds `path` as last measured; false while none is known.
+// The bytes the user can still write on the volume that holds `path` (blocks reserved for the
+// system left out), as last measured; false while none is known.
 bool GetDiskFreeBytes(const std::string& path, std::uint64_t& freeBytes);
 // Called on the user-interface thread when a measurement has brought a new value (the status bar
 // asks again). Returns the previous listener.

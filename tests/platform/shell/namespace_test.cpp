@@ -475,8 +475,8 @@ TEST(FreeSpace, MeasuredInTheBackgroundAndReported) {
     struct statvfs info;
     ASSERT_EQ(::statvfs(folder.c_str(), &info), 0);
     EXPECT_GT(bytes, 0u);
-    EXPECT_EQ(bytes / info.f_frsize / 4096, std::uint64_t(info.f_bfree) / 4096)
-        << "the same volume, give or take what others wrote meanwhile";
+    EXPECT_EQ(bytes / info.f_frsize / 4096, std::uint64_t(info.f_bavail) / 4096)
+        << "what the user may write on the same volume, give or take what others wrote meanwhile";
     std::uint64_t none = 7;
     EXPECT_FALSE(GetDiskFreeBytes("/no/such/folder", none));
     SetDiskFreeListener(nullptr);
