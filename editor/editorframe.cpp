@@ -55,7 +55,6 @@ ON_UPDATE_COMMAND_UI(ID_FILE_APPLY, OnUpdateAlbumOnly)
 ON_UPDATE_COMMAND_UI(ID_FILE_RESET, OnUpdateAlbumOnly)
 ON_COMMAND(ID_EDITOR_HELP_WEBSITE, OnWebsite)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
-ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, OnUpdateNotYet)
 ON_COMMAND(ID_EDITOR_HELP, OnHelp)
 ON_COMMAND(ID_EDITOR_HELP_INDEX, OnHelpIndex)
 ON_COMMAND(ID_EDITOR_HELP_SEARCH, OnHelpSearch)
@@ -388,11 +387,6 @@ void CEditorFrame::OnWebsite() {
     CAboutOemInfo branding;
     // A missing branding file has been told about by Load.
     if (branding.Load()) OpenBrandingWebAddress(branding);
-}
-
-void CEditorFrame::OnUpdateNotYet(CCmdUI* ui) {
-    // The text tool comes with the text boxes.
-    ui->Enable(FALSE);
 }
 
 CPictavoView* CEditorFrame::GetPictavoView() const {

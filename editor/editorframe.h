@@ -74,7 +74,6 @@ public:
     void OnUpdateAlbumOnly(CCmdUI* ui);
     void OnAppAbout();
     void OnWebsite();
-    void OnUpdateNotYet(CCmdUI* ui);
 
 private:
     void AttachSkin();

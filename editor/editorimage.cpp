@@ -1,5 +1,6 @@
 #include "editor/editorimage.h"
 
+#include "editor/textboxes.h"
 #include <algorithm>
 #include <utility>
 
@@ -74,9 +75,29 @@ void EditorImage::Touch() {
 void EditorImage::TouchFor(const UndoStep& step) {
     if (step.Type() >= kStepValueFirst && step.Type() <= kStepValueLast)
         dirty_ = true;
-    else
+    else if (step.ChangesPixels())
         Touch();
 }
+
+namespace {
+
+// Replays the pixel steps of `steps` (groups by their members) before `stop`, or through it;
+// true once `stop` was reached.
+bool ReplaySteps(const UndoList& steps, Bitmap& bitmap, const UndoStep* stop, bool throughStop) {
+    for (const auto& step : steps) {
+        const bool isStop = step.get() == stop;
+        if (isStop && !throughStop) return true;
+        if (const UndoList* members = step->Members()) {
+            if (ReplaySteps(*members, bitmap, stop, throughStop)) return true;
+        } else if (step->Replays()) {
+            step->Replay(bitmap);
+        }
+        if (isStop) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void EditorImage::SetWriter(ImageWriter writer) {
     writer_ = writer ? std::move(writer) : ImageWriter(kovanta::imaging::SaveImageFile);
@@ -124,6 +145,7 @@ LoadOutcome EditorImage::Load(const std::string& path) {
 
 void EditorImage::Clear() {
     ClearHistory();
+    texts_.clear();
     strokes_.clear();
     values_.clear();
     original_.Free();
@@ -189,8 +211,19 @@ void EditorImage::Turn(int type) {
 }
 
 void EditorImage::Crop(const RECT& rect) {
+    std::vector<TextItem> kept = CropTextBoxes(texts_, rect);
     CropBitmap(working_, rect);
-    Push(MakeCropStep(working_, rect));
+    UndoList members;
+    members.push_back(MakeTextStep(texts_, kept));
+    members.push_back(MakeCropStep(working_, rect));
+    texts_ = std::move(kept);
+    Push(MakeGroupStep(std::move(members)));
+}
+
+void EditorImage::SetTexts(std::vector<TextItem> after) {
+    std::vector<TextItem> before = std::move(texts_);
+    texts_ = after;
+    Push(MakeTextStep(std::move(before), std::move(after)));
 }
 
 void EditorImage::Mosaic(const RECT& rect, int cellSize) {
@@ -277,12 +310,7 @@ void EditorImage::Redo() {
 }
 
 void EditorImage::ReplayTo(Bitmap& bitmap, const UndoStep* stop, bool throughStop) const {
-    for (const auto& step : steps_) {
-        const bool isStop = step.get() == stop;
-        if (isStop && !throughStop) break;
-        if (step->Replays()) step->Replay(bitmap);
-        if (isStop) break;
-    }
+    ReplaySteps(steps_, bitmap, stop, throughStop);
 }
 
 void EditorImage::RebuildWorking(const UndoStep* stop, bool throughStop) {
@@ -299,6 +327,7 @@ Bitmap EditorImage::ComposeOutput(int* bits) const {
         if (out.Layout() != PixelLayout::Bgr24) out = kovanta::imaging::ConvertToBgr24(out);
         ApplyValues(out);
     }
+    BurnTextBoxes(out, texts_, tone_);
     if (tone_ == kToneGrey) {
         out = kovanta::imaging::ConvertToGrey8(out);
         *bits = 8;
@@ -320,6 +349,7 @@ void EditorImage::Save(const std::string& path, int format, int bits, int qualit
     if (out.Layout() == PixelLayout::Grey8) out = kovanta::imaging::ConvertToBgr24(out);
     ClearHistory();
     values_.clear();
+    texts_.clear();
     original_ = out;
     working_ = std::move(out);
     format_ = format;
@@ -329,6 +359,7 @@ void EditorImage::Save(const std::string& path, int format, int bits, int qualit
 
 void EditorImage::Revert() {
     ClearHistory();
+    texts_.clear();
     strokes_.clear();
     values_.clear();
     tone_ = fileTone_;

@@ -103,6 +103,8 @@ public:
 
     // Edits of the working image, each one history step.
     void Turn(int type);  // kStepRotateCW .. kStepFlip
+    // A crop also drops the text boxes outside `rect` and moves the others with it: one step
+    // that holds both.
     void Crop(const RECT& rect);
     void Mosaic(const RECT& rect, int cellSize);
     void RedEye(const RECT& rect);
@@ -115,6 +117,14 @@ public:
     const std::vector<MakeupStroke>& PendingStrokes() const { return strokes_; }
     void ResizeTo(int width, int height, int dpi);
     void SetTone(int tone);
+
+    // The text boxes drawn over the image, in their order; the image's pixels hold none of them
+    // until a save or a print composes a copy.
+    const std::vector<TextItem>& Texts() const { return texts_; }
+    // The boxes become `after`: one history step (a box placed, edited, moved or deleted).
+    void SetTexts(std::vector<TextItem> after);
+    // Sets the boxes without a step (undo and redo of a text step).
+    void RestoreTexts(std::vector<TextItem> texts) { texts_ = std::move(texts); }
 
     // History.
     int UndoPosition() const { return position_; }
@@ -133,13 +143,13 @@ public:
     // Makes `bitmap` grey or sepia (normal leaves it).
     static void ApplyTone(kovanta::imaging::Bitmap& bitmap, int tone);
 
-    // A fresh copy of what a save writes: the working image with the values and the tone, and
-    // the depth to write (8 for grey, 1 for a 1-bit image, else 24).
+    // A fresh copy of what a save writes: the working image with the values, the text boxes and
+    // the tone, and the depth to write (8 for grey, 1 for a 1-bit image, else 24).
     kovanta::imaging::Bitmap ComposeOutput(int* bits) const;
     // Writes the composed picture; on success it becomes the original and working image and the
-    // values and history are gone. Throws the writer's error, leaving everything as it was.
+    // values, text boxes and history are gone. Throws the writer's error, leaving everything as it was.
     void Save(const std::string& path, int format, int bits, int qualityFactor);
-    // Back to the original: values, history and tone of the file.
+    // Back to the original: values, history and tone of the file, no text boxes.
     void Revert();
 
     // Replaces the writer (tests); null restores the imaging library's atomic save.
@@ -166,6 +176,7 @@ private:
     ImageWriter writer_;
     std::uint64_t revision_ = 0;
     std::vector<MakeupStroke> strokes_;
+    std::vector<TextItem> texts_;
 };
 
 }  // namespace kovanta::editor

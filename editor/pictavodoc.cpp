@@ -527,3 +527,10 @@ BOOL CPictavoDoc::CommitMakeup() {
     SetModifiedFlag(TRUE);
     return TRUE;
 }
+
+void CPictavoDoc::ChangeTexts(std::vector<TextItem> texts) {
+    if (!IsLoaded()) return;
+    m_image.SetTexts(std::move(texts));
+    SetModifiedFlag(TRUE);
+    Changed(kHintImage);
+}

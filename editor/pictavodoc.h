@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/editorimage.h"
 #include "platform/ui/document.h"
@@ -127,6 +128,8 @@ public:
     BOOL CommitMakeup();
     // Save ends an active tool first.
     void EndToolForSave();
+    // The text boxes become `texts`: one history step, the views told.
+    void ChangeTexts(std::vector<TextItem> texts);
 
 private:
     // Runs an edit of the image; an imaging failure is told to the user, running out of

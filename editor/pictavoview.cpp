@@ -7,6 +7,8 @@
 #include "uikit/base/programsettings.h"
 #include "editor/imagecontainer.h"
 #include "editor/pictavodoc.h"
+#include "editor/textboxes.h"
+#include "editor/textpreviewctrl.h"
 #include "editor/zoomsteps.h"
 #include "imaging/bitmapregion.h"
 #include "imaging/error.h"
@@ -16,6 +18,8 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
+#include "uikit/colorpalette.h"
+#include "uikit/textboxdlg.h"
 
 IMPLEMENT_DYNCREATE(CPictavoView, CBaseImageView)
 
@@ -37,6 +41,8 @@ ON_COMMAND(ID_TOOL_REDEYE, OnAdjustRedeye)
 ON_UPDATE_COMMAND_UI(ID_TOOL_REDEYE, OnUpdateAdjustRedeye)
 ON_COMMAND(ID_TOOL_MAKEUP, OnAdjustMakeup)
 ON_UPDATE_COMMAND_UI(ID_TOOL_MAKEUP, OnUpdateAdjustMakeup)
+ON_COMMAND(ID_TOOL_TEXT, OnEditText)
+ON_UPDATE_COMMAND_UI(ID_TOOL_TEXT, OnUpdateEditText)
 ON_COMMAND(ID_MAKEUP_COMMAND_1, OnMakeupFinger1)
 ON_COMMAND(ID_MAKEUP_COMMAND_2, OnMakeupFinger2)
 ON_COMMAND(ID_MAKEUP_COMMAND_3, OnMakeupFinger3)
@@ -54,7 +60,9 @@ namespace img = kovanta::imaging;
 
 namespace {
 
-constexpr int kToolCrop = 1, kToolRedEye = 2, kToolMosaic = 3, kToolMakeup = 4;
+constexpr int kToolCrop = 1, kToolRedEye = 2, kToolMosaic = 3, kToolMakeup = 4, kToolText = 5;
+// A press this close to a text box takes it.
+constexpr int kTextSlack = 3;
 // The crop shade: the image's intensity outside the selection goes down by a fifth.
 constexpr int kShadeIntensity = -200;
 // The persistent frame's brush: diagonal stripes four pixels wide.
@@ -98,12 +106,34 @@ bool CPictavoView::InImage(POINT p) const {
 }
 
 RECT CPictavoView::SelectionFrame() const {
+    if (m_pTracker == &m_textTracker)
+        return m_bSelectionShown ? TextFrame(m_nText) : RECT{0, 0, 0, 0};
     if (!m_bSelectionShown || IsRectEmpty(&m_pTracker->bitmapRect)) return RECT{0, 0, 0, 0};
     return ed::BitmapToClient(m_pTracker->bitmapRect, Scroll(), Zoom());
 }
 
+RECT CPictavoView::TextFrame(int index) const {
+    const CPictavoDoc* doc = GetDocument();
+    if (!doc || index < 0 || index >= int(doc->Image().Texts().size())) return RECT{0, 0, 0, 0};
+    const POINT s = Scroll();
+    return ed::TextBoxRect(doc->Image().Texts()[size_t(index)], Zoom() * 0.01, POINT{-s.x, -s.y});
+}
+
+int CPictavoView::TextAt(POINT point, int slack) const {
+    const CPictavoDoc* doc = GetDocument();
+    if (!doc) return -1;
+    for (int i = 0; i < int(doc->Image().Texts().size()); ++i) {
+        RECT frame = TextFrame(i);
+        if (IsRectEmpty(&frame)) continue;
+        InflateRect(&frame, slack, slack);
+        if (PtInRect(&frame, point)) return i;
+    }
+    return -1;
+}
+
 void CPictavoView::OnInitialUpdate() {
     m_bSelectionShown = FALSE;
+    m_nText = -1;
     m_bWaiting = FALSE;
     m_pTracker = &m_rectTracker;
     m_rectTracker.bitmapRect = m_ellipseTracker.bitmapRect = RECT{0, 0, 0, 0};
@@ -119,6 +149,10 @@ void CPictavoView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
         }
         if (m_bSelectionShown || m_bWaiting || IsDragging()) EndTool(false);
     }
+    // Undo, redo, a crop or a save may take the selected box away.
+    if (m_pTracker == &m_textTracker && !IsDragging() &&
+        (!GetDocument() || m_nText >= int(GetDocument()->Image().Texts().size())))
+        DropTextSelection();
     CBaseImageView::OnUpdate(sender, hint, hintObject);
 }
 
@@ -156,18 +190,24 @@ void CPictavoView::OnAdjustRedeye() {
     SelectionToolCommand(kToolRedEye);
 }
 
-void CPictavoView::SelectionToolCommand(int tool) {
+bool CPictavoView::MayStartTool(int tool) {
     const CPictavoDoc* doc = GetDocument();
-    if (!doc || !doc->IsLoaded()) return;
+    if (!doc || !doc->IsLoaded()) return false;
     if (IsZoomInMode()) OnViewZoomIn();
     if (IsZoomOutMode()) OnViewZoomOut();
     if (const int active = ToolMode(); active != 0) {
         // The second press of a tool's button finishes it; Cancel keeps it on.
-        if (!FinishTool() || active == tool) return;
+        if (!FinishTool() || active == tool) return false;
     }
+    return true;
+}
+
+void CPictavoView::SelectionToolCommand(int tool) {
+    if (!MayStartTool(tool)) return;
     SetToolMode(tool);
     m_bWaiting = TRUE;
     m_bSelectionShown = FALSE;
+    m_nText = -1;
     m_pTracker = tool == kToolRedEye ? &m_ellipseTracker : &m_rectTracker;
     m_pTracker->bitmapRect = RECT{0, 0, 0, 0};
 }
@@ -201,6 +241,7 @@ void CPictavoView::EndTool(bool update) {
     m_bWaiting = FALSE;
     m_rectTracker.bitmapRect = m_ellipseTracker.bitmapRect = RECT{0, 0, 0, 0};
     m_pTracker = &m_rectTracker;
+    m_nText = -1;
     SetToolMode(0);
     if (!update || !m_hWnd) return;
     if (CPictavoDoc* doc = GetDocument()) doc->UpdateAllViews(nullptr, CPictavoDoc::kHintImage);
@@ -240,6 +281,7 @@ void CPictavoView::OnAdjustMakeup() {
 }
 
 void CPictavoView::StartMakeup() {
+    DropTextSelection();
     SetToolMode(kToolMakeup);
     m_bColorPick = TRUE;
     m_bBrushReady = FALSE;
@@ -318,6 +360,103 @@ void CPictavoView::PaintMakeupDab(POINT point) {
     UpdateWindow();
 }
 
+// ---- text boxes -------------------------------------------------------------------------------
+
+void CPictavoView::OnEditText() {
+    if (!MayStartTool(kToolText)) return;
+    DropTextSelection();
+    SetToolMode(kToolText);
+}
+
+void CPictavoView::SelectText(int index) {
+    m_pTracker = &m_textTracker;
+    m_nText = index;
+    m_bSelectionShown = TRUE;
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CPictavoView::DropTextSelection() {
+    if (m_pTracker != &m_textTracker) return;
+    const bool shown = m_bSelectionShown;
+    m_pTracker = &m_rectTracker;
+    m_nText = -1;
+    m_bSelectionShown = FALSE;
+    if (shown && m_hWnd) Invalidate(FALSE);
+}
+
+void CPictavoView::EditTextItem(POINT point, int index) {
+    CPictavoDoc* doc = GetDocument();
+    if (!doc || !doc->IsLoaded()) return;
+    ed::EditorImage& image = doc->Image();
+    // The colour pickers offer the swatches of the image's tone.
+    ed::FillToneSwatches(g_greySwatches, g_sepiaSwatches);
+    g_textTone = image.Tone();
+    CTextBoxDlg<CTextPreviewCtrl> dialog(TRUE, GetParentFrame());
+    const bool existing = index >= 0 && index < int(image.Texts().size());
+    if (existing) {
+        dialog.m_item = image.Texts()[size_t(index)];
+    } else {
+        const img::Bitmap& working = image.Working();
+        const POINT p = ed::ClientToBitmap(point, Scroll(), Zoom());
+        dialog.m_item.position = POINT{std::clamp<LONG>(p.x, 0, working.Width() - 1),
+                                       std::clamp<LONG>(p.y, 0, working.Height() - 1)};
+    }
+    dialog.GetPreview().SetImage(&image.Display(), image.Tone());
+    const INT_PTR answer = dialog.DoModal();
+    g_textTone = 0;
+    // One box per use of the tool, whatever the answer.
+    SetToolMode(0);
+    if (answer == IDOK) {
+        TextItem item = dialog.m_item;
+        item.font.lfWidth = 0;
+        item.rect = RECT{0, 0, 0, 0};
+        std::vector<TextItem> texts = image.Texts();
+        if (existing)
+            texts[size_t(index)] = item;
+        else
+            texts.push_back(item);
+        doc->ChangeTexts(std::move(texts));
+    }
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CPictavoView::MoveSelectedText(POINT corner) {
+    CPictavoDoc* doc = GetDocument();
+    if (!doc || m_nText < 0 || m_nText >= int(doc->Image().Texts().size())) return;
+    std::vector<TextItem> texts = doc->Image().Texts();
+    const img::Bitmap& working = doc->Image().Working();
+    const POINT p = ed::ClientToBitmap(corner, Scroll(), Zoom());
+    // The box's corner stays on the image, so that the box can always be taken again.
+    texts[size_t(m_nText)].position = POINT{std::clamp<LONG>(p.x, 0, working.Width() - 1),
+                                            std::clamp<LONG>(p.y, 0, working.Height() - 1)};
+    doc->ChangeTexts(std::move(texts));
+}
+
+void CPictavoView::DeleteSelectedText() {
+    CPictavoDoc* doc = GetDocument();
+    const int index = SelectedText();
+    if (!doc || index < 0 || m_pTracker != &m_textTracker || IsDragging()) return;
+    std::vector<TextItem> texts = doc->Image().Texts();
+    if (index >= int(texts.size())) return;
+    texts.erase(texts.begin() + index);
+    DropTextSelection();
+    doc->ChangeTexts(std::move(texts));
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CPictavoView::DrawTextBoxes(CDC* dc) {
+    CPictavoDoc* doc = GetDocument();
+    if (!doc || !doc->IsLoaded()) return;
+    const POINT s = Scroll();
+    RECT image = ImageRect();
+    OffsetRect(&image, -s.x, -s.y);
+    for (const TextItem& item : doc->Image().Texts())
+        ed::DrawTextBox(*dc, item, doc->Image().Tone(), Zoom() * 0.01, POINT{-s.x, -s.y}, image);
+}
+
 // ---- mouse ------------------------------------------------------------------------------------
 
 void CPictavoView::OnLButtonDown(UINT flags, POINT point) {
@@ -326,6 +465,10 @@ void CPictavoView::OnLButtonDown(UINT flags, POINT point) {
     if (InImage(point) && !IsDragging()) {
         if (tool == kToolMakeup) {
             MakeupClick(point);
+            return;
+        }
+        if (tool == kToolText) {
+            EditTextItem(point, -1);
             return;
         }
         if (tool >= kToolCrop && tool <= kToolMosaic) {
@@ -342,15 +485,37 @@ void CPictavoView::OnLButtonDown(UINT flags, POINT point) {
                 m_bSelectionShown = FALSE;
                 m_pTracker->BeginNew(point, Scroll(), ImageLimit());
             }
-            SetCapture();
-            m_autoScroll.Reset();
-            SetTimer(kDragTimer, kDragTimerPeriod);
-            Invalidate(FALSE);
-            UpdateWindow();
+            StartDrag();
             return;
         }
     }
+    if (tool == 0 && !IsDragging() && !IsZoomInMode() && !IsZoomOutMode()) {
+        // A press on the selected box starts moving it; a press on another box selects that.
+        const RECT frame = SelectionFrame();
+        if (m_pTracker == &m_textTracker && m_bSelectionShown &&
+            ed::HitTest(ed::TrackerShape::kText, frame, point) == ed::kHandleBody) {
+            m_newSelection = false;
+            m_textTracker.BeginDrag(ed::kHandleBody, frame, point, Scroll(), ImageLimit());
+            m_bSelectionShown = FALSE;
+            StartDrag();
+            return;
+        }
+        const int hit = InImage(point) ? TextAt(point, kTextSlack) : -1;
+        if (hit >= 0) {
+            SelectText(hit);
+            return;
+        }
+        DropTextSelection();
+    }
     if (tool == 0) CBaseImageView::OnLButtonDown(flags, point);
+}
+
+void CPictavoView::StartDrag() {
+    SetCapture();
+    m_autoScroll.Reset();
+    SetTimer(kDragTimer, kDragTimerPeriod);
+    Invalidate(FALSE);
+    UpdateWindow();
 }
 
 void CPictavoView::OnMouseMove(UINT flags, POINT point) {
@@ -393,6 +558,9 @@ void CPictavoView::FinishDrag(bool changed, POINT) {
             m_bSelectionShown = FALSE;
             m_bWaiting = TRUE;
         }
+    } else if (m_pTracker == &m_textTracker) {
+        m_bSelectionShown = TRUE;
+        if (changed) MoveSelectedText(POINT{frame.left, frame.top});
     } else {
         if (changed) m_pTracker->bitmapRect = ed::ClientToBitmap(frame, Scroll(), Zoom());
         m_bSelectionShown = TRUE;
@@ -406,7 +574,11 @@ void CPictavoView::CancelDrag() {
     KillTimer(kDragTimer);
     m_pTracker->CancelDrag();
     // The selection is as it was before the drag.
-    m_bSelectionShown = (!m_newSelection || m_bHadSelection) && !IsRectEmpty(&m_pTracker->bitmapRect);
+    if (m_pTracker == &m_textTracker)
+        m_bSelectionShown = TRUE;
+    else
+        m_bSelectionShown =
+            (!m_newSelection || m_bHadSelection) && !IsRectEmpty(&m_pTracker->bitmapRect);
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     Invalidate(FALSE);
     UpdateWindow();
@@ -424,6 +596,10 @@ void CPictavoView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (IsDragging()) {
         // Other keys are dropped while a frame is dragged.
         if (key == VK_ESCAPE) CancelDrag();
+        return;
+    }
+    if (key == VK_DELETE && SelectedText() >= 0) {
+        DeleteSelectedText();
         return;
     }
     CBaseImageView::OnKeyDown(key, repeat, flags);
@@ -470,6 +646,14 @@ void CPictavoView::OnLButtonDblClk(UINT flags, POINT point) {
         FinishTool();
         return;
     }
+    // A double click on a box edits it (the first click selected it).
+    if (ToolMode() == 0 && SelectedText() >= 0) {
+        const int hit = TextAt(point, kTextSlack);
+        if (hit >= 0) {
+            EditTextItem(point, hit);
+            return;
+        }
+    }
     CBaseImageView::OnLButtonDblClk(flags, point);
 }
 
@@ -477,16 +661,25 @@ BOOL CPictavoView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     if (wnd != this) return CBaseImageView::OnSetCursor(wnd, hitTest, message);
     if (::GetCapture() == m_hWnd) return TRUE;
     const int tool = ToolMode();
-    if (tool == 0) return CBaseImageView::OnSetCursor(wnd, hitTest, message);
     POINT point;
     ::GetCursorPos(&point);
     ScreenToClient(&point);
+    if (tool == 0) {
+        // Boxes take clicks: the arrow over them.
+        if (!IsZoomInMode() && !IsZoomOutMode() && InImage(point) && TextAt(point, 0) >= 0) {
+            ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+            return TRUE;
+        }
+        return CBaseImageView::OnSetCursor(wnd, hitTest, message);
+    }
     LPCSTR cursor = IDC_CROSS;
     if (tool >= kToolCrop && tool <= kToolMosaic && m_bSelectionShown) {
         const int handle = ed::HitTest(m_pTracker->Shape(), SelectionFrame(), point);
         if (handle != ed::kHandleNone) cursor = ed::HandleCursor(m_pTracker->Shape(), handle);
     } else if (tool == kToolMakeup && !m_bColorPick) {
         cursor = IDC_HAND;
+    } else if (tool == kToolText) {
+        cursor = IDC_IBEAM;
     }
     if (!InImage(point)) cursor = IDC_ARROW;
     ::SetCursor(::LoadCursor(nullptr, cursor));
@@ -569,8 +762,9 @@ void CPictavoView::DrawBand(CDC* dc, const RECT& frame) const {
 
 void CPictavoView::OnDraw(CDC* dc) {
     CBaseImageView::OnDraw(dc);
-    // The frames are drawn in client coordinates over the scrolled picture.
+    // The boxes and frames are drawn in client coordinates over the scrolled picture.
     const POINT origin = dc->SetViewportOrg(0, 0);
+    DrawTextBoxes(dc);
     if (IsDragging()) {
         DrawBand(dc, m_pTracker->DragFrame(Scroll()));
     } else if (m_bSelectionShown) {

@@ -168,7 +168,49 @@ private:
     int old_;
 };
 
+// Text boxes are drawn over the image: a text step swaps the box lists and leaves the pixels.
+class TextStep : public UndoStep {
+public:
+    TextStep(std::vector<TextItem> before, std::vector<TextItem> after)
+        : UndoStep(kStepText), before_(std::move(before)), after_(std::move(after)) {}
+    void Undo(EditorImage& image) override { image.RestoreTexts(before_); }
+    void Redo(EditorImage& image) override { image.RestoreTexts(after_); }
+    bool ChangesPixels() const override { return false; }
+
+private:
+    std::vector<TextItem> before_;
+    std::vector<TextItem> after_;
+};
+
+class GroupStep : public UndoStep {
+public:
+    explicit GroupStep(UndoList members) : UndoStep(kStepGroup), members_(std::move(members)) {}
+    void Undo(EditorImage& image) override {
+        for (auto it = members_.rbegin(); it != members_.rend(); ++it) (*it)->Undo(image);
+    }
+    void Redo(EditorImage& image) override {
+        for (auto& member : members_) member->Redo(image);
+    }
+    const UndoList* Members() const override { return &members_; }
+    bool ChangesPixels() const override {
+        for (const auto& member : members_)
+            if (member->ChangesPixels()) return true;
+        return false;
+    }
+
+private:
+    UndoList members_;
+};
+
 }  // namespace
+
+std::unique_ptr<UndoStep> MakeTextStep(std::vector<TextItem> before, std::vector<TextItem> after) {
+    return std::make_unique<TextStep>(std::move(before), std::move(after));
+}
+
+std::unique_ptr<UndoStep> MakeGroupStep(UndoList members) {
+    return std::make_unique<GroupStep>(std::move(members));
+}
 
 std::unique_ptr<UndoStep> MakeValueStep(int type, int newValue, int oldValue) {
     return std::make_unique<ValueStep>(type, newValue, oldValue);

@@ -12,6 +12,7 @@
 
 #include "imaging/bitmap.h"
 #include "platform/core/wintypes.h"
+#include "uikit/base/textitem.h"
 
 namespace kovanta::editor {
 
@@ -28,6 +29,8 @@ enum StepType : int {
     kStepToneNormal = 14,
     kStepToneGrey = 15,
     kStepToneSepia = 16,
+    kStepText = 17,
+    kStepGroup = 18,
     kStepCrop = 19,
     kStepMosaic = 20,
     kStepRedEye = 21,
@@ -42,6 +45,9 @@ struct MakeupStroke {
     COLORREF colour = 0;
     int size = 0;
 };
+
+class UndoStep;
+using UndoList = std::vector<std::unique_ptr<UndoStep>>;
 
 class UndoStep {
 public:
@@ -58,12 +64,14 @@ public:
     // tone after the replay.
     virtual bool Replays() const { return false; }
     virtual void Replay(kovanta::imaging::Bitmap& /*bitmap*/) const {}
+    // The steps a group holds, in their order (null for a single step).
+    virtual const UndoList* Members() const { return nullptr; }
+    // Whether the step changes the pixels (text steps change only the boxes drawn over them).
+    virtual bool ChangesPixels() const { return true; }
 
 private:
     int type_;
 };
-
-using UndoList = std::vector<std::unique_ptr<UndoStep>>;
 
 // An adjustment value: the new and the old value of its type.
 std::unique_ptr<UndoStep> MakeValueStep(int type, int newValue, int oldValue);
@@ -71,6 +79,11 @@ std::unique_ptr<UndoStep> MakeValueStep(int type, int newValue, int oldValue);
 std::unique_ptr<UndoStep> MakeTurnStep(int type);
 // A tone change (kStepToneNormal .. kStepToneSepia) from `oldTone` to the step's tone.
 std::unique_ptr<UndoStep> MakeToneStep(int type, int oldTone);
+// The text boxes changed: the boxes before and after the change.
+std::unique_ptr<UndoStep> MakeTextStep(std::vector<TextItem> before, std::vector<TextItem> after);
+// Steps taken together as one (a crop with the boxes it moved): undone last to first, redone
+// first to last.
+std::unique_ptr<UndoStep> MakeGroupStep(UndoList members);
 // The pixel steps; `result` is the working image just after the step, kept as the snapshot.
 std::unique_ptr<UndoStep> MakeCropStep(const kovanta::imaging::Bitmap& result, const RECT& rect);
 std::unique_ptr<UndoStep> MakeMosaicStep(const kovanta::imaging::Bitmap& result, const RECT& rect,
