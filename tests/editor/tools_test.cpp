@@ -123,6 +123,18 @@ public:
         AnswerTextDialog(button, std::move(edit));
         Click(at);
     }
+    // What the frame's buttons and menus show for a command: enabled, and the check mark.
+    std::pair<bool, int> CommandState(UINT id) {
+        struct Probe : CCmdUI {
+            bool enabled = false;
+            int check = -1;
+            void Enable(BOOL on) override { enabled = on != FALSE; }
+            void SetCheck(int state) override { check = state; }
+        } probe;
+        probe.m_nID = id;
+        probe.DoUpdate(frame, TRUE);
+        return {probe.enabled, probe.check};
+    }
     void Click(POINT p) {
         view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(p));
         view->SendMessage(WM_LBUTTONUP, 0, At(p));
@@ -580,9 +592,17 @@ TEST_F(EditorTools, TheTextToolPlacesOneBoxPerUseWithTheDialog) {
         EXPECT_EQ(Steps(), c.stepsAfter);
         EXPECT_EQ(doc->m_nToolMode, c.toolAfter);
     }
-    // The placed box starts with the dialog's default text at the click, in image pixels.
+    // The button is usable with an image and shows itself pressed while the tool is on; the
+    // other tools' buttons stay usable (they end it).
     view->CancelTool();
     doc->Revert();
+    EXPECT_EQ(CommandState(ID_TOOL_TEXT), std::make_pair(true, 0));
+    Command(ID_TOOL_TEXT);
+    EXPECT_EQ(CommandState(ID_TOOL_TEXT), std::make_pair(true, 1));
+    EXPECT_EQ(CommandState(ID_TOOL_CROP), std::make_pair(true, 0));
+    Command(ID_TOOL_TEXT);
+
+    // The placed box starts with the dialog's default text at the click, in image pixels.
     PlaceText(POINT{30, 20}, IDOK);
     ASSERT_EQ(doc->Image().Texts().size(), 1u);
     EXPECT_EQ(Positions(doc->Image().Texts()), (std::vector<std::pair<LONG, LONG>>{{30, 20}}));
