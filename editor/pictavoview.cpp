@@ -402,7 +402,7 @@ void CPictavoView::EditTextItem(POINT point, int index) {
         dialog.m_item.position = POINT{std::clamp<LONG>(p.x, 0, working.Width() - 1),
                                        std::clamp<LONG>(p.y, 0, working.Height() - 1)};
     }
-    dialog.GetPreview().SetImage(&image.Display(), image.Tone());
+    dialog.GetPreview().SetImage(&image.Working(), image.Values(), image.Tone());
     const INT_PTR answer = dialog.DoModal();
     g_textTone = 0;
     // One box per use of the tool, whatever the answer.

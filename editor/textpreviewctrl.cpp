@@ -1,7 +1,11 @@
 #include "editor/textpreviewctrl.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "editor/textboxes.h"
 #include "editor/zoomsteps.h"
+#include "imaging/convert.h"
 #include "imaging/error.h"
 #include "imaging/paint.h"
 #include "imaging/resample.h"
@@ -19,8 +23,10 @@ END_MESSAGE_MAP()
 
 namespace img = kovanta::imaging;
 
-void CTextPreviewCtrl::SetImage(const img::Bitmap* image, int tone) {
+void CTextPreviewCtrl::SetImage(const img::Bitmap* image,
+                                std::vector<kovanta::editor::AdjustValue> values, int tone) {
     m_pImage = image;
+    m_values = std::move(values);
     m_tone = tone;
     m_laidOut = false;
     m_shown.Free();
@@ -47,10 +53,17 @@ void CTextPreviewCtrl::LayoutImage() {
     OffsetRect(&m_rcImage, fitted.cx < cw ? (cw - fitted.cx) / 2 : 0,
                fitted.cy < ch ? (ch - fitted.cy) / 2 : 0);
     m_scale = double(fitted.cx) / m_pImage->Width();
-    // Typing repaints the preview at every key: the picture is reduced once.
+    // Typing repaints the preview at every key: the picture is reduced once, and the values
+    // are applied to that copy.
     try {
         if (fitted.cx < m_pImage->Width())
             m_shown = img::Resize(*m_pImage, int(fitted.cx), int(fitted.cy), img::kResizeSmooth);
+        else if (!m_values.empty())
+            m_shown = *m_pImage;
+        if (!m_values.empty()) {
+            if (m_shown.Layout() != img::PixelLayout::Bgr24) m_shown = img::ConvertToBgr24(m_shown);
+            kovanta::editor::ApplyValueList(m_shown, m_values, std::min(1.0, m_scale));
+        }
     } catch (const img::ImagingError&) {
         m_shown.Free();  // painted from the image itself
     }

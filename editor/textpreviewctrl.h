@@ -7,6 +7,9 @@
 // the image and its tone are fixed for the run of the dialog.
 #pragma once
 
+#include <vector>
+
+#include "editor/editorimage.h"
 #include "imaging/bitmap.h"
 #include "platform/ui/static.h"
 #include "uikit/base/textitem.h"
@@ -19,9 +22,11 @@ public:
 
     void SetItem(TextItem* item) { m_pItem = item; }
     TextItem* GetItem() const { return m_pItem; }
-    // The image the box is placed on (not owned: it outlives the dialog) and its tone (0
-    // normal, 1 grey, 2 sepia), which the box's colours follow.
-    void SetImage(const kovanta::imaging::Bitmap* image, int tone);
+    // The image the box is placed on (not owned: it outlives the dialog), the adjustment
+    // values shown over it, and its tone (0 normal, 1 grey, 2 sepia), which the box's colours
+    // follow. The values are applied to the reduced copy only.
+    void SetImage(const kovanta::imaging::Bitmap* image,
+                  std::vector<kovanta::editor::AdjustValue> values, int tone);
 
     // Where the image lies in the control and how many control pixels an image pixel takes;
     // empty and 0 before the first layout or without an image.
@@ -40,6 +45,7 @@ private:
 
     TextItem* m_pItem = nullptr;
     const kovanta::imaging::Bitmap* m_pImage = nullptr;
+    std::vector<kovanta::editor::AdjustValue> m_values;
     int m_tone = 0;
     bool m_laidOut = false;
     RECT m_rcImage{0, 0, 0, 0};

@@ -806,4 +806,22 @@ TEST_F(EditorTools, SavedTextCoversWhatTheViewAndThePreviewShow) {
     }
 }
 
+
+TEST_F(EditorTools, ThePreviewShowsTheImageWithItsAdjustmentValues) {
+    OpenWhite(200, 100);
+    doc->CommitValue(ed::kValueBrightness, -60);
+    doc->UpdateAllViews(nullptr, CPictavoDoc::kHintImage);
+    const QRgb inView = kovanta::test::PixelAt(kovanta::test::RepaintedImage(*view), 100, 90);
+    ASSERT_NE(inView, 0xFFFFFFu);
+    QRgb inPreview = 0;
+    PlaceText(POINT{100, 20}, IDCANCEL, [&inPreview](TextDialog& dialog) {
+        const QImage shown = kovanta::test::RepaintedImage(dialog.GetPreview());
+        const RECT r = dialog.GetPreview().ImageRect();  // laid out by the first paint
+        inPreview = kovanta::test::PixelAt(shown, int(r.left + r.right) / 2, int(r.bottom) - 3);
+    });
+    EXPECT_NEAR(qRed(inPreview), qRed(inView), 3);
+    EXPECT_NEAR(qGreen(inPreview), qGreen(inView), 3);
+    EXPECT_NEAR(qBlue(inPreview), qBlue(inView), 3);
+}
+
 }  // namespace
