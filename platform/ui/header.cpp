@@ -247,7 +247,7 @@ void DrawDrag(HWND hwnd, const HeaderState* s, HDC dc) {
     const RECT item = ItemRect(hwnd, s, s->dragCandidate);
     const int width = item.right - item.left, height = item.bottom - item.top;
     if (width > 0 && height > 0) {
-        // The ghost: the item as it was painted, following the pointer, shaded and framed.
+        // The ghost: the item as it was painted, following the pointer, washed out and framed.
         const HDC copy = ::CreateCompatibleDC(dc);
         const HBITMAP bitmap = ::CreateCompatibleBitmap(dc, width, height);
         const HGDIOBJ old = ::SelectObject(copy, bitmap);
@@ -258,8 +258,8 @@ void DrawDrag(HWND hwnd, const HeaderState* s, HDC dc) {
         ::SelectObject(copy, old);
         ::DeleteObject(bitmap);
         ::DeleteDC(copy);
-        Checker(dc, ghost, ::GetSysColor(COLOR_BTNSHADOW));
-        const HBRUSH frame = ::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT));
+        Checker(dc, ghost, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+        const HBRUSH frame = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
         ::FrameRect(dc, &ghost, frame);
         ::DeleteObject(frame);
     }
@@ -271,8 +271,9 @@ void DrawDrag(HWND hwnd, const HeaderState* s, HDC dc) {
         const HBRUSH mark = ::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT));
         const RECT bar{x - 1, item.top, x + 1, item.bottom};
         ::FillRect(dc, &bar, mark);
-        const POINT top[3] = {{x - 4, int(item.top)}, {x + 4, int(item.top)}, {x, int(item.top) + 4}};
-        const POINT bottom[3] = {{x - 4, int(item.bottom)}, {x + 4, int(item.bottom)}, {x, int(item.bottom) - 4}};
+        const int t = int(item.top), b = int(item.bottom);
+        const POINT top[3] = {{x - 6, t}, {x + 6, t}, {x, t + 6}};
+        const POINT bottom[3] = {{x - 6, b}, {x + 6, b}, {x, b - 6}};
         const HGDIOBJ oldBrush = ::SelectObject(dc, mark);
         const HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
         ::Polygon(dc, top, 3);

@@ -485,6 +485,7 @@ TEST(Header, EscOrLosingThePointerCancelsADrag) {
 TEST(Header, ADragShowsItsGhostAndWhereItWouldLand) {
     Columns c(HDS_DRAGDROP);
     const QRgb highlight = RgbOf(::GetSysColor(COLOR_HIGHLIGHT));
+    const QRgb frame = RgbOf(::GetSysColor(COLOR_BTNSHADOW));
     const auto column = [](const QImage& image, int x, QRgb colour) {
         const qreal dpr = image.devicePixelRatio();
         int hits = 0;
@@ -495,18 +496,20 @@ TEST(Header, ADragShowsItsGhostAndWhereItWouldLand) {
     ASSERT_FALSE(before.isNull());
     EXPECT_EQ(column(before, 160, highlight), 0);
 
-    // Name held past Date's middle: the mark stands on the header's end of the items (160), the
-    // ghost's frame at the press's offset (Name's left edge 0 moved by 150 - 20).
+    // Name held past Date's middle: the mark stands on the header's end of the items (160) in
+    // the highlight colour, the ghost's frame at the press's offset (Name's left edge 0 moved by
+    // 150 - 20).
     Hold(c.header, 20, 150);
     const QImage during = RepaintedImage(c.header);
     EXPECT_GT(column(during, 160, highlight), 15);
-    EXPECT_GT(column(during, 130, highlight), 15);  // the ghost's left edge
+    EXPECT_GT(column(during, 130, frame), 15);  // the ghost's left edge
+    EXPECT_EQ(column(during, 130, highlight), 0);
     EXPECT_EQ(column(during, 100, highlight), 0);
 
     Mouse(ui::WindowWidget(c.header.m_hWnd), QEvent::MouseButtonRelease, 150, Qt::NoButton);
     const QImage after = RepaintedImage(c.header);
     EXPECT_EQ(column(after, 160, highlight), 0);
-    EXPECT_EQ(column(after, 130, highlight), 0);
+    EXPECT_LT(column(after, 130, frame), 3);
     // Name now paints last: its title starts right of Date's.
     const auto name = InkColumns(after, 112, 158);
     EXPECT_LT(name.first, 122);
