@@ -267,7 +267,10 @@ void DrawDrag(HWND hwnd, const HeaderState* s, HDC dc) {
     const int gap = DropGap(s, s->dragX);
     const int from = s->order.PositionOf(s->dragCandidate);
     if (gap != from && gap != from + 1) {
-        const int x = PositionLeft(s, gap);
+        // Kept inside the header, so that a mark on its left or right end shows whole.
+        RECT client;
+        ::GetClientRect(hwnd, &client);
+        const int x = std::clamp(PositionLeft(s, gap), 1, std::max(1, int(client.right) - 1));
         const HBRUSH mark = ::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT));
         const RECT bar{x - 1, item.top, x + 1, item.bottom};
         ::FillRect(dc, &bar, mark);

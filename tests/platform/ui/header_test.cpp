@@ -513,6 +513,14 @@ TEST(Header, ADragShowsItsGhostAndWhereItWouldLand) {
     // Name now paints last: its title starts right of Date's.
     const auto name = InkColumns(after, 112, 158);
     EXPECT_LT(name.first, 122);
+
+    // A mark at the header's left end shows whole, inside the header.
+    Columns front(HDS_DRAGDROP);
+    Hold(front.header, 150, 5);
+    const QImage toFront = RepaintedImage(front.header);
+    EXPECT_GT(column(toFront, 1, highlight), 15);
+    Mouse(ui::WindowWidget(front.header.m_hWnd), QEvent::MouseButtonRelease, 5, Qt::NoButton);
+    EXPECT_EQ(front.Order(), (std::vector<int>{2, 0, 1}));
 }
 
 }  // namespace
