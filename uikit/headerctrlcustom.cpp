@@ -105,6 +105,8 @@ void CHeaderCtrlCustom::OnPaint() {
     dc.FillSolidRect(rc.left, rc.bottom - 2, rc.Width(), 2, kBottomLine);
     const int count = GetItemCount();
     for (int i = 0; i < count; ++i) DrawColumn(&dc, i);
+    // A column being dragged shows its ghost and where it would land over the columns.
+    DrawDragFeedback(dc.GetSafeHdc());
 }
 
 void CHeaderCtrlCustom::OnLButtonUp(UINT, POINT) {

@@ -2,7 +2,8 @@
 // flat in light blue with column separators and titles cut with an ellipsis, and marks the sort
 // column with a small filled triangle, pointing up for ascending order and down for descending.
 // A left-button release over it (after a click or a column resize) raises a flag that the list
-// reads and clears to refresh itself.
+// reads and clears to refresh itself. Its columns stand in the header's order, since each is
+// drawn in its item rectangle.
 #pragma once
 
 #include "platform/ui/header.h"

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
+#include "platform/ui/columnorder.h"
 #include "platform/ui/ctrlsupport.h"
 
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
@@ -13,6 +14,11 @@ IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 BOOL CHeaderCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     kovanta::ui::RegisterControlClasses();
     return CWnd::Create("SysHeader32", "", style, rect, parent, id);
+}
+
+BOOL CHeaderCtrl::GetOrderArray(int* order, int count) const {
+    if (count < 0) count = GetItemCount();
+    return BOOL(SendMessage(HDM_GETORDERARRAY, WPARAM(count), reinterpret_cast<LPARAM>(order)));
 }
 
 namespace kovanta::ui::detail {
@@ -33,10 +39,18 @@ struct HeaderItem {
 
 struct HeaderState : ControlState {
     std::vector<HeaderItem> items;
+    ColumnOrder order;  // the items' indexes from left to right
     int tracking = -1;  // the item whose divider is being dragged
     int trackOffset = 0;  // the pointer's x less the divider's at the press
     int pressed = -1;  // the item held down like a button (HDS_BUTTONS)
     bool pressedShown = false;  // the pointer is over the pressed item
+    // Moving an item (HDS_DRAGDROP): the item under the press and where the press was, then,
+    // once the pointer has gone past the drag distance, the pointer's x as it moves.
+    int dragCandidate = -1;
+    POINT pressAt{0, 0};
+    bool dragging = false;
+    int dragX = 0;
+    HWND focusBefore = nullptr;  // given back when the drag ends (the drag takes the keys for Esc)
 };
 
 DWORD Style(HWND hwnd) {
@@ -47,18 +61,29 @@ bool Valid(const HeaderState* s, int index) {
     return index >= 0 && index < int(s->items.size());
 }
 
+int WidthOf(const HeaderState* s, int index) {
+    return s->items[std::size_t(index)].width;
+}
+
+// The left edge of the item at `position` (of the end when it is past the last).
+int PositionLeft(const HeaderState* s, int position) {
+    int x = 0;
+    for (int p = 0; p < position && p < s->order.size(); ++p) x += WidthOf(s, s->order.IndexAt(p));
+    return x;
+}
+
 RECT ItemRect(HWND hwnd, const HeaderState* s, int index) {
     RECT client;
     ::GetClientRect(hwnd, &client);
-    int x = 0;
-    for (int i = 0; i < index; ++i) x += s->items[std::size_t(i)].width;
-    return RECT{x, 0, x + s->items[std::size_t(index)].width, client.bottom};
+    const int x = PositionLeft(s, s->order.PositionOf(index));
+    return RECT{x, 0, x + WidthOf(s, index), client.bottom};
 }
 
 // The item whose divider lies under client x; the rightmost one when dividers of narrow items
 // meet there. -1 for none.
 int DividerAt(HWND hwnd, const HeaderState* s, int x) {
-    for (int i = int(s->items.size()) - 1; i >= 0; --i) {
+    for (int p = s->order.size() - 1; p >= 0; --p) {
+        const int i = s->order.IndexAt(p);
         const int edge = ItemRect(hwnd, s, i).right;
         if (x >= edge - kDividerReach && x < edge + kDividerReach) return i;
     }
@@ -93,12 +118,12 @@ int HitTest(HWND hwnd, const HeaderState* s, POINT p, UINT* flags) {
 }
 
 // Copies the fields of `mask` from `item` to the record the caller gave.
-void CopyOut(const HeaderItem& item, int index, HDITEM* out) {
+void CopyOut(const HeaderItem& item, int order, HDITEM* out) {
     if (out->mask & HDI_WIDTH) out->cxy = item.width;
     if (out->mask & HDI_FORMAT) out->fmt = item.format;
     if (out->mask & HDI_LPARAM) out->lParam = item.data;
     if (out->mask & HDI_IMAGE) out->iImage = item.image;
-    if (out->mask & HDI_ORDER) out->iOrder = index;
+    if (out->mask & HDI_ORDER) out->iOrder = order;
     if (out->mask & HDI_TEXT) CopyTextOut(item.text, out->pszText, out->cchTextMax);
 }
 
@@ -148,6 +173,120 @@ void EndTracking(HWND hwnd, HeaderState* s, int x) {
     if (::IsWindow(hwnd) && !(Style(hwnd) & HDS_FULLDRAG)) ChangeWidth(hwnd, s, index, item.cxy);
 }
 
+// ---- moving items -------------------------------------------------------------------------
+
+// Where the dragged item would land with the pointer at client x: the gap between positions
+// (0 before the first item, size() after the last) nearest to the pointer.
+int DropGap(const HeaderState* s, int x) {
+    int left = 0;
+    for (int p = 0; p < s->order.size(); ++p) {
+        const int width = WidthOf(s, s->order.IndexAt(p));
+        if (x < left + width / 2) return p;
+        left += width;
+    }
+    return s->order.size();
+}
+
+// The position the dragged item takes when dropped at `gap`.
+int DropPosition(const HeaderState* s, int gap) {
+    const int from = s->order.PositionOf(s->dragCandidate);
+    return gap > from ? gap - 1 : gap;
+}
+
+void EndDragState(HWND hwnd, HeaderState* s) {
+    const bool was = s->dragging;
+    s->dragging = false;
+    s->dragCandidate = -1;
+    const HWND focus = std::exchange(s->focusBefore, nullptr);
+    if (!was) return;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    if (::GetFocus() == hwnd && focus && ::IsWindow(focus)) ::SetFocus(focus);
+}
+
+// The pointer went past the drag distance from the press on a movable item: HDN_BEGINDRAG,
+// which the parent may refuse. A refused drag leaves the press as it was.
+void BeginDrag(HWND hwnd, HeaderState* s, int x) {
+    const int index = s->dragCandidate;
+    HDITEM item{};
+    item.mask = HDI_ORDER;
+    item.iOrder = s->order.PositionOf(index);
+    if (Notify(hwnd, HDN_BEGINDRAG, index, 0, &item) || !::IsWindow(hwnd) || !Valid(s, index)) {
+        s->dragCandidate = -1;
+        return;
+    }
+    s->dragging = true;
+    s->dragX = x;
+    s->pressed = -1;  // no click comes of a drag
+    // The drag takes the keys so that Esc can end it.
+    s->focusBefore = ::GetFocus();
+    if (s->focusBefore != hwnd) ::SetFocus(hwnd);
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// The release ends the drag: HDN_ENDDRAG with the new position, which the parent may refuse;
+// otherwise the item moves there.
+void Drop(HWND hwnd, HeaderState* s, int x) {
+    const int index = s->dragCandidate;
+    HDITEM item{};
+    item.mask = HDI_ORDER;
+    item.iOrder = DropPosition(s, DropGap(s, x));
+    EndDragState(hwnd, s);
+    if (!Valid(s, index)) return;
+    if (Notify(hwnd, HDN_ENDDRAG, index, 0, &item) || !::IsWindow(hwnd) || !Valid(s, index)) return;
+    if (s->order.Move(index, item.iOrder)) ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// Every other pixel of `r` in `colour`, so that what lies under it still shows.
+void Checker(HDC dc, const RECT& r, COLORREF colour) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left + ((y - r.top) & 1); x < r.right; x += 2) ::SetPixel(dc, x, y, colour);
+}
+
+void DrawDrag(HWND hwnd, const HeaderState* s, HDC dc) {
+    if (!s->dragging || !Valid(s, s->dragCandidate)) return;
+    const RECT item = ItemRect(hwnd, s, s->dragCandidate);
+    const int width = item.right - item.left, height = item.bottom - item.top;
+    if (width > 0 && height > 0) {
+        // The ghost: the item as it was painted, following the pointer, washed out and framed.
+        const HDC copy = ::CreateCompatibleDC(dc);
+        const HBITMAP bitmap = ::CreateCompatibleBitmap(dc, width, height);
+        const HGDIOBJ old = ::SelectObject(copy, bitmap);
+        ::BitBlt(copy, 0, 0, width, height, dc, item.left, item.top, SRCCOPY);
+        const RECT ghost{item.left + s->dragX - s->pressAt.x, item.top,
+                         item.left + s->dragX - s->pressAt.x + width, item.bottom};
+        ::BitBlt(dc, ghost.left, ghost.top, width, height, copy, 0, 0, SRCCOPY);
+        ::SelectObject(copy, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(copy);
+        Checker(dc, ghost, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+        const HBRUSH frame = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
+        ::FrameRect(dc, &ghost, frame);
+        ::DeleteObject(frame);
+    }
+    // The drop mark over it: a bar in the highlight colour on the gap, unless the item would stay.
+    const int gap = DropGap(s, s->dragX);
+    const int from = s->order.PositionOf(s->dragCandidate);
+    if (gap != from && gap != from + 1) {
+        // Kept inside the header, so that a mark on its left or right end shows whole.
+        RECT client;
+        ::GetClientRect(hwnd, &client);
+        const int x = std::clamp(PositionLeft(s, gap), 1, std::max(1, int(client.right) - 1));
+        const HBRUSH mark = ::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT));
+        const RECT bar{x - 1, item.top, x + 1, item.bottom};
+        ::FillRect(dc, &bar, mark);
+        const int t = int(item.top), b = int(item.bottom);
+        const POINT top[3] = {{x - 6, t}, {x + 6, t}, {x, t + 6}};
+        const POINT bottom[3] = {{x - 6, b}, {x + 6, b}, {x, b - 6}};
+        const HGDIOBJ oldBrush = ::SelectObject(dc, mark);
+        const HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
+        ::Polygon(dc, top, 3);
+        ::Polygon(dc, bottom, 3);
+        ::SelectObject(dc, oldPen);
+        ::SelectObject(dc, oldBrush);
+        ::DeleteObject(mark);
+    }
+}
+
 void DrawItemText(HDC dc, const HeaderItem& item, RECT r) {
     r.left += kTextMargin;
     r.right -= kTextMargin;
@@ -171,7 +310,7 @@ void Paint(HWND hwnd, HeaderState* s) {
     for (int i = 0; i < int(s->items.size()); ++i) {
         const HeaderItem& item = s->items[std::size_t(i)];
         RECT r = ItemRect(hwnd, s, i);
-        right = r.right;
+        right = std::max(right, int(r.right));
         if (r.right <= r.left) continue;
         const bool down = i == s->pressed && s->pressedShown;
         if (item.format & HDF_OWNERDRAW) {
@@ -193,6 +332,7 @@ void Paint(HWND hwnd, HeaderState* s) {
         RECT rest{right, client.top, client.right, client.bottom};
         ::DrawEdge(dc, &rest, EDGE_RAISED, BF_RECT);
     }
+    DrawDrag(hwnd, s, dc);
 }
 
 // The height a header takes: the font's with room above and below.
@@ -238,15 +378,33 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 s->tracking = at;
                 s->trackOffset = point.x - ItemRect(hwnd, s, at).right;
                 ::SetCapture(hwnd);
-            } else if (flags == HHT_ONHEADER && (Style(hwnd) & HDS_BUTTONS)) {
-                s->pressed = at;
-                s->pressedShown = true;
+            } else if (flags == HHT_ONHEADER && (Style(hwnd) & (HDS_BUTTONS | HDS_DRAGDROP))) {
+                if (Style(hwnd) & HDS_BUTTONS) {
+                    s->pressed = at;
+                    s->pressedShown = true;
+                    ::InvalidateRect(hwnd, nullptr, FALSE);
+                }
+                if (Style(hwnd) & HDS_DRAGDROP) {
+                    s->dragCandidate = at;
+                    s->pressAt = point;
+                }
                 ::SetCapture(hwnd);
-                ::InvalidateRect(hwnd, nullptr, FALSE);
             }
             return 0;
         }
         case WM_MOUSEMOVE:
+            if (s->dragging) {
+                if (point.x != s->dragX) {
+                    s->dragX = point.x;
+                    ::InvalidateRect(hwnd, nullptr, FALSE);
+                }
+                return 0;
+            }
+            if (s->dragCandidate >= 0 &&
+                std::abs(point.x - s->pressAt.x) > ::GetSystemMetrics(SM_CXDRAG)) {
+                BeginDrag(hwnd, s, point.x);
+                if (!::IsWindow(hwnd) || s->dragging) return 0;
+            }
             if (s->tracking >= 0) {
                 HDITEM item{};
                 item.mask = HDI_WIDTH;
@@ -264,6 +422,12 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_LBUTTONUP:
+            if (s->dragging) {
+                Drop(hwnd, s, point.x);
+                if (::IsWindow(hwnd)) ::ReleaseCapture();
+                return 0;
+            }
+            s->dragCandidate = -1;
             if (s->tracking >= 0) {
                 EndTracking(hwnd, s, point.x);
                 if (::IsWindow(hwnd)) ::ReleaseCapture();
@@ -274,9 +438,22 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 ::ReleaseCapture();
                 ::InvalidateRect(hwnd, nullptr, FALSE);
                 if (click) Notify(hwnd, HDN_ITEMCLICK, pressed);
+            } else if (::GetCapture() == hwnd) {
+                ::ReleaseCapture();  // a press that might have become a drag
             }
             return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE && (s->dragging || s->dragCandidate >= 0)) {
+                EndDragState(hwnd, s);
+                s->pressed = -1;
+                if (::GetCapture() == hwnd) ::ReleaseCapture();
+                ::InvalidateRect(hwnd, nullptr, FALSE);
+                return 0;
+            }
+            return ::DefWindowProc(hwnd, message, wParam, lParam);
         case WM_CAPTURECHANGED:
+            // Losing the pointer ends a move with nothing moved.
+            if (s->dragging || s->dragCandidate >= 0) EndDragState(hwnd, s);
             // Losing the pointer ends a drag where it was; a pressed item comes up unclicked.
             if (s->tracking >= 0) {
                 POINT p;
@@ -304,24 +481,33 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             CopyIn(*in, &item);
             const int at = std::min(index, int(s->items.size()));
             s->items.insert(s->items.begin() + at, item);
+            // Without a position of its own the new item shows at its index.
+            s->order.Insert(at, (in->mask & HDI_ORDER) ? in->iOrder : at);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             return at;
         }
         case HDM_DELETEITEM:
             if (!Valid(s, index)) return FALSE;
+            if (s->dragging || s->dragCandidate >= 0) {
+                EndDragState(hwnd, s);
+                if (::GetCapture() == hwnd) ::ReleaseCapture();
+            }
             s->items.erase(s->items.begin() + index);
+            s->order.Erase(index);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             return TRUE;
         case HDM_GETITEM: {
             auto* out = reinterpret_cast<HDITEM*>(lParam);
             if (!Valid(s, index) || !out) return FALSE;
-            CopyOut(s->items[std::size_t(index)], index, out);
+            CopyOut(s->items[std::size_t(index)], s->order.PositionOf(index), out);
             return TRUE;
         }
         case HDM_SETITEM: {
             auto* in = reinterpret_cast<HDITEM*>(lParam);
             if (!Valid(s, index) || !in) return FALSE;
+            if ((in->mask & HDI_ORDER) && (in->iOrder < 0 || in->iOrder >= s->order.size())) return FALSE;
             CopyIn(*in, &s->items[std::size_t(index)]);
+            if (in->mask & HDI_ORDER) s->order.Move(index, in->iOrder);
             ::InvalidateRect(hwnd, nullptr, FALSE);
             return TRUE;
         }
@@ -329,6 +515,17 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!Valid(s, index) || !lParam) return FALSE;
             *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, index);
             return TRUE;
+        case HDM_GETORDERARRAY:
+            return s->order.Get(reinterpret_cast<int*>(lParam), int(wParam));
+        case HDM_SETORDERARRAY:
+            if (!s->order.Set(reinterpret_cast<const int*>(lParam), int(wParam))) return FALSE;
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+            return TRUE;
+        case HDM_ORDERTOINDEX: {
+            // A position out of range comes back as it was given.
+            const int found = s->order.IndexAt(index);
+            return found >= 0 ? found : index;
+        }
         case HDM_HITTEST: {
             auto* info = reinterpret_cast<HDHITTESTINFO*>(lParam);
             if (!info) return -1;
@@ -352,3 +549,8 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace kovanta::ui::detail
+
+void CHeaderCtrl::DrawDragFeedback(HDC dc) const {
+    using namespace kovanta::ui::detail;
+    if (const auto* s = State<HeaderState>(m_hWnd)) DrawDrag(m_hWnd, s, dc);
+}

@@ -8,6 +8,14 @@
 // A double click on a divider tells HDN_DIVIDERDBLCLICK; with HDS_BUTTONS an item is pressed
 // like a button and a click on it tells HDN_ITEMCLICK. Notifications arrive as WM_NOTIFY with
 // an NMHEADER.
+//
+// The items are shown in an order of their own (HDM_GETORDERARRAY, HDM_SETORDERARRAY, HDI_ORDER);
+// rectangles, hit tests, dividers and painting all follow it. With HDS_DRAGDROP an item can be
+// dragged to another place: a press moved past the drag distance tells HDN_BEGINDRAG (which the
+// parent may refuse), a ghost of the item follows the pointer and a mark shows where it would
+// land; the release tells HDN_ENDDRAG with the new position in the item's iOrder (which the
+// parent may refuse too) and then moves the item. Esc or the loss of the pointer ends the drag
+// with nothing moved and nothing told.
 #pragma once
 
 #include "platform/ui/ctrldefs.h"
@@ -40,6 +48,18 @@ public:
     int HitTest(HDHITTESTINFO* info) const {
         return int(SendMessage(HDM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
     }
+
+    // The items' indexes from left to right. `count` -1 takes the number of items.
+    BOOL GetOrderArray(int* order, int count = -1) const;
+    BOOL SetOrderArray(int count, int* order) {
+        return BOOL(SendMessage(HDM_SETORDERARRAY, WPARAM(count), reinterpret_cast<LPARAM>(order)));
+    }
+    int OrderToIndex(int order) const { return int(SendMessage(HDM_ORDERTOINDEX, WPARAM(order))); }
+
+    // Draws the ghost of a dragged item and the mark where it would land over what the header
+    // painted; the header's own painting does it, and a subclass that paints the header itself
+    // calls it last. Nothing while no drag runs.
+    void DrawDragFeedback(HDC dc) const;
 
     // Draws an owner-drawn item for a parent that does not.
     virtual void DrawItem(LPDRAWITEMSTRUCT) {}

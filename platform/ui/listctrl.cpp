@@ -58,6 +58,14 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
     return dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(GetHeader()));
 }
 
+BOOL CListCtrl::GetColumnOrderArray(int* order, int count) const {
+    if (count < 0) {
+        const HWND header = GetHeader();
+        count = header ? int(::SendMessage(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    }
+    return BOOL(SendMessage(LVM_GETCOLUMNORDERARRAY, WPARAM(count), reinterpret_cast<LPARAM>(order)));
+}
+
 CEdit* CListCtrl::GetEditControl() const {
     const auto edit = reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL));
     return edit ? dynamic_cast<CEdit*>(CWnd::FromHandlePermanent(edit)) : nullptr;

@@ -2,7 +2,10 @@
 // across the client area, the normal image list's picture above the label. Report view
 // (LVS_REPORT): a header with the columns drawn at the top, one row per item with the small image
 // list's picture before the label and the sub-items' texts in their columns. The small-icon and
-// list views draw as the report view's first column without a header.
+// list views draw as the report view's first column without a header. The report view's columns
+// stand in the header's order (LVM_SETCOLUMNORDERARRAY, LVCF_ORDER); cells, hit tests, the
+// label and its editor follow it, and with LVS_EX_HEADERDRAGDROP the user reorders them by
+// dragging header items.
 //
 // Items keep a text (or LPSTR_TEXTCALLBACK), an image (or I_IMAGECALLBACK) and a value; what
 // comes by callback is asked with LVN_GETDISPINFO each time it is needed, unless the parent
@@ -106,6 +109,8 @@ constexpr UINT LVM_GETITEMSPACING = LVM_FIRST + 51;
 constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
 constexpr UINT LVM_SUBITEMHITTEST = LVM_FIRST + 57;
+constexpr UINT LVM_SETCOLUMNORDERARRAY = LVM_FIRST + 58;
+constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
 constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
 constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
 constexpr UINT LVM_SETHOVERTIME = LVM_FIRST + 71;
@@ -188,6 +193,7 @@ constexpr UINT LVCF_FMT = 0x0001;
 constexpr UINT LVCF_WIDTH = 0x0002;
 constexpr UINT LVCF_TEXT = 0x0004;
 constexpr UINT LVCF_SUBITEM = 0x0008;
+constexpr UINT LVCF_ORDER = 0x0020;
 constexpr int LVCFMT_LEFT = 0x0000;
 constexpr int LVCFMT_RIGHT = 0x0001;
 constexpr int LVCFMT_CENTER = 0x0002;
@@ -364,6 +370,11 @@ public:
                      int subItem = -1);
     BOOL DeleteColumn(int index) { return BOOL(SendMessage(LVM_DELETECOLUMN, WPARAM(index))); }
     int GetColumnWidth(int index) const { return int(SendMessage(LVM_GETCOLUMNWIDTH, WPARAM(index))); }
+    // The columns' indexes from left to right. `count` -1 takes the number of columns.
+    BOOL GetColumnOrderArray(int* order, int count = -1) const;
+    BOOL SetColumnOrderArray(int count, int* order) {
+        return BOOL(SendMessage(LVM_SETCOLUMNORDERARRAY, WPARAM(count), reinterpret_cast<LPARAM>(order)));
+    }
     BOOL SetColumnWidth(int index, int width) {
         return BOOL(SendMessage(LVM_SETCOLUMNWIDTH, WPARAM(index), MAKELPARAM(WORD(SHORT(width)), 0)));
     }

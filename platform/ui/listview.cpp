@@ -462,6 +462,8 @@ bool ColumnMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM 
             // The first column is always left-aligned.
             if (at == 0) c.format = LVCFMT_LEFT;
             s->columns.insert(s->columns.begin() + at, std::move(c));
+            // Without a position of its own the new column shows at its index.
+            s->order.Insert(at, (in->mask & LVCF_ORDER) ? in->iOrder : at);
             HeaderInsertColumn(hwnd, s, at);
             ItemsChanged(hwnd, s);
             *result = at;
@@ -470,6 +472,7 @@ bool ColumnMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM 
         case LVM_DELETECOLUMN:
             if (valid) {
                 s->columns.erase(s->columns.begin() + index);
+                s->order.Erase(index);
                 HeaderDeleteColumn(hwnd, s, index);
                 ItemsChanged(hwnd, s);
             }
@@ -486,16 +489,19 @@ bool ColumnMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM 
             if (out->mask & LVCF_FMT) out->fmt = c.format;
             if (out->mask & LVCF_WIDTH) out->cx = c.width;
             if (out->mask & LVCF_SUBITEM) out->iSubItem = c.subItem;
+            if (out->mask & LVCF_ORDER) out->iOrder = s->order.PositionOf(index);
             *result = TRUE;
             return true;
         }
         case LVM_SETCOLUMN: {
             const auto* in = reinterpret_cast<const LVCOLUMN*>(lParam);
-            if (!valid || !in) {
+            if (!valid || !in ||
+                ((in->mask & LVCF_ORDER) && (in->iOrder < 0 || in->iOrder >= s->order.size()))) {
                 *result = FALSE;
                 return true;
             }
             LvColumn& c = s->columns[std::size_t(index)];
+            if (in->mask & LVCF_ORDER) s->order.Move(index, in->iOrder);
             if (in->mask & LVCF_TEXT) c.text = in->pszText ? in->pszText : "";
             if ((in->mask & LVCF_FMT) && index > 0) c.format = in->fmt & LVCFMT_JUSTIFYMASK;
             if (in->mask & LVCF_WIDTH) c.width = std::max(0, in->cx);
@@ -505,6 +511,16 @@ bool ColumnMessage(HWND hwnd, ListState* s, UINT message, WPARAM wParam, LPARAM 
             *result = TRUE;
             return true;
         }
+        case LVM_GETCOLUMNORDERARRAY:
+            *result = s->order.Get(reinterpret_cast<int*>(lParam), index);
+            return true;
+        case LVM_SETCOLUMNORDERARRAY:
+            *result = s->order.Set(reinterpret_cast<const int*>(lParam), index);
+            if (*result) {
+                HeaderSetOrder(hwnd, s);
+                ItemsChanged(hwnd, s);
+            }
+            return true;
         case LVM_GETCOLUMNWIDTH:
             *result = valid ? s->columns[std::size_t(index)].width : 0;
             return true;
@@ -753,6 +769,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             const DWORD previous = s->exStyle;
             const DWORD mask = wParam ? DWORD(wParam) : ~0u;
             s->exStyle = (s->exStyle & ~mask) | (DWORD(lParam) & mask);
+            if ((previous ^ s->exStyle) & LVS_EX_HEADERDRAGDROP) HeaderSetDragDrop(hwnd, s);
             ::InvalidateRect(hwnd, nullptr, TRUE);
             return previous;
         }

@@ -6,6 +6,7 @@
 // columns.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/header.h"
 #include "platform/ui/listviewimpl.h"
@@ -47,7 +48,8 @@ void SetQuietly(ListState* s, Change change) {
 }
 
 bool Refusable(UINT code) {
-    return code == HDN_ITEMCHANGING || code == HDN_BEGINTRACK || code == HDN_TRACK;
+    return code == HDN_ITEMCHANGING || code == HDN_BEGINTRACK || code == HDN_TRACK ||
+           code == HDN_BEGINDRAG || code == HDN_ENDDRAG;
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ bool Refusable(UINT code) {
 HWND EnsureHeader(HWND hwnd, ListState* s) {
     if (s->header && ::IsWindow(s->header)) return s->header;
     const DWORD style = WS_CHILD | HDS_HORZ | HDS_FULLDRAG |
-                        ((ListStyle(hwnd) & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+                        ((ListStyle(hwnd) & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS) |
+                        ((s->exStyle & LVS_EX_HEADERDRAGDROP) ? HDS_DRAGDROP : 0);
     s->header = ::CreateWindowEx(0, "SysHeader32", "", style, 0, 0, 0, 0, hwnd, nullptr, nullptr,
                                  nullptr);
     if (!s->header) return nullptr;
@@ -67,6 +70,7 @@ HWND EnsureHeader(HWND hwnd, ListState* s) {
             ::SendMessage(s->header, HDM_INSERTITEM, WPARAM(i), reinterpret_cast<LPARAM>(&item));
         }
     });
+    HeaderSetOrder(hwnd, s);
     return s->header;
 }
 
@@ -78,6 +82,8 @@ void SendColumn(HWND hwnd, ListState* s, UINT message, int index) {
     if (!header) return;
     SetQuietly(s, [&] {
         HDITEM item = ItemOf(s->columns[std::size_t(index)]);
+        item.mask |= HDI_ORDER;
+        item.iOrder = s->order.PositionOf(index);
         ::SendMessage(header, message, WPARAM(index), reinterpret_cast<LPARAM>(&item));
     });
 }
@@ -96,6 +102,21 @@ void HeaderDeleteColumn(HWND hwnd, ListState* s, int index) {
     const HWND header = EnsureHeader(hwnd, s);
     if (!header) return;
     SetQuietly(s, [&] { ::SendMessage(header, HDM_DELETEITEM, WPARAM(index), 0); });
+}
+
+void HeaderSetOrder(HWND, ListState* s) {
+    if (!s->header || !::IsWindow(s->header) || s->order.size() == 0) return;
+    std::vector<int> order(std::size_t(s->order.size()));
+    s->order.Get(order.data(), s->order.size());
+    ::SendMessage(s->header, HDM_SETORDERARRAY, WPARAM(order.size()), reinterpret_cast<LPARAM>(order.data()));
+}
+
+void HeaderSetDragDrop(HWND hwnd, ListState* s) {
+    const HWND header = EnsureHeader(hwnd, s);
+    if (!header) return;
+    const auto style = DWORD(::GetWindowLongPtr(header, GWL_STYLE));
+    const DWORD wanted = (s->exStyle & LVS_EX_HEADERDRAGDROP) ? (style | HDS_DRAGDROP) : (style & ~HDS_DRAGDROP);
+    if (wanted != style) ::SetWindowLongPtr(header, GWL_STYLE, LONG_PTR(wanted));
 }
 
 void HeaderSetFont(HWND hwnd, ListState* s, WPARAM font) {
@@ -130,6 +151,13 @@ LRESULT HeaderNotification(HWND hwnd, ListState* s, NMHEADER* nm) {
                 click.iItem = -1;
                 click.iSubItem = column;
                 NotifyList(hwnd, LVN_COLUMNCLICK, &click.hdr);
+            }
+            break;
+        case HDN_ENDDRAG:
+            // The header moves its item when this returns; the columns move with it.
+            if (valid && nm->pitem && (nm->pitem->mask & HDI_ORDER) &&
+                s->order.Move(column, nm->pitem->iOrder)) {
+                ::InvalidateRect(hwnd, nullptr, TRUE);
             }
             break;
         case HDN_DIVIDERDBLCLICK:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/columnorder.h"
 #include "platform/ui/ctrlsupport.h"
 #include "platform/ui/listctrl.h"
 
@@ -35,6 +36,7 @@ struct LvColumn {
 struct ListState : ControlState {
     std::vector<LvItem> items;
     std::vector<LvColumn> columns;
+    ColumnOrder order;  // the columns' indexes from left to right, as the header shows them
     HIMAGELIST normalImages = nullptr;
     HIMAGELIST smallImages = nullptr;
     HIMAGELIST stateImages = nullptr;
@@ -143,6 +145,10 @@ HWND EnsureHeader(HWND hwnd, ListState* s);
 void HeaderInsertColumn(HWND hwnd, ListState* s, int index);
 void HeaderSetColumn(HWND hwnd, ListState* s, int index);
 void HeaderDeleteColumn(HWND hwnd, ListState* s, int index);
+// Gives the header the columns' order, and lets it move them by dragging with
+// LVS_EX_HEADERDRAGDROP.
+void HeaderSetOrder(HWND hwnd, ListState* s);
+void HeaderSetDragDrop(HWND hwnd, ListState* s);
 // WM_SETFONT: the header takes the list's font and its height follows.
 void HeaderSetFont(HWND hwnd, ListState* s, WPARAM font);
 // WM_NOTIFY from the header: the parent sees every header notification first (and may refuse

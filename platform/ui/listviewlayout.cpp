@@ -39,9 +39,16 @@ int ColumnCount(HWND hwnd, const ListState* s) {
     return ListView(hwnd) == LVS_REPORT ? int(s->columns.size()) : 1;
 }
 
+// The column at a left-to-right position (the report view's columns stand in their order).
+int ColumnAt(HWND hwnd, const ListState* s, int position) {
+    return ListView(hwnd) == LVS_REPORT ? s->order.IndexAt(position) : position;
+}
+
 int ColumnLeft(HWND hwnd, const ListState* s, int column) {
     int x = -s->scrollX;
-    for (int c = 0; c < column; ++c) x += ColumnWidth(hwnd, s, c);
+    if (ListView(hwnd) != LVS_REPORT) return x;
+    const int position = s->order.PositionOf(column);
+    for (int p = 0; p < position; ++p) x += ColumnWidth(hwnd, s, s->order.IndexAt(p));
     return x;
 }
 
@@ -165,6 +172,9 @@ bool ItemRect(HWND hwnd, ListState* s, int index, int code, RECT* rect) {
         return true;
     }
     const int top = RowTop(s, m, index);
+    // The row spans every column; the icon and label stand in the first column, wherever the
+    // columns' order puts it.
+    const int rowLeft = -s->scrollX;
     const int left = ColumnLeft(hwnd, s, 0);
     const LvItem& item = s->items[std::size_t(index)];
     const int iconLeft = left + 2 + item.indent * m.smallCx;
@@ -180,11 +190,11 @@ bool ItemRect(HWND hwnd, ListState* s, int index, int code, RECT* rect) {
             break;
         case LVIR_SELECTBOUNDS:
             *rect = (s->exStyle & LVS_EX_FULLROWSELECT)
-                        ? RECT{left, top, left + TotalWidth(hwnd, s), top + m.rowHeight}
+                        ? RECT{rowLeft, top, rowLeft + TotalWidth(hwnd, s), top + m.rowHeight}
                         : Union(icon, label);
             break;
         default:
-            *rect = RECT{left, top, left + TotalWidth(hwnd, s), top + m.rowHeight};
+            *rect = RECT{rowLeft, top, rowLeft + TotalWidth(hwnd, s), top + m.rowHeight};
             break;
     }
     return true;
@@ -234,13 +244,16 @@ int HitTest(HWND hwnd, ListState* s, POINT p, UINT* flags, int* subItem) {
     } else if (f == LVHT_NOWHERE && p.y >= m.headerHeight) {
         const int i = s->scrollY + (p.y - m.headerHeight) / m.rowHeight;
         if (Valid(s, i)) {
-            int x = ColumnLeft(hwnd, s, 0);
-            for (column = 0; column < ColumnCount(hwnd, s) - 1; ++column) {
-                if (p.x < x + ColumnWidth(hwnd, s, column)) break;
-                x += ColumnWidth(hwnd, s, column);
+            int x = -s->scrollX;
+            int position = 0;
+            for (; position < ColumnCount(hwnd, s) - 1; ++position) {
+                const int width = ColumnWidth(hwnd, s, ColumnAt(hwnd, s, position));
+                if (p.x < x + width) break;
+                x += width;
             }
+            column = std::max(0, ColumnAt(hwnd, s, position));
             if (!probe(i) && (s->exStyle & LVS_EX_FULLROWSELECT) &&
-                p.x < ColumnLeft(hwnd, s, 0) + TotalWidth(hwnd, s)) {
+                p.x < -s->scrollX + TotalWidth(hwnd, s)) {
                 f = LVHT_ONITEMLABEL;
                 found = i;
             }
@@ -275,7 +288,7 @@ void LayoutHeader(HWND hwnd, ListState* s) {
 POINT ItemPosition(HWND hwnd, ListState* s, int index) {
     const ListMetrics m = Metrics(hwnd, s);
     if (IsIconView(hwnd)) return CellOrigin(s, m, index);
-    return POINT{ColumnLeft(hwnd, s, 0), RowTop(s, m, index)};
+    return POINT{-s->scrollX, RowTop(s, m, index)};
 }
 
 RECT ViewRect(HWND hwnd, ListState* s) {
@@ -375,8 +388,8 @@ int ColumnAutoWidth(HWND hwnd, ListState* s, int column, bool useHeader) {
     if (column == 0 && s->smallImages) width += Metrics(hwnd, s).smallCx + 4;
     if (useHeader && column < int(s->columns.size())) {
         width = std::max(width, measure.Width(s->columns[std::size_t(column)].text) + 2 * kColumnPad);
-        // The last column fills the rest of the client area.
-        if (column == int(s->columns.size()) - 1) {
+        // The rightmost column fills the rest of the client area.
+        if (column == s->order.IndexAt(s->order.size() - 1)) {
             const int rest = int(ClientRect(hwnd).right) - (ColumnLeft(hwnd, s, column) + s->scrollX);
             width = std::max(width, rest);
         }

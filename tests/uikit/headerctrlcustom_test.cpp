@@ -1,9 +1,13 @@
 // The list header: the sort mark's triangles and the room it needs, and the real header painted
-// flat with separators, the mark in its column, and the flag a button release raises.
+// flat with separators, the mark in its column, and the flag a button release raises; its
+// columns in the header's order, and a column dragged over them.
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 
+#include <vector>
+
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
 #include "tests/uikit/realinput.h"
@@ -124,6 +128,35 @@ TEST_F(HeaderTest, AButtonReleaseRaisesTheFlag) {
     RECT first{};
     header_.GetItemRect(0, &first);
     EXPECT_GT(first.right, 120);
+}
+
+TEST_F(HeaderTest, ColumnsStandInTheHeadersOrderAndADragShowsOverThem) {
+    int order[] = {1, 0, 2};
+    ASSERT_TRUE(header_.SetOrderArray(3, order));
+    header_.SetSortMark(1, TRUE);
+    // Size [0, 80), Name [80, 200), the narrow column [200, 260): separators and mark follow.
+    QImage image = kovanta::test::RepaintedImage(header_);
+    EXPECT_EQ(PixelAt(image, 79, 8), RgbOf(CHeaderCtrlCustom::kSeparator));
+    EXPECT_EQ(PixelAt(image, 199, 8), RgbOf(CHeaderCtrlCustom::kSeparator));
+    EXPECT_NE(PixelAt(image, 119, 8), RgbOf(CHeaderCtrlCustom::kSeparator));
+    EXPECT_TRUE(MarkIn(image, 0, 80));
+
+    // Name dragged past the narrow column's middle: the drop mark at the end of the columns.
+    header_.ModifyStyle(0, HDS_DRAGDROP);
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonPress, POINT{100, 10});
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseMove, POINT{180, 10});
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseMove, POINT{250, 10});
+    image = kovanta::test::RepaintedImage(header_);
+    const QRgb highlight = RgbOf(::GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(PixelAt(image, 260, 8), highlight);
+    // The ghost's left edge: 80 + 250 - 100.
+    EXPECT_EQ(PixelAt(image, 230, 8), RgbOf(::GetSysColor(COLOR_BTNSHADOW)));
+    kovanta::test::QtMouse(header_.m_hWnd, QEvent::MouseButtonRelease, POINT{250, 10});
+    EXPECT_TRUE(header_.m_bButtonReleased);
+    ASSERT_TRUE(header_.GetOrderArray(order));
+    EXPECT_EQ(std::vector<int>(order, order + 3), (std::vector<int>{1, 2, 0}));
+    image = kovanta::test::RepaintedImage(header_);
+    EXPECT_NE(PixelAt(image, 260, 8), highlight);
 }
 
 TEST(HeaderSortMarkBeforeTheWindow, IsStoredForThePaint) {

@@ -1,10 +1,13 @@
-# Runs wndshot in MODE (frame, views, or dialog with BUNDLE and ID) with the output OUT at RATIO and
-# checks that it wrote a PNG.
+# Runs wndshot in MODE (frame, views, header with STATE, or dialog with BUNDLE and ID) with the
+# output OUT at RATIO and checks that it wrote a PNG.
 # With WIDTH and HEIGHT the PNG must have that size; with TWICE the run is repeated at twice the
 # ratio and that picture must be exactly twice as wide and high.
 set(ARGS ${MODE})
 if(MODE STREQUAL "dialog")
     list(APPEND ARGS ${BUNDLE} ${ID})
+endif()
+if(MODE STREQUAL "header")
+    list(APPEND ARGS ${STATE})
 endif()
 
 function(png_size file out_w out_h)

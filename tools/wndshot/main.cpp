@@ -3,6 +3,7 @@
 // wndshot dialog BUNDLE ID OUT.png [--ratio N]
 // wndshot text OUT.png [--ratio N]
 // wndshot lists OUT.png [--ratio N]
+// wndshot header STATE OUT.png [--ratio N]
 // wndshot print OUT.png [PRINTER] [--ratio N]
 // wndshot save OUT.png [BUNDLE ID] [--ratio N]
 // wndshot folder OUT.png [--ratio N]
@@ -12,7 +13,8 @@
 // list views (icon and report) and the tree view in their states; "dialog" creates the dialog
 // template ID of a compiled bundle file as a modeless dialog; "text" shows the gallery of rich
 // edits and progress bars (textgallery.h); "lists" shows list boxes, a header and tab controls
-// in their states (listsgallery.h); "print" runs the print dialog over sample printers, "save" a
+// in their states (listsgallery.h); "header" the plain and the skinned header in one state:
+// normal, pressed, drag or skin-drag (headergallery.h); "print" runs the print dialog over sample printers, "save" a
 // save dialog (with the extra controls of template ID of a bundle), "folder" the folder browser;
 // with KOVANTA_WNDSHOT_HOLD set these three stay up for a person to use and save nothing. The
 // window is painted at the device-pixel ratio N (a whole number from 1 to 4, 1 by default), so
@@ -42,6 +44,7 @@
 #include "platform/ui/winapi.h"
 #include "tests/support/render.h"
 #include "tools/wndshot/textgallery.h"
+#include "tools/wndshot/headergallery.h"
 #include "tools/wndshot/listsgallery.h"
 #include "tools/wndshot/commondialogshots.h"
 
@@ -54,6 +57,7 @@ int Usage() {
                  "       wndshot dialog BUNDLE ID OUT.png [--ratio N]\n"
                  "       wndshot text OUT.png [--ratio N]\n"
                  "       wndshot lists OUT.png [--ratio N]\n"
+                 "       wndshot header normal|pressed|drag|skin-drag OUT.png [--ratio N]\n"
                  "       wndshot print OUT.png [PRINTER] [--ratio N]\n"
                  "       wndshot save OUT.png [BUNDLE ID] [--ratio N]\n"
                  "       wndshot folder OUT.png [--ratio N]\n");
@@ -341,6 +345,17 @@ int Lists(const std::string& out) {
     return ok ? 0 : 1;
 }
 
+int Header(const std::string& state, const std::string& out) {
+    CFrameWnd* frame = MakeHeaderGallery(state);
+    if (!frame) {
+        std::fprintf(stderr, "wndshot: no header gallery in state %s\n", state.c_str());
+        return 1;
+    }
+    const bool ok = Save(frame->m_hWnd, out);
+    frame->DestroyWindow();
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -364,6 +379,7 @@ int main(int argc, char** argv) {
     if (args[0] == "views" && args.size() == 2) return Gallery<ViewsFrame>("views", args[1]);
     if (args[0] == "text" && args.size() == 2) return TextGallery(args[1]);
     if (args[0] == "lists" && args.size() == 2) return Lists(args[1]);
+    if (args[0] == "header" && args.size() == 3) return Header(args[1], args[2]);
     if (args[0] == "print" && (args.size() == 2 || args.size() == 3))
         return kovanta::wndshot::PrintDialogShot(args[1], args.size() == 3 ? args[2] : "");
     if (args[0] == "save" && args.size() == 2) return kovanta::wndshot::SaveDialogShot(args[1], "", 0);

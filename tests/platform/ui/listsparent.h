@@ -28,6 +28,8 @@ public:
     std::vector<DRAWITEMSTRUCT> drawn;
     // The answer to a WM_NOTIFY code (TCN_SELCHANGING, HDN_BEGINTRACK, ...), 0 when absent.
     std::map<UINT, LRESULT> notifyAnswers;
+    // Called with each WM_NOTIFY before it is answered, when set.
+    std::function<void(const NMHDR*)> onNotify;
     // Names of the notification codes to record; others are recorded as numbers.
     std::map<UINT, std::string> names;
 
@@ -39,6 +41,7 @@ public:
         if (message == WM_NOTIFY && lParam) {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
             notes.push_back(Note(UINT(header->idFrom), header->code));
+            if (onNotify) onNotify(header);
             const auto answer = notifyAnswers.find(header->code);
             return answer == notifyAnswers.end() ? 0 : answer->second;
         }

@@ -45,7 +45,8 @@ std::string CodeName(UINT code) {
         {TVN_KEYDOWN, "TVN_KEYDOWN"}, {HDN_ITEMCHANGING, "HDN_ITEMCHANGING"},
         {HDN_ITEMCHANGED, "HDN_ITEMCHANGED"}, {HDN_ITEMCLICK, "HDN_ITEMCLICK"},
         {HDN_DIVIDERDBLCLICK, "HDN_DIVIDERDBLCLICK"}, {HDN_BEGINTRACK, "HDN_BEGINTRACK"},
-        {HDN_ENDTRACK, "HDN_ENDTRACK"}, {HDN_TRACK, "HDN_TRACK"},
+        {HDN_ENDTRACK, "HDN_ENDTRACK"}, {HDN_TRACK, "HDN_TRACK"}, {HDN_BEGINDRAG, "HDN_BEGINDRAG"},
+        {HDN_ENDDRAG, "HDN_ENDDRAG"},
     };
     for (const Name& n : names)
         if (n.code == code) return n.name;
@@ -60,6 +61,13 @@ std::string Detail(const NMHDR* header) {
         return StrFormat(" %d", reinterpret_cast<const NMLISTVIEW*>(header)->iItem);
     if (code <= HDN_ITEMCHANGING && code >= HDN_TRACK)
         return StrFormat(" %d", reinterpret_cast<const NMHEADER*>(header)->iItem);
+    if (code == HDN_BEGINDRAG || code == HDN_ENDDRAG) {
+        // The item and, when the header offers one, the position it would take.
+        const auto* nm = reinterpret_cast<const NMHEADER*>(header);
+        return nm->pitem && (nm->pitem->mask & HDI_ORDER)
+                   ? StrFormat(" %d to %d", nm->iItem, nm->pitem->iOrder)
+                   : StrFormat(" %d", nm->iItem);
+    }
     if (code == LVN_COLUMNCLICK)
         return StrFormat(" column %d", reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
     if (code == LVN_KEYDOWN)
