@@ -332,26 +332,36 @@ Bitmap EditorImage::ComposeOutput(int* bits) const {
         out = kovanta::imaging::ConvertToGrey8(out);
         *bits = 8;
     } else {
-        *bits = out.Layout() == PixelLayout::Palette1 ? 1 : 24;
+        *bits = OutputBits(out);
     }
     return out;
 }
 
+int EditorImage::OutputBits(const Bitmap& picture) {
+    return picture.Layout() == PixelLayout::Palette1 ? 1 : 24;
+}
+
 void EditorImage::Save(const std::string& path, int format, int bits, int qualityFactor) {
-    int composedBits = 24;
-    Bitmap out = ComposeOutput(&composedBits);
+    // With no values, no text boxes and no grey tone the working image is the picture: it is
+    // written as it is, without a copy of a photo's size.
+    const bool asItIs = values_.empty() && texts_.empty() && tone_ != kToneGrey;
+    int composedBits = OutputBits(working_);
+    Bitmap composed;
+    if (!asItIs) composed = ComposeOutput(&composedBits);
     kovanta::imaging::SaveOptions options;
     options.format = format;
     options.bitsPerPixel = bits ? bits : composedBits;
     options.qualityFactor = qualityFactor;
-    writer_(out, path, options);
+    writer_(asItIs ? working_ : composed, path, options);
     // The saved picture is the new starting point; grey goes back to colour for later edits.
-    if (out.Layout() == PixelLayout::Grey8) out = kovanta::imaging::ConvertToBgr24(out);
+    if (!asItIs) {
+        if (composed.Layout() == PixelLayout::Grey8) composed = kovanta::imaging::ConvertToBgr24(composed);
+        working_ = std::move(composed);
+    }
     ClearHistory();
     values_.clear();
     texts_.clear();
-    original_ = out;
-    working_ = std::move(out);
+    original_ = working_;
     format_ = format;
     morePages_ = false;
     Touch();

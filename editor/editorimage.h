@@ -156,6 +156,8 @@ public:
     void SetWriter(ImageWriter writer);
 
 private:
+    // The depth a picture in colour is written at: 1 for a 1-bit image, else 24.
+    static int OutputBits(const kovanta::imaging::Bitmap& picture);
     void Push(std::unique_ptr<UndoStep> step);
     void ClearHistory();
     void Touch();

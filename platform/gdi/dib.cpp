@@ -75,6 +75,11 @@ QImage Decode(const DibLayout& l, const BYTE* bits, std::size_t bitsSize, UINT s
         const int y = l.topDown ? int(i) : int(available - 1 - i);
         const BYTE* in = bits + i * l.stride;
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        // The depth a photo is drawn from gets a loop of its own, which the compiler vectorises.
+        if (l.bpp == 24) {
+            for (int x = 0; x < l.width; ++x) out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+            continue;
+        }
         for (int x = 0; x < l.width; ++x) {
             switch (l.bpp) {
                 case 1: out[x] = Colour(l, (in[x / 8] >> (7 - x % 8)) & 1); break;
@@ -147,11 +152,28 @@ int DrawImage(Dc& dc, const QImage& rows, int firstRow, int x, int y, int w, int
                      QRectF(srcLeft, srcTop - firstRow, srcWidth, srcHeight));
         return 1;
     }
+    const QRegion region = dc.EffectiveClip().intersected(device);
+    if (code == 0xCC && !s.mono && !mirrorX && !mirrorY && double(device.width()) * dpr == srcWidth &&
+        double(device.height()) * dpr == srcHeight) {
+        // One source pixel per surface pixel: the rows held are copied as they are, span by span
+        // of the clip (a picture repainted under a slider is drawn like this).
+        const int dx = int(srcLeft) - device.left() * dpr, dy = int(srcTop) - device.top() * dpr;
+        for (const QRect& r : region) {
+            const int x0 = std::max(r.left() * dpr, held.left() - dx);
+            const int x1 = std::min((r.right() + 1) * dpr, held.right() + 1 - dx);
+            const int y0 = std::max(r.top() * dpr, held.top() - dy);
+            const int y1 = std::min((r.bottom() + 1) * dpr, held.bottom() + 1 - dy);
+            for (int iy = y0; x0 < x1 && iy < y1; ++iy) {
+                const QRgb* from = reinterpret_cast<const QRgb*>(rows.constScanLine(iy + dy - firstRow));
+                std::memcpy(s.Row(iy) + x0, from + x0 + dx, std::size_t(x1 - x0) * sizeof(QRgb));
+            }
+        }
+        return 1;
+    }
     const Brush* brush = Find<Brush>(dc.state.brush, Kind::Brush, true);
     const BrushSampler pattern(dc, brush);
     const bool needPattern = UsesPattern(code);
     if (needPattern && pattern.empty()) return 1;
-    const QRegion region = dc.EffectiveClip().intersected(device);
     const double dw = double(device.width()) * dpr, dh = double(device.height()) * dpr;
     for (const QRect& r : region) {
         for (int iy = r.top() * dpr; iy < (r.bottom() + 1) * dpr; ++iy) {

@@ -292,6 +292,32 @@ TEST(EditorSave, TheSavedPictureIsComposedFreshAndBecomesTheOriginal) {
     EXPECT_TRUE(SamePixels(image.Display(), shownBefore));
 }
 
+// With no values and the normal tone the working image is written as it is; afterwards the
+// original and the working image are two pictures, so a later edit leaves the original alone.
+TEST(EditorSave, NothingToComposeWritesTheWorkingImageAndKeepsTwoPictures) {
+    EditorImage image;
+    const std::string path = WritePattern("plain.bmp");
+    ASSERT_TRUE(image.Load(path).Succeeded());
+    kRotateCW(image);
+    const Bitmap turned = image.Working();
+    Bitmap written;
+    img::SaveOptions options;
+    image.SetWriter([&](const Bitmap& b, const std::string&, const img::SaveOptions& o) {
+        written = b;
+        options = o;
+    });
+    image.Save(path, img::kFormatBmp, 0, 2);
+    EXPECT_EQ(options.bitsPerPixel, 24);
+    EXPECT_TRUE(SamePixels(written, turned));
+    EXPECT_EQ(image.UndoCount(), 0);
+    EXPECT_TRUE(SamePixels(image.Original(), turned));
+    kCrop(image);
+    EXPECT_TRUE(SamePixels(image.Original(), turned));
+    EXPECT_FALSE(SamePixels(image.Working(), turned));
+    image.Undo();
+    EXPECT_TRUE(SamePixels(image.Working(), turned));
+}
+
 TEST(EditorSave, OneBitStaysOneBitAndPcxIsWrittenBack) {
     EditorImage image;
     const std::string path = WriteFixture("mono.pcx", kovanta::test::MakePcx({.bits = 1, .planes = 1}).bytes);

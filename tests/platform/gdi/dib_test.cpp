@@ -138,6 +138,41 @@ TEST(Dib, BadHeadersAndShortBits) {
               0);
 }
 
+// A picture drawn at its own size lands pixel for pixel, only inside the clip and only where
+// the bits hold rows, with the source origin honoured (the image view repaints like this).
+TEST(Dib, OwnSizeCopyKeepsToTheClipAndTheRowsHeld) {
+    // 4 x 3, 24 bits, top-down: pixel (x, y) is RGB(10 x + 1, 10 y + 1, 7).
+    std::vector<BYTE> rows;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) rows.insert(rows.end(), {7, BYTE(10 * y + 1), BYTE(10 * x + 1)});
+    }
+    struct Case {
+        const char* name;
+        int xSrc, ySrc;        // source origin (top-down rows)
+        std::size_t rowsHeld;  // rows of bits given
+    };
+    const Case cases[] = {{"whole", 0, 0, 3}, {"offset", 1, 1, 3}, {"two rows held", 0, 0, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c(8, 6, 1, RGB(9, 9, 9));
+        Dib dib(4, -3, 24, {}, rows);
+        // Clip: the canvas less a hole at unit (3, 2).
+        c.dc().ExcludeClipRect(3, 2, 4, 3);
+        ASSERT_NE(StretchDIBits(c.hdc(), 2, 1, 4, 3, k.xSrc, k.ySrc, 4, 3, dib.bits.data(),
+                                dib.info(), DIB_RGB_COLORS, SRCCOPY, 12 * k.rowsHeld),
+                  0);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const int sx = x - 2 + k.xSrc, sy = y - 1 + k.ySrc;
+                const bool drawn = x >= 2 && x < 6 && y >= 1 && y < 4 && !(x == 3 && y == 2) &&
+                                   sx < 4 && sy < int(k.rowsHeld);
+                const COLORREF expected = drawn ? RGB(10 * sx + 1, 10 * sy + 1, 7) : RGB(9, 9, 9);
+                EXPECT_EQ(c.At(x, y), expected) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(Dib, StretchScalesAndMirrors) {
     Canvas c(8, 8, 2, RGB(9, 9, 9));
     Dib dib = TwoByTwo();
