@@ -114,8 +114,10 @@ void CDropDownList::OnLButtonDown(UINT, POINT point) {
 }
 
 void CDropDownList::OnMouseMove(UINT, POINT point) {
+    // The pointer only highlights: the chosen item stays until a click or Enter, so that a list
+    // closed by Esc or a click elsewhere leaves the combo box's choice as its face shows it.
     const int item = ItemAtPoint(*this, point);
-    if (item >= 0) SetCurSel(item, FALSE);
+    if (item >= 0) SendMessage(LB_SETCURSEL, WPARAM(item));
     Default();
 }
 

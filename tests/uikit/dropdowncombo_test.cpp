@@ -1,8 +1,9 @@
 // Both skinned combo boxes, the text combo and the colour picker, driven by the same real events:
 // opening by Alt+Up/Down, a click on the combo box or on its face, the list opening at the face's
-// item, highlighting, choosing by Enter or a click, stepping with the arrows, closing by Esc,
-// Alt+Up/Down, Tab, a click elsewhere or being disabled; opening upward near the work area's
-// bottom; and the face's grey text while disabled, also after the focus left.
+// item, highlighting by keys or the pointer (which leaves the choice alone), choosing by Enter or
+// a click, stepping with the arrows, closing by Esc, Alt+Up/Down, Tab, a click elsewhere or being
+// disabled; opening upward near the work area's bottom; and the face's grey text while disabled,
+// also after the focus left.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,6 +25,7 @@ namespace {
 
 using kovanta::test::ClickAt;
 using kovanta::test::LoadBuiltSkin;
+using kovanta::test::MoveTo;
 using kovanta::test::PressKey;
 using kovanta::test::RecorderWnd;
 
@@ -40,6 +42,8 @@ struct Kind {
     // Shows item `index` on the face without telling the parent.
     std::function<void(CDropDownCombo&, int)> show;
     std::function<int(CDropDownCombo&)> faceItem;
+    // The item the combo box answers as its choice.
+    std::function<int(CDropDownCombo&)> chosen;
     // Where the face's label starts: the colour face draws its swatch before it.
     std::function<int(CDropDownCombo&)> labelLeft;
     // The parent hears a step by an arrow key twice from the text combo (its list's
@@ -67,6 +71,7 @@ std::vector<Kind> Kinds() {
              text(c).GetText(shown);
              return text(c).FindStringExact(-1, shown.GetString());
          },
+         [text](CDropDownCombo& c) { return text(c).GetCurSel(); },
          [](CDropDownCombo&) { return 0; }, 2},
         {"colour picker", [] { return std::make_unique<CColorComboBox>(); }, [](CDropDownCombo&) {},
          CColorComboBox::kFaceId,
@@ -75,6 +80,9 @@ std::vector<Kind> Kinds() {
              colour(c).GetListBoxCustom()->GetListBox()->SetCurSel(index, TRUE);
          },
          [colour](CDropDownCombo& c) { return colour(c).GetFace().GetColorIndex(); },
+         [colour](CDropDownCombo& c) {
+             return colour(c).GetListBoxCustom()->GetListBox()->FindColor(colour(c).GetColor());
+         },
          [colour](CDropDownCombo& c) {
              return colour(c).GetListBoxCustom()->GetListBox()->GetSwatchWidth() + 5;
          },
@@ -129,10 +137,18 @@ TEST_F(DropDownComboTest, TheSameEventsOpenStepChooseAndCloseBothKinds) {
         CDropDownCombo& combo = *combo_;
         CListBox& list = *kind.popup(combo)->GetList();
         const HWND face = combo.GetDlgItem(kind.faceId)->m_hWnd;
-        const auto clickItem = [&](int index) {
+        const auto itemPoint = [&](int index) {
             RECT r{};
-            ASSERT_NE(list.GetItemRect(index, &r), LB_ERR);
-            ClickAt(list.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            EXPECT_NE(list.GetItemRect(index, &r), LB_ERR);
+            return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        };
+        const auto clickItem = [&](int index) {
+            const POINT p = itemPoint(index);
+            ClickAt(list.m_hWnd, p.x, p.y);
+        };
+        const auto hoverItem = [&](int index) {
+            const POINT p = itemPoint(index);
+            MoveTo(list.m_hWnd, p.x, p.y);
         };
         kind.show(combo, 1);
         combo.SetFocus();
@@ -161,6 +177,7 @@ TEST_F(DropDownComboTest, TheSameEventsOpenStepChooseAndCloseBothKinds) {
             {"Left steps back", [] { PressKey(Qt::Key_Left); }, false, 3, -1, 1, 3, 0, kCombo},
             {"Alt+Up opens", [] { PressKey(Qt::Key_Up, Qt::AltModifier); }, true, 3, 3, 1, 3, 0,
              kList},
+            {"the pointer highlights only", [&] { hoverItem(4); }, true, 3, 4, 1, 3, 0, kList},
             {"Esc closes without a choice", [] { PressKey(Qt::Key_Escape); }, false, 3, -1, 1, 3, 0,
              kCombo},
             {"a click on the combo box opens", [&] { ClickAt(combo.m_hWnd, 110, 9); }, true, 3, 3,
@@ -192,6 +209,10 @@ TEST_F(DropDownComboTest, TheSameEventsOpenStepChooseAndCloseBothKinds) {
             s.act();
             ASSERT_EQ(bool(combo.IsDroppedDown()), s.open);
             EXPECT_EQ(kind.faceItem(combo), s.faceItem);
+            // What the combo box answers is what its face shows.
+            if (!s.open) {
+                EXPECT_EQ(kind.chosen(combo), s.faceItem);
+            }
             if (s.open) {
                 EXPECT_EQ(list.SendMessage(LB_GETCURSEL), s.highlighted);
             }
