@@ -5,11 +5,15 @@
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/memdc.h"
 #include "uikit/dropdown.h"
-#include "uikit/kitnotify.h"
 #include "uikit/scrollbarcustom.h"
 
 namespace kovanta {
 
+namespace {
+
+constexpr LONG kFontHeight = 16;
+
+// Draws a swatch: `frame` framed in `frameColor`, the inside one pixel smaller in `color`.
 void DrawSwatch(CDC* dc, const CRect& frame, COLORREF frameColor, COLORREF color) {
     dc->FillSolidRect(&frame, frameColor);
     CRect inside = frame;
@@ -17,50 +21,43 @@ void DrawSwatch(CDC* dc, const CRect& frame, COLORREF frameColor, COLORREF color
     dc->FillSolidRect(&inside, color);
 }
 
+}  // namespace
+
+SwatchRows::SwatchRows() : font_(std::make_unique<CFontCustom>()), palette_(g_textTone) {
+    font_->SetHeight(kFontHeight);
+}
+
+SwatchRows::~SwatchRows() = default;
+
+void SwatchRows::Draw(CDC* dc, const CRect& row, int inset, int index, int swatchWidth,
+                      bool highlighted, COLORREF textColor) const {
+    const CRect swatch(row.left + inset, row.top + inset, row.left + inset + swatchWidth,
+                       row.bottom - inset);
+    DrawSwatch(dc, swatch, highlighted ? 0xFFFFFF : 0, palette_.At(index));
+    CRect text(swatch.right + 4, row.top, row.right - 1, row.bottom);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(textColor);
+    CFont* old = dc->SelectObject(font_.get());
+    const std::string label = palette_.Label(index);
+    dc->DrawText(label.c_str(), int(label.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (old) dc->SelectObject(old);
+}
+
 }  // namespace kovanta
 
 // ---- CColorListBox ----
 
-IMPLEMENT_DYNAMIC(CColorListBox, CListBox)
+IMPLEMENT_DYNAMIC(CColorListBox, CDropDownList)
 
-BEGIN_MESSAGE_MAP(CColorListBox, CListBox)
+BEGIN_MESSAGE_MAP(CColorListBox, CDropDownList)
 ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_WM_MOUSEWHEEL()
-ON_WM_ERASEBKGND()
-ON_WM_LBUTTONDOWN()
-ON_WM_MOUSEMOVE()
-ON_WM_KEYDOWN()
-ON_WM_SYSKEYDOWN()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
-namespace {
-constexpr LONG kFontHeight = 16;
-}
+CColorListBox::CColorListBox(CScrollBarCustom* pScrollBar) : CDropDownList(pScrollBar) {}
 
-CColorListBox::CColorListBox(CScrollBarCustom* pScrollBar)
-    : m_pScrollBar(pScrollBar),
-      m_palette(g_textTone),
-      m_reflector([this](UINT message, WPARAM, LPARAM, LRESULT* result) {
-          if (message == WM_COMMAND) return FALSE;
-          *result = reinterpret_cast<LRESULT>(m_whiteBrush.GetSafeHandle());
-          return TRUE;
-      }) {
-    m_whiteBrush.CreateSolidBrush(0xFFFFFF);
-}
-
-CColorListBox::~CColorListBox() {
-    m_reflector.Detach();
-}
-
-int CColorListBox::SetCurSel(int index, BOOL bNotify) {
-    const int result = int(SendMessage(LB_SETCURSEL, WPARAM(index)));
-    m_crCurrent = m_palette.At(index);
-    if (bNotify) Notify(KIT_NOTIFY_SELECTED);
-    return result;
-}
+CColorListBox::~CColorListBox() = default;
 
 COLORREF CColorListBox::SelectColor(COLORREF color) {
     const COLORREF previous = m_crCurrent;
@@ -69,25 +66,21 @@ COLORREF CColorListBox::SelectColor(COLORREF color) {
 }
 
 int CColorListBox::FindColor(COLORREF color) const {
-    for (int i = 0; i < m_palette.Count(); ++i)
-        if (m_palette.At(i) == color) return i;
+    for (int i = 0; i < GetPalette().Count(); ++i)
+        if (GetPalette().At(i) == color) return i;
     return -1;
 }
 
 COLORREF CColorListBox::GetColorAt(int index) const {
-    return index >= 0 && index < m_palette.Count() ? m_palette.At(index) : COLORREF(-1);
-}
-
-void CColorListBox::Notify(WORD code) const {
-    SendKitNotify(m_pNotifyWnd, code);
+    return index >= 0 && index < GetPalette().Count() ? GetPalette().At(index) : COLORREF(-1);
 }
 
 void CColorListBox::MeasureItem(LPMEASUREITEMSTRUCT mis) {
     // The item keeps the height the list gives it; only the swatch width is measured.
     CDC* dc = GetDC();
     if (!dc) return;
-    CFont* old = m_font ? dc->SelectObject(m_font.get()) : nullptr;
-    const std::string label = m_palette.Label(int(mis->itemID));
+    CFont* old = dc->SelectObject(m_swatches.Font());
+    const std::string label = GetPalette().Label(int(mis->itemID));
     const CSize extent = dc->GetTextExtent(label);
     if (old) dc->SelectObject(old);
     ReleaseDC(dc);
@@ -102,77 +95,17 @@ void CColorListBox::DrawItem(LPDRAWITEMSTRUCT dis) {
     const CRect item(dis->rcItem);
     const bool selected = dis->itemState & ODS_SELECTED;
     dc->FillSolidRect(&item, selected ? kovanta::FocusBkColor() : 0xFFFFFF);
-    dc->SetTextColor(selected ? kovanta::FocusTextColor() : 0);
-    CRect text;
-    if (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        const CRect swatch(item.left + 2, item.top + 2, item.left + 2 + m_nSwatchWidth,
-                           item.bottom - 2);
-        kovanta::DrawSwatch(dc, swatch, selected ? 0xFFFFFF : 0,
-                            m_palette.At(int(dis->itemID)));
-        text = CRect(swatch.right + 4, item.top, item.right - 1, item.bottom);
-    }
-    dc->SetBkMode(TRANSPARENT);
-    CFont* old = m_font ? dc->SelectObject(m_font.get()) : nullptr;
-    const std::string label = m_palette.Label(int(dis->itemID));
-    dc->DrawText(label.c_str(), int(label.size()), &text,
-                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    if (old) dc->SelectObject(old);
+    // The focus rectangle alone changes nothing of an item.
+    if (!(dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return;
+    m_swatches.Draw(dc, item, 2, int(dis->itemID), m_nSwatchWidth, selected,
+                    selected ? kovanta::FocusTextColor() : 0);
 }
 
-int CColorListBox::OnCreate(LPCREATESTRUCT) {
-    if (Default() == -1) return -1;
-    m_reflector.Attach(this);
-    m_font = std::make_unique<CFontCustom>();
-    m_font->SetHeight(kFontHeight);
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font->GetSafeHandle()), TRUE);
-    for (int i = 0; i < m_palette.Count(); ++i) AddString("");
+int CColorListBox::OnCreate(LPCREATESTRUCT cs) {
+    if (CDropDownList::OnCreate(cs) == -1) return -1;
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_swatches.Font()->GetSafeHandle()), TRUE);
+    for (int i = 0; i < GetPalette().Count(); ++i) AddString("");
     return 0;
-}
-
-void CColorListBox::OnDestroy() {
-    m_reflector.Detach();
-    Default();
-    m_font.reset();
-}
-
-BOOL CColorListBox::OnMouseWheel(UINT, short, POINT) {
-    kovanta::ForwardWheel(m_pScrollBar);
-    return BOOL(Default());
-}
-
-BOOL CColorListBox::OnEraseBkgnd(CDC*) {
-    kovanta::FollowTopIndex(m_pScrollBar, GetTopIndex());
-    return BOOL(Default());
-}
-
-void CColorListBox::OnLButtonDown(UINT, POINT point) {
-    const int item = kovanta::ItemAtPoint(*this, point);
-    if (item < 0) return;
-    // The clicked swatch is the selection the picker reads, also without a move before it.
-    SendMessage(LB_SETCURSEL, WPARAM(item));
-    m_crCurrent = m_palette.At(item);
-    Notify(KIT_NOTIFY_CHOSEN);
-}
-
-void CColorListBox::OnMouseMove(UINT, POINT point) {
-    const int item = kovanta::ItemAtPoint(*this, point);
-    if (item >= 0) SetCurSel(item, FALSE);
-    Default();
-}
-
-void CColorListBox::OnKeyDown(UINT nChar, UINT, UINT) {
-    const WORD code = kovanta::DropDownKeyCode(WM_KEYDOWN, nChar);
-    if (code && m_pNotifyWnd) {
-        if (code == KIT_NOTIFY_CHOSEN) m_crCurrent = m_palette.At(int(SendMessage(LB_GETCURSEL)));
-        Notify(code);
-    }
-    if (m_hWnd) Default();
-}
-
-void CColorListBox::OnSysKeyDown(UINT nChar, UINT, UINT) {
-    if (const WORD code = kovanta::DropDownKeyCode(WM_SYSKEYDOWN, nChar); code && m_pNotifyWnd)
-        Notify(code);
-    if (m_hWnd) Default();
 }
 
 // ---- CColorListBoxCustom ----
@@ -190,17 +123,11 @@ BOOL CColorListBoxCustom::Create() {
     GetWindowRect(&window);
     const int w = window.Width(), h = window.Height();
     m_pScrollBar = new CScrollBarCustom(TRUE);
-    if (!m_pScrollBar->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(w - 17, 1, w - 1, h + 1),
-                              this, kScrollBarId))
+    m_pList = new CColorListBox(m_pScrollBar);
+    const DWORD style = WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT;
+    if (!CreateListAndBar(m_pList, style, CRect(1, 1, w - 17, h + 1), kListId,
+                          CRect(w - 17, 1, w - 1, h + 1), kScrollBarId))
         return FALSE;
-    m_pScrollBar->ShowWindow(SW_SHOW);
-    m_pListWnd = m_pList = new CColorListBox(m_pScrollBar);
-    if (!m_pList->Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT,
-                         CRect(1, 1, w - 17, h + 1), this, kListId))
-        return FALSE;
-    m_pList->ShowWindow(SW_SHOW);
-    m_pScrollBar->SetNotifyWnd(m_pList->m_hWnd);
-    m_pScrollBar->SetScrollPos(0, TRUE);
     UpdateScrollBar();
     return TRUE;
 }
@@ -215,11 +142,13 @@ void CColorListBoxCustom::UpdateScrollBar() {
     CRect window;
     GetWindowRect(&window);
     const int n = m_pList->GetCount();
-    int reached = m_pList->GetTopIndex();
+    const int top = m_pList->GetTopIndex();
+    int reached = top;
     for (int sum = 0; reached < n && sum < window.Height(); ++reached)
         sum += m_pList->GetItemHeight(reached);
     m_pScrollBar->SetScrollRange(0, n, TRUE);
-    m_pScrollBar->SetPageSize(reached);
+    // The page is the items shown from the top one, wherever the list is scrolled to.
+    m_pScrollBar->SetPageSize(reached - top);
 }
 
 int CColorListBoxCustom::GetCurSel() const {
@@ -240,10 +169,6 @@ void CColorListBoxCustom::OnPaint() {
     GetClientRect(&client);
     CMemDC mem(&dc, client);
     mem.FillSolidRect(&client, kDropDownFrameColor);
-}
-
-void CColorListBoxCustom::GiveListNotifyWnd(CWnd* pWnd) {
-    m_pList->SetNotifyWnd(pWnd);
 }
 
 void CColorListBoxCustom::OnSize(UINT, int cx, int cy) {

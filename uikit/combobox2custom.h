@@ -1,15 +1,12 @@
 // The skinned drop-down list combo box: a 19-pixel-high face with a read-only text part and an
-// arrow button, and a pop-up list (CListBoxCustom) that it opens below itself, or above when the
-// work area has no room below. A click on the face or Alt+Up/Down opens and closes the list;
-// in the list the pointer highlights, a click or Enter chooses, Esc, Alt+Up/Down and a click
-// elsewhere close it, Tab closes it and moves on to the next control. With the list closed
-// the arrow keys step the selection. The parent hears every change of the selection, by the
-// user or by SetCurSel with notification, as CustomSelChangeMessage() (kitnotify.h).
+// arrow button, and a pop-up list of text lines (CListBoxCustom). Opening, closing, stepping and
+// telling the parent are the drop-down combo's (dropdowncombo.h); here the face shows the text
+// of the chosen item, the item the text matches is the one the arrows step from, and every
+// change of the selection, by the user or by SetCurSel with notification, tells the parent.
 #pragma once
 
-#include "platform/gdi/crect.h"
-#include "uikit/dropdown.h"
 #include "uikit/advedit.h"
+#include "uikit/dropdowncombo.h"
 #include "uikit/listboxcustom.h"
 
 // The text part: a click on it asks the combo box to open or close its list.
@@ -17,24 +14,21 @@ class CAdvEditExCombo2 : public CAdvEdit {
     DECLARE_DYNAMIC(CAdvEditExCombo2)
 
 public:
-    void OnLButtonDown(UINT nFlags, POINT point);
+    void OnLButtonDown(UINT, POINT) { CDropDownCombo::FaceClicked(*this); }
     void OnRButtonDown(UINT, POINT) {}
 
 protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CComboBox2Custom : public CWnd {
+class CComboBox2Custom : public CDropDownCombo {
     DECLARE_DYNAMIC(CComboBox2Custom)
 
 public:
     static constexpr UINT kEditId = 1032;
 
     explicit CComboBox2Custom(int nDropDownHeight = 60);
-    ~CComboBox2Custom() override;
 
-    void SetDropDownHeight(int nHeight);
-    int GetDropDownHeight() const { return m_nDropDownHeight; }
     // The list shown for good under the text part, without an arrow button; call before the
     // window is created.
     void SetSimple(BOOL bSimple) { m_bSimple = bSimple; }
@@ -57,48 +51,18 @@ public:
     void ShowListScrollBar(int nBar, BOOL bShow);
     // The text of the list's chosen item becomes the text part's text.
     void UpdateTextFromList();
-    void ToggleDropDown();
-    void PositionDropDown();
-    BOOL IsDroppedDown() const;
-    CListBoxCustom* GetListBoxCustom() const { return m_pListBox; }
-
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
-    // A combo box of a dialog template builds its parts here, one made in code at WM_CREATE. The
-    // template's control is best a static with SS_NOTIFY (or any class that leaves painting
-    // and clicks to the combo box).
-    void PreSubclassWindow() override;
-
-    int OnCreate(LPCREATESTRUCT cs);
-    void OnDestroy();
-    BOOL OnEraseBkgnd(CDC*) { return FALSE; }
-    void OnPaint();
-    void OnLButtonDown(UINT nFlags, POINT point);
-    void OnRButtonDown(UINT, POINT) {}
-    BOOL OnSetCursor(CWnd*, UINT, UINT) { return TRUE; }
-    void OnLButtonUp(UINT nFlags, POINT point);
-    void OnSetFocus(CWnd* pOldWnd);
-    void OnKillFocus(CWnd* pNewWnd);
-    void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    // A disabled combo box shows its text grey and closes its list.
-    void OnEnable(BOOL bEnable);
+    CListBoxCustom* GetListBoxCustom() const { return static_cast<CListBoxCustom*>(m_pPopup); }
 
 protected:
-    // Builds the text part, the pop-up and its owner once; FALSE when one cannot be made.
-    BOOL CreateControls();
-    // Moves the selection one item down (+1) or up (-1) from the item the text matches.
-    void StepSelection(int step);
+    CEdit& Face() override { return m_edit; }
+    void SetFaceBkColor(COLORREF color) override { m_edit.SetBkColor(color); }
+    void SetFaceTextColor(COLORREF color) override { m_edit.SetTextColor(color); }
+    CDropDownPopup* NewPopup() override { return new CListBoxCustom; }
+    void InitParts() override;
+    int FaceItem() const override;
+    void ShowItemOnFace(int index) override;
+    void ShowListChoice() override { UpdateTextFromList(); }
+    void OnListSelected() override;
 
     CAdvEditExCombo2 m_edit;
-    CListBoxCustom* m_pListBox = nullptr;
-    BOOL m_bSimple = FALSE;
-    CRect m_rcButton;
-    // The text part's own colours, which it shows while the combo box has no focus.
-    COLORREF m_crSavedText = 0;
-    COLORREF m_crSavedBk = 0xFFFFFF;
-    CWnd m_wndListOwner;
-    kovanta::DeactivationClick m_deactivationClick;
-    int m_nDropDownHeight;
-
-    DECLARE_MESSAGE_MAP()
 };

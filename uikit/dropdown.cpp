@@ -5,7 +5,7 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/wnd.h"
 #include "uikit/base/skinmngr.h"
-#include "uikit/listboxcustom.h"
+#include "uikit/dropdownlist.h"
 
 namespace kovanta {
 

@@ -69,16 +69,17 @@ CFontComboBox::~CFontComboBox() = default;
 
 BOOL CFontComboBox::FillFaces() {
     if (m_bFilled) return TRUE;
-    if (!m_pListBox) return FALSE;
+    CListBoxCustom* popup = GetListBoxCustom();
+    if (!popup) return FALSE;
     std::vector<kovanta::FaceEntry> faces;
     if (!kovanta::ListScalableFaces(faces)) return FALSE;
     for (const kovanta::FaceEntry& face : faces) {
         auto font = std::make_unique<CFont>();
         font->CreateFontIndirect(&face.font);
         m_fonts.emplace(face.name, std::move(font));
-        m_pListBox->GetListBox()->AddString(face.name.c_str());
+        popup->GetListBox()->AddString(face.name.c_str());
     }
-    m_pListBox->UpdateScrollBar();
+    popup->UpdateScrollBar();
     SetCurSel(0, TRUE);
     m_bFilled = TRUE;
     return TRUE;
@@ -127,12 +128,13 @@ CFontStyleComboBox::CFontStyleComboBox() = default;
 
 BOOL CFontStyleComboBox::FillStyles() {
     if (m_bFilled) return TRUE;
-    if (!m_pListBox) return FALSE;
+    CListBoxCustom* popup = GetListBoxCustom();
+    if (!popup) return FALSE;
     for (UINT id : {IDS_FONT_STYLE_REGULAR, IDS_FONT_STYLE_ITALIC, IDS_FONT_STYLE_BOLD,
                     IDS_FONT_STYLE_BOLD_ITALIC}) {
         CString name;
         name.LoadString(id);
-        m_pListBox->AddString(name.GetString());
+        popup->AddString(name.GetString());
     }
     SetCurSel(0, TRUE);
     m_bFilled = TRUE;
@@ -161,11 +163,12 @@ CFontSizeComboBox::CFontSizeComboBox() = default;
 
 BOOL CFontSizeComboBox::FillSizes() {
     if (m_bFilled) return TRUE;
-    if (!m_pListBox) return FALSE;
+    CListBoxCustom* popup = GetListBoxCustom();
+    if (!popup) return FALSE;
     for (int size : kovanta::FontPickerSizes()) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", size);
-        m_pListBox->AddString(text);
+        popup->AddString(text);
     }
     m_bFilled = TRUE;
     return TRUE;

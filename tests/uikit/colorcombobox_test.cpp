@@ -14,6 +14,7 @@
 #include "uikit/base/fontcustom.h"
 #include "uikit/colorcombobox.h"
 #include "uikit/kitnotify.h"
+#include "uikit/scrollbarcustom.h"
 
 namespace {
 
@@ -204,6 +205,27 @@ TEST_F(ColorComboTest, TheFocusedFaceHasTheCaptionBackgroundAndAWhiteFrame) {
         EXPECT_EQ(PixelAt(face, 1, 1), RgbOf(c.frame)) << c.focused;
         EXPECT_EQ(PixelAt(face, 3, 6), RgbOf(0xFF0000)) << c.focused;
     }
+}
+
+TEST_F(ColorComboTest, TheBarsPageIsTheRowsShownWhereverTheListOpens) {
+    Make();
+    CScrollBarCustom* bar = picker_.GetListBoxCustom()->GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(bar, nullptr);
+    const auto pageOpenedAt = [&](COLORREF color) {
+        picker_.SetColor(color);
+        picker_.ToggleDropDown();
+        EXPECT_TRUE(picker_.IsDroppedDown());
+        const int page = bar->GetPageSize();
+        picker_.ToggleDropDown();
+        return page;
+    };
+    const int atTop = pageOpenedAt(0x000000);  // Black, the first row
+    EXPECT_GT(atTop, 1);
+    EXPECT_LT(atTop, 16);
+    // Dark Blue opens at the top with eleven rows under it: as many rows show.
+    EXPECT_EQ(List().GetTopIndex(), 0);
+    EXPECT_EQ(pageOpenedAt(0x800000), atTop);
+    EXPECT_EQ(List().GetTopIndex(), 4);
 }
 
 }  // namespace
