@@ -156,6 +156,9 @@ void CAlbumContainer::UpdateRegion(bool needHorz, bool needVert) {
     m_pView->SetWindowRgn(static_cast<HRGN>(region.Detach()), FALSE);
     m_pVertBar->Enable(c.vertEnabled);
     m_pHorzBar->Enable(c.horzEnabled);
+    // A horizontal bar that is not needed steps aside, so that the view shows its bottom strip
+    // (its region takes that strip in these cases); the vertical bar stays, disabled when idle.
+    m_pHorzBar->ShowWindow(c.horzEnabled ? SW_SHOWNA : SW_HIDE);
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     m_pVertBar->SetWindowPos(nullptr, c.rv.left, c.rv.top, c.rv.Width(), c.rv.Height(), flags);
     m_pHorzBar->SetWindowPos(nullptr, c.rh.left, c.rh.top, c.rh.Width(), c.rh.Height(), flags);
