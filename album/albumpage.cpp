@@ -209,10 +209,12 @@ int CAlbumPage::CountCells(UINT mask) const {
     int count = 0;
     for (const auto& cell : cells_) {
         if (!cell || !cell->TestState(mask)) continue;
-        if (cell->IsImagePlace()) {
-            if ((mask & ST_EXISTS) && cell->GetFilePath().empty()) continue;
+        // A place with a text area counts as it is, the caption under a photo included; one
+        // with only an image area counts for an existing file only when `mask` asks for one.
+        if (cell->TestState(ST_HASTXT)) {
             ++count;
-        } else if (cell->IsTextPlace()) {
+        } else if (cell->TestState(ST_HASIMG)) {
+            if ((mask & ST_EXISTS) && cell->GetFilePath().empty()) continue;
             ++count;
         }
     }

@@ -73,6 +73,8 @@ public:
 
     // Cells.
     void SetCellsState(UINT mask, BOOL on);
+    // The cells with a bit of `mask` that are a place for an image, a text or both; with
+    // ST_EXISTS in `mask` a place for an image alone counts only when it names a file.
     int CountCells(UINT mask) const;
     // Selected cells and their file sizes, the file sizes of all cells, the last selected cell
     // (-1 when none); the outputs are set, not added to.

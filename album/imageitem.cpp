@@ -501,7 +501,7 @@ int CImageItem::EnsureThumbnail(int width, int height, const std::atomic<bool>* 
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (GetLoadStateLocked() == LS_LOADED && bitmap_ && width > bitmap_->Width() &&
-            height > bitmap_->Height())
+            height > bitmap_->Height() && !HoldsWholeImageLocked())
             FreeBitmapLocked();
         if (GetLoadStateLocked() != LS_NOT_LOADED) return result_;
     }
@@ -531,7 +531,17 @@ BOOL CImageItem::NeedsThumbnailFor(const RECT& box) const {
     if (!HasImageLocked() || result_ != 1) return FALSE;
     if (!infoRead_ || !loaded_ || !bitmap_) return TRUE;
     const RECT fit = FitLocked(box);
-    return fit.right - fit.left > bitmap_->Width() && fit.bottom - fit.top > bitmap_->Height();
+    return fit.right - fit.left > bitmap_->Width() && fit.bottom - fit.top > bitmap_->Height() &&
+           !HoldsWholeImageLocked();
+}
+
+bool CImageItem::HoldsWholeImageLocked() const {
+    // A photo smaller than its box is loaded at its own size: loading it again for the box
+    // would give the same bitmap, and a cell that asked again after each load would never rest.
+    if (!bitmap_ || !infoRead_) return false;
+    int width = info_.width, height = info_.height;
+    if (rotation_ % 180 != 0) std::swap(width, height);
+    return bitmap_->Width() >= width && bitmap_->Height() >= height;
 }
 
 void CImageItem::FreeBitmap() {

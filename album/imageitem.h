@@ -193,6 +193,8 @@ private:
     int GetLoadStateLocked() const;
     std::string FileTextLocked(int kind) const;
     RECT FitLocked(const RECT& box) const;
+    // The loaded bitmap has every pixel of the image: no larger box needs another load.
+    bool HoldsWholeImageLocked() const;
     static bool ReadExif(const std::string& path);
 
     mutable std::mutex lock_;

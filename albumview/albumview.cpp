@@ -377,6 +377,14 @@ void CAlbumView::OnInitialUpdate() {
         m_contextMenu.LoadToolbar(IDR_ALBUM_MENU_IMAGES);
 }
 
+CAlbumCursor CAlbumView::UndoStepCursor(const CAlbumHint& hint) {
+    // An undo hint carries the step's cell first and its page second; a step without a cell
+    // was on the page itself.
+    CAlbumCursor cursor(this, hint.second, hint.first);
+    cursor.SetMode(hint.first >= 0 ? CItem::HT_IMAGE : CItem::HT_PAGE);
+    return cursor;
+}
+
 void CAlbumView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     const CAlbumHint* albumHint = CAlbumHint::FromLParam(hint);
     if (sender == this || !albumHint) {
@@ -398,16 +406,20 @@ void CAlbumView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
                 UpdateContainer(TRUE);
                 break;
             case CAlbumHint::ALBUM_REDRAW_COUNT: {
-                const CAlbumCursor cursor(this, albumHint->second, albumHint->first);
+                const CAlbumCursor cursor = UndoStepCursor(*albumHint);
                 RefreshItems();
                 UpdateScrollSizes();
                 RecalcLayout();
+                // Pages came or went under an unchanged cell size: they still need their
+                // places, and the container's bars the new extent, before anything hit-tests.
+                LayoutPages();
+                UpdateContainer(TRUE);
                 Invalidate(TRUE);
                 SelectAtCursor(0, cursor, FALSE);
                 break;
             }
             case CAlbumHint::ALBUM_REDRAW: {
-                const CAlbumCursor cursor(this, albumHint->second, albumHint->first);
+                const CAlbumCursor cursor = UndoStepCursor(*albumHint);
                 RefreshItems();
                 Invalidate(TRUE);
                 SelectAtCursor(0, cursor, FALSE);
@@ -437,19 +449,25 @@ BOOL CAlbumView::IsActiveView() const {
     return active == this || (active && active == static_cast<const CView*>(GetContainer()));
 }
 
+int CAlbumView::CountSelection() const {
+    // Counted afresh in the view's mode: any click, key, band or command may have changed the
+    // marks since the cursor last counted them.
+    return const_cast<CAlbumCursor&>(m_cursor).GetSelCount(GetViewFlags(VF_MODES));
+}
+
 BOOL CAlbumView::HasSelection() const {
-    return IsActiveView() && const_cast<CAlbumCursor&>(m_cursor).GetSelCount(0) > 0;
+    return IsActiveView() && CountSelection() > 0;
 }
 
 BOOL CAlbumView::CanEditText() const {
-    if (!IsActiveView() || const_cast<CAlbumCursor&>(m_cursor).GetSelCount(0) != 1) return FALSE;
+    if (!IsActiveView() || CountSelection() != 1) return FALSE;
     const CImageItem* cell = m_cursor.GetCell();
     if (!cell) return FALSE;
     return cell->IsTextPlace() || (cell->TestState(0xC00) == 0xC00 && cell->HasImage());
 }
 
 BOOL CAlbumView::CanEditImage() const {
-    if (!IsActiveView() || const_cast<CAlbumCursor&>(m_cursor).GetSelCount(0) != 1) return FALSE;
+    if (!IsActiveView() || CountSelection() != 1) return FALSE;
     const CImageItem* cell = m_cursor.GetCell();
     return cell && cell->TestState(CItem::ST_HASIMG) && cell->HasImage() &&
            cell->TestState(CItem::ST_EXISTS);

@@ -19,6 +19,7 @@
 #include "uikit/albumcontainer.h"
 
 class CAlbumDoc;
+class CAlbumHint;
 class CAlbumPage;
 class CCmdUI;
 class CExchangeData;
@@ -76,6 +77,8 @@ public:
     BOOL IsAlbumNotEmpty() const;
     BOOL HasPages() const { return GetItemCount() > 0; }
     BOOL IsActiveView() const;
+    // The pages or cells selected, in the view's mode, as the marks stand now.
+    int CountSelection() const;
     BOOL HasSelection() const;
     BOOL CanEditText() const;
     BOOL CanEditImage() const;
@@ -228,6 +231,8 @@ protected:
     void SetCurrentCellSizing(int mode, UINT label);
     // Renumbers the pages, re-lays out and repaints after the album's pages changed.
     void AfterPagesChanged(int pageCountBefore);
+    // The cursor an undo or redo hint names.
+    CAlbumCursor UndoStepCursor(const CAlbumHint& hint);
     // The current cursor with its target below the last page settled.
     CAlbumCursor SettledCursor(BOOL keepPage) const;
 

@@ -13,6 +13,7 @@
 #include "album/exchangedata.h"
 #include "album/imageitem.h"
 #include "albumview/albumview.h"
+#include "albumview/albumviewhost.h"
 #include "data/ids/kovanta.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/cmdtarget.h"
@@ -78,7 +79,9 @@ void CAlbumView::UpdateMenuItems(CMenu* menu) {
 CMenu* CAlbumView::PrepareContextMenu(UINT flags, POINT point) {
     const CAlbumCursor cursor = HitTestCursor(flags, point.x, point.y);
     SelectAtCursor(flags | MK_RBUTTON, cursor, FALSE);
+    // The new selection shows, and the status bar tells about it, before the menu opens.
     UpdateWindow();
+    kovanta::AlbumViewHost().UpdateStatusBar(TRUE);
     const int index = ChoosePopup(cursor);
     CMenu* popup = m_contextMenu.GetSafeHmenu() ? m_contextMenu.GetSubMenu(index) : nullptr;
     if (!popup) return nullptr;

@@ -10,6 +10,7 @@ public:
     void SetActivePaneKind(int) override {}
     int GetAlbumZoomMode() override { return mode_; }
     void SetAlbumZoomMode(int mode) override { mode_ = mode; }
+    void UpdateStatusBar(BOOL) override {}
 
 private:
     int mode_ = kovanta::kZoomTwoPages;

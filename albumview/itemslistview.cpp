@@ -231,6 +231,8 @@ BOOL CItemsListView::EnsureItemVisible(int i) {
 
 BOOL CItemsListView::BeginRubberBand(UINT, POINT point) {
     SetCapture();
+    // A new band scrolls only after a whole tick at an edge, whatever the ticks before it saw.
+    m_bEdgeArmed = FALSE;
     const CPoint pos = GetScrollPosition();
     m_rcRubberBand = CRect(point.x + pos.x, point.y + pos.y, point.x + pos.x, point.y + pos.y);
     return TRUE;

@@ -1,5 +1,6 @@
 // CAlbumContainer: the pane that holds the album view inside a 5-pixel light-grey margin and
-// shows two skinned scroll bars in place of the view's own. The view keeps its standard bars and
+// shows two skinned scroll bars in place of the view's own (the horizontal one only while the
+// view needs it; the vertical one always, disabled when the view fits). The view keeps its standard bars and
 // does all scrolling itself; the container lays its bars over the strips where the standard
 // bars are, clips the view's window region so that those never show, and mirrors the view's
 // scroll state into its bars, which notify the view directly. Keys and wheel turns that reach

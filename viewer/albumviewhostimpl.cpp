@@ -4,6 +4,7 @@
 #include "platform/ui/winapp.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
+#include "viewer/statuspanes.h"
 #include "viewer/viewersettings.h"
 
 namespace {
@@ -62,4 +63,8 @@ int CKovantaAlbumViewHost::GetAlbumZoomMode() {
 
 void CKovantaAlbumViewHost::SetAlbumZoomMode(int mode) {
     g_settings.SetViewMode(DWORD(mode), kAlbumModeSelector);
+}
+
+void CKovantaAlbumViewHost::UpdateStatusBar(BOOL force) {
+    kovanta::viewer::StatusTracker().UpdateStatusBar(force);
 }

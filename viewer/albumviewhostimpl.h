@@ -1,6 +1,6 @@
 // What the album view and the view switches ask of Kovanta's main frame: the active pane kind,
 // the stored album zoom mode of the viewer settings, the thumbnail list's view mode, the album
-// zoom step and the frame's boxes. Installed by start-up for the whole run.
+// zoom step, the frame's boxes and its status bar. Installed by start-up for the whole run.
 #pragma once
 
 #include "albumview/albumviewhost.h"
@@ -16,4 +16,5 @@ public:
     void SetActivePaneKind(int kind) override;
     int GetAlbumZoomMode() override;
     void SetAlbumZoomMode(int mode) override;
+    void UpdateStatusBar(BOOL force) override;
 };

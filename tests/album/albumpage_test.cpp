@@ -269,8 +269,8 @@ TEST(CAlbumPage, CountsAndStatistics) {
         UINT mask;
         int count;
     } cases[] = {
-        {CItem::ST_SEL, 3},                     // image and text places; not the cell with both
-        {CItem::ST_SEL | CItem::ST_EXISTS, 2},  // image places only with a path
+        {CItem::ST_SEL, 4},                     // image, text and image-and-text places
+        {CItem::ST_SEL | CItem::ST_EXISTS, 3},  // image-only places only with a path
         {CItem::ST_FOC, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(page.CountCells(c.mask), c.count) << c.mask;

@@ -278,6 +278,33 @@ TEST(CImageItem, EnsureThumbnailThresholds) {
     }
 }
 
+TEST(CImageItem, AnImageLoadedWholeIsNotLoadedAgainForALargerBox) {
+    // Turned a quarter or not, a 400 x 300 image loaded at its own size.
+    for (const int rotation : {0, 90}) {
+        SCOPED_TRACE(rotation);
+        FakeCodec codec;
+        CImageItem cell;
+        cell.SetFilePath(MakeFile("small.jpg"));
+        cell.SetImageRotation(rotation);
+        const RECT box{0, 0, 1600, 1600};
+        EXPECT_TRUE(cell.NeedsThumbnailFor(box));
+        cell.EnsureThumbnailFor(RECT{0, 0, 400, 400}, nullptr);
+        ASSERT_EQ(codec.loadCalls, 1);
+        EXPECT_FALSE(cell.NeedsThumbnailFor(box)) << "a larger box asks for nothing more";
+        cell.EnsureThumbnailFor(box, nullptr);
+        EXPECT_EQ(codec.loadCalls, 1);
+        EXPECT_EQ(cell.GetLoadState(), CImageItem::LS_LOADED);
+    }
+    // Loaded smaller than the image, it is loaded again for a larger box.
+    FakeCodec codec;
+    CImageItem cell;
+    cell.SetFilePath(MakeFile("large.jpg"));
+    cell.EnsureThumbnailFor(RECT{0, 0, 200, 200}, nullptr);
+    EXPECT_TRUE(cell.NeedsThumbnailFor(RECT{0, 0, 400, 400}));
+    cell.EnsureThumbnailFor(RECT{0, 0, 400, 400}, nullptr);
+    EXPECT_EQ(codec.loadCalls, 2);
+}
+
 TEST(CImageItem, StopFlagEndsTheLoadLikeAFailure) {
     FakeCodec codec;
     CImageItem cell;

@@ -258,7 +258,10 @@ TEST_F(AlbumViewTest, SkinnedBarsFollowAndDriveTheView) {
         int mode, pages;
         bool vertical, horizontal;
     } cases[] = {
-        {"an album that fits: both bars shown, disabled", kZoomFitPage, 0, false, false},
+        {"an album that fits: the vertical bar disabled, no horizontal one", kZoomFitPage, 0,
+         false, false},
+        {"pages taller than the pane: the view takes the horizontal bar's strip", kZoomFitWidth,
+         6, true, false},
         {"pages wider and taller than the pane: both enabled", kZoom100, 12, true, true},
     };
     for (const Case& c : cases) {
@@ -270,9 +273,38 @@ TEST_F(AlbumViewTest, SkinnedBarsFollowAndDriveTheView) {
         CScrollBarCustom* vert = container->GetVertBar();
         CScrollBarCustom* horz = container->GetHorzBar();
         EXPECT_TRUE(vert->IsWindowVisible());
-        EXPECT_TRUE(horz->IsWindowVisible());
+        EXPECT_EQ(bool(horz->IsWindowVisible()), c.horizontal) << "shown only when needed";
         EXPECT_EQ(bool(vert->IsWindowEnabled()), c.vertical);
         EXPECT_EQ(bool(horz->IsWindowEnabled()), c.horizontal);
+        // The strip along the bottom of the view, left of the vertical bar: the bar's when it
+        // is needed, else the view's own (its light-grey background or a page, never the bar).
+        const CRect r0 = container->GetRects().r0;
+        const POINT strip{r0.left + 40, r0.bottom - 8};
+        const QImage shown = ShownImageAfterPainting(container->m_hWnd);
+        ASSERT_FALSE(shown.isNull());
+        const qreal ratio = shown.devicePixelRatio();
+        const QRgb atStrip = PixelAt(shown, int(strip.x * ratio), int(strip.y * ratio));
+        const QImage bar = ShownImageAfterPainting(horz->m_hWnd);
+        CRect barRect;
+        horz->GetWindowRect(&barRect);
+        container->ScreenToClient(&barRect);
+        if (c.horizontal) {
+            EXPECT_EQ(atStrip, PixelAt(bar, int((strip.x - barRect.left) * ratio),
+                                       int((strip.y - barRect.top) * ratio)));
+        } else {
+            CRect viewRect;
+            view->GetWindowRect(&viewRect);
+            container->ScreenToClient(&viewRect);
+            const QImage own = RepaintedImage(*view);
+            const QRgb viewPixel = PixelAt(own, int((strip.x - viewRect.left) * ratio),
+                                           int((strip.y - viewRect.top) * ratio));
+            EXPECT_EQ(atStrip, viewPixel) << "the view shows there";
+            // The probe tells the two apart: the bar would draw another colour there.
+            const QImage hidden = RepaintedImage(*horz);
+            ASSERT_FALSE(hidden.isNull());
+            EXPECT_NE(viewPixel, PixelAt(hidden, int((strip.x - barRect.left) * ratio),
+                                         int((strip.y - barRect.top) * ratio)));
+        }
         if (!c.vertical) continue;
         // The bar drives the view ...
         vert->SetScrollPos(150, TRUE);

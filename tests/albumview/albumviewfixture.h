@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,8 +34,14 @@ public:
     void SetActivePaneKind(int kind) override { paneKinds.push_back(kind); }
     int GetAlbumZoomMode() override { return mode; }
     void SetAlbumZoomMode(int m) override { mode = m; }
+    void UpdateStatusBar(BOOL force) override {
+        statusUpdates.push_back(force);
+        if (onStatusUpdate) onStatusUpdate();
+    }
     std::vector<int> paneKinds;
     int mode = kZoomTwoPages;
+    std::vector<BOOL> statusUpdates;
+    std::function<void()> onStatusUpdate;
 };
 
 // A bit per page: bit i is page i.

@@ -471,5 +471,20 @@ TEST_F(AlbumTransferTest, MenuEntriesFollowTheirRules) {
     }
 }
 
+TEST_F(AlbumTransferTest, TheRulesCountTheSelectionAsItStandsAfterACommand) {
+    OpenActive(1);
+    Fill(0, 0, "a.jpg");
+    Fill(0, 1, "b.jpg");
+    view->RecheckImageFiles();
+    Click(CellMiddle(0, 0));
+    Click(CellMiddle(0, 1), MK_CONTROL);
+    ASSERT_TRUE(view->HasSelection());
+    // Deleting the images clears their marks: nothing is left to copy, cut or delete.
+    view->OnDeleteItem();
+    EXPECT_EQ(view->CountSelectedCells(0), 0);
+    EXPECT_FALSE(view->HasSelection());
+    EXPECT_FALSE(view->CanEditImage());
+}
+
 }  // namespace
 }  // namespace kovanta::test
