@@ -634,6 +634,9 @@ BOOL CAlbumDoc::UndoRedo(BOOL undo) {
              GetPageCount() == count ? CAlbumHint::ALBUM_REDRAW : CAlbumHint::ALBUM_REDRAW_COUNT,
              cursor.GetCursorCell(), cursor.GetCursorPage());
     if (GetPageCount() == 0) SetModifiedFlag(FALSE);
+    // The step may have put back or taken away images: an editor stepping through the album
+    // must see the album as it now is.
+    UpdateAlbumList();
     return TRUE;
 }
 

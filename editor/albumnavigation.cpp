@@ -1,8 +1,10 @@
 #include "editor/albumnavigation.h"
 
 #include <chrono>
+#include <set>
 #include <system_error>
 
+#include "platform/core/files.h"
 #include "platform/core/winkernel.h"
 #include "sync/isyncmgr.h"
 
@@ -11,16 +13,22 @@ namespace kovanta::editor {
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
 constexpr DWORD kEventWaitMs = 100;
 
+AlbumNavigation::AlbumNavigation(FileCheck fileExists) : fileExists_(std::move(fileExists)) {
+    if (!fileExists_) fileExists_ = [](const std::string& path) { return kovanta::FileExists(path); };
+}
+
 AlbumNavigation::~AlbumNavigation() {
     Stop();
 }
 
-bool AlbumNavigation::Bind(ISyncMgr* manager, const std::string& currentPath) {
+bool AlbumNavigation::Bind(ISyncMgr* manager, const std::string& currentPath,
+                           std::function<void()> changed) {
     Stop();
     if (!manager) return false;
     {
         std::lock_guard<std::mutex> guard(lock_);
         manager_ = manager;
+        changed_ = std::move(changed);
         current_ = currentPath;
         quit_ = false;
         if (HANDLE event = manager_->GetListEvent()) ::ResetEvent(event);
@@ -56,21 +64,32 @@ bool AlbumNavigation::HasNext() const {
     return hasNext_;
 }
 
+std::string AlbumNavigation::NeighbourLocked(int delta) const {
+    if (!manager_) return std::string();
+    // A list from the shared block may hold a name twice: a name met again ends the walk.
+    std::set<std::string> seen{current_};
+    std::string name = current_;
+    for (;;) {
+        const char* found =
+            delta < 0 ? manager_->GetPrev(name.c_str()) : manager_->GetNext(name.c_str());
+        // The text belongs to the manager's list, which the watcher may replace: copied here.
+        if (!found || !seen.insert(found).second) return std::string();
+        name = found;
+        if (fileExists_(name)) return name;
+    }
+}
+
 void AlbumNavigation::UpdateFlagsLocked() {
-    hasPrevious_ = manager_ && manager_->GetPrev(current_.c_str()) != nullptr;
-    hasNext_ = manager_ && manager_->GetNext(current_.c_str()) != nullptr;
+    hasPrevious_ = !NeighbourLocked(-1).empty();
+    hasNext_ = !NeighbourLocked(+1).empty();
 }
 
 bool AlbumNavigation::Step(int delta, const Opener& open) {
     std::string target;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (!manager_) return false;
-        // The text belongs to the manager's list, which the watcher may replace: copied here.
-        const char* name =
-            delta < 0 ? manager_->GetPrev(current_.c_str()) : manager_->GetNext(current_.c_str());
-        if (!name) return false;
-        target = name;
+        target = NeighbourLocked(delta);
+        if (target.empty()) return false;
     }
     if (!open(target)) return false;
     SetCurrent(target);
@@ -101,11 +120,18 @@ void AlbumNavigation::Watch() {
             continue;
         }
         if (::WaitForSingleObject(listEvent, kEventWaitMs) != WAIT_OBJECT_0) continue;
-        std::lock_guard<std::mutex> guard(lock_);
-        if (quit_) return;
-        manager_->Load();
-        ::ResetEvent(listEvent);
-        UpdateFlagsLocked();
+        std::function<void()> report;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (quit_) return;
+            manager_->Load();
+            ::ResetEvent(listEvent);
+            const bool before[2] = {hasPrevious_, hasNext_};
+            UpdateFlagsLocked();
+            if (before[0] != hasPrevious_ || before[1] != hasNext_) report = changed_;
+        }
+        // Outside the lock: the callback may post to a thread that is asking for the flags.
+        if (report) report();
     }
 }
 

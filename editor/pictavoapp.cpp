@@ -13,6 +13,7 @@
 #include "editor/imagecontainer.h"
 #include "editor/imageview.h"
 #include "editor/pictavodoc.h"
+#include "imaging/error.h"
 #include "imaging/snapshot.h"
 #include "platform/res/resdefs.h"
 #include "platform/ui/commandids.h"
@@ -115,8 +116,12 @@ BOOL CPictavoApp::InitInstance() {
     SetProgramKind(ProgramKind::Pictavo);
     g_resourceManager.Init();
     if (!RunGuards()) return FALSE;
-    // Snapshots of editors that ended without removing them take room for nothing.
-    kovanta::imaging::RemoveStaleSnapshots();
+    // Snapshots of editors that ended without removing them take room for nothing. A snapshot
+    // folder that cannot be had costs only this clean-up (undo replays from the original).
+    try {
+        kovanta::imaging::RemoveStaleSnapshots();
+    } catch (const kovanta::imaging::ImagingError&) {
+    }
     try {
         LoadTextDefaults();
         std::string key = LoadStr(IDS_REG_KEY_NAME).GetString();
@@ -178,7 +183,12 @@ BOOL CPictavoApp::InitInstance() {
         }
 
         if (m_bAlbumMode) {
-            if (!m_album.Bind(::GetSyncMgr(), m_currentPath.empty() ? m_commandLine.file : m_currentPath))
+            // The tool bar and menu take the new state at the next idle pass: a changed album
+            // wakes the user-interface thread for one, also while nobody touches the editor.
+            const HWND main = frame->m_hWnd;
+            auto wake = [main] { ::PostMessage(main, WM_NULL, 0, 0); };
+            if (!m_album.Bind(::GetSyncMgr(),
+                              m_currentPath.empty() ? m_commandLine.file : m_currentPath, wake))
                 AfxMessageBox(LoadStr(IDS_SYNC_INIT_FAILED), MB_OK);
         }
         m_pSortWatcher = std::make_unique<CTrackRegMgr>(frame->m_hWnd);
@@ -261,6 +271,8 @@ CDocument* CPictavoApp::OpenDocumentFile(LPCSTR path) {
     m_bOpenInImageMode = FALSE;
     m_currentPath = path;
     if (rebuild && !m_bAlbumMode) m_folder.Rebuild(m_currentPath);
+    // Previous and Next of the album step from the image shown, also one that came by a drop.
+    if (m_bAlbumMode && m_album.IsBound()) m_album.SetCurrent(m_currentPath);
     return doc;
 }
 

@@ -76,16 +76,16 @@ int OpenOwnFolder(int parent, const std::string& name, const std::string& path, 
 // link at any moment cannot place a snapshot in someone else's folder.
 int OpenSnapshotFolder(std::string& path) {
     std::string base;
-    bool makeBase = false;
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/') {
         base = cache;
     } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
         base = std::string(home) + "/.cache";
-        makeBase = true;
     } else {
         throw ImagingError(kErrorFileWrite, "no cache folder");
     }
-    if (makeBase && ::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
+    // A new user's cache folder may not exist yet, whether named or the default one: it is
+    // made private, as every base folder of the user's is.
+    if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
         throw ImagingError(kErrorFileWrite, base + ": " + std::strerror(errno));
     const FolderHandle root(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root.Get() < 0) throw ImagingError(kErrorFileWrite, base + ": " + std::strerror(errno));

@@ -255,6 +255,34 @@ TEST_F(AlbumDocTest, UndoOfTwoDeletedPagesPutsThemBackInOrderAndRedoDeletesThemA
     EXPECT_EQ(paths(), all);
 }
 
+// An editor steps through the published list: an undo or redo that puts images back or takes
+// them away publishes the album as it now is.
+TEST_F(AlbumDocTest, UndoAndRedoRepublishTheImageList) {
+    for (int i = 0; i < 3; ++i) AddPage(i);
+    for (int i = 0; i < 3; ++i)
+        doc->ChangeCell(nullptr, i, 0, "/p/" + std::to_string(i) + ".jpg", TRUE);
+    doc->CommitUndo(IDS_UNDO_ADD_PAGE);
+    doc->DeletePage(nullptr, 1);
+    doc->CommitUndo(IDS_UNDO_CUT_PAGES);
+    doc->UpdateAlbumList();
+    const std::vector<std::string> cut{"/p/0.jpg", "/p/2.jpg"};
+    const std::vector<std::string> all{"/p/0.jpg", "/p/1.jpg", "/p/2.jpg"};
+    ASSERT_EQ(sync.names, cut);
+    const struct {
+        const char* step;
+        BOOL undo;
+        std::vector<std::string> names;
+    } steps[] = {{"undo", TRUE, all}, {"redo", FALSE, cut}, {"undo again", TRUE, all}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        sync.published.clear();
+        doc->UndoRedo(s.undo);
+        EXPECT_EQ(sync.names, s.names);
+        ASSERT_FALSE(sync.published.empty());
+        EXPECT_EQ(sync.published.back(), s.names.size());  // the last publication is whole
+    }
+}
+
 TEST_F(AlbumDocTest, UndoOfAnInsertionRedoesWithItsCells) {
     AddPage(0);
     doc->ChangeCell(nullptr, 0, 1, "/p/x.jpg", TRUE);

@@ -2,6 +2,7 @@
 // fake synchronisation manager whose list the test republishes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -150,6 +151,10 @@ public:
         ++loads;
         return TRUE;
     }
+    int Loads() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return loads;
+    }
     HANDLE GetListEvent() override { return event_; }
     std::vector<std::string> local_;
 
@@ -169,10 +174,15 @@ bool WaitFor(Condition condition) {
     return condition();
 }
 
+// Every name of these tests stands for a file that is there, unless it begins with "/gone/".
+bool FileThere(const std::string& path) {
+    return path.rfind("/gone/", 0) != 0;
+}
+
 TEST(AlbumSteps, TheFlagsFollowARepublishedAlbum) {
     FakeSyncMgr manager;
     manager.local_ = {"/p/1.jpg", "/p/2.jpg"};
-    AlbumNavigation nav;
+    AlbumNavigation nav(FileThere);
     ASSERT_TRUE(nav.Bind(&manager, "/p/1.jpg"));
     EXPECT_FALSE(nav.HasPrevious());
     EXPECT_TRUE(nav.HasNext());
@@ -199,6 +209,71 @@ TEST(AlbumSteps, TheFlagsFollowARepublishedAlbum) {
     manager.Republish({"/p/9.jpg"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(manager.loads, loads);  // a stopped watcher loads nothing more
+}
+
+// An album names files that are gone: the steps and the flags pass over them, so that the
+// images behind a missing one stay within reach; a name met twice ends the walk.
+TEST(AlbumSteps, StepsPassOverFilesThatAreGone) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> album;
+        std::string current;
+        bool previous, next;
+        std::string stepBack, stepOn;  // what Previous and Next open; empty: nothing
+    };
+    const Case cases[] = {
+        {"a gone file between two images",
+         {"/p/a.jpg", "/gone/x.jpg", "/p/b.jpg"}, "/p/a.jpg", false, true, "", "/p/b.jpg"},
+        {"gone files on both sides",
+         {"/gone/w.jpg", "/p/a.jpg", "/gone/x.jpg", "/gone/y.jpg", "/p/b.jpg", "/gone/z.jpg"},
+         "/p/b.jpg", true, false, "/p/a.jpg", ""},
+        {"only gone files around", {"/gone/w.jpg", "/p/a.jpg", "/gone/x.jpg"}, "/p/a.jpg", false,
+         false, "", ""},
+        {"a name met twice", {"/p/a.jpg", "/gone/x.jpg", "/p/a.jpg"}, "/p/a.jpg", false, false, "",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSyncMgr manager;
+        manager.local_ = c.album;
+        for (const int delta : {-1, +1}) {
+            AlbumNavigation nav(FileThere);
+            ASSERT_TRUE(nav.Bind(&manager, c.current));
+            EXPECT_EQ(nav.HasPrevious(), c.previous);
+            EXPECT_EQ(nav.HasNext(), c.next);
+            std::vector<std::string> opened;
+            const bool stepped = nav.Step(delta, [&](const std::string& path) {
+                opened.push_back(path);
+                return true;
+            });
+            const std::string& expected = delta < 0 ? c.stepBack : c.stepOn;
+            EXPECT_EQ(stepped, !expected.empty());
+            EXPECT_EQ(opened, expected.empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{expected});
+        }
+    }
+}
+
+// The watcher reports a publication that changes what the buttons show, and only such a one,
+// so that the editor can refresh them while nobody touches it.
+TEST(AlbumSteps, AChangedFlagIsReportedFromTheWatcher) {
+    FakeSyncMgr manager;
+    manager.local_ = {"/p/1.jpg", "/p/2.jpg"};
+    std::atomic<int> reports{0};
+    AlbumNavigation nav(FileThere);
+    ASSERT_TRUE(nav.Bind(&manager, "/p/1.jpg", [&] { ++reports; }));
+
+    // Another image after the last one: Next stays enabled, nothing to report.
+    manager.Republish({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg"});
+    ASSERT_TRUE(WaitFor([&] { return manager.Loads() == 1; }));
+    EXPECT_EQ(reports.load(), 0);
+
+    // An image before the current one: Previous becomes enabled and is reported once.
+    manager.Republish({"/p/0.jpg", "/p/1.jpg", "/p/2.jpg"});
+    EXPECT_TRUE(WaitFor([&] { return reports.load() == 1; }));
+    EXPECT_TRUE(nav.HasPrevious());
+    nav.Stop();
+    EXPECT_EQ(reports.load(), 1);
 }
 
 TEST(AlbumSteps, WithoutAManagerNothingIsBound) {

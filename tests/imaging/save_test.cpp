@@ -288,6 +288,46 @@ TEST(Snapshot, FilesArePrivate) {
     EXPECT_THROW(SnapshotFolder(), ImagingError);
 }
 
+// A new user's cache folder may not exist yet: snapshots make it, private, whether it is named
+// by XDG_CACHE_HOME or is the default one in the home folder.
+TEST(Snapshot, AMissingCacheFolderIsMade) {
+    // The test's own folders come back whatever happens, for the tests after this one.
+    struct Environment {
+        std::string cache = std::getenv("XDG_CACHE_HOME");
+        std::string home = std::getenv("HOME");
+        ~Environment() {
+            ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+            ::setenv("HOME", home.c_str(), 1);
+        }
+    } environment;
+    const std::string& home = environment.home;
+    const std::string scratch = kovanta::test::Folders().scratch + "/missing-cache";
+    std::filesystem::create_directories(scratch);
+    const struct {
+        const char* what;
+        std::string xdgCache, home, expectedBase;
+    } cases[] = {
+        {"named", scratch + "/fresh-cache", home, scratch + "/fresh-cache"},
+        {"default", "", scratch + "/fresh-home", scratch + "/fresh-home/.cache"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::mkdir(c.home.c_str(), 0700);
+        if (c.xdgCache.empty())
+            ::unsetenv("XDG_CACHE_HOME");
+        else
+            ::setenv("XDG_CACHE_HOME", c.xdgCache.c_str(), 1);
+        ::setenv("HOME", c.home.c_str(), 1);
+        std::string saved;
+        EXPECT_NO_THROW(saved = SaveSnapshot(MakeBitmap(2, 2, Pattern)));
+        EXPECT_EQ(saved.rfind(c.expectedBase + "/kovanta/undo/", 0), 0u) << saved;
+        struct stat st;
+        ASSERT_EQ(::stat(c.expectedBase.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_NO_THROW(RemoveStaleSnapshots());
+    }
+}
+
 // A folder of the chain below the cache folder that is a link, or another user's, is never
 // entered: the snapshot fails and nothing is written where the link leads.
 TEST(Snapshot, ALinkOrAForeignFolderInTheChainIsRefused) {
