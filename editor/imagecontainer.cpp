@@ -91,9 +91,10 @@ void CImageContainer::SyncScrollBars() {
         a.bar->SetScrollPos(a.pos, FALSE);
         a.bar->SetLineSize(int(a.line));
     }
-    // A direction needs its bar when the picture is larger than the page (or exactly as large).
-    const bool needV = total.cy != 0 && page.cy <= total.cy;
-    const bool needH = total.cx != 0 && page.cx <= total.cx;
+    // A direction needs its bar when the picture is larger than the page: a fitted picture is
+    // exactly as large as the page in one direction and needs no bar.
+    const bool needV = total.cy != 0 && page.cy < total.cy;
+    const bool needH = total.cx != 0 && page.cx < total.cx;
     UpdateRegion(needV, needH);
     Invalidate(TRUE);
 }
@@ -123,6 +124,10 @@ void CImageContainer::UpdateRegion(bool vertical, bool horizontal) {
     m_pHorz->Enable(horizontal);
     m_pVert->MoveWindow(&m_rcVert, FALSE);
     m_pHorz->MoveWindow(&m_rcHorz, FALSE);
+    // A bar that is not needed steps aside: the view's region takes its strip, and a fitted
+    // picture reaches into it, so a disabled bar there would hide the picture's edge.
+    m_pVert->ShowWindow(vertical ? SW_SHOWNA : SW_HIDE);
+    m_pHorz->ShowWindow(horizontal ? SW_SHOWNA : SW_HIDE);
 }
 
 void CImageContainer::UpdateScrollPositions() {

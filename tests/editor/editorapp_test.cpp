@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ids/pictavo.h"
 #include "editor/editorframe.h"
+#include "editor/imagecontainer.h"
 #include "editor/imageview.h"
 #include "editor/pictavodoc.h"
 #include "editor/zoomsteps.h"
@@ -86,10 +88,31 @@ TEST_F(PictavoStart, AnImageOpensFittedTurnsUndoesAndStepsThroughItsFolder) {
     view->GetClientRect(&client);
     EXPECT_TRUE(view->IsFitToWindow());
     EXPECT_EQ(view->ImageRect().right, client.right);  // 64 x 16 is limited by the width
+    // No bar stands over a fitted picture (it reaches the edge the bars would cover); a
+    // picture zoomed past the window gets the bar it scrolls by.
+    CImageContainer* container = frame->GetContainer();
+    ASSERT_NE(container, nullptr);
+    const auto barsShown = [&] {
+        return std::pair{bool(container->GetScrollBar(TRUE)->IsWindowVisible()),
+                         bool(container->GetScrollBar(FALSE)->IsWindowVisible())};
+    };
+    EXPECT_EQ(barsShown(), std::pair(false, false));
     view->ZoomIn();
     EXPECT_EQ(view->Zoom(), kovanta::editor::ZoomInStep(kovanta::editor::FitZoom(64, 16, client.right, client.bottom)));
     view->SendMessage(WM_COMMAND, ID_VIEW_FULL_SIZE);
     EXPECT_TRUE(view->IsFitToWindow());
+    // In a narrow window the next zoom step is wider than the view.
+    frame->MoveWindow(0, 0, 420, 400);
+    kovanta::test::PumpPending();
+    EXPECT_EQ(barsShown(), std::pair(false, false));
+    view->ZoomIn();
+    kovanta::test::PumpPending();
+    view->GetClientRect(&client);
+    ASSERT_GT(view->ImageRect().right, client.right);
+    EXPECT_EQ(barsShown(), std::pair(false, true));
+    view->SendMessage(WM_COMMAND, ID_VIEW_FULL_SIZE);
+    kovanta::test::PumpPending();
+    EXPECT_EQ(barsShown(), std::pair(false, false));
 
     // A turn through the frame, then its undo.
     EXPECT_TRUE(Enabled(frame, ID_IMAGE_ROTATE_CW));
