@@ -5,6 +5,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
+#include "platform/ui/framewnd.h"
 #include "platform/ui/paintdc.h"
 
 IMPLEMENT_DYNCREATE(CImageContainer, CView)
@@ -17,6 +18,7 @@ ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 ON_WM_MOUSEWHEEL()
 ON_WM_KEYDOWN()
+ON_WM_MOUSEACTIVATE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -184,4 +186,14 @@ void CImageContainer::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     // Keys (Delete among them) belong to the image view.
     if (m_pView && m_pView->m_hWnd)
         m_pView->SendMessage(WM_KEYDOWN, key, MAKELPARAM(repeat, flags));
+}
+
+int CImageContainer::OnMouseActivate(CWnd*, UINT, UINT) {
+    // The container only hosts the image view: a click on its margin or its bars keeps the image
+    // view the frame's active view, or the view's commands (the tools, the zoom) would go grey.
+    if (m_pView && m_pView->m_hWnd) {
+        if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() != m_pView)
+            frame->SetActiveView(m_pView);
+    }
+    return MA_ACTIVATE;
 }

@@ -43,6 +43,7 @@ public:
     void OnKillFocus(CWnd* next);
     BOOL OnMouseWheel(UINT flags, short delta, POINT point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    int OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message);
 
 private:
     void ComputeRects();

@@ -199,7 +199,10 @@ void CBaseImageView::FitToWindow() {
     Invalidate(FALSE);
 }
 
-int CBaseImageView::OnMouseActivate(CWnd*, UINT, UINT) {
+int CBaseImageView::OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message) {
+    // A click makes the image view the frame's active view again, which the tools' commands
+    // are routed through.
+    CScrollView::OnMouseActivate(topParent, hitTest, message);
     return MA_ACTIVATE;
 }
 

@@ -23,6 +23,7 @@
 #include "tests/support/imagefixtures.h"
 #include "tests/support/pump.h"
 #include "tests/support/testenv.h"
+#include "tests/uikit/realinput.h"
 #include "uikit/base/skinmngr.h"
 
 namespace {
@@ -69,6 +70,37 @@ protected:
     CPictavoApp app_;
     std::vector<std::string> messages_;
 };
+
+// The tools' commands are routed through the frame's active view: a click anywhere in the
+// image area (its margin, the room beside the picture, the picture) leaves them usable.
+TEST_F(PictavoStart, ClicksAroundThePictureKeepTheToolsUsable) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    kovanta::test::PumpPending();
+    CImageContainer* container = frame->GetContainer();
+    CBaseImageView* view = frame->GetImageView();
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(view, nullptr);
+    RECT client;
+    view->GetClientRect(&client);
+    const RECT picture = view->ImageRect();
+    ASSERT_LT(picture.bottom, client.bottom) << "a wide picture leaves room below it";
+    const struct {
+        const char* where;
+        HWND window;
+        POINT at;
+    } clicks[] = {
+        {"the container's margin", container->m_hWnd, POINT{2, 2}},
+        {"below the picture", view->m_hWnd, POINT{client.right / 2, (picture.bottom + client.bottom) / 2}},
+        {"the picture", view->m_hWnd, POINT{picture.right / 2, picture.bottom / 2}},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.where);
+        kovanta::test::QtClick(click.window, click.at);
+        EXPECT_EQ(frame->GetActiveView(), static_cast<CView*>(view));
+        for (UINT id : {ID_TOOL_CROP, ID_TOOL_TEXT, ID_TOOL_MOSAIC}) EXPECT_TRUE(Enabled(frame, id)) << id;
+    }
+}
 
 TEST_F(PictavoStart, AnImageOpensFittedTurnsUndoesAndStepsThroughItsFolder) {
     const std::string path = WriteFolder();
