@@ -258,8 +258,20 @@ bool EditorImage::CommitStrokes() {
 }
 
 void EditorImage::ResizeTo(int width, int height, int dpi) {
+    const int oldWidth = working_.Width(), oldHeight = working_.Height();
     ResizeBitmap(working_, width, height, dpi);
-    Push(MakeImageSizeStep(working_, width, height, dpi));
+    if (texts_.empty()) {
+        Push(MakeImageSizeStep(working_, width, height, dpi));
+        return;
+    }
+    // The text boxes keep their place on the picture and the share of it they cover: one step
+    // with the resize, as a crop does.
+    std::vector<TextItem> scaled = ScaleTextBoxes(texts_, oldWidth, oldHeight, width, height);
+    UndoList members;
+    members.push_back(MakeTextStep(texts_, scaled));
+    members.push_back(MakeImageSizeStep(working_, width, height, dpi));
+    texts_ = std::move(scaled);
+    Push(MakeGroupStep(std::move(members)));
 }
 
 void EditorImage::SetTone(int tone) {

@@ -114,6 +114,21 @@ void BurnTextBoxes(kovanta::imaging::Bitmap& bitmap, const std::vector<TextItem>
     target.Release();
 }
 
+std::vector<TextItem> ScaleTextBoxes(const std::vector<TextItem>& items, int fromWidth,
+                                     int fromHeight, int toWidth, int toHeight) {
+    std::vector<TextItem> scaled = items;
+    if (fromWidth <= 0 || fromHeight <= 0) return scaled;
+    const double kx = double(toWidth) / fromWidth, ky = double(toHeight) / fromHeight;
+    for (TextItem& item : scaled) {
+        item.position.x = LONG(std::lround(item.position.x * kx));
+        item.position.y = LONG(std::lround(item.position.y * ky));
+        item.size = std::max(1, int(std::lround(item.size * ky)));
+        item.font.lfHeight = kovanta::TextCharHeight(item.size, kovanta::kScreenDpi);
+        item.font.lfWidth = 0;
+    }
+    return scaled;
+}
+
 std::vector<TextItem> CropTextBoxes(const std::vector<TextItem>& items, const RECT& crop) {
     std::vector<TextItem> kept;
     for (const TextItem& item : items) {

@@ -37,6 +37,11 @@ RECT DrawTextBox(CDC& dc, const TextItem& item, int tone, double scale, POINT or
 // Draws the boxes in their order into the bitmap's own pixels.
 void BurnTextBoxes(kovanta::imaging::Bitmap& bitmap, const std::vector<TextItem>& items, int tone);
 
+// The boxes of a picture resized from one size to another: each keeps its place on the picture
+// and its point size scales with the height, so it covers the same part of the picture.
+std::vector<TextItem> ScaleTextBoxes(const std::vector<TextItem>& items, int fromWidth,
+                                     int fromHeight, int toWidth, int toHeight);
+
 // The boxes a crop to `crop` (image pixels) keeps: those that meet it, moved by minus its
 // top-left corner; the others are dropped.
 std::vector<TextItem> CropTextBoxes(const std::vector<TextItem>& items, const RECT& crop);

@@ -290,3 +290,31 @@ TEST_F(TextBoxes, GreySavesGreyTextAndTheTonesConvertColours) {
 }
 
 }  // namespace
+
+// Image Size keeps the boxes on the picture: halving it halves their places and sizes, so the
+// text covers the same part of the smaller picture (it no longer lands outside it), as one step.
+TEST_F(TextBoxes, AResizeTakesTheBoxesAlongAsOneStep) {
+    Open(400, 200);
+    image.SetTexts({Box("Far", 240, 140, 20)});
+    int bits = 0;
+    const RECT before = DarkBounds(image.ComposeOutput(&bits), RECT{0, 0, 400, 200});
+    ASSERT_FALSE(IsRectEmpty(&before));
+    const int steps = image.UndoPosition();
+    image.ResizeTo(200, 100, 96);
+    EXPECT_EQ(image.UndoPosition(), steps + 1);
+    EXPECT_EQ(Summarise(image.Texts()), (Summary{{"Far", 120, 70, 10}}));
+    const RECT after = DarkBounds(image.ComposeOutput(&bits), RECT{0, 0, 200, 100});
+    ASSERT_FALSE(IsRectEmpty(&after)) << "the text lands on the smaller picture";
+    EXPECT_NEAR(after.left, before.left / 2, 3);
+    EXPECT_NEAR(after.top, before.top / 2, 3);
+    EXPECT_NEAR(after.right - after.left, (before.right - before.left) / 2, 6);
+    image.Undo();
+    EXPECT_EQ(Summarise(image.Texts()), (Summary{{"Far", 240, 140, 20}}));
+    EXPECT_EQ(image.Working().Width(), 400);
+    image.Redo();
+    EXPECT_EQ(Summarise(image.Texts()), (Summary{{"Far", 120, 70, 10}}));
+    EXPECT_EQ(image.Working().Width(), 200);
+    img::Bitmap replayed = image.Original();
+    image.ReplayTo(replayed, nullptr);
+    EXPECT_EQ(replayed.Width(), 200);
+}
