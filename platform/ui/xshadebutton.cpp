@@ -136,6 +136,46 @@ void CxShadeButton::Paint() {
         if (iconAlign_ == BS_LEFT) content.left = x + w + 4;
         if (iconAlign_ == BS_RIGHT) content.right = x - 4;
     }
+    // A check box or radio button without a picture of its own shows its state in a small box
+    // (a tick) or circle (a dot) before the text: the lighter face alone is hard to tell apart.
+    const bool checkKind = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                           type == BS_AUTO3STATE;
+    const bool radioKind = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    if ((checkKind || radioKind) && !icon_) {
+        constexpr int kMark = 11;
+        const int top = content.top + (content.bottom - content.top - kMark) / 2;
+        const RECT mark{content.left + 2, top, content.left + 2 + kMark, top + kMark};
+        const COLORREF ink = IsWindowEnabled() ? text_ : ::GetSysColor(COLOR_GRAYTEXT);
+        HPEN pen = ::CreatePen(PS_SOLID, 1, ink);
+        HGDIOBJ oldPen = ::SelectObject(dc, pen);
+        HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+        if (checkKind) {
+            ::Rectangle(dc, mark.left, mark.top, mark.right, mark.bottom);
+        } else {
+            ::Ellipse(dc, mark.left, mark.top, mark.right, mark.bottom);
+        }
+        if (GetCheck() == BST_CHECKED) {
+            if (checkKind) {
+                const POINT tick[] = {{mark.left + 2, mark.top + 5}, {mark.left + 4, mark.top + 8},
+                                      {mark.left + 9, mark.top + 2}};
+                HPEN thick = ::CreatePen(PS_SOLID, 2, ink);
+                ::SelectObject(dc, thick);
+                ::Polyline(dc, tick, 3);
+                ::SelectObject(dc, pen);
+                ::DeleteObject(thick);
+            } else {
+                HBRUSH dot = ::CreateSolidBrush(ink);
+                ::SelectObject(dc, dot);
+                ::Ellipse(dc, mark.left + 3, mark.top + 3, mark.right - 3, mark.bottom - 3);
+                ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+                ::DeleteObject(dot);
+            }
+        }
+        ::SelectObject(dc, oldBrush);
+        ::SelectObject(dc, oldPen);
+        ::DeleteObject(pen);
+        if (textAlign_ != BS_RIGHT) content.left = mark.right + 5;
+    }
     HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     ::SelectObject(dc, font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
     ::SetBkMode(dc, TRANSPARENT);

@@ -151,5 +151,42 @@ TEST(ShadeButton, TextInItsColourAndAlignment) {
     EXPECT_EQ(button.GetCheck(), 1);
 }
 
+// A check box or radio button without an icon shows its state in a mark before its text (the
+// lighter face alone is hard to tell): dark ink in the mark's middle only while checked, and
+// its outline either way; clicking an automatic check box toggles the mark.
+TEST(ShadeButton, ChecksAndRadiosWithoutIconsShowTheirStateInAMark) {
+    NotifyParent parent;
+    const struct {
+        const char* kind;
+        DWORD style;
+    } kinds[] = {{"check box", BS_AUTOCHECKBOX}, {"radio button", BS_AUTORADIOBUTTON}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        CxShadeButton button;
+        ASSERT_TRUE(button.Create("Option", WS_VISIBLE | WS_GROUP | kind.style, RECT{0, 0, 200, 24},
+                                  &parent, 2010));
+        button.SetBkColor(RGB(255, 255, 255));
+        button.SetShade(SHS_NOISE, 0, 0);
+        button.SetTextColor(RGB(0, 0, 0));
+        button.SetTextAlign(BS_LEFT);
+        // The mark: 11 pixels square, 5 pixels from the left, centred vertically.
+        const auto dark = [](const QImage& image, int x, int y) {
+            return image.pixelColor(x, y).lightness() < 100;
+        };
+        const int mid = 5 + 5, centre = 12;
+        QImage image = RepaintedImage(button);
+        EXPECT_FALSE(dark(image, mid, centre)) << "unchecked: an empty mark";
+        bool outline = false;
+        for (int x = 3; x < 9 && !outline; ++x) outline = dark(image, x, centre);
+        EXPECT_TRUE(outline) << "the mark's edge";
+        button.SendMessage(BM_CLICK);
+        ASSERT_EQ(button.GetCheck(), BST_CHECKED);
+        image = RepaintedImage(button);
+        EXPECT_TRUE(dark(image, mid, centre) || dark(image, mid - 1, centre) ||
+                    dark(image, mid, centre + 1))
+            << "checked: the tick or dot";
+    }
+}
+
 }  // namespace
 }  // namespace kovanta::test
