@@ -1,5 +1,6 @@
 #include "platform/ui/oledroptarget.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
