@@ -38,17 +38,18 @@ endforeach()
 # Compiler flags for everything we compile.
 add_compile_options(-Wall -Wextra)
 include_directories(${CMAKE_SOURCE_DIR})
-if(KOVANTA_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                        -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
-endif()
 if(KOVANTA_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "KOVANTA_FUZZ needs clang (libFuzzer)")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
+    # Coverage for the fuzzer in everything it may reach; the fuzz targets run with the
+    # sanitizers, and the tests of the same build use the same objects.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    set(KOVANTA_SANITIZE ON)
+endif()
+if(KOVANTA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -59,7 +60,7 @@ set(KOVANTA_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests/bin)
 # kovanta_library(SOURCES ... [DEPS lib...] [QT Core|Gui|Widgets|Network|PrintSupport ...])
 # Declares the static library of the calling folder, named after the folder's path
 # (platform/core -> platform_core). DEPS must be libraries of lower layers; QT names the Qt
-# modules the library uses; libraries that use Qt Widgets get a precompiled Qt header.
+# modules the library uses; libraries that use Qt Gui or Widgets share a precompiled Qt header.
 function(kovanta_library)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;QT;LIBS" ${ARGN})
     file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -82,11 +83,42 @@ function(kovanta_library)
     foreach(module IN LISTS ARG_QT)
         target_link_libraries(${name} PUBLIC Qt6::${module})
     endforeach()
-    if("Widgets" IN_LIST ARG_QT)
-        target_precompile_headers(${name} PRIVATE <QtWidgets/QtWidgets>)
-    elseif("Gui" IN_LIST ARG_QT)
-        target_precompile_headers(${name} PRIVATE <QtGui/QtGui>)
+    if("Widgets" IN_LIST ARG_QT OR "Gui" IN_LIST ARG_QT)
+        kovanta_use_precompiled_header(${name} kovanta_pch_qt HEADERS <QtWidgets/QtWidgets>)
     endif()
+endfunction()
+
+# kovanta_use_precompiled_header(target holder [LIBS lib...] [DEFINITIONS def...] HEADERS header...)
+# Gives `target` the precompiled header of `holder`, which is made on first use from the headers
+# named, with the libraries named (their definitions are the users' too) and the definitions
+# named (given to each user as well). Each header is compiled once for the whole build and reused
+# by every target that names its holder. A compiled header fits only translation units compiled
+# with its options, so the holder takes the Qt include folders without Qt's definitions (users
+# add those, and the headers never read them) and, like every user, compiles position-independent
+# code. Only clang gets them: it reads a compiled header lazily, while gcc loads the whole of one
+# (some 300 MB for Qt Widgets) into every file, which costs as much as parsing what the file
+# includes.
+function(kovanta_use_precompiled_header target holder)
+    cmake_parse_arguments(ARG "" "" "LIBS;DEFINITIONS;HEADERS" ${ARGN})
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        return()
+    endif()
+    if(NOT TARGET ${holder})
+        add_library(${holder} OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
+        foreach(module Core Gui Widgets Platform)
+            target_include_directories(${holder} SYSTEM PRIVATE
+                $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+        endforeach()
+        target_link_libraries(${holder} PRIVATE ${ARG_LIBS})
+        target_compile_definitions(${holder} PRIVATE ${ARG_DEFINITIONS})
+        # Without the headers' times in it, a compiled header taken from a compiler cache still
+        # fits headers checked out afresh.
+        target_compile_options(${holder} PRIVATE -fPIC -Xclang -fno-pch-timestamp)
+        target_precompile_headers(${holder} PRIVATE ${ARG_HEADERS})
+    endif()
+    target_compile_options(${target} PRIVATE -fPIC)
+    target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
+    target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
 # kovanta_test(NAME name SOURCES ... [LIBS ...] [HELPERS helper...])
@@ -102,6 +134,11 @@ function(kovanta_test)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE test_support test_sanitizer_defaults ${ARG_LIBS}
                           GTest::gmock)
+    # Every test takes the same compiled header, Qt's included; Qt's headers then refer to a
+    # symbol of its library unless told not to, which a test that does not link Qt cannot meet.
+    kovanta_use_precompiled_header(${ARG_NAME} kovanta_pch_test LIBS GTest::gmock
+        DEFINITIONS QT_NO_VERSION_TAGGING
+        HEADERS <QtWidgets/QtWidgets> <gmock/gmock.h> <gtest/gtest.h>)
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KOVANTA_TEST_BIN_DIR})
     if(ARG_HELPERS)
         add_dependencies(${ARG_NAME} ${ARG_HELPERS})
@@ -126,10 +163,6 @@ endfunction()
 # KOVANTA_FUZZ_SECONDS on a scratch corpus started from the seed folder (the seeds stay as they
 # are); a crash, leak or sanitizer report fails the test.
 set(KOVANTA_FUZZ_SECONDS 5 CACHE STRING "Seconds each fuzz target runs in the test")
-if(KOVANTA_FUZZ)
-    # Everything the fuzz tests need, and nothing else of the fuzz build.
-    add_custom_target(fuzz_targets)
-endif()
 function(kovanta_fuzz_target)
     cmake_parse_arguments(ARG "" "NAME;SEEDS" "SOURCES;LIBS" ${ARGN})
     if(NOT KOVANTA_FUZZ)

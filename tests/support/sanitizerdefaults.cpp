@@ -12,7 +12,7 @@ const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n"
            "leak:libQt6Gui\n"
            "leak:libdbus\n"
-           "leak:__argz_add_sep\n";
+           "leak:argz_add_sep\n";
 }
 
 }
