@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/syscolor.h"
 #include "platform/res/restemplates.h"
 #include "platform/ui/winapi.h"
 #include "uikit/kitnotify.h"
@@ -38,8 +39,9 @@ BOOL CRichTextPage::CreatePage(CWnd* parent) {
 
 BOOL CRichTextPage::OnInitDialog() {
     CDialog::OnInitDialog();
-    const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY |
-                        (m_bSkinnedBar ? 0 : WS_VSCROLL);
+    // The text keeps its own vertical bar, which measures it; a page with a skinned bar cuts
+    // the native one off and shows the skinned one in its strip.
+    const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL;
     if (!m_text.Create(style, RECT{0, 0, 10, 10}, this, m_nTextId)) return FALSE;
     m_text.SetBackgroundColor(FALSE, kBackground);
     m_text.SetReadOnly(TRUE);
@@ -92,11 +94,21 @@ void CRichTextPage::UpdateScrollBar() {
     m_pScrollBar->SetPageSize(int(info.nPage));
     m_pScrollBar->SetScrollPos(info.nPos, FALSE);
     m_pScrollBar->SetLineSize(20);
-    // The bar stands in the text's right strip only while the text is longer than the page.
-    const bool needed = info.nPage > 0 && info.nMax - info.nMin + 1 > int(info.nPage);
+    // The text shows its own bar exactly while it is longer than the page: then the text is cut
+    // off before that bar and the skinned bar stands in its strip.
+    const bool needed = (m_text.GetStyle() & WS_VSCROLL) != 0 && info.nPage > 0 &&
+                        info.nMax - info.nMin + 1 > int(info.nPage);
+    const int w = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int width = text.right - text.left, height = text.bottom - text.top;
+    if (needed) {
+        const int narrow = std::max(0, width - std::max(w, kBarWidth) + (kBarWidth - w));
+        m_text.SetWindowRgn(::CreateRectRgn(0, 0, narrow, height), TRUE);
+    } else {
+        m_text.SetWindowRgn(nullptr, TRUE);
+    }
     m_pScrollBar->Enable(needed);
     m_pScrollBar->ShowWindow(needed ? SW_SHOW : SW_HIDE);
-    RECT bar{text.right - kBarWidth, text.top, text.right, text.bottom};
+    RECT bar{text.right - w, text.top, text.right + kBarWidth - w, text.bottom};
     m_pScrollBar->MoveWindow(&bar, FALSE);
     m_pScrollBar->Invalidate();
 }
