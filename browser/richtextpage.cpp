@@ -1,8 +1,13 @@
 #include "browser/richtextpage.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
 #include "platform/gdi/syscolor.h"
+#include "platform/ui/paintdc.h"
 #include "platform/res/restemplates.h"
 #include "platform/ui/winapi.h"
 #include "uikit/kitnotify.h"
@@ -20,6 +25,8 @@ END_MESSAGE_MAP()
 namespace {
 constexpr int kMargin = 5;
 constexpr int kBarWidth = 16;
+// Between the widest label and the values.
+constexpr int kTabGap = 12;
 }  // namespace
 
 CRichTextPage::CRichTextPage(UINT textId, bool skinnedBar)
@@ -62,6 +69,41 @@ void CRichTextPage::ShowMarkup(const char* markup) {
     m_text.SetWordWrap(TRUE, 0);
     m_text.SetMarkupText(markup);
     UpdateScrollBar();
+}
+
+void CRichTextPage::AlignTabbedValues() {
+    if (!m_text.m_hWnd) return;
+    // The labels are measured in the text's bold face, the wider of its two.
+    CHARFORMAT format{};
+    m_text.GetDefaultCharFormat(format);
+    LOGFONT lf{};
+    lf.lfHeight = -std::max(1, int(format.yHeight / 15));
+    lf.lfWeight = FW_BOLD;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", format.szFaceName);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CClientDC dc(&m_text);
+    CFont* old = dc.SelectObject(&font);
+    const std::string text = m_text.GetWindowText();
+    int widest = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t tab = text.find('\t', start);
+        if (tab != std::string::npos && tab < end)
+            widest = std::max(widest, int(dc.GetTextExtent(text.substr(start, tab - start)).cx));
+        start = end + 1;
+    }
+    dc.SelectObject(old);
+    if (widest == 0) return;
+    PARAFORMAT para{};
+    para.cbSize = sizeof para;
+    para.dwMask = PFM_TABSTOPS;
+    para.cTabCount = 1;
+    para.rgxTabs[0] = (widest + kTabGap) * 15;  // twips
+    m_text.SetSel(0, -1);
+    m_text.SetParaFormat(para);
+    m_text.SetSel(0, 0);
 }
 
 void CRichTextPage::OnSize(UINT type, int cx, int cy) {
