@@ -145,6 +145,15 @@ TEST_F(StatusBarProgress, BarStandsInTheStretchedPaneOfIndicatorZero) {
     // 80 % of what the caption leaves of a pane over 300 pixels wide.
     EXPECT_GT(placed.right - placed.left, 200);
     EXPECT_STREQ(bar_.GetPaneText(2).GetString(), LoadStr(IDS_STATUS_LOADING).GetString());
+    // The window grows while it loads: the bar takes the pane's new width at the next paint.
+    bar_.MoveWindow(0, 170, 900, 30);
+    bar_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    bar_.GetItemRect(2, &stretched);
+    bar->GetWindowRect(&placed);
+    bar_.ScreenToClient(&placed);
+    EXPECT_GT(stretched.right - stretched.left, 600);
+    EXPECT_GT(placed.right - placed.left, 450);
+    EXPECT_LE(placed.right, stretched.right);
     job.End();
     EXPECT_STREQ(bar_.GetPaneText(2).GetString(), LoadStr(IDS_STATUS_READY).GetString());
 }
