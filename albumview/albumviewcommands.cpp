@@ -20,6 +20,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
+#include "platform/ui/winapp.h"
 
 namespace {
 
@@ -226,6 +227,9 @@ void CAlbumView::OnInsertAlbum() {
     CFileDialog dialog(TRUE, extension.c_str() + (extension.empty() ? 0 : 1),
                        doc->GetPathName().GetString(),
                        OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter.c_str(), this);
+    // An album never saved starts the dialog where the program's file dialogs start.
+    const std::string folder = AfxGetApp() ? AfxGetApp()->GetPromptFolder() : std::string();
+    if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
     if (dialog.DoModal() != IDOK) return;
     InsertAlbumFile(dialog.GetPathName().StdString());
 }

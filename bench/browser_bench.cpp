@@ -1,11 +1,13 @@
-// The thumbnail pane on a folder of photos, once, the way the program shows it: from the
-// request to show the folder until the sorted list stands, and until every thumbnail has
-// loaded; then the process's peak memory. bench/browser runs it beside vipsheader and
-// vipsthumbnail on the same files. Usage: browser_bench <folder> <image count>
+// The thumbnail pane on a folder of photos, the way the program shows it: from the request to
+// show the folder until the sorted list stands, until the thumbnails around the view have
+// loaded, then a jump to the end of the list and back to its start, each time until the rows in
+// view show their thumbnails again; then the process's peak memory. bench/browser runs it beside
+// vipsheader and vipsthumbnail on the same files. Usage: browser_bench <folder> <image count>
 #include <sys/resource.h>
 
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +22,34 @@
 
 namespace {
 
-// The shell as the pane sees it: the folder, and when loading ends.
+// The shell as the pane sees it: the folder, and how many loading runs ended.
 class BenchShell : public CNoBrowserServices {
 public:
     std::string folder;
-    bool ended = false;
+    int ends = 0;
     std::string GetWorkPath() override { return folder; }
-    void EndProgress() override { ended = true; }
+    void EndProgress() override { ++ends; }
 };
 
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+int CountLoaded(const CThumbListCtrl& list) {
+    int loaded = 0;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        loaded += list.GetItemAt(i)->GetLoadState() == CImageItem::LS_LOADED;
+    return loaded;
+}
+
+// Whether the rows from the top of the view down `rows` rows show their thumbnails.
+bool ViewLoaded(const CThumbListCtrl& list, int rows) {
+    const int top = list.GetTopIndex();
+    for (int i = top; i < std::min(list.GetItemCount(), top + rows); ++i) {
+        if (list.GetItemAt(i)->GetLoadState() == CImageItem::LS_NOT_LOADED) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -62,15 +80,36 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double listMs = MsSince(start);
-    if (!kovanta::test::PumpUntil([&] { return shell.ended; }, limit)) return 1;
-    const double thumbsMs = MsSince(start);
+    // The rows of the first view: what a person waits for before the pane looks full.
+    constexpr int kViewRows = 40;
+    if (!kovanta::test::PumpUntil([&] { return ViewLoaded(list, kViewRows); }, limit)) return 1;
+    const double viewMs = MsSince(start) - listMs;
+    if (!kovanta::test::PumpUntil([&] { return shell.ends > 0; }, limit)) return 1;
+    const double thumbsMs = MsSince(start) - listMs;
+    const int thumbs = CountLoaded(list);
+
+    // To the end of the list and back: the rows in view load again each time, and the rows left
+    // behind give their thumbnails up.
+    double backMs = 0;
+    for (const int row : {count - 1, 0}) {
+        const int ends = shell.ends;
+        list.EnsureVisible(row, FALSE);
+        list.UpdateWindow();
+        const auto jumped = std::chrono::steady_clock::now();
+        if (!kovanta::test::PumpUntil([&] { return ViewLoaded(list, kViewRows); }, limit)) return 1;
+        backMs = MsSince(jumped);
+        kovanta::test::PumpUntil([&] { return shell.ends > ends; }, limit);
+    }
+    const int keptAtEnd = CountLoaded(list);
     int failed = 0;
     for (int i = 0; i < list.GetItemCount(); ++i)
-        failed += list.GetItemAt(i)->GetLoadState() != CImageItem::LS_LOADED;
+        failed += list.GetItemAt(i)->GetLoadState() == CImageItem::LS_FAILED;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("list_ms %.0f\nthumbs_ms %.0f\npeak_kb %ld\nfailed %d\n", listMs, thumbsMs,
-                usage.ru_maxrss, failed);
+    std::printf("list_ms %.0f\nview_ms %.0f\nthumbs_ms %.0f\nthumbs %d\nback_ms %.0f\nkept %d\n"
+                "budget_mb %zu\npeak_kb %ld\nfailed %d\n",
+                listMs, viewMs, thumbsMs, thumbs, backMs, keptAtEnd,
+                list.GetThumbnailBudget() >> 20, usage.ru_maxrss, failed);
     parent.DestroyWindow();
     kovanta::SetBrowserServices(nullptr);
     return failed == 0 ? 0 : 1;

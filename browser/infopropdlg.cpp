@@ -9,6 +9,9 @@ CInfoPropDlg::CInfoPropDlg() : CRichTextPage(kTextId, false) {}
 BOOL CInfoPropDlg::OnInitDialog() {
     if (!CRichTextPage::OnInitDialog()) return FALSE;
     m_text.SetName("InfoPropDlg");
-    if (m_pInfo) ShowMarkup(m_pInfo->BuildPropertyMarkup());
+    if (m_pInfo) {
+        ShowMarkup(m_pInfo->BuildPropertyMarkup());
+        AlignTabbedValues();
+    }
     return TRUE;
 }

@@ -31,12 +31,21 @@ CJobMngr::~CJobMngr() {
     thread_.join();
 }
 
-void CJobMngr::AddJob(const std::string& folder, bool keepUnchanged) {
+void CJobMngr::AddJob(const std::string& folder, ThumbJobKind kind) {
     {
         std::lock_guard<std::mutex> guard(lock_);
+        // A job that only loads thumbnails adds nothing while a job of the folder is still to
+        // read it: that job takes the thumbnails the view needs once it has read the folder, and
+        // cancelling it would leave the folder unread.
+        if (kind == ThumbJobKind::kLoad &&
+            std::any_of(queue_.begin(), queue_.end(), [&](const auto& job) {
+                return !job->IsCancelled() && !job->HasReadFolder() &&
+                       job->GetFolder() == WithSlash(folder);
+            }))
+            return;
         currentFolder_ = folder;
         for (const auto& job : queue_) job->Cancel();
-        queue_.push_back(std::make_unique<CThumbJob>(folder, keepUnchanged));
+        queue_.push_back(std::make_unique<CThumbJob>(folder, kind));
     }
     wake_.notify_all();
 }

@@ -33,10 +33,10 @@ public:
     CJobMngr(const CJobMngr&) = delete;
     CJobMngr& operator=(const CJobMngr&) = delete;
 
-    // Queues a job for `folder` (a slash is added when missing) and cancels every queued job
-    // without waiting. With `keepUnchanged` the job keeps the list's items when the folder holds
-    // the same file names (a refresh); otherwise it fills the list anew.
-    void AddJob(const std::string& folder, bool keepUnchanged = false);
+    // Queues a job of `kind` for `folder` (a slash is added when missing) and cancels every
+    // queued job without waiting. A job of kind kLoad is not queued while a job of the same
+    // folder that has still to read it is queued and not cancelled.
+    void AddJob(const std::string& folder, ThumbJobKind kind = ThumbJobKind::kFill);
     // Cancels every queued job; never waits.
     void CancelAll();
     // Cancels every queued job and calls `notify` once, on the worker thread (so it may only

@@ -1,7 +1,13 @@
 #include "browser/richtextpage.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/syscolor.h"
+#include "platform/ui/paintdc.h"
 #include "platform/res/restemplates.h"
 #include "platform/ui/winapi.h"
 #include "uikit/kitnotify.h"
@@ -19,6 +25,8 @@ END_MESSAGE_MAP()
 namespace {
 constexpr int kMargin = 5;
 constexpr int kBarWidth = 16;
+// Between the widest label and the values.
+constexpr int kTabGap = 12;
 }  // namespace
 
 CRichTextPage::CRichTextPage(UINT textId, bool skinnedBar)
@@ -38,8 +46,9 @@ BOOL CRichTextPage::CreatePage(CWnd* parent) {
 
 BOOL CRichTextPage::OnInitDialog() {
     CDialog::OnInitDialog();
-    const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY |
-                        (m_bSkinnedBar ? 0 : WS_VSCROLL);
+    // The text keeps its own vertical bar, which measures it; a page with a skinned bar cuts
+    // the native one off and shows the skinned one in its strip.
+    const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL;
     if (!m_text.Create(style, RECT{0, 0, 10, 10}, this, m_nTextId)) return FALSE;
     m_text.SetBackgroundColor(FALSE, kBackground);
     m_text.SetReadOnly(TRUE);
@@ -60,6 +69,41 @@ void CRichTextPage::ShowMarkup(const char* markup) {
     m_text.SetWordWrap(TRUE, 0);
     m_text.SetMarkupText(markup);
     UpdateScrollBar();
+}
+
+void CRichTextPage::AlignTabbedValues() {
+    if (!m_text.m_hWnd) return;
+    // The labels are measured in the text's bold face, the wider of its two.
+    CHARFORMAT format{};
+    m_text.GetDefaultCharFormat(format);
+    LOGFONT lf{};
+    lf.lfHeight = -std::max(1, int(format.yHeight / 15));
+    lf.lfWeight = FW_BOLD;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", format.szFaceName);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CClientDC dc(&m_text);
+    CFont* old = dc.SelectObject(&font);
+    const std::string text = m_text.GetWindowText();
+    int widest = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t tab = text.find('\t', start);
+        if (tab != std::string::npos && tab < end)
+            widest = std::max(widest, int(dc.GetTextExtent(text.substr(start, tab - start)).cx));
+        start = end + 1;
+    }
+    dc.SelectObject(old);
+    if (widest == 0) return;
+    PARAFORMAT para{};
+    para.cbSize = sizeof para;
+    para.dwMask = PFM_TABSTOPS;
+    para.cTabCount = 1;
+    para.rgxTabs[0] = (widest + kTabGap) * 15;  // twips
+    m_text.SetSel(0, -1);
+    m_text.SetParaFormat(para);
+    m_text.SetSel(0, 0);
 }
 
 void CRichTextPage::OnSize(UINT type, int cx, int cy) {
@@ -92,11 +136,21 @@ void CRichTextPage::UpdateScrollBar() {
     m_pScrollBar->SetPageSize(int(info.nPage));
     m_pScrollBar->SetScrollPos(info.nPos, FALSE);
     m_pScrollBar->SetLineSize(20);
-    // The bar stands in the text's right strip only while the text is longer than the page.
-    const bool needed = info.nPage > 0 && info.nMax - info.nMin + 1 > int(info.nPage);
+    // The text shows its own bar exactly while it is longer than the page: then the text is cut
+    // off before that bar and the skinned bar stands in its strip.
+    const bool needed = (m_text.GetStyle() & WS_VSCROLL) != 0 && info.nPage > 0 &&
+                        info.nMax - info.nMin + 1 > int(info.nPage);
+    const int w = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int width = text.right - text.left, height = text.bottom - text.top;
+    if (needed) {
+        const int narrow = std::max(0, width - std::max(w, kBarWidth) + (kBarWidth - w));
+        m_text.SetWindowRgn(::CreateRectRgn(0, 0, narrow, height), TRUE);
+    } else {
+        m_text.SetWindowRgn(nullptr, TRUE);
+    }
     m_pScrollBar->Enable(needed);
     m_pScrollBar->ShowWindow(needed ? SW_SHOW : SW_HIDE);
-    RECT bar{text.right - kBarWidth, text.top, text.right, text.bottom};
+    RECT bar{text.right - w, text.top, text.right + kBarWidth - w, text.bottom};
     m_pScrollBar->MoveWindow(&bar, FALSE);
     m_pScrollBar->Invalidate();
 }

@@ -28,6 +28,9 @@ public:
     CScrollBarCustom* GetScrollBar() const { return m_pScrollBar.get(); }
     // Replaces the text with `markup`, shown from its first line, wrapped at the page's width.
     void ShowMarkup(const char* markup);
+    // Lines of the form "label<tab>value": one tab stop right of the widest label, so that the
+    // values stand one under the other whatever the widths of the labels' letters.
+    void AlignTabbedValues();
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -61,18 +61,25 @@ bool HasPrintOrder(CDpofInfo& orders, const std::string& path) {
     return orders.GetItem(canonical, FALSE) != nullptr;
 }
 
-RefreshDecision DecideRefresh(const std::vector<ThumbFileStamp>& shown,
-                              const std::vector<ThumbFileStamp>& onDisk) {
-    RefreshDecision decision;
-    if (shown.size() != onDisk.size()) return decision;
-    std::unordered_map<std::string, const ThumbFileStamp*> byName;
-    for (const ThumbFileStamp& file : onDisk) byName.emplace(file.name, &file);
+FolderChanges DiffFolder(const std::vector<ThumbFileStamp>& shown,
+                         const std::vector<ThumbFileStamp>& onDisk) {
+    FolderChanges changes;
+    std::unordered_map<std::string, std::size_t> byName;
+    byName.reserve(onDisk.size());
+    for (std::size_t i = 0; i < onDisk.size(); ++i) byName.emplace(onDisk[i].name, i);
+    std::vector<bool> seen(onDisk.size(), false);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const auto found = byName.find(shown[i].name);
-        if (found == byName.end()) return RefreshDecision{};
-        if (found->second->modified != shown[i].modified || found->second->size != shown[i].size)
-            decision.changed.push_back(i);
+        if (found == byName.end()) {
+            changes.removed.push_back(i);
+            continue;
+        }
+        seen[found->second] = true;
+        const ThumbFileStamp& now = onDisk[found->second];
+        if (now.modified != shown[i].modified || now.size != shown[i].size) changes.changed.push_back(i);
     }
-    decision.keepItems = true;
-    return decision;
+    for (std::size_t i = 0; i < onDisk.size(); ++i) {
+        if (!seen[i]) changes.added.push_back(i);
+    }
+    return changes;
 }

@@ -28,11 +28,14 @@ std::vector<ThumbFileStamp> ScanThumbnailFolder(const std::string& folder);
 // by the file's canonical path as the orders record it.
 bool HasPrintOrder(CDpofInfo& orders, const std::string& path);
 
-// A refresh keeps the items when the folder still holds exactly the names shown (names compare
-// exactly), and then reloads only the files whose modification time changed.
-struct RefreshDecision {
-    bool keepItems = false;
+// What a second look at a folder the list shows found, names compared exactly: the files that
+// came, the shown files that went and the shown files rewritten since (another modification time
+// or size). A refresh changes only those rows and keeps every other row with its thumbnail.
+struct FolderChanges {
+    std::vector<std::size_t> added;    // indices into `onDisk`
+    std::vector<std::size_t> removed;  // indices into `shown`
     std::vector<std::size_t> changed;  // indices into `shown`
+    bool Empty() const { return added.empty() && removed.empty() && changed.empty(); }
 };
-RefreshDecision DecideRefresh(const std::vector<ThumbFileStamp>& shown,
-                              const std::vector<ThumbFileStamp>& onDisk);
+FolderChanges DiffFolder(const std::vector<ThumbFileStamp>& shown,
+                         const std::vector<ThumbFileStamp>& onDisk);

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-CThumbJob::CThumbJob(std::string folder, bool keepUnchanged)
-    : folder_(std::move(folder)), keepUnchanged_(keepUnchanged) {
+CThumbJob::CThumbJob(std::string folder, ThumbJobKind kind)
+    : folder_(std::move(folder)), kind_(kind), read_(kind == ThumbJobKind::kLoad) {
     if (folder_.empty() || folder_.back() != '/') folder_ += '/';
 }
 
@@ -18,7 +18,8 @@ void CThumbJob::SetNotify(std::shared_ptr<StopRequest> request) {
 void CThumbJob::Run(IThumbJobOwner& owner, int decoders) {
     // The folder is read to its end even when the job is cancelled meanwhile: what the list
     // receives is always a whole folder. Only the thumbnails are skipped.
-    owner.FillFolder(folder_, keepUnchanged_, cancel_);
+    if (kind_ != ThumbJobKind::kLoad) owner.FillFolder(folder_, kind_ == ThumbJobKind::kRefresh, cancel_);
+    read_.store(true);
     const int count = IsCancelled() ? 0 : owner.TakePendingItems(cancel_);
     std::atomic<int> next{0};
     std::exception_ptr failure;

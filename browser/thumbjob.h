@@ -14,6 +14,11 @@
 #include <memory>
 #include <string>
 
+// What a job does before it loads thumbnails: read the folder anew (every item replaced), look
+// again at the folder the list shows (only the files that came, went or were rewritten change),
+// or nothing at all (the items stand; only the thumbnails the view now needs load).
+enum class ThumbJobKind { kFill, kRefresh, kLoad };
+
 class CThumbJob {
 public:
     // A caller's wish to hear when no job of a folder runs any more; answered once.
@@ -21,16 +26,18 @@ public:
         std::function<void()> notify;
     };
 
-    CThumbJob(std::string folder, bool keepUnchanged);
+    CThumbJob(std::string folder, ThumbJobKind kind);
     CThumbJob(const CThumbJob&) = delete;
     CThumbJob& operator=(const CThumbJob&) = delete;
 
     // The folder, always ending in a slash.
     const std::string& GetFolder() const { return folder_; }
-    bool KeepsUnchanged() const { return keepUnchanged_; }
+    ThumbJobKind GetKind() const { return kind_; }
     void Cancel() { cancel_.store(true); }
     bool IsCancelled() const { return cancel_.load(); }
     bool IsDone() const { return done_.load(); }
+    // Whether the job is past reading the folder (a job of kind kLoad reads none).
+    bool HasReadFolder() const { return read_.load(); }
     // Records the request and cancels the job (under the manager's lock).
     void SetNotify(std::shared_ptr<StopRequest> request);
     const std::shared_ptr<StopRequest>& GetNotify() const { return notify_; }
@@ -47,8 +54,9 @@ private:
     void DecodeItems(IThumbJobOwner& owner, int count, std::atomic<int>& next);
 
     std::string folder_;
-    bool keepUnchanged_;
+    ThumbJobKind kind_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> done_{false};
+    std::atomic<bool> read_{false};
     std::shared_ptr<StopRequest> notify_;
 };

@@ -8,13 +8,13 @@
 
 class IThumbJobOwner {
 public:
-    // Reads `folder` and hands its image files to the list. With `keepUnchanged` the list keeps
-    // its items when the folder still holds exactly the same file names, and only forgets the
-    // thumbnails of files that were rewritten; otherwise it replaces every item.
+    // Reads `folder` and hands its image files to the list. With `keepUnchanged` (the folder the
+    // list shows, looked at again) only the files that came, went or were rewritten are read and
+    // change their rows; every other item keeps its thumbnail. Otherwise every item is replaced.
     virtual void FillFolder(const std::string& folder, bool keepUnchanged,
                             const std::atomic<bool>& cancel) = 0;
-    // Takes hold of the items that still need a thumbnail, in display order, and answers how
-    // many there are. The list keeps each of them alive for the job until the next call.
+    // Takes hold of the items that still need a thumbnail, the ones in view first, and answers
+    // how many there are. The list keeps each of them alive for the job until the next call.
     virtual int TakePendingItems(const std::atomic<bool>& cancel) = 0;
     // Loads the thumbnail of pending item `index`, stopping early when `cancel` turns true.
     // False when the image could not be read (the item keeps its failure); any other error is

@@ -5,6 +5,7 @@
 #include "album/exchangedata.h"
 #include "album/imageitem.h"
 #include "album/leadexception.h"
+#include "imaging/error.h"
 #include "browser/browserservices.h"
 #include "browser/foldermonitor.h"
 #include "browser/thumbcontainer.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <tuple>
+#include <unordered_map>
 
 IMPLEMENT_DYNAMIC(CThumbListCtrl, CListCtrl)
 
@@ -31,9 +34,13 @@ constexpr UINT WM_THUMB_FILL_DONE = WM_USER + 1200;
 constexpr UINT WM_THUMB_TAKE_PENDING = WM_USER + 1201;
 // Posted after a stop request of the folder tree was answered.
 constexpr UINT WM_THUMB_RESUME = WM_USER + 1202;
+// Sent by the worker of a refresh: the stamps of the rows shown, if the folder is the one shown.
+constexpr UINT WM_THUMB_TAKE_STAMPS = WM_USER + 1203;
 
 // Thumbnails are loaded at this size whatever the view mode; the drawing scales them.
 constexpr int kThumbSide = 200;
+// What one row's thumbnail counts against the budget: the most a 200 x 200 bitmap can take.
+constexpr std::size_t kThumbBytes = std::size_t(kThumbSide) * kThumbSide * 4;
 
 // Settings rows: column widths as percentages, then the sort column and direction.
 constexpr int kRowFirstWidth = 12;
@@ -101,11 +108,22 @@ UINT ImageLoadedMessage() {
 }
 
 // What the worker read of a folder, handed to the user-interface thread in one send.
+// A refresh hands over every file's stamp and new rows only for the files that came or were
+// rewritten.
 struct CThumbListCtrl::FillResult {
     std::string folder;
-    bool keepUnchanged = false;
+    bool refresh = false;
+    std::vector<ThumbFileStamp> onDisk;
     std::vector<std::shared_ptr<Row>> rows;
 };
+
+namespace {
+// The worker's question for the rows shown.
+struct StampsRequest {
+    std::string folder;
+    std::vector<ThumbFileStamp> shown;
+};
+}  // namespace
 
 static const UINT s_imageLoaded = ImageLoadedMessage();
 
@@ -117,6 +135,7 @@ ON_WM_SIZE()
 ON_MESSAGE(WM_FOLDER_CHANGED, OnFolderChanged)
 ON_MESSAGE(WM_THUMB_FILL_DONE, OnFillDone)
 ON_MESSAGE(WM_THUMB_TAKE_PENDING, OnTakePending)
+ON_MESSAGE(WM_THUMB_TAKE_STAMPS, OnTakeStamps)
 ON_MESSAGE(WM_LIST_LOADER_STOPPED, OnLoaderStopped)
 ON_MESSAGE(WM_THUMB_RESUME, OnResumeLoading)
 ON_MESSAGE(WM_SCROLLBAR_VPOS, OnBarVPos)
@@ -180,6 +199,11 @@ int CThumbListCtrl::OnCreate(LPCREATESTRUCT cs) {
 BOOL CThumbListCtrl::PreTranslateMessage(MSG* msg) {
     if (m_header.m_bButtonReleased) {
         m_header.m_bButtonReleased = FALSE;
+        // The user resized or moved a column: the widths are kept now.
+        if (m_nViewMode == 4) {
+            m_bColumnsApplied = true;
+            SaveColumns(TRUE);
+        }
         UpdateContainer(TRUE);
     }
     return CListCtrl::PreTranslateMessage(msg);
@@ -195,8 +219,16 @@ void CThumbListCtrl::OnDestroy() {
     CListCtrl::OnDestroy();
 }
 
-void CThumbListCtrl::OnSize(UINT, int, int) {
+void CThumbListCtrl::OnSize(UINT, int cx, int) {
     Default();
+    // A detail view shown before the list had its size takes its widths now.
+    if (m_nViewMode == 4 && !m_bColumnsApplied && cx > 0) {
+        if (!ReadColumns(FALSE)) {
+            SetColumnWidth(0, 200);
+            for (int i = 1; i < kColumnCount; ++i) SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+            m_bColumnsApplied = true;
+        }
+    }
     UpdateContainer(TRUE);
 }
 
@@ -207,8 +239,8 @@ void CThumbListCtrl::ShowFolder(const std::string& folderText) {
     const std::string folder = WithSlash(folderText);
     if (folder.empty()) return;
     if (folder == m_strCurrentFolder) {
-        // The same folder: its items stay when its names do, and only what changed reloads.
-        StartLoading(folder, true);
+        // The same folder: its items stay, and only the files that changed are read again.
+        StartLoading(folder, ThumbJobKind::kRefresh);
         Watch(folder);
     } else {
         LoadFolder(folder);
@@ -220,19 +252,20 @@ void CThumbListCtrl::LoadFolder(const std::string& folderText) {
     const std::string folder = WithSlash(folderText);
     if (folder.empty()) return;
     StopWatching();
-    StartLoading(folder, false);
+    StartLoading(folder, ThumbJobKind::kFill);
     Watch(folder);
     m_strCurrentFolder = folder;
     kovanta::BrowserServices().UpdateStatusBar();
 }
 
-void CThumbListCtrl::StartLoading(const std::string& folder, bool keepUnchanged) {
-    if (m_pJobMngr) m_pJobMngr->AddJob(folder, keepUnchanged);
+void CThumbListCtrl::StartLoading(const std::string& folder, ThumbJobKind kind) {
+    if (m_pJobMngr) m_pJobMngr->AddJob(folder, kind);
 }
 
 void CThumbListCtrl::ResumeLoading() {
     if (!m_bActive || m_strCurrentFolder.empty() || !m_pJobMngr || m_pJobMngr->IsBusy()) return;
-    StartLoading(m_strCurrentFolder, true);
+    // A look at the folder again: the stop may have come before its job handed it over.
+    StartLoading(m_strCurrentFolder, ThumbJobKind::kRefresh);
 }
 
 void CThumbListCtrl::StopLoadingAndNotify(CWnd* window, UINT message, const std::string& folder) {
@@ -276,48 +309,67 @@ void CThumbListCtrl::FillFolder(const std::string& folder, bool keepUnchanged,
                                 const std::atomic<bool>& cancel) {
     FillResult result;
     result.folder = folder;
-    result.keepUnchanged = keepUnchanged;
+    const std::vector<ThumbFileStamp> files = ScanThumbnailFolder(folder);
+    // A second look at the folder shown reads only the files that came or were rewritten.
+    std::vector<bool> wanted(files.size(), true);
+    if (keepUnchanged) {
+        StampsRequest request{folder, {}};
+        LRESULT shown = 0;
+        if (!kovanta::ui::SendMessageFromWorker(GetSafeHwnd(), WM_THUMB_TAKE_STAMPS, 0,
+                                                reinterpret_cast<LPARAM>(&request), &cancel, &shown))
+            return;
+        if (shown) {
+            result.refresh = true;
+            wanted.assign(files.size(), false);
+            const FolderChanges changes = DiffFolder(request.shown, files);
+            for (const std::size_t i : changes.added) wanted[i] = true;
+            std::unordered_map<std::string, std::size_t> byName;
+            for (std::size_t i = 0; i < files.size(); ++i) byName.emplace(files[i].name, i);
+            for (const std::size_t i : changes.changed) wanted[byName.at(request.shown[i].name)] = true;
+        }
+    }
     // The print orders of the card that holds the folder, read with the folder: a card is
     // slow to read, and every job reads the orders as they are when it runs.
-    const std::vector<ThumbFileStamp> files = ScanThumbnailFolder(folder);
     CDpofInfo orders;
-    if (!files.empty()) orders.Load(folder.c_str());
-    for (const ThumbFileStamp& file : files)
-        result.rows.push_back(
-            std::make_shared<Row>(MakeRow(folder, file, orders, m_strDpofYes, m_strDpofNo)));
+    if (std::find(wanted.begin(), wanted.end(), true) != wanted.end()) orders.Load(folder.c_str());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (wanted[i])
+            result.rows.push_back(
+                std::make_shared<Row>(MakeRow(folder, files[i], orders, m_strDpofYes, m_strDpofNo)));
+    }
+    result.onDisk = files;
     // A cancelled job hands nothing over: the job that replaced it fills the list.
     kovanta::ui::SendMessageFromWorker(GetSafeHwnd(), WM_THUMB_FILL_DONE, 0,
                                        reinterpret_cast<LPARAM>(&result), &cancel, nullptr);
 }
 
+LRESULT CThumbListCtrl::OnTakeStamps(WPARAM, LPARAM lParam) {
+    auto& request = *reinterpret_cast<StampsRequest*>(lParam);
+    // Rows of another folder (shown until the job reading the new one hands it over) are no
+    // base for a refresh, even where names repeat: that folder is read whole.
+    if (request.folder != m_strCurrentFolder || request.folder != m_strRowsFolder) return 0;
+    request.shown.reserve(m_rows.size());
+    for (const auto& row : m_rows) request.shown.push_back(row->stamp);
+    return 1;
+}
+
 LRESULT CThumbListCtrl::OnFillDone(WPARAM, LPARAM lParam) {
     FillResult& result = *reinterpret_cast<FillResult*>(lParam);
-    if (result.keepUnchanged && result.folder == m_strCurrentFolder) {
-        std::vector<ThumbFileStamp> shown, onDisk;
-        for (const auto& row : m_rows) shown.push_back(row->stamp);
-        for (const auto& row : result.rows) onDisk.push_back(row->stamp);
-        const RefreshDecision decision = DecideRefresh(shown, onDisk);
-        if (decision.keepItems) {
-            for (const std::size_t i : decision.changed) {
-                const auto fresh = std::find_if(result.rows.begin(), result.rows.end(),
-                    [&](const auto& row) { return row->stamp.name == m_rows[i]->stamp.name; });
-                Row& row = *m_rows[i];
-                row.item = (*fresh)->item;
-                row.stamp = (*fresh)->stamp;
-                row.key = (*fresh)->key;
-                const int index = IndexOfRow(&row);
-                for (int c = 1; c < kColumnCount && index >= 0; ++c)
-                    SetItemText(index, c, ColumnText(row, c).c_str());
-                if (index >= 0) RedrawItems(index, index);
-            }
-            return 0;
-        }
+    if (result.refresh) {
+        // A refresh of a folder the list no longer shows is stale: a newer job shows the new one.
+        if (result.folder == m_strCurrentFolder && result.folder == m_strRowsFolder &&
+            !ApplyRefresh(result))
+            StartLoading(m_strCurrentFolder, ThumbJobKind::kRefresh);
+        return 0;
     }
     ShowWindow(SW_HIDE);
     DeleteAllItems();
     m_rows = std::move(result.rows);
+    m_strRowsFolder = result.folder;
     InsertRows();
     SortItems(m_nSortColumn, m_bSortAscending);
+    // The job that read the folder loads what is in view: nothing is to be asked for now.
+    std::tie(m_nKeptFirst, m_nKeptLast) = KeptRange();
     ShowWindow(SW_SHOW);
     Invalidate();
     UpdateContainer(TRUE);
@@ -325,15 +377,83 @@ LRESULT CThumbListCtrl::OnFillDone(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-void CThumbListCtrl::InsertRows() {
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+bool CThumbListCtrl::ApplyRefresh(FillResult& result) {
+    std::vector<ThumbFileStamp> shown;
+    shown.reserve(m_rows.size());
+    for (const auto& row : m_rows) shown.push_back(row->stamp);
+    const FolderChanges changes = DiffFolder(shown, result.onDisk);
+    if (changes.Empty()) return true;
+    std::unordered_map<std::string, std::shared_ptr<Row>> fresh;
+    for (auto& row : result.rows) fresh.emplace(row->stamp.name, row);
+    // The list may have changed since the worker looked (a rename): every row to add or replace
+    // must have been read, else the folder is looked at once more.
+    auto freshOf = [&](const std::string& name) {
+        const auto found = fresh.find(name);
+        return found == fresh.end() ? nullptr : found->second;
+    };
+    for (const std::size_t i : changes.added)
+        if (!freshOf(result.onDisk[i].name)) return false;
+    for (const std::size_t i : changes.changed)
+        if (!freshOf(m_rows[i]->stamp.name)) return false;
+    // Rewritten files: their rows take the new items, in place.
+    for (const std::size_t i : changes.changed) {
         Row& row = *m_rows[i];
-        const std::string label = m_nViewMode == 4 ? row.key.name : std::string("void");
-        const int index = InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, int(i), label.c_str(), 0,
-                                     0, I_IMAGECALLBACK, reinterpret_cast<LPARAM>(&row));
-        if (index < 0) continue;
-        for (int c = 1; c < kColumnCount; ++c) SetItemText(index, c, ColumnText(row, c).c_str());
+        const std::shared_ptr<Row> now = freshOf(row.stamp.name);
+        row.item = now->item;
+        row.stamp = now->stamp;
+        row.key = now->key;
+        const int index = IndexOfRow(&row);
+        for (int c = 1; c < kColumnCount && index >= 0; ++c)
+            SetItemText(index, c, ColumnText(row, c).c_str());
+        if (index >= 0) RedrawItems(index, index);
     }
+    // Files that went: their rows go, from the last one shown up.
+    if (!changes.removed.empty()) {
+        std::unordered_map<const Row*, int> indexOf;
+        for (int i = 0; i < GetItemCount(); ++i) indexOf.emplace(RowAt(i), i);
+        std::vector<int> indices;
+        for (const std::size_t i : changes.removed) {
+            const auto found = indexOf.find(m_rows[i].get());
+            if (found != indexOf.end()) indices.push_back(found->second);
+        }
+        std::sort(indices.rbegin(), indices.rend());
+        for (const int index : indices) DeleteItem(index);
+        std::vector<bool> gone(m_rows.size(), false);
+        for (const std::size_t i : changes.removed) gone[i] = true;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            if (!gone[i]) m_rows[kept++] = std::move(m_rows[i]);
+        }
+        m_rows.resize(kept);
+    }
+    // Files that came: new rows, then the list is sorted again.
+    for (const std::size_t i : changes.added) {
+        m_rows.push_back(freshOf(result.onDisk[i].name));
+        InsertRow(*m_rows.back(), GetItemCount());
+    }
+    if (!changes.added.empty()) SortItems(m_nSortColumn, m_bSortAscending);
+    if (!changes.added.empty() || !changes.removed.empty()) {
+        Invalidate();
+        UpdateContainer(TRUE);
+    }
+    FollowView(true, false);
+    kovanta::BrowserServices().UpdateStatusBar();
+    return true;
+}
+
+void CThumbListCtrl::InsertRows() {
+    for (std::size_t i = 0; i < m_rows.size(); ++i) InsertRow(*m_rows[i], int(i));
+    // A new fill: nothing of it keeps a thumbnail yet.
+    m_nKeptFirst = 0;
+    m_nKeptLast = -1;
+}
+
+void CThumbListCtrl::InsertRow(Row& row, int at) {
+    const std::string label = m_nViewMode == 4 ? row.key.name : std::string("void");
+    const int index = InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, at, label.c_str(), 0, 0,
+                                 I_IMAGECALLBACK, reinterpret_cast<LPARAM>(&row));
+    if (index < 0) return;
+    for (int c = 1; c < kColumnCount; ++c) SetItemText(index, c, ColumnText(row, c).c_str());
 }
 
 int CThumbListCtrl::TakePendingItems(const std::atomic<bool>& cancel) {
@@ -351,12 +471,24 @@ int CThumbListCtrl::TakePendingItems(const std::atomic<bool>& cancel) {
 
 LRESULT CThumbListCtrl::OnTakePending(WPARAM, LPARAM) {
     auto pending = std::make_unique<std::vector<std::shared_ptr<Row>>>();
+    // The rows that keep thumbnails now, those in view first, then the ones below, then the
+    // ones above, nearest first. This job loads them: it asks for no other.
+    FollowView(true, false);
+    const auto [first, last] = RowsInView();
+    std::vector<int> order;
+    for (int i = std::max(first, m_nKeptFirst); i <= std::min(last, m_nKeptLast); ++i) order.push_back(i);
+    for (int i = std::max(last + 1, m_nKeptFirst); i <= m_nKeptLast; ++i) order.push_back(i);
+    for (int i = std::min(first - 1, m_nKeptLast); i >= m_nKeptFirst; --i) order.push_back(i);
+    std::unordered_map<const Row*, const std::shared_ptr<Row>*> owners;
+    owners.reserve(m_rows.size());
+    for (const auto& held : m_rows) owners.emplace(held.get(), &held);
     double total = 0;
-    for (Row* row : RowsInDisplayOrder()) {
-        if (row->item->GetLoadState() != CImageItem::LS_NOT_LOADED) continue;
-        const auto owner = std::find_if(m_rows.begin(), m_rows.end(),
-                                        [row](const auto& held) { return held.get() == row; });
-        pending->push_back(*owner);
+    for (const int i : order) {
+        const Row* row = RowAt(i);
+        if (!row || row->item->GetLoadState() != CImageItem::LS_NOT_LOADED) continue;
+        const auto owner = owners.find(row);
+        if (owner == owners.end()) continue;
+        pending->push_back(*owner->second);
         total += double(row->stamp.size);
     }
     m_dTotalSize = total;
@@ -367,11 +499,17 @@ LRESULT CThumbListCtrl::OnTakePending(WPARAM, LPARAM) {
 }
 
 bool CThumbListCtrl::LoadPendingItem(int index, const std::atomic<bool>& cancel) {
+    CImageItem& item = *m_pending[std::size_t(index)]->item;
     try {
-        m_pending[std::size_t(index)]->item->LoadThumbnail(kThumbSide, kThumbSide, &cancel);
+        item.LoadThumbnail(kThumbSide, kThumbSide, &cancel);
         return true;
-    } catch (const CLeadException&) {
-        // The item keeps its failure and is drawn with the error text.
+    } catch (const CLeadException& e) {
+        // A load the job's stop cut short says nothing of the file: the item is left unloaded,
+        // so that the next job loads it. Any other failure is kept and drawn as the error text.
+        if (e.GetErrorCode() == kovanta::imaging::kErrorStopped || cancel.load()) {
+            item.FreeBitmap();
+            return true;
+        }
         return false;
     }
 }
@@ -391,6 +529,8 @@ LRESULT CThumbListCtrl::OnImageLoaded(WPARAM, LPARAM lParam) {
         const Row* row = reinterpret_cast<const Row*>(lParam);
         const int index = IndexOfRow(row);
         if (index < 0) return 0;  // a row of a list that has been refilled since
+        // The view went elsewhere while it loaded: the row gives its thumbnail up at once.
+        if (index < m_nKeptFirst || index > m_nKeptLast) row->item->FreeBitmap();
         RedrawItems(index, index);
         if (m_bProgress && row->stamp.size > 0) {
             m_dDoneSize += double(row->stamp.size);
@@ -424,6 +564,70 @@ std::vector<CThumbListCtrl::Row*> CThumbListCtrl::RowsInDisplayOrder() const {
         if (Row* row = RowAt(i)) rows.push_back(row);
     }
     return rows;
+}
+
+std::pair<int, int> CThumbListCtrl::RowsInView() const {
+    const int count = GetItemCount();
+    if (count == 0) return {0, -1};
+    const int first = std::clamp(GetTopIndex(), 0, count - 1);
+    RECT client;
+    GetClientRect(&client);
+    int perPage = 1;
+    if (m_nViewMode == 4) {
+        perPage = GetCountPerPage() + 1;
+    } else {
+        // Whole rows of cells, and the part rows at the top and the bottom.
+        const DWORD spacing = DWORD(SendMessage(LVM_GETITEMSPACING, FALSE));
+        const int across = std::max(1, int(client.right) / std::max(1, int(LOWORD(spacing))));
+        const int down = int(client.bottom) / std::max(1, int(HIWORD(spacing))) + 2;
+        perPage = across * down;
+    }
+    return {first, std::min(count - 1, first + std::max(perPage, 1) - 1)};
+}
+
+std::pair<int, int> CThumbListCtrl::KeptRange() const {
+    const int count = GetItemCount();
+    auto [first, last] = RowsInView();
+    if (count == 0) return {0, -1};
+    const int kept = int(std::min<std::size_t>(m_budgetBytes / kThumbBytes, std::size_t(count)));
+    // As many rows above the view as below it; at an end of the list, the rest on the other side.
+    const int spare = std::max(0, kept - (last - first + 1));
+    first -= spare / 2;
+    last += spare - spare / 2;
+    if (first < 0) last -= first, first = 0;
+    if (last > count - 1) first -= last - (count - 1), last = count - 1;
+    return {std::max(first, 0), last};
+}
+
+void CThumbListCtrl::FollowView(bool all, bool ask) {
+    const auto [first, last] = KeptRange();
+    if (!all && first == m_nKeptFirst && last == m_nKeptLast) return;
+    const int oldFirst = m_nKeptFirst, oldLast = m_nKeptLast;
+    m_nKeptFirst = first;
+    m_nKeptLast = last;
+    const int count = GetItemCount();
+    bool missing = false;
+    auto look = [&](int i) {
+        const Row* row = RowAt(i);
+        if (!row) return;
+        const int state = row->item->GetLoadState();
+        if (i < first || i > last) {
+            if (state == CImageItem::LS_LOADED) row->item->FreeBitmap();
+        } else if (state == CImageItem::LS_NOT_LOADED) {
+            missing = true;
+        }
+    };
+    if (all) {
+        for (int i = 0; i < count; ++i) look(i);
+    } else {
+        // Only the rows that entered or left the kept run.
+        for (int i = std::max(oldFirst, 0); i <= std::min(oldLast, count - 1); ++i)
+            if (i < first || i > last) look(i);
+        for (int i = first; i <= last; ++i)
+            if (i < oldFirst || i > oldLast) look(i);
+    }
+    if (missing && ask && m_bActive && !m_strCurrentFolder.empty())
+        StartLoading(m_strCurrentFolder, ThumbJobKind::kLoad);
 }
 
 std::shared_ptr<CImageItem> CThumbListCtrl::GetItemAt(int index) const {
@@ -476,11 +680,22 @@ void CThumbListCtrl::SortItems(int column, BOOL ascending) {
     m_bSortAscending = ascending;
     m_header.SetSortMark(column, ascending);
     CListCtrl::SortItems(CompareRows, reinterpret_cast<DWORD_PTR>(this));
-    SaveColumns(TRUE);
+    // Other rows are in view now: they keep the thumbnails.
+    FollowView(true, true);
 }
 
 void CThumbListCtrl::OnColumnClick(int column) {
     SortItems(column, column == m_nSortColumn ? !m_bSortAscending : TRUE);
+    // The user's sort is kept at once; the widths only when the user changed them, and at exit.
+    SaveSortOrder();
+}
+
+void CThumbListCtrl::SaveSortOrder() const {
+    CRegSettings reg;
+    const DWORD column = DWORD(m_nSortColumn);
+    const DWORD ascending = m_bSortAscending ? 1 : 0;
+    reg.SetDWORD(kRowSortColumn, &column);
+    reg.SetDWORD(kRowSortAscending, &ascending);
 }
 
 void CThumbListCtrl::OnColumnClickNotify(NMHDR* header, LRESULT* result) {
@@ -508,28 +723,29 @@ void CThumbListCtrl::OnKillFocusNotify(NMHDR*, LRESULT* result) {
 }
 
 void CThumbListCtrl::SaveColumns(BOOL save) {
+    // The widths say something only while the detail view shows them at the list's real size;
+    // otherwise the percentages read at the start, or taken when the view last showed, stand.
     RECT client;
     GetClientRect(&client);
-    ColumnWidths widths{};
-    for (int i = 0; i < kColumnCount; ++i) widths[i] = GetColumnWidth(i);
-    const auto percents = PercentsFromWidths(widths, client.right - client.left);
-    if (!percents) return;
-    m_percents = *percents;
+    if (m_nViewMode == 4 && m_bColumnsApplied) {
+        ColumnWidths widths{};
+        for (int i = 0; i < kColumnCount; ++i) widths[i] = GetColumnWidth(i);
+        if (const auto percents = PercentsFromWidths(widths, client.right - client.left)) {
+            m_percents = *percents;
+            m_bColumnsKnown = true;
+        }
+    }
     if (!save) return;
+    SaveSortOrder();
+    if (!m_bColumnsKnown) return;
     CRegSettings reg;
-    const DWORD column = DWORD(m_nSortColumn);
-    const DWORD ascending = m_bSortAscending ? 1 : 0;
-    reg.SetDWORD(kRowSortColumn, &column);
-    reg.SetDWORD(kRowSortAscending, &ascending);
     for (int i = 0; i < kColumnCount; ++i) {
-        const DWORD percent = DWORD(m_percents[i]);
+        const DWORD percent = StoredPercent(m_percents[i]);
         reg.SetDWORD(kRowFirstWidth + i, &percent);
     }
 }
 
 BOOL CThumbListCtrl::ReadColumns(BOOL read) {
-    std::array<std::optional<unsigned>, kColumnCount> rows;
-    for (int i = 0; i < kColumnCount; ++i) rows[i] = unsigned(m_percents[i]);
     if (read) {
         CRegSettings reg;
         DWORD column = 0, ascending = 0;
@@ -537,18 +753,27 @@ BOOL CThumbListCtrl::ReadColumns(BOOL read) {
             return FALSE;
         m_nSortColumn = int(column);
         m_bSortAscending = ascending != 0;
+        std::array<std::optional<unsigned>, kColumnCount> rows;
         for (int i = 0; i < kColumnCount; ++i) {
             DWORD percent = 0;
             rows[i] = reg.GetDWORD(kRowFirstWidth + i, &percent) ? std::optional<unsigned>(percent)
                                                                   : std::nullopt;
         }
+        const ColumnLayout layout = WidthsFromRows(rows, 0);
+        m_percents = layout.percents;
+        m_bColumnsKnown = layout.usable;
     }
+    float sum = 0;
+    for (const float percent : m_percents) sum += percent;
+    if (sum <= 10.0f) return FALSE;
+    // The widths follow the list's width; a list without one yet takes them once it has it.
     RECT client;
     GetClientRect(&client);
-    const ColumnLayout layout = WidthsFromRows(rows, client.right - client.left);
-    m_percents = layout.percents;
-    for (int i = 0; i < kColumnCount; ++i) SetColumnWidth(i, layout.widths[i]);
-    return layout.usable;
+    const int width = client.right - client.left;
+    const ColumnWidths widths = WidthsFromPercents(m_percents, width);
+    for (int i = 0; i < kColumnCount; ++i) SetColumnWidth(i, widths[i]);
+    m_bColumnsApplied = width > 0;
+    return TRUE;
 }
 
 void CThumbListCtrl::UpdateContainer(BOOL layout) {

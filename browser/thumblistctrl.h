@@ -3,7 +3,13 @@
 // draws itself, or as a detail view with six columns (Name, Size, Type, Modified, Dimensions,
 // DPOF). It never reads a folder or decodes an image on the user-interface thread: each folder
 // goes to the job manager, whose worker reads it, hands the finished items over in one message,
-// and then loads the thumbnails one by one in display order.
+// and then loads the thumbnails, the ones in view first. A change in the folder shown changes
+// only the rows of the files that came, went or were rewritten.
+//
+// Thumbnail memory follows the view, not the folder: the rows nearest the view keep their
+// bitmaps within a budget (by default 192 MB, counted at 200 x 200 x 4 bytes a row, so about
+// 1,250 rows centred on the view); the rows beyond give theirs up, and load again, the ones in
+// view first, when the view comes back to them.
 //
 // Items are shared (std::shared_ptr): the list holds them while it shows them, and a running
 // job, a paint or a dialog holds the ones it uses, so a refill never frees an item in use.
@@ -22,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CFolderMonitor;
@@ -65,6 +72,11 @@ public:
     void ShowFolder(const std::string& folder);
     // Reads the folder anew through a new job.
     void LoadFolder(const std::string& folder);
+    // The bytes of thumbnails the rows nearest the view may keep (at least the rows in view).
+    void SetThumbnailBudget(std::size_t bytes) { m_budgetBytes = bytes; }
+    std::size_t GetThumbnailBudget() const { return m_budgetBytes; }
+    // The rows, in display order, that keep their thumbnails now: [first, second].
+    std::pair<int, int> GetKeptRows() const { return {m_nKeptFirst, m_nKeptLast}; }
     void SetActive(BOOL active) { m_bActive = active; }
     BOOL IsActive() const { return m_bActive; }
     const std::string& GetCurrentFolder() const { return m_strCurrentFolder; }
@@ -95,6 +107,8 @@ public:
     static UINT ViewModeToCommand(int mode);
     // The skinned header, joined to the control's header while the detail view shows.
     const CHeaderCtrlCustom& GetCustomHeader() const { return m_header; }
+    // Takes the percentages from the detail view's columns when it shows them at the list's real
+    // size; with `save` writes them (when known) and the sort order to the settings.
     void SaveColumns(BOOL save);
     BOOL ReadColumns(BOOL read);
 
@@ -138,6 +152,7 @@ public:
     LRESULT OnImageLoaded(WPARAM, LPARAM item);
     LRESULT OnFillDone(WPARAM, LPARAM result);
     LRESULT OnTakePending(WPARAM, LPARAM);
+    LRESULT OnTakeStamps(WPARAM, LPARAM);
     LRESULT OnLoaderStopped(WPARAM, LPARAM);
     LRESULT OnResumeLoading(WPARAM, LPARAM);
     // The pane's bars moved to a position (the whole 32-bit value): the list scrolls there.
@@ -151,13 +166,26 @@ private:
     Row* RowAt(int index) const;
     int IndexOfRow(const Row* row) const;
     void InsertRows();
+    // A second look at the folder shown: only the rows of the files that came, went or were
+    // rewritten change. False when the result no longer fits the list (read the folder again).
+    bool ApplyRefresh(FillResult& result);
+    void InsertRow(Row& row, int index);
+    // The rows in view, and the wider run of rows that keep their thumbnails within the budget.
+    std::pair<int, int> RowsInView() const;
+    std::pair<int, int> KeptRange() const;
+    // Follows the view: the rows that left the kept run give up their thumbnails, and with `ask`
+    // a job loads those in it that have none (a job that reads the folder takes them itself).
+    // `all` looks at every row (after a refill or a sort), otherwise only at the rows that
+    // entered or left the run since the last look.
+    void FollowView(bool all, bool ask);
     void SetItemLabels(BOOL names);
     void SetListViewStyle(DWORD view);
     void DrawThumbnailItem(int index, CDC* dc);
-    void StartLoading(const std::string& folder, bool keepUnchanged);
+    void StartLoading(const std::string& folder, ThumbJobKind kind);
     // Loads what is not loaded yet in the folder shown (after a stop request was answered).
     void ResumeLoading();
     void UpdateContainer(BOOL layout);
+    void SaveSortOrder() const;
 
     BYTE m_bActive = 0;
     int m_nEditItem = -1;
@@ -165,10 +193,19 @@ private:
     BOOL m_bSortAscending = TRUE;
     int m_nViewMode = 3;
     ColumnPercents m_percents{};
+    // The percentages are worth keeping: read from the settings or taken from the detail view at
+    // the list's real size (never from columns that were never shown).
+    bool m_bColumnsKnown = false;
+    // The widths were set from the percentages at the list's real width.
+    bool m_bColumnsApplied = false;
+    std::size_t m_budgetBytes = std::size_t(192) << 20;
+    int m_nKeptFirst = 0, m_nKeptLast = -1;
     double m_dTotalSize = 0;
     double m_dDoneSize = 0;
     bool m_bProgress = false;
     std::string m_strCurrentFolder;
+    // The folder the rows were read from (the one shown once its job handed it over).
+    std::string m_strRowsFolder;
     // The DPOF column's texts; set at creation, before the job manager starts.
     std::string m_strDpofYes, m_strDpofNo;
     std::vector<std::shared_ptr<Row>> m_rows;

@@ -104,6 +104,8 @@ UINT CThumbListCtrl::ViewModeToCommand(int mode) {
 void CThumbListCtrl::SetViewMode(int mode) {
     if (mode < 1 || mode > 4 || mode == m_nViewMode) return;
     kovanta::BrowserServices().SetViewMode(mode);
+    // Leaving the detail view: its widths as the user left them are the ones kept.
+    if (m_nViewMode == 4) SaveColumns(FALSE);
     if (mode < 4 && m_header.GetSafeHwnd()) m_header.UnsubclassWindow();
     SetExtendedStyle(GetExtendedStyle() &
                      ~(LVS_EX_TRACKSELECT | LVS_EX_UNDERLINEHOT | LVS_EX_UNDERLINECOLD));
@@ -119,9 +121,14 @@ void CThumbListCtrl::SetViewMode(int mode) {
         SetItemLabels(TRUE);
         SetListViewStyle(LVS_REPORT);
         if (!m_header.GetSafeHwnd()) m_header.SubclassWindow(GetHeader());
-        if (!ReadColumns(TRUE)) {
+        // The percentages read at the start, or kept from the last visit, as they are: read
+        // again from the settings they would lose what the whole numbers there cannot hold.
+        if (!ReadColumns(FALSE)) {
             SetColumnWidth(0, 200);
             for (int i = 1; i < kColumnCount; ++i) SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+            RECT client;
+            GetClientRect(&client);
+            m_bColumnsApplied = client.right > 0;
         }
     }
     SortItems(m_nSortColumn, m_bSortAscending);
@@ -205,8 +212,10 @@ void CThumbListCtrl::OnCustomDraw(NMHDR* header, LRESULT* result) {
                 dc->SetTextColor(color);
                 dc->SetBkMode(mode);
             }
-            // A paint follows every scroll of the list: the pane's bars follow it.
+            // A paint follows every scroll of the list: the pane's bars follow it, and the rows
+            // that keep thumbnails follow the view.
             UpdateContainer(FALSE);
+            FollowView(false, true);
             break;
         default:
             break;

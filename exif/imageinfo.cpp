@@ -486,9 +486,8 @@ void CImageInfo::BuildFileLines() {
     if (path_.empty()) return;
     FileStatus status;
     if (!ReadFileStatus(path_, status)) return;
-    const std::size_t slash = path_.find_last_of('/');
-    Line(kTagFileLocation)
-        .SetText(slash == std::string::npos || slash == 0 ? path_ : path_.substr(slash + 1));
+    // The whole path: the file's name alone would not say where it lies.
+    Line(kTagFileLocation).SetText(path_);
     Line(kTagFileSize).SetText(kovanta::StrFormat("%lld", static_cast<long long>(status.size)));
     Line(kTagCreated).SetText(FormatLocalDateTime(status.created));
     Line(kTagModified).SetText(FormatLocalDateTime(status.modified));

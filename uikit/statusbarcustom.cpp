@@ -7,6 +7,7 @@
 #include "platform/ui/ctrldefs.h"
 #include "platform/ui/paintdc.h"
 #include "uikit/base/fontcustom.h"
+#include "uikit/statusprogressctrl.h"
 
 IMPLEMENT_DYNAMIC(CStatusBarCustom, CStatusBar)
 
@@ -47,6 +48,9 @@ CFont* CStatusBarCustom::GetTextFont() const {
 void CStatusBarCustom::OnPaint() {
     CPaintDC dc(this);
     DrawBar(&dc);
+    // A loading bar follows its pane when the panes moved (the window was resized meanwhile).
+    if (auto* progress = dynamic_cast<CStatusProgressCtrl*>(GetDlgItem(int(CStatusProgressCtrl::kId))))
+        progress->FitIntoPane();
 }
 
 void CStatusBarCustom::DrawBar(CDC* target) {

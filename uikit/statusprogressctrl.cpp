@@ -28,8 +28,12 @@ RECT StatusProgressRect(const RECT& pane, int captionWidth, int blankWidth, int 
 
 namespace {
 
-// The bar stands in the status bar's first pane.
-constexpr int kPane = 0;
+// The bar and its caption stand in the pane whose indicator id is 0, the status bar's stretched
+// pane (the first pane when no indicator has that id).
+int BarPane(CStatusBarCustom& bar) {
+    const int index = bar.CommandToIndex(0);
+    return index < 0 ? 0 : index;
+}
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -75,7 +79,7 @@ void CStatusProgressCtrl::Hide() {
     ModifyStyle(WS_VISIBLE, 0);
     ShowWindow(SW_HIDE);
     if (CStatusBarCustom* bar = GetStatusBar())
-        bar->SetPaneText(kPane, LoadStr(IDS_STATUS_READY).GetString());
+        bar->SetPaneText(BarPane(*bar), LoadStr(IDS_STATUS_READY).GetString());
 }
 
 void CStatusProgressCtrl::SetText(const CString& caption) {
@@ -116,7 +120,7 @@ void CStatusProgressCtrl::FitIntoPane() {
     CStatusBarCustom* bar = GetStatusBar();
     if (!GetSafeHwnd() || !bar) return;
     if (GetStyle() & WS_VISIBLE) {
-        bar->SetPaneText(kPane, m_strCaption.GetString());
+        bar->SetPaneText(BarPane(*bar), m_strCaption.GetString());
         bar->UpdateWindow();
     }
     CClientDC dc(bar);
@@ -125,7 +129,7 @@ void CStatusProgressCtrl::FitIntoPane() {
     const int blankWidth = dc.GetTextExtent(std::string(" ")).cx;
     dc.SelectObject(old);
     RECT pane{};
-    bar->GetItemRect(kPane, &pane);
+    bar->GetItemRect(BarPane(*bar), &pane);
     const RECT placed = kovanta::StatusProgressRect(pane, captionWidth, blankWidth, m_nWidthPercent);
     if (SameRect(placed, m_lastRect)) return;
     MoveWindow(&placed, TRUE);

@@ -50,9 +50,9 @@ bool CBrowserAppServices::IsActiveView(const CView* view) {
 void CBrowserAppServices::SetActivePane(CView* view) {
     CMainFrame* frame = Frame();
     if (frame && view && frame->GetActiveView() != view) frame->SetActiveView(view, FALSE);
-    // The folder tree is pane kind 1 to the frame's commands.
-    if (frame && view && view == frame->GetFolderTree())
-        frame->SetActivePaneKind(1);
+    // The folder tree is pane kind 1 to the frame's commands, the thumbnail pane kind 2.
+    if (frame && view && view == frame->GetFolderTree()) frame->SetActivePaneKind(1);
+    if (frame && view && view == frame->GetThumbContainer()) frame->SetActivePaneKind(2);
 }
 
 void CBrowserAppServices::ShowProgressText(const CString& text) {

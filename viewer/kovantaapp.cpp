@@ -404,6 +404,15 @@ CDocument* CKovantaApp::OpenDocumentFile(LPCSTR path) {
     return CSingleInstanceApp::OpenDocumentFile(path);
 }
 
+std::string CKovantaApp::GetPromptFolder() const {
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    const CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    const std::string path = doc ? doc->GetPathName().StdString() : std::string();
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos) return slash == 0 ? std::string("/") : path.substr(0, slash);
+    return kovanta::UserFolderPath(kovanta::UserFolder::kPictures);
+}
+
 BOOL CKovantaApp::OnSecondInstance(WPARAM, LPARAM) {
     CWnd* main = m_pMainWnd;
     if (!main) return TRUE;

@@ -75,6 +75,8 @@ public:
     BOOL OnIdle(LONG count) override;
     int ExitInstance() override;
     CDocument* OpenDocumentFile(LPCSTR path) override;
+    // The album's folder, or the user's Pictures folder for an album never saved.
+    std::string GetPromptFolder() const override;
     BOOL OnSecondInstance(WPARAM wParam, LPARAM lParam) override;
     void OnOpenRequest(const std::string& path) override;
 

@@ -5,6 +5,7 @@
 
 #include "album/albumdoc.h"
 #include "albumview/viewswitch.h"
+#include "browser/shelltreectrl.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/bcmenu.h"
@@ -358,8 +359,11 @@ void OnToolbarRedo() {
     if (CAlbumDoc* doc = AlbumDocument()) doc->Redo();
 }
 
-// The album buttons, in the order they are added (their index). Print acts on the album's
-// printing, which comes later: it has no action yet.
+void OnToolbarPrint() {
+    if (CAlbumDoc* doc = AlbumDocument()) doc->PrintAlbum();
+}
+
+// The album buttons, in the order they are added (their index).
 struct AlbumButton {
     const char* element;
     int column, row;
@@ -370,7 +374,7 @@ constexpr AlbumButton kAlbumButtons[] = {
     {"IDB_TOOLBAR_OPEN_ALBUM_BUTTON", 1, 0, OnToolbarOpen},
     {"IDB_TOOLBAR_SAVE_ALBUM_BUTTON", 2, 0, OnToolbarSave},
     {"IDB_TOOLBAR_ADDPAGE_ALBUM_BUTTON", 3, 0, OnToolbarAddPage},
-    {"IDB_TOOLBAR_PRINT_ALBUM_BUTTON", 0, 1, nullptr},
+    {"IDB_TOOLBAR_PRINT_ALBUM_BUTTON", 0, 1, OnToolbarPrint},
     {"IDB_TOOLBAR_UNDO_ALBUM_BUTTON", 1, 1, OnToolbarUndo},
     {"IDB_TOOLBAR_REDO_ALBUM_BUTTON", 2, 1, OnToolbarRedo},
 };
@@ -630,14 +634,26 @@ void CMainFrame::CapturePanePercents() {
 
 void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     CFrameWnd::OnActivate(state, other, minimized);
-    // Focus returns to the album view, the pane whose contents exist so far.
-    if (state != WA_INACTIVE && m_albumView) {
-        SetActiveView(m_albumView, FALSE);
-        m_albumView->PostMessage(WM_SETFOCUS);
-    }
+    // Back from a dialog, a message box or another program: the focus returns to the pane the
+    // user was in.
+    if (state != WA_INACTIVE) RestorePaneFocus();
     // A minimised frame has no pane area: the percentages stay as they were.
     CapturePanePercents();
     g_settings.m_layout.CaptureFrom(this);
+}
+
+void CMainFrame::RestorePaneFocus() {
+    CShellTreeCtrl* tree = m_tree ? m_tree->GetTree() : nullptr;
+    if (m_nActivePaneKind == 1 && tree && tree->m_hWnd) {
+        SetActiveView(m_tree, FALSE);
+        tree->SetFocus();
+    } else if (m_nActivePaneKind == 3 && m_albumView && m_albumView->m_hWnd) {
+        SetActiveView(m_albumView, FALSE);
+        m_albumView->PostMessage(WM_SETFOCUS);
+    } else if (m_nActivePaneKind != 1 && m_nActivePaneKind != 3 && m_thumbs && m_thumbs->m_hWnd) {
+        SetActiveView(m_thumbs, FALSE);
+        m_thumbs->PostMessage(WM_SETFOCUS);
+    }
 }
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {

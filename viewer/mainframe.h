@@ -135,7 +135,10 @@ public:
 
     // ---- the album view's entries (mainframealbum.cpp) ----
     // The pane that had the focus last: 1 folder tree, 3 album view, else the thumbnails.
+    // Which pane the user worked in last: 1 the folder tree, 3 the album view, any other value
+    // the thumbnail pane. Activation gives that pane the focus back.
     void SetActivePaneKind(int kind) { m_nActivePaneKind = kind; }
+    void RestorePaneFocus();
     int GetActivePaneKind() const { return m_nActivePaneKind; }
     // Once, at the first idle pass: the panes lay themselves out again.
     void DoPendingRelayout();

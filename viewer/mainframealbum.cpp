@@ -7,6 +7,8 @@
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
 #include "browser/shelltreectrl.h"
+#include "browser/thumbcontainer.h"
+#include "browser/thumblistctrl.h"
 
 namespace kovanta::viewer {
 const UINT kLinkChangeMessage = ::RegisterWindowMessage("LINK~CHANGE");
@@ -55,8 +57,21 @@ void CMainFrame::OnLayoutSelectAll() {
 
 void CMainFrame::OnSelectAll() {
     const HWND focus = ::GetFocus();
-    if (!focus || !m_container || !m_container->m_hWnd) return;
-    if (focus == m_container->m_hWnd || ::IsChild(m_container->m_hWnd, focus)) OnLayoutSelectAll();
+    if (!focus) return;
+    auto within = [focus](CWnd* pane) {
+        return pane && pane->m_hWnd && (focus == pane->m_hWnd || ::IsChild(pane->m_hWnd, focus));
+    };
+    if (within(m_thumbs)) {
+        // A name being edited in the list takes the keys as an edit does: its whole text.
+        if (CThumbListCtrl* list = m_thumbs->GetListCtrl(); list && list->GetEditControl() &&
+                                                            list->GetEditControl()->m_hWnd == focus) {
+            ::SendMessage(focus, EM_SETSEL, 0, -1);
+            return;
+        }
+        m_thumbs->OnSelectAll();
+    } else if (within(m_container)) {
+        OnLayoutSelectAll();
+    }
 }
 
 LRESULT CMainFrame::OnLinkChange(WPARAM, LPARAM) {

@@ -299,6 +299,9 @@ HWND BeginLabelEdit(HWND hwnd, ListState* s, int index) {
     InvalidateItem(hwnd, s, index);
     ::ShowWindow(e, SW_SHOW);
     ::SetFocus(e);
+    // The whole text is selected when the user starts typing, also when the parent put a text
+    // of its own into the edit (which leaves the caret at its start), so typing replaces it.
+    ::SendMessage(e, EM_SETSEL, 0, -1);
     return e;
 }
 

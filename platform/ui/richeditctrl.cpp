@@ -381,6 +381,24 @@ LRESULT SetCharFormat(HWND hwnd, RichEditState* s, WPARAM which, const CHARFORMA
     return TRUE;
 }
 
+// EM_SETPARAFORMAT: the tab stops of every paragraph the selection touches.
+LRESULT SetParaFormat(HWND hwnd, RichEditState* s, const PARAFORMAT* pf) {
+    if (!pf || pf->cbSize != sizeof(PARAFORMAT)) return FALSE;
+    if (!(pf->dwMask & PFM_TABSTOPS)) return TRUE;
+    QList<QTextOption::Tab> tabs;
+    const int count = std::clamp(int(pf->cTabCount), 0, MAX_TAB_STOPS);
+    for (int i = 0; i < count; ++i)
+        tabs.append(QTextOption::Tab(double(pf->rgxTabs[i] & 0x00FFFFFF) / 15.0, QTextOption::LeftTab));
+    EditDocument(s, false, [&] {
+        QTextCursor c = Selection(s);
+        QTextBlockFormat format;
+        format.setTabPositions(tabs);
+        c.mergeBlockFormat(format);
+    });
+    Changed(hwnd, s);
+    return TRUE;
+}
+
 LRESULT GetCharFormat(RichEditState* s, WPARAM which, CHARFORMAT* cf) {
     if (!cf || cf->cbSize != sizeof(CHARFORMAT)) return 0;
     if (!(which & SCF_SELECTION)) {
@@ -919,6 +937,8 @@ LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return GetCharFormat(s, wParam, reinterpret_cast<CHARFORMAT*>(lParam));
         case EM_SETCHARFORMAT:
             return SetCharFormat(hwnd, s, wParam, reinterpret_cast<const CHARFORMAT*>(lParam));
+        case EM_SETPARAFORMAT:
+            return SetParaFormat(hwnd, s, reinterpret_cast<const PARAFORMAT*>(lParam));
         case EM_GETEVENTMASK:
             return LRESULT(s->eventMask);
         case EM_SETEVENTMASK: {

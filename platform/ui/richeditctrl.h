@@ -34,6 +34,7 @@ constexpr UINT EM_GETEVENTMASK = WM_USER + 59;
 constexpr UINT EM_SETBKGNDCOLOR = WM_USER + 67;
 constexpr UINT EM_SETCHARFORMAT = WM_USER + 68;
 constexpr UINT EM_SETEVENTMASK = WM_USER + 69;
+constexpr UINT EM_SETPARAFORMAT = WM_USER + 71;
 constexpr UINT EM_SETTARGETDEVICE = WM_USER + 72;
 constexpr UINT EM_STREAMIN = WM_USER + 73;
 
@@ -89,6 +90,26 @@ struct CHARFORMAT {
     char szFaceName[LF_FACESIZE];
 };
 static_assert(sizeof(CHARFORMAT) == 60);
+
+// ---- paragraph formats ----------------------------------------------------------------------
+// Of a paragraph's format the control keeps its tab stops: positions in twips from the left
+// edge, each a left-aligned stop (the alignment bits of a position are not read).
+constexpr DWORD PFM_TABSTOPS = 0x00000010;
+constexpr int MAX_TAB_STOPS = 32;
+
+struct PARAFORMAT {
+    UINT cbSize;
+    DWORD dwMask;
+    WORD wNumbering;
+    WORD wReserved;
+    LONG dxStartIndent;
+    LONG dxRightIndent;
+    LONG dxOffset;
+    WORD wAlignment;
+    SHORT cTabCount;
+    LONG rgxTabs[MAX_TAB_STOPS];
+};
+static_assert(sizeof(PARAFORMAT) == 156);
 
 struct CHARRANGE {
     LONG cpMin;
@@ -198,6 +219,10 @@ public:
         return COLORREF(SendMessage(EM_SETBKGNDCOLOR, WPARAM(systemColor), LPARAM(colour)));
     }
     BOOL SetReadOnly(BOOL readOnly = TRUE) { return BOOL(SendMessage(EM_SETREADONLY, readOnly)); }
+    // The paragraph format of the paragraphs the selection touches (their tab stops).
+    BOOL SetParaFormat(PARAFORMAT& format) {
+        return BOOL(SendMessage(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format)));
+    }
 
     int GetFirstVisibleLine() const { return int(SendMessage(EM_GETFIRSTVISIBLELINE)); }
     BOOL LineScroll(int lines, int chars = 0) {

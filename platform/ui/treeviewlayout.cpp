@@ -345,6 +345,10 @@ void Paint(HWND hwnd, TreeState* s) {
     NMTVCUSTOMDRAW cd{};
     cd.clrText = text;
     cd.clrTextBk = Background(s);
+    // The rows painted are drawn on the background, whether or not the window was erased first:
+    // a label drawn again over itself would look bold.
+    RECT fill{};
+    if (::IntersectRect(&fill, &area, &p.client)) Fill(p.dc, fill, Background(s));
     const LRESULT wants = p.Tell(cd, CDDS_PREPAINT, p.client);
     if (!(wants & CDRF_SKIPDEFAULT)) {
         const int first = s->scrollTop + std::max(0, int(area.top)) / p.m.itemHeight;

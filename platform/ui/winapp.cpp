@@ -130,6 +130,8 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, LPCSTR title, DWORD flags, BOO
     CFileDialog dialog(openFileDialog, extension.empty() ? nullptr : extension.c_str(),
                        fileName.GetString(), flags, filter.c_str(), m_pMainWnd);
     dialog.m_ofn.lpstrTitle = title;
+    const std::string folder = GetPromptFolder();
+    if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
     if (dialog.DoModal() != IDOK) return FALSE;
     fileName = dialog.GetPathName();
     return TRUE;

@@ -30,6 +30,9 @@ public:
     // Asks for a file name; FALSE when the user cancelled.
     virtual BOOL DoPromptFileName(CString& fileName, LPCSTR title, DWORD flags, BOOL openFileDialog,
                                   CDocTemplate* docTemplate);
+    // The folder the file dialogs of DoPromptFileName start in when the proposed name has none;
+    // empty: the process's current folder.
+    virtual std::string GetPromptFolder() const { return std::string(); }
 
     // The profile lives under "Software\<registry key>\<application name>" of the user's
     // settings; the key replaces any earlier one.

@@ -281,6 +281,36 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(l.Count("fill /a/"), 1);  // the newer job was dropped unrun
          EXPECT_EQ(l.Count("end"), 0);
      }},
+    {"a load job while the folder is read: the reading job is kept and loads what is needed",
+     [](CJobMngr& m, FakeList& l) {
+         l.heldFolder = "/a/";
+         m.AddJob("/a/", ThumbJobKind::kRefresh);
+         ASSERT_TRUE(l.WaitFor("fill /a/"));
+         m.AddJob("/a/", ThumbJobKind::kLoad);
+         l.Release();
+         ASSERT_TRUE(l.WaitFor("end"));
+         ASSERT_TRUE(WaitIdle(m));
+     },
+     [](FakeList& l) {
+         EXPECT_EQ(l.Count("fill /a/"), 1);
+         EXPECT_EQ(l.Count("done 2"), 1);
+         EXPECT_EQ(l.Count("end"), 1);
+     }},
+    {"a load job while thumbnails load: the old job stops, the new one loads without reading",
+     [](CJobMngr& m, FakeList& l) {
+         l.loadWaitingForCancel = 0;
+         m.AddJob("/a/");
+         ASSERT_TRUE(l.WaitFor("load 0"));
+         m.AddJob("/a/", ThumbJobKind::kLoad);
+         ASSERT_TRUE(l.WaitFor("end"));
+         ASSERT_TRUE(WaitIdle(m));
+     },
+     [](FakeList& l) {
+         EXPECT_EQ(l.Count("fill /a/"), 1);
+         EXPECT_EQ(l.Count("load cancelled"), 1);
+         EXPECT_EQ(l.Count("done 0"), 1);
+         EXPECT_EQ(l.Count("end"), 1);
+     }},
     {"destroying the manager while its worker waits on the list ends at once",
      [](CJobMngr& m, FakeList& l) {
          l.loadWaitingForCancel = 0;
@@ -353,7 +383,7 @@ TEST(JobDecoders, OtherErrorStopsTheJobAndPassesThrough) {
     list.itemCounts = {{"/a/", 30}};
     list.throwingItem = 2;
     list.loadWaitingForCancel = 0;  // a decoder that only the job's cancel frees
-    CThumbJob job("/a/", false);
+    CThumbJob job("/a/", ThumbJobKind::kFill);
     EXPECT_THROW(job.Run(list, 3), std::runtime_error);
     EXPECT_TRUE(job.IsCancelled());
     EXPECT_TRUE(job.IsDone());

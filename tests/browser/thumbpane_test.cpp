@@ -6,7 +6,9 @@
 #include "browser/thumbcontainer.h"
 #include "browser/thumblistctrl.h"
 #include "data/ids/kovanta.h"
+#include "platform/ui/edit.h"
 #include "uikit/base/programsettings.h"
+#include "uikit/base/regsettings.h"
 #include "uikit/scrollbarcustom.h"
 
 #include "tests/support/files.h"
@@ -14,6 +16,7 @@
 #include "tests/support/pump.h"
 #include "tests/support/render.h"
 #include "tests/support/testenv.h"
+#include "tests/support/whenmodal.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,11 @@ public:
     double total = -1, done = 0;
     int ends = 0;
 
+    int viewMode = 3;
+
     std::string GetWorkPath() override { return folder; }
+    int GetViewMode() override { return viewMode; }
+    void SetViewMode(int mode) override { viewMode = mode; }
     void ChangeFolder(const std::string& f) override { folder = f; }
     bool IsActiveView(const CView*) override { return true; }
     void BeginProgress(double t) override { total = t, done = 0; }
@@ -68,13 +75,15 @@ protected:
         spec.exifOrientation = exif ? 1 : 0;
         return MakeJpeg(spec).bytes;
     }
-    // The pane in a window of its own, showing the folder.
-    CThumbListCtrl& Open() {
+    // The pane in a window of its own, showing the folder; `budget` bytes of thumbnails (0: the
+    // list's own budget).
+    CThumbListCtrl& Open(std::size_t budget = 0) {
         parent_ = std::make_unique<Parent>();
         pane_ = new CThumbContainer;  // a view deletes itself with its window
         EXPECT_TRUE(pane_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 440},
                                   parent_.get(), 9, nullptr));
         PumpPending();
+        if (budget) pane_->GetListCtrl()->SetThumbnailBudget(budget);
         pane_->Refresh();
         return *pane_->GetListCtrl();
     }
@@ -82,6 +91,12 @@ protected:
         std::vector<std::string> names;
         for (int i = 0; i < list.GetItemCount(); ++i) names.push_back(list.GetItemAt(i)->GetName());
         return names;
+    }
+    static int IndexOf(const CThumbListCtrl& list, const std::string& name) {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            if (list.GetItemAt(i)->GetName() == name) return i;
+        }
+        return -1;
     }
     static bool AllLoaded(const CThumbListCtrl& list) {
         for (int i = 0; i < list.GetItemCount(); ++i) {
@@ -142,10 +157,199 @@ TEST_F(ThumbPaneTest, ChangesByOthersReloadOnlyWhatChanged) {
     Write("b.jpg", Jpeg(48));
     ASSERT_TRUE(PumpUntil([&] { return list.GetItemAt(1) != b && AllLoaded(list); }, 10s));
     EXPECT_EQ(list.GetItemAt(0), a);
-    // A new file: the folder is read anew.
+    // A new file: only its row comes; every other row keeps its item and thumbnail.
+    const auto b2 = list.GetItemAt(1), c = list.GetItemAt(2);
     Write("d.jpg", Jpeg(32));
     ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 4 && AllLoaded(list); }, 10s));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+    EXPECT_EQ(list.GetItemAt(0), a);
+    EXPECT_EQ(list.GetItemAt(1), b2);
+    EXPECT_EQ(list.GetItemAt(2), c);
+    EXPECT_EQ(a->GetLoadState(), CImageItem::LS_LOADED);
+    // A file gone: only its row goes.
+    const auto d = list.GetItemAt(3);
+    std::filesystem::remove(shell_.folder + "b.jpg");
+    ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 3; }, 10s));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a.jpg", "c.jpg", "d.jpg"}));
+    EXPECT_EQ(list.GetItemAt(0), a);
+    EXPECT_EQ(list.GetItemAt(1), c);
+    EXPECT_EQ(list.GetItemAt(2), d);
+}
+
+// A load the job's stop cuts short is no failure of the file: the photo loads again once the
+// stop was answered, instead of showing the error text.
+TEST_F(ThumbPaneTest, ALoadCutShortByAStopLoadsAgain) {
+    JpegSpec spec;
+    spec.width = 2400;
+    spec.height = 1800;
+    Write("big.jpg", MakeJpeg(spec).bytes);
+    CThumbListCtrl& list = Open();
+    // The stop comes while the job decodes the photo (its progress has begun).
+    ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 1 && shell_.total > 0; }, 10s));
+    bool told = false;
+    Parent other;
+    list.StopLoadingAndNotify(&other, WM_USER + 133, std::string());
+    ASSERT_TRUE(PumpUntil([&] {
+        MSG msg;
+        if (::PeekMessage(&msg, other.GetSafeHwnd(), WM_USER + 133, WM_USER + 133, PM_REMOVE)) told = true;
+        return told && list.GetItemAt(0)->GetLoadState() != CImageItem::LS_NOT_LOADED;
+    }, 20s));
+    EXPECT_EQ(list.GetItemAt(0)->GetLoadState(), CImageItem::LS_LOADED);
+}
+
+// Thumbnail memory follows the view: only the rows nearest it keep their bitmaps, within the
+// budget; rows left behind give theirs up and load again when the view comes back.
+TEST_F(ThumbPaneTest, RowsFarFromTheViewGiveUpTheirThumbnails) {
+    constexpr int kFiles = 150;
+    constexpr int kBudgetRows = 30;
+    for (int i = 0; i < kFiles; ++i) Write("p" + std::to_string(1000 + i) + ".jpg", Jpeg(40));
+    CThumbListCtrl& list = Open(std::size_t(kBudgetRows) * 200 * 200 * 4);
+    auto loaded = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemAt(i)->GetLoadState() == CImageItem::LS_LOADED) rows.push_back(i);
+        return rows;
+    };
+    auto viewLoaded = [&] {
+        const int top = list.GetTopIndex();
+        for (int i = top; i < std::min(list.GetItemCount(), top + 12); ++i)
+            if (list.GetItemAt(i)->GetLoadState() != CImageItem::LS_LOADED) return false;
+        return true;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == kFiles && shell_.ends > 0; }, 20s));
+    const std::vector<int> first = loaded();
+    ASSERT_FALSE(first.empty());
+    EXPECT_LE(int(first.size()), kBudgetRows);
+    EXPECT_EQ(first.front(), 0);  // the start of the list, where the view is
+    const auto [keptFirst, keptLast] = list.GetKeptRows();
+    EXPECT_EQ(keptFirst, 0);
+    EXPECT_EQ(keptLast - keptFirst + 1, kBudgetRows);
+
+    // To the end of the list: the rows there load, the first rows give theirs up.
+    list.EnsureVisible(kFiles - 1, FALSE);
+    list.UpdateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return list.GetItemAt(kFiles - 1)->GetLoadState() == CImageItem::LS_LOADED && viewLoaded(); }, 20s));
+    PumpUntil([&] { return int(loaded().size()) <= kBudgetRows; }, 5s);
+    const std::vector<int> atEnd = loaded();
+    EXPECT_LE(int(atEnd.size()), kBudgetRows);
+    EXPECT_EQ(list.GetItemAt(0)->GetLoadState(), CImageItem::LS_NOT_LOADED);
+    EXPECT_EQ(atEnd.back(), kFiles - 1);
+
+    // Back to the start: the first rows load again.
+    list.EnsureVisible(0, FALSE);
+    list.UpdateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return viewLoaded(); }, 20s));
+    EXPECT_EQ(list.GetItemAt(0)->GetLoadState(), CImageItem::LS_LOADED);
+    PumpUntil([&] { return int(loaded().size()) <= kBudgetRows; }, 5s);
+    EXPECT_LE(int(loaded().size()), kBudgetRows);
+    EXPECT_EQ(list.GetItemAt(kFiles - 1)->GetLoadState(), CImageItem::LS_NOT_LOADED);
+}
+
+// The detail view's widths: saved percentages come back as the same share of the list's width
+// whichever view the pane starts in, visits to the detail view never shrink a column, and the
+// settings keep the widths through a start in a thumbnail view.
+TEST_F(ThumbPaneTest, ColumnWidthsKeepTheirShareThroughViewsAndStarts) {
+    const DWORD saved[kColumnCount] = {31, 9, 17, 23, 12, 8};
+    {
+        CRegSettings reg;
+        const DWORD column = 0, ascending = 1;
+        reg.SetDWORD(18, &column);
+        reg.SetDWORD(19, &ascending);
+        for (int i = 0; i < kColumnCount; ++i) reg.SetDWORD(12 + i, &saved[i]);
+    }
+    auto stored = [] {
+        std::vector<DWORD> rows;
+        CRegSettings reg;
+        for (int i = 0; i < kColumnCount; ++i) {
+            DWORD value = 0;
+            rows.push_back(reg.GetDWORD(12 + i, &value) ? value : 999);
+        }
+        return rows;
+    };
+    const std::vector<DWORD> expected(std::begin(saved), std::end(saved));
+    for (const int startMode : {3, 4}) {
+        SCOPED_TRACE(startMode);
+        shell_.viewMode = startMode;
+        Write("a.jpg", Jpeg(32));
+        CThumbListCtrl& list = Open();
+        ASSERT_TRUE(LoadedWith(list, 1));
+        PumpPending();
+        RECT client;
+        list.GetClientRect(&client);
+        const int width = client.right - client.left;
+        ASSERT_GT(width, 100);
+        std::vector<int> widths;
+        for (int visit = 0; visit < 4; ++visit) {
+            pane_->SetViewMode(4);
+            PumpPending();
+            std::vector<int> now;
+            for (int i = 0; i < kColumnCount; ++i) now.push_back(list.GetColumnWidth(i));
+            if (visit == 0) {
+                widths = now;
+                for (int i = 0; i < kColumnCount; ++i)
+                    EXPECT_NEAR(now[i], int(saved[i]) * width / 100.0, 1.0) << i;
+            }
+            EXPECT_EQ(now, widths) << "visit " << visit;
+            pane_->SetViewMode(1);
+            PumpPending();
+        }
+        // The pane goes: the settings hold the same percentages, never zeros.
+        parent_.reset();
+        EXPECT_EQ(stored(), expected);
+    }
+}
+
+// Typing into a window as a person does: one key press and release per character.
+void TypeText(HWND window, const std::string& text) {
+    for (const char c : text) {
+        const QChar ch = QLatin1Char(c);
+        const int key = ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch.unicode();
+        PressKey(window, key, Qt::NoModifier, QString(ch));
+        PumpPending();
+    }
+}
+
+// Renaming with real keys: F2 opens the name with the whole of it selected, so what the user
+// types replaces it and the file on disk takes exactly the typed name; Escape keeps the old one.
+TEST_F(ThumbPaneTest, RenameByKeysGivesTheFileExactlyTheTypedName) {
+    const struct {
+        const char* name;
+        const char* typed;
+        int endKey;
+        const char* onDisk;
+    } cases[] = {
+        {"p4.jpg", "Wood second.jpg", Qt::Key_Return, "Wood second.jpg"},
+        {"Copy of Wood.jpg", "Q.jpg", Qt::Key_Return, "Q.jpg"},
+        {"keep.jpg", "gone.jpg", Qt::Key_Escape, "keep.jpg"},
+    };
+    for (const auto& c : cases) Write(c.name, Jpeg(32));
+    CThumbListCtrl& list = Open();
+    ASSERT_TRUE(LoadedWith(list, 3));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int index = IndexOf(list, c.name);
+        ASSERT_GE(index, 0);
+        for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        list.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        list.SetFocus();
+        PressKey(list.GetSafeHwnd(), Qt::Key_F2);
+        PumpPending();
+        CEdit* edit = list.GetEditControl();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(::GetFocus(), edit->GetSafeHwnd());
+        TypeText(edit->GetSafeHwnd(), c.typed);
+        PressKey(edit->GetSafeHwnd(), c.endKey);
+        PumpPending();
+        EXPECT_EQ(list.GetEditControl(), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(shell_.folder + c.onDisk));
+        if (std::string(c.onDisk) != c.name) EXPECT_FALSE(std::filesystem::exists(shell_.folder + c.name));
+        ASSERT_TRUE(PumpUntil([&] { return IndexOf(list, c.onDisk) >= 0 && AllLoaded(list); }, 10s));
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shell_.folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Q.jpg", "Wood second.jpg", "keep.jpg"}));
 }
 
 TEST_F(ThumbPaneTest, DeleteKeyWithNothingSelectedStillLoadsEveryThumbnail) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -144,6 +145,35 @@ TEST(ThumbnailColumns, PercentsRoundTrip) {
     EXPECT_EQ(layout.widths, (ColumnWidths{100, 40, 60, 75, 50, 25}));
 }
 
+// A width that goes to the settings and back, again and again (the user switching views, the
+// program starting anew), keeps its value: stored to the nearest whole percentage, not cut.
+TEST(ThumbnailColumns, WidthsSurviveManyRoundsThroughTheSettings) {
+    for (const int listWidth : {217, 600, 853, 1000, 1599}) {
+        for (const int width : {1, 37, 64, 99, 101, 150, 199, 333}) {
+            ColumnWidths widths{};
+            widths.fill(width);
+            int shown = width;
+            for (int round = 0; round < 5; ++round) {
+                const auto percents = PercentsFromWidths(widths, listWidth);
+                ASSERT_TRUE(percents);
+                std::array<std::optional<unsigned>, kColumnCount> rows;
+                for (int i = 0; i < kColumnCount; ++i) rows[i] = StoredPercent((*percents)[i]);
+                widths = WidthsFromRows(rows, listWidth).widths;
+                // The first round may move a width to its whole percentage; later ones never.
+                if (round > 0) EXPECT_EQ(widths[0], shown) << width << " of " << listWidth;
+                shown = widths[0];
+            }
+            EXPECT_LE(std::abs(shown - width), listWidth / 200 + 1) << width << " of " << listWidth;
+        }
+    }
+    // Kept in memory as they are, the percentages give the widths back exactly.
+    const ColumnWidths widths = {203, 81, 119, 151, 99, 47};
+    EXPECT_EQ(WidthsFromPercents(*PercentsFromWidths(widths, 853), 853), widths);
+    EXPECT_EQ(StoredPercent(12.5f), 13u);
+    EXPECT_EQ(StoredPercent(12.49f), 12u);
+    EXPECT_EQ(StoredPercent(-1.0f), 0u);
+}
+
 TEST(ThumbnailColumns, MissingAndSmallRows) {
     using Rows = std::array<std::optional<unsigned>, kColumnCount>;
     const struct {
@@ -166,28 +196,34 @@ TEST(ThumbnailColumns, MissingAndSmallRows) {
     }
 }
 
-TEST(ThumbnailRefresh, Decision) {
+TEST(ThumbnailRefresh, Changes) {
     const std::vector<ThumbFileStamp> shown = {{"a.jpg", 1, 10}, {"b.jpg", 2, 20}, {"c.jpg", 3, 30}};
+    using Indices = std::vector<std::size_t>;
     const struct {
         const char* what;
         std::vector<ThumbFileStamp> onDisk;
-        bool keep;
-        std::vector<std::size_t> changed;
+        Indices added, removed, changed;
     } cases[] = {
-        {"same files, other order", {{"c.jpg", 3, 30}, {"a.jpg", 1, 10}, {"b.jpg", 2, 20}}, true, {}},
-        {"one rewritten", {{"a.jpg", 1, 10}, {"b.jpg", 7, 20}, {"c.jpg", 3, 30}}, true, {1}},
-        {"one resized in place", {{"a.jpg", 1, 11}, {"b.jpg", 2, 20}, {"c.jpg", 3, 30}}, true, {0}},
-        {"one added", {{"a.jpg", 1, 10}, {"b.jpg", 2, 20}, {"c.jpg", 3, 30}, {"d.jpg", 4, 4}}, false, {}},
-        {"one removed", {{"a.jpg", 1, 10}, {"b.jpg", 2, 20}}, false, {}},
-        {"one renamed", {{"a.jpg", 1, 10}, {"b.jpg", 2, 20}, {"x.jpg", 3, 30}}, false, {}},
-        {"names differ in case only", {{"A.jpg", 1, 10}, {"b.jpg", 2, 20}, {"c.jpg", 3, 30}}, false, {}},
+        {"same files, other order", {{"c.jpg", 3, 30}, {"a.jpg", 1, 10}, {"b.jpg", 2, 20}}, {}, {}, {}},
+        {"one rewritten", {{"a.jpg", 1, 10}, {"b.jpg", 7, 20}, {"c.jpg", 3, 30}}, {}, {}, {1}},
+        {"one resized in place", {{"a.jpg", 1, 11}, {"b.jpg", 2, 20}, {"c.jpg", 3, 30}}, {}, {}, {0}},
+        {"one added", {{"a.jpg", 1, 10}, {"b.jpg", 2, 20}, {"c.jpg", 3, 30}, {"d.jpg", 4, 4}}, {3}, {}, {}},
+        {"one removed", {{"a.jpg", 1, 10}, {"c.jpg", 3, 30}}, {}, {1}, {}},
+        {"one renamed", {{"a.jpg", 1, 10}, {"b.jpg", 2, 20}, {"x.jpg", 3, 30}}, {2}, {2}, {}},
+        {"names differ in case only", {{"A.jpg", 1, 10}, {"b.jpg", 2, 20}, {"c.jpg", 3, 30}}, {0}, {0}, {}},
+        {"added, removed and rewritten at once", {{"d.jpg", 4, 4}, {"c.jpg", 9, 30}, {"a.jpg", 1, 10}},
+         {0}, {1}, {2}},
+        {"folder emptied", {}, {}, {0, 1, 2}, {}},
     };
     for (const auto& c : cases) {
-        const RefreshDecision d = DecideRefresh(shown, c.onDisk);
-        EXPECT_EQ(d.keepItems, c.keep) << c.what;
+        const FolderChanges d = DiffFolder(shown, c.onDisk);
+        EXPECT_EQ(d.added, c.added) << c.what;
+        EXPECT_EQ(d.removed, c.removed) << c.what;
         EXPECT_EQ(d.changed, c.changed) << c.what;
+        EXPECT_EQ(d.Empty(), c.added.empty() && c.removed.empty() && c.changed.empty()) << c.what;
     }
-    EXPECT_TRUE(DecideRefresh({}, {}).keepItems);
+    EXPECT_TRUE(DiffFolder({}, {}).Empty());
+    EXPECT_EQ(DiffFolder({}, shown).added, (Indices{0, 1, 2}));
 }
 
 TEST(ThumbnailRename, NewNameRules) {

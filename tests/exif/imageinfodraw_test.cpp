@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exif/exiftables.h"
+#include "platform/core/textescape.h"
 #include "exif/filestatus.h"
 #include "platform/res/resourceloader.h"
 #include "tests/exif/exiftest.h"
@@ -102,7 +103,7 @@ TEST(ImageInfoMarkup, PropertyLinesPadTheirLabels) {
     const std::string createdText = markup.substr(
         at + created.size(), markup.find('<', at + created.size()) - at - created.size());
     EXPECT_EQ(markup,
-              "<p>File Location:     \t<b>a &lt;b&gt; &amp; c.jpg</b></p>"
+              "<p>File Location:     \t<b>" + kovanta::EscapeText(path) + "</b></p>"
               "<p>File Size:         \t<b>" +
                   std::to_string(JpegFile({}).size()) +
                   "</b></p>"
@@ -127,7 +128,7 @@ TEST(ImageInfoFileLines, NameSizeAndAttributes) {
     const std::string path = WriteScratch("folder/.hidden.jpg", std::string(1234, 'x'));
     CImageInfo info(path);
     info.BuildFileLines();
-    EXPECT_EQ(info.GetItem(39).text, ".hidden.jpg");
+    EXPECT_EQ(info.GetItem(39).text, path);  // the whole location, not the name alone
     EXPECT_EQ(info.GetItem(40).text, "1234");
     EXPECT_EQ(info.GetItem(44).text, "Read-only: No");
     EXPECT_EQ(info.GetItem(45).text, "Hidden: Yes");

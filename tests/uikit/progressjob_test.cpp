@@ -120,4 +120,42 @@ TEST_F(StatusBarProgress, BarFollowsTheWorkAndGoesAtTheEnd) {
     EXPECT_STREQ(bar_.GetPaneText(0).GetString(), LoadStr(IDS_STATUS_READY).GetString());
 }
 
+// The main window's status bar: the prompt and two narrow panes, then the stretched pane whose
+// indicator id is 0. The bar and its caption go into that pane, which takes the width left.
+TEST_F(StatusBarProgress, BarStandsInTheStretchedPaneOfIndicatorZero) {
+    const UINT ids[] = {61217, 61218, 0, 59137};
+    ASSERT_TRUE(bar_.SetIndicators(ids, 4));
+    bar_.SetPaneInfo(0, 61217, SBPS_NORMAL, 120);
+    bar_.SetPaneInfo(1, 61218, SBPS_NORMAL, 60);
+    bar_.SetPaneInfo(2, 0, SBPS_NORMAL, 10);
+    bar_.SetPaneInfo(3, 59137, SBPS_NORMAL, 40);
+    bar_.StretchFirstPane();
+    bar_.MoveWindow(0, 170, 600, 30);
+    CProgressJob job;
+    job.Begin();
+    CStatusProgressCtrl* bar = job.GetBar();
+    ASSERT_NE(bar, nullptr);
+    RECT stretched{}, placed{};
+    bar_.GetItemRect(2, &stretched);
+    bar->GetWindowRect(&placed);
+    bar_.ScreenToClient(&placed);
+    EXPECT_GT(stretched.right - stretched.left, 300);
+    EXPECT_GT(placed.left, stretched.left);
+    EXPECT_LE(placed.right, stretched.right);
+    // 80 % of what the caption leaves of a pane over 300 pixels wide.
+    EXPECT_GT(placed.right - placed.left, 200);
+    EXPECT_STREQ(bar_.GetPaneText(2).GetString(), LoadStr(IDS_STATUS_LOADING).GetString());
+    // The window grows while it loads: the bar takes the pane's new width at the next paint.
+    bar_.MoveWindow(0, 170, 900, 30);
+    bar_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    bar_.GetItemRect(2, &stretched);
+    bar->GetWindowRect(&placed);
+    bar_.ScreenToClient(&placed);
+    EXPECT_GT(stretched.right - stretched.left, 600);
+    EXPECT_GT(placed.right - placed.left, 450);
+    EXPECT_LE(placed.right, stretched.right);
+    job.End();
+    EXPECT_STREQ(bar_.GetPaneText(2).GetString(), LoadStr(IDS_STATUS_READY).GetString());
+}
+
 }  // namespace

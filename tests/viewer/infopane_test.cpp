@@ -3,6 +3,10 @@
 // image properties dialog; the Preferences dialog on the test's own settings store.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QWidget>
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -25,6 +29,7 @@
 #include "tests/viewer/frameapp.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/base/skinmngr.h"
+#include "uikit/scrollbarcustom.h"
 #include "viewer/preferencesdlg.h"
 #include "viewer/statuspanes.h"
 
@@ -121,6 +126,40 @@ TEST_F(InfoPane, TheInfoTabRereadsAFileOnlyWhenItChanged) {
     EXPECT_EQ(TextOf(info_->GetMetaPage()), shown);
     info_->ShowFileInfo("");
     EXPECT_EQ(TextOf(info_->GetMetaPage()), "");
+}
+
+// A rich-text page whose text is longer than the page shows its skinned bar in the text's right
+// strip (the text's own bar cut off), and the wheel over the text scrolls it, the bar following.
+TEST_F(InfoPane, LongTextShowsTheSkinnedBarAndTheWheelScrollsIt) {
+    CRichTextPage* page = info_->GetMetaPage();
+    ASSERT_NE(page, nullptr);
+    std::string markup;
+    for (int i = 0; i < 80; ++i) markup += "<p>Line " + std::to_string(i) + ": <b>value</b></p>";
+    page->ShowMarkup(markup.c_str());
+    test::PumpPending();
+    CScrollBarCustom* bar = page->GetScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(bar->IsWindowEnabled());
+    RECT text{}, strip{};
+    page->GetText().GetWindowRect(&text);
+    bar->GetWindowRect(&strip);
+    EXPECT_EQ(strip.right - strip.left, 16);
+    EXPECT_EQ(strip.top, text.top);
+    EXPECT_EQ(strip.bottom, text.bottom);
+    EXPECT_GE(strip.left, text.left + (text.right - text.left) / 2);
+
+    // The wheel as the user turns it over the text that has the focus.
+    page->GetText().SetFocus();
+    QWidget* widget = ui::WindowWidget(page->GetText().m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -WHEEL_DELTA), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &wheel);
+    test::PumpPending();
+    EXPECT_GT(page->GetText().GetScrollPos(SB_VERT), 0);
+    EXPECT_EQ(bar->GetScrollPos(), page->GetText().GetScrollPos(SB_VERT));
 }
 
 TEST_F(InfoPane, TheClickedMessageCarriesItsOwnCopyOfThePath) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QtWidgets/QFileDialog>
 
 #include <chrono>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "album/albumdoc.h"
 #include "album/albumpage.h"
 #include "album/exchangedata.h"
+#include "browser/thumbcontainer.h"
+#include "browser/thumblistctrl.h"
 #include "platform/core/paths.h"
 #include "platform/core/runtimefolder.h"
 #include "platform/core/winreg.h"
@@ -27,12 +30,15 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/recentfilemenu.h"
 #include "tests/support/files.h"
+#include "tests/support/pump.h"
+#include "tests/support/whenmodal.h"
 #include "tests/support/testenv.h"
 #include "platform/core/settingsstore.h"
 #include "tests/viewer/uservalue.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/dialogguard.h"
+#include "uikit/msgboxcustom.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
@@ -399,6 +405,70 @@ TEST_F(KovantaStart, TheLastResortSavesInTheUsersFoldersWhenTheAlbumFolderIsRead
         ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
     }
     ::setenv("HOME", home.c_str(), 1);
+}
+
+// The thumbnail pane as the user meets it in the started program: Ctrl+A in the thumbnail list
+// selects every thumbnail; after a message box the focus is back in the list (the pane the user
+// was in), not in the album view.
+TEST_F(KovantaStart, CtrlAAndTheFocusAfterAMessageBoxStayWithTheThumbnails) {
+    using namespace std::chrono_literals;
+    const std::string folder = test::ScratchPath("photos");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) test::WriteFileBytes(folder + "/" + name, "x");
+    CMainFrame* frame = Start({folder});
+    ASSERT_NE(frame, nullptr);
+    app_.OnIdle(0);  // the first idle pass starts the thumbnail pane
+    CThumbListCtrl* list = frame->GetThumbContainer()->GetListCtrl();
+    ASSERT_TRUE(test::PumpUntil([&] { return list->GetItemCount() == 3; }, 10s));
+    // The frame's own activation at start is done before the user clicks into the list.
+    test::PumpUntil([&] { return ::GetActiveWindow() == frame->m_hWnd; }, 3s);
+    test::PumpPending();
+    list->SetFocus();
+    test::PumpPending();
+    EXPECT_EQ(frame->GetActivePaneKind(), 2);
+
+    // Ctrl+A as the user presses it, through the frame's accelerators.
+    ui::SetThreadMessageFilter([this](MSG* msg) { return app_.PreTranslateMessage(msg) != FALSE; });
+    test::PressKey(list->m_hWnd, Qt::Key_A, Qt::ControlModifier);
+    test::PumpPending();
+    ui::SetThreadMessageFilter(nullptr);
+    EXPECT_EQ(list->GetSelectedCount(), 3u);
+
+    // The program's message box over the frame, answered by the user: the list has the focus
+    // again.
+    InstallMessageBoxCustom();
+    test::WhenUp<CMsgBoxCustom>([](CMsgBoxCustom& box) { box.EndDialog(IDNO); });
+    EXPECT_EQ(::MessageBox(frame->m_hWnd, "Delete?", "Kovanta", MB_YESNO), IDNO);
+    test::PumpUntil([&] { return ::GetFocus() == list->m_hWnd; }, 3s);
+    EXPECT_EQ(::GetFocus(), list->m_hWnd);
+    EXPECT_EQ(frame->GetActiveView(), frame->GetThumbContainer());
+}
+
+// The album's Open dialog starts in the album's folder, or in Pictures for an album never saved;
+// never in the process's current folder.
+TEST_F(KovantaStart, OpenDialogsStartInTheAlbumsFolderOrPictures) {
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(mkdir((std::string(home) + "/Pictures").c_str(), 0700), 0);
+    std::string shown;
+    auto openAndCancel = [&] {
+        test::WhenModal([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                shown = files->directory().absolutePath().toStdString();
+            dialog->reject();
+        });
+        app_.OnFileOpen();
+    };
+    openAndCancel();
+    EXPECT_EQ(shown, kovanta::UserFolderPath(kovanta::UserFolder::kPictures));
+    const std::string albums = test::ScratchPath("albums");
+    ASSERT_EQ(mkdir(albums.c_str(), 0700), 0);
+    ASSERT_TRUE(Album(frame)->OnSaveDocument((albums + "/trip.abm").c_str()));
+    Album(frame)->SetPathName((albums + "/trip.abm").c_str());
+    openAndCancel();
+    EXPECT_EQ(shown, albums);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 
@@ -20,7 +22,9 @@
 #include "platform/ui/commandids.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
+#include "tests/support/pump.h"
 #include "tests/support/render.h"
+#include "tests/support/whenmodal.h"
 #include "tests/viewer/frameapp.h"
 #include "uikit/base/skinmngr.h"
 #include "viewer/panes.h"
@@ -440,6 +444,36 @@ TEST_F(MainFrame, AlbumToolBarButtonsFollowTheAlbum) {
         EXPECT_EQ(bool(bar.GetButton(i)->IsWindowEnabled()), enabled[i]) << i;
     // The menu's Add Page has the frame's handler, so it is not disabled either.
     EXPECT_NE(Enabled(ID_LAYOUT_ADD_PAGE), std::optional<bool>(false));
+}
+
+// The album tool bar's Print button prints the album: a click with the mouse opens the print
+// dialog for the album's pages.
+TEST_F(MainFrame, ThePrintButtonPrintsTheAlbum) {
+    auto* doc = dynamic_cast<CAlbumDoc*>(frame_->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->InsertPageAt(0, new CAlbumPage(doc));
+    doc->UpdateAllViews(nullptr, 0);
+    frame_->UpdateAlbumToolbar();
+    CWnd* print = frame_->AlbumToolBar().GetButton(4);
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(print->IsWindowEnabled());
+    QWidget* widget = ui::WindowWidget(print->m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    bool asked = false;
+    test::WhenModal([&](QDialog* dialog) {
+        asked = true;
+        dialog->reject();
+    });
+    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &click);
+        test::PumpPending();
+    }
+    test::PumpUntil([&] { return asked; });
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(MainFrame, UndoAndRedoButtonsFollowTheUndoLists) {

@@ -259,6 +259,46 @@ TEST(RichEdit, ColoursAndBackgroundArePainted) {
     EXPECT_EQ(PixelAt(image, 190, 50), RgbOf(window));
 }
 
+// A tab stop set over the selected paragraphs puts what follows the tab of every line at one
+// place, however wide the text before it; without it the lines' default stops differ.
+TEST(RichEdit, TabStopsLineUpWhatFollowsTheTab) {
+    RichParent parent;
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(kMultiline, RECT{0, 0, 300, 80}, &parent, 5));
+    Append(edit, "a\tWW\r\nmuch longer label\tWW");
+    // The rightmost dark pixel of each line of text, top to bottom.
+    auto lineEnds = [&] {
+        const QImage image = RepaintedImage(edit);
+        std::vector<int> ends;
+        bool inLine = false;
+        for (int y = 0; y < image.height(); ++y) {
+            int right = -1;
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100) right = x;
+            if (right >= 0 && !inLine) ends.push_back(right);
+            if (right >= 0) ends.back() = std::max(ends.back(), right);
+            inLine = right >= 0;
+        }
+        return ends;
+    };
+    const std::vector<int> before = lineEnds();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_NE(before[0], before[1]);
+    PARAFORMAT para{};
+    para.cbSize = sizeof para;
+    para.dwMask = PFM_TABSTOPS;
+    para.cTabCount = 1;
+    para.rgxTabs[0] = 200 * 15;
+    edit.SetSel(0, -1);
+    EXPECT_TRUE(edit.SetParaFormat(para));
+    const std::vector<int> after = lineEnds();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], after[1]);
+    EXPECT_GT(after[0], 200);
+    para.cbSize = 0;
+    EXPECT_FALSE(edit.SetParaFormat(para));
+}
+
 // ---- text, undo and streams ----------------------------------------------------------------
 
 TEST(RichEdit, AppendingWithoutUndoEmptiesTheHistory) {
