@@ -278,13 +278,17 @@ void CThumbListCtrl::FillFolder(const std::string& folder, bool keepUnchanged,
     result.folder = folder;
     result.keepUnchanged = keepUnchanged;
     // The print orders of the card that holds the folder, read with the folder: a card is
-    // slow to read, and every job reads the orders as they are when it runs.
+    // slow to read, and every job reads the orders as they are when it runs. A cancelled job
+    // hands nothing over, so it stops reading at once.
     const std::vector<ThumbFileStamp> files = ScanThumbnailFolder(folder);
     CDpofInfo orders;
+    orders.SetCancelFlag(&cancel);
     if (!files.empty()) orders.Load(folder.c_str());
-    for (const ThumbFileStamp& file : files)
+    for (const ThumbFileStamp& file : files) {
+        if (cancel.load()) return;
         result.rows.push_back(
             std::make_shared<Row>(MakeRow(folder, file, orders, m_strDpofYes, m_strDpofNo)));
+    }
     // A cancelled job hands nothing over: the job that replaced it fills the list.
     kovanta::ui::SendMessageFromWorker(GetSafeHwnd(), WM_THUMB_FILL_DONE, 0,
                                        reinterpret_cast<LPARAM>(&result), &cancel, nullptr);
