@@ -111,9 +111,11 @@ bool AtomicFile::Begin(const std::string& path, mode_t newFileMode) {
         temp_ = std::move(temp);
         struct stat st;
         if (::fstatat(folder_.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISDIR(st.st_mode)) {
+            // Only a regular file is replaced: not a folder, and not a pipe or device that the
+            // path named (a rename would put the new version in its place unasked).
+            if (!S_ISREG(st.st_mode)) {
                 Discard();
-                return Fail(EISDIR);
+                return Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
             }
             // The new version keeps the permissions of the one it replaces.
             if (S_ISREG(st.st_mode) && ::fchmod(fd_, st.st_mode & 07777) != 0) {

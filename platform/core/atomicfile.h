@@ -30,7 +30,8 @@ public:
     // file it points to is replaced and the link stays; but a link that belongs to another user
     // than this one or root is not followed, and Begin fails with EACCES (RefusedLink() names
     // it). A new file gets `newFileMode` (less the umask); a replaced one keeps its permission
-    // bits. False when the temporary file cannot be created (Error() tells why).
+    // bits. False when the temporary file cannot be created (Error() tells why), and when the
+    // target exists but is no regular file (EISDIR for a folder, EINVAL for a pipe or device).
     bool Begin(const std::string& path, mode_t newFileMode = 0666);
     // Appends bytes to the new version; false once anything failed.
     bool Write(const void* data, std::size_t size);
