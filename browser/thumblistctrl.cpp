@@ -280,7 +280,7 @@ void CThumbListCtrl::FillFolder(const std::string& folder, bool keepUnchanged,
     // The print orders of the card that holds the folder, read with the folder: a card is
     // slow to read, and every job reads the orders as they are when it runs. A cancelled job
     // hands nothing over, so it stops reading at once.
-    const std::vector<ThumbFileStamp> files = ScanThumbnailFolder(folder);
+    const std::vector<ThumbFileStamp> files = ScanThumbnailFolder(folder, &cancel);
     CDpofInfo orders;
     orders.SetCancelFlag(&cancel);
     if (!files.empty()) orders.Load(folder.c_str());
