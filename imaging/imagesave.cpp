@@ -2,10 +2,7 @@
 #include "imaging/codectable.h"
 #include "imaging/imagefile.h"
 
-#include <cstring>
-
 #include "platform/core/atomicfile.h"
-#include "platform/core/strformat.h"
 
 namespace kovanta::imaging {
 
@@ -22,12 +19,7 @@ void SaveImageFile(const Bitmap& bitmap, const std::string& path, const SaveOpti
     // image, a link another user planted is not followed.
     AtomicFile file;
     if (file.Begin(path) && file.Write(bytes) && file.Commit()) return;
-    const std::string cause =
-        file.RefusedLink().empty()
-            ? std::string(std::strerror(file.Error()))
-            : StrFormat("the symbolic link \"%s\" belongs to another user and is not followed",
-                        file.RefusedLink().c_str());
-    throw ImagingError(kErrorFileWrite, path + ": " + cause);
+    throw ImagingError(kErrorFileWrite, path + ": " + file.ErrorText());
 }
 
 int JpegQualityForFactor(int qualityFactor) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/strformat.h"
@@ -183,6 +184,13 @@ void AtomicFile::Discard() {
         ::unlinkat(folder_.Fd(), temp_.c_str(), 0);
         temp_.clear();
     }
+}
+
+std::string AtomicFile::ErrorText() const {
+    if (!RefusedLink().empty())
+        return StrFormat("the symbolic link %s belongs to another user and is not followed",
+                         RefusedLink().c_str());
+    return std::strerror(error_ ? error_ : EIO);
 }
 
 int WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t newFileMode) {

@@ -50,6 +50,9 @@ public:
     std::string TargetPath() const { return folder_.FilePath(); }
     // The link of the path that Begin refused to follow; empty when none.
     const std::string& RefusedLink() const { return folder_.RefusedLink(); }
+    // Why the save failed, as a short English text: the refused link, else the system's text
+    // for Error().
+    std::string ErrorText() const;
     // The identity of the file as Commit left it in place.
     const FileIdentity& WrittenIdentity() const { return written_; }
 

@@ -8,7 +8,6 @@
 #include <QtPrintSupport/QPrinter>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "platform/core/atomicfile.h"
@@ -27,7 +26,7 @@ public:
     // the way, a folder or pipe in its place, no room).
     bool Begin(const std::string& path, std::string& why) {
         if (!file_.Begin(path)) {
-            why = Reason();
+            why = file_.ErrorText();
             return false;
         }
         return open(QIODevice::WriteOnly);
@@ -35,7 +34,7 @@ public:
     bool Commit(std::string& why) {
         close();
         if (file_.Commit()) return true;
-        why = Reason();
+        why = file_.ErrorText();
         return false;
     }
     void Discard() {
@@ -50,13 +49,6 @@ protected:
     }
 
 private:
-    std::string Reason() const {
-        return file_.RefusedLink().empty()
-                   ? std::string(std::strerror(file_.Error()))
-                   : StrFormat("the symbolic link %s belongs to another user and is not followed",
-                               file_.RefusedLink().c_str());
-    }
-
     AtomicFile file_;
 };
 
