@@ -228,7 +228,7 @@ void CAlbumDoc::HoldFile(const std::string& path, const kovanta::FileIdentity& v
     // another program holds must not switch the check at save off.
     heldPath_ = path;
     heldIdentity_ = version;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = kovanta::OpenRegularFile(path);
     if (fd < 0) return;
     kovanta::FileIdentity now;
     // A shared lock: our programs read the album but none writes, renames or deletes it.

@@ -2,6 +2,7 @@
 
 #include "imaging/error.h"
 #include "imaging/geometry.h"
+#include "platform/core/files.h"
 #include "platform/core/strformat.h"
 
 #include <fcntl.h>
@@ -21,13 +22,7 @@ std::atomic<CCellCodec*> g_installed{nullptr};
 class RegularFile {
 public:
     explicit RegularFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
-        struct stat st;
-        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
+        : fd_(kovanta::OpenRegularFile(path)) {}
     ~RegularFile() {
         if (fd_ >= 0) ::close(fd_);
     }

@@ -1,6 +1,7 @@
 #include "album/exchangeitem.h"
 
 #include "album/exchangedata.h"
+#include "platform/core/files.h"
 #include "platform/core/utf8.h"
 
 #include <fcntl.h>
@@ -99,7 +100,7 @@ BOOL CExchangeItem::Exists() const {
 }
 
 BOOL CExchangeItem::CanOpenExclusive() const {
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = kovanta::OpenRegularFile(path_);
     if (fd < 0) return FALSE;
     BOOL free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);

@@ -4,6 +4,7 @@
 #include "platform/ui/winapi.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -84,6 +85,16 @@ void CFolderWatcher::ReleaseAll() {
     watches_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     changed_ = false;
+}
+
+void CFolderWatcher::ReleaseAllBut(const std::vector<std::string>& paths, DWORD filter) {
+    const std::set<std::string> keep(paths.begin(), paths.end());
+    watches_.erase(std::remove_if(watches_.begin(), watches_.end(),
+                                  [&](const std::unique_ptr<CFolderWatch>& watch) {
+                                      return watch->GetSubtree() || watch->GetFilter() != filter ||
+                                             !keep.count(watch->GetPath());
+                                  }),
+                   watches_.end());
 }
 
 void CFolderWatcher::SetPaused(BOOL paused) {

@@ -70,6 +70,9 @@ public:
     // (the subtree flag tells watches apart but watches no subfolder).
     CFolderWatch* FindOrAdd(const std::string& path, BOOL subtree, DWORD filter);
     void ReleaseAll();
+    // Releases every watch but those of `paths` (without subtree, with `filter`); the kept ones
+    // go on as they were, with their pending changes.
+    void ReleaseAllBut(const std::vector<std::string>& paths, DWORD filter);
     int GetWatchCount() const { return int(watches_.size()); }
     CFolderWatch* GetWatch(int i) const;
 

@@ -20,7 +20,8 @@ BOOL CFolderMonitor::Watch(const std::string& path, DWORD filter, BOOL subtree) 
 }
 
 BOOL CFolderMonitor::WatchFolders(const std::vector<std::string>& paths, DWORD filter) {
-    watcher_.ReleaseAll();
+    // Only the folders that came or went change: the others keep their watches.
+    watcher_.ReleaseAllBut(paths, filter);
     path_ = paths.empty() ? std::string() : paths.front();
     BOOL all = TRUE;
     for (const std::string& path : paths) {

@@ -14,6 +14,8 @@
 #include "platform/shell/volumes.h"
 #include "platform/ui/winapi.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CShellTreeCtrl, CTreeCtrl)
@@ -348,6 +350,19 @@ void CShellTreeCtrl::StopWatching() {
 
 // ---- notifications -----------------------------------------------------------------------------
 
+bool CShellTreeCtrl::IsOnItsOwnPath(HTREEITEM node) const {
+    struct stat self;
+    if (::stat(PathOf(node).c_str(), &self) != 0) return false;
+    for (HTREEITEM above = GetParentItem(node); above; above = GetParentItem(above)) {
+        struct stat st;
+        const std::string path = PathOf(above);
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && st.st_dev == self.st_dev &&
+            st.st_ino == self.st_ino)
+            return true;
+    }
+    return false;
+}
+
 void CShellTreeCtrl::OnItemExpanding(NMHDR* header, LRESULT* result) {
     *result = 0;
     const auto* nm = reinterpret_cast<NMTREEVIEW*>(header);
@@ -355,7 +370,9 @@ void CShellTreeCtrl::OnItemExpanding(NMHDR* header, LRESULT* result) {
     if ((nm->action & TVE_ACTIONMASK) != TVE_EXPAND || GetChildItem(node)) return;
     const BOOL wasBusy = m_bBusy;
     m_bBusy = TRUE;
-    FillChildren(node);
+    // A folder that is one of its own ancestors (reached again through a link) shows nothing
+    // below it: the tree would be endless.
+    if (!IsOnItsOwnPath(node)) FillChildren(node);
     m_bBusy = wasBusy;
     if (!GetChildItem(node)) {
         // A folder without subfolders loses its button.

@@ -36,11 +36,13 @@ bool IsThumbnailFileName(const std::string& name) {
                        [&](const char* shown) { return EqualsIgnoringAsciiCase(extension, shown); });
 }
 
-std::vector<ThumbFileStamp> ScanThumbnailFolder(const std::string& folder) {
+std::vector<ThumbFileStamp> ScanThumbnailFolder(const std::string& folder,
+                                                const std::atomic<bool>* cancel) {
     std::vector<ThumbFileStamp> files;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (!dir) return files;
     while (const dirent* entry = readdir(dir.get())) {
+        if (cancel && cancel->load()) break;
         const std::string name = entry->d_name;
         if (!IsThumbnailFileName(name)) continue;
         struct stat status {};

@@ -3,6 +3,7 @@
 // slow (a network mount), so the user-interface thread never does it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ struct ThumbFileStamp {
 };
 
 // The files of `folder` (ending in a slash) that the list shows: regular files (links followed)
-// in the order the folder lists them. Empty when the folder cannot be read.
-std::vector<ThumbFileStamp> ScanThumbnailFolder(const std::string& folder);
+// in the order the folder lists them. Empty when the folder cannot be read; what was read until
+// then when `cancel` is raised meanwhile.
+std::vector<ThumbFileStamp> ScanThumbnailFolder(const std::string& folder,
+                                                const std::atomic<bool>* cancel = nullptr);
 
 // Whether the camera print orders `orders` name the file at `path` (any kind of order), found
 // by the file's canonical path as the orders record it.

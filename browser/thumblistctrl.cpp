@@ -309,7 +309,8 @@ void CThumbListCtrl::FillFolder(const std::string& folder, bool keepUnchanged,
                                 const std::atomic<bool>& cancel) {
     FillResult result;
     result.folder = folder;
-    const std::vector<ThumbFileStamp> files = ScanThumbnailFolder(folder);
+    const std::vector<ThumbFileStamp> files = ScanThumbnailFolder(folder, &cancel);
+    if (cancel.load()) return;
     // A second look at the folder shown reads only the files that came or were rewritten.
     std::vector<bool> wanted(files.size(), true);
     if (keepUnchanged) {
@@ -329,10 +330,13 @@ void CThumbListCtrl::FillFolder(const std::string& folder, bool keepUnchanged,
         }
     }
     // The print orders of the card that holds the folder, read with the folder: a card is
-    // slow to read, and every job reads the orders as they are when it runs.
+    // slow to read, and every job reads the orders as they are when it runs. A cancelled job
+    // hands nothing over, so it stops reading at once.
     CDpofInfo orders;
+    orders.SetCancelFlag(&cancel);
     if (std::find(wanted.begin(), wanted.end(), true) != wanted.end()) orders.Load(folder.c_str());
     for (std::size_t i = 0; i < files.size(); ++i) {
+        if (cancel.load()) return;
         if (wanted[i])
             result.rows.push_back(
                 std::make_shared<Row>(MakeRow(folder, files[i], orders, m_strDpofYes, m_strDpofNo)));

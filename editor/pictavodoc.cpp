@@ -1,6 +1,7 @@
 #include "editor/pictavodoc.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "imaging/error.h"
 #include "imaging/formats.h"
 #include "platform/core/paths.h"
+#include "platform/core/trustedpath.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
@@ -126,10 +128,14 @@ Handler InstallHandler(Handler& slot, Handler handler, Default fallback) {
 
 bool MayWriteInPlace(const std::string& path) {
     // Nothing is made writable: the file and its folder (the save renames a new file over
-    // the old one) must be writable as they are.
-    const std::string folder(kovanta::PathFolder(path));
-    return ::access(path.c_str(), W_OK) == 0 &&
-           ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+    // the old one) must be writable as they are. The path is walked as the save walks it, so
+    // a link that another user planted is not followed to a file of ours.
+    kovanta::TargetFolder folder;
+    if (!folder.Open(path)) return false;
+    struct stat st;
+    return ::fstatat(folder.Fd(), folder.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode) && ::faccessat(folder.Fd(), folder.Name().c_str(), W_OK, 0) == 0 &&
+           ::faccessat(folder.Fd(), ".", W_OK | X_OK, 0) == 0;
 }
 
 }  // namespace
@@ -207,10 +213,16 @@ BOOL CPictavoDoc::OnNewDocument() {
 }
 
 BOOL CPictavoDoc::OnOpenDocument(LPCSTR path) {
-    // A file that cannot be opened is told with the system's reason.
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // A file that cannot be opened is told with the system's reason. A pipe, device or folder
+    // is refused at once, without waiting for a writer.
+    kovanta::FileIdentity opened;
+    const int fd = kovanta::OpenRegularFile(path, &opened);
     if (fd < 0) {
-        Tell(LoadStrFilled(IDS_OPEN_CAUSE, path, std::strerror(errno)));
+        const int error = errno;
+        Tell(LoadStrFilled(IDS_OPEN_CAUSE, path,
+                           error == EINVAL || error == EISDIR
+                               ? std::string(LoadStr(IDS_NOT_REGULAR_FILE).GetString())
+                               : std::string(std::strerror(error))));
         return FALSE;
     }
     ::close(fd);
@@ -228,9 +240,21 @@ BOOL CPictavoDoc::OnOpenDocument(LPCSTR path) {
         return FALSE;
     }
     m_nToolMode = 0;
+    m_strHeldPath = path;
+    m_heldIdentity = opened;
     SetModifiedFlag(FALSE);
     Changed(kHintImage, kHintNew);
     return TRUE;
+}
+
+BOOL CPictavoDoc::MayReplaceHeldFile(const std::string& path) {
+    if (path != m_strHeldPath) return TRUE;
+    // Replaced, rewritten or removed by someone else since it was opened or saved: the user
+    // decides whether this version goes over theirs.
+    kovanta::FileIdentity now;
+    if (kovanta::GetFileIdentity(path, now) && now == m_heldIdentity) return TRUE;
+    return AfxMessageBox(LoadStrFilled(IDS_IMAGE_CHANGED, path).c_str(),
+                         MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 void CPictavoDoc::Changed(LPARAM firstHint, LPARAM secondHint) {
@@ -239,6 +263,7 @@ void CPictavoDoc::Changed(LPARAM firstHint, LPARAM secondHint) {
 }
 
 BOOL CPictavoDoc::SaveTo(const std::string& path, int format, int bits, int qualityStep) {
+    if (!MayReplaceHeldFile(path)) return FALSE;
     try {
         m_image.Save(path, format, bits, kovanta::editor::QualityFactorForStep(qualityStep));
     } catch (const img::ImagingError& e) {
@@ -246,6 +271,8 @@ BOOL CPictavoDoc::SaveTo(const std::string& path, int format, int bits, int qual
              LoadStrFilled(IDS_SAVE_CAUSE, path, e.what()));
         return FALSE;
     }
+    m_strHeldPath = path;
+    if (!kovanta::GetFileIdentity(path, m_heldIdentity)) m_heldIdentity = {};
     SetModifiedFlag(FALSE);
     if (!m_bQuietSave) Changed(kHintImage, kHintNew);
     return TRUE;

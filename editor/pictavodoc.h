@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editorimage.h"
+#include "platform/core/files.h"
 #include "platform/ui/document.h"
 
 // WM_USER + 136: an image was saved under a new name; wParam points at the path (valid until the
@@ -141,8 +142,15 @@ private:
     // Writes at `bits` (0: the image's depth) and JPEG quality step 0 (best) .. 11.
     BOOL SaveTo(const std::string& path, int format, int bits = 0, int qualityStep = 0);
 
+    // Asks before a save over the file last opened or saved when it changed since; FALSE
+    // when the user keeps the other version.
+    BOOL MayReplaceHeldFile(const std::string& path);
+
     kovanta::editor::EditorImage m_image;
     BOOL m_bQuietSave = FALSE;
+    // The file last opened or saved, and its identity then.
+    std::string m_strHeldPath;
+    kovanta::FileIdentity m_heldIdentity;
 
 protected:
     DECLARE_MESSAGE_MAP()

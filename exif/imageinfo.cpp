@@ -15,6 +15,7 @@
 #include "exif/exiftables.h"
 #include "exif/filestatus.h"
 #include "platform/core/bytes.h"
+#include "platform/core/files.h"
 #include "platform/core/strformat.h"
 
 using namespace kovanta::exif;
@@ -41,14 +42,9 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens a regular file for reading; anything else (a folder, a pipe, a device) reads as missing,
 // so that a pipe never blocks the reader.
-File OpenRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+File OpenRegularStream(const std::string& path) {
+    const int fd = kovanta::OpenRegularFile(path);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) ::close(fd);
     return File(f);
@@ -153,7 +149,7 @@ std::int32_t CImageInfo::Get32s(const void* p) const {
 bool CImageInfo::ReadJpeg() {
     Reset();
     if (path_.empty()) return false;
-    File file = OpenRegularFile(path_);
+    File file = OpenRegularStream(path_);
     if (!file) return false;
     std::FILE* f = file.get();
     if (std::fgetc(f) != 0xFF || std::fgetc(f) != 0xD8) return false;

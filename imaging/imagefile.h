@@ -68,8 +68,9 @@ Bitmap LoadThumbnail(const std::string& path, const ThumbnailOptions& options);
 Bitmap LoadThumbnailFromMemory(const void* data, std::size_t size,
                                const ThumbnailOptions& options);
 
-// Writes atomically: a temporary file in the target's folder renamed over the target, so a
-// failed save leaves the old file as it was.
+// Writes atomically through kovanta::AtomicFile: a temporary file in the target's folder renamed
+// over the target, so a failed save leaves the old file as it was; a symbolic link on the way
+// that belongs to another user is not followed (kErrorFileWrite naming it).
 void SaveImageFile(const Bitmap& bitmap, const std::string& path, const SaveOptions& options);
 std::string SaveImageToMemory(const Bitmap& bitmap, const SaveOptions& options);
 

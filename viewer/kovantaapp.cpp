@@ -102,6 +102,11 @@ void CSingleInstanceApp::ListenForLaterInstances() {
         });
 }
 
+void CSingleInstanceApp::StopListening() {
+    m_listener.reset();
+    if (m_lock) m_lock->StopListening();
+}
+
 void CSingleInstanceApp::HearLaterInstance(const InstanceRequest& request) {
     OnSecondInstance(0, 0);
     if (request.kind == InstanceRequest::kOpenAlbum) OnOpenRequest(request.path);
@@ -184,6 +189,12 @@ void CKovantaApp::OnSettingsChanged() {
 
 BOOL CKovantaApp::InitInstance() {
     m_refusal = kovanta::viewer::RunStartupGuards(m_probes, IsFirstInstance());
+    if (m_refusal == StartupRefusal::kSecondInstance && !HandedOver()) {
+        // The running instance did not take the request (busy or on its way out): nothing
+        // else starts, and the user hears why.
+        kovanta::viewer::LoadLanguageBundle();
+        AfxMessageBox(LoadStr(IDS_FIRST_INSTANCE_BUSY), MB_OK | MB_ICONEXCLAMATION);
+    }
     if (m_refusal != StartupRefusal::kNone) return FALSE;
 
     kovanta::viewer::LoadLanguageBundle();
@@ -384,6 +395,8 @@ BOOL CKovantaApp::OnIdle(LONG count) {
 }
 
 int CKovantaApp::ExitInstance() {
+    // An instance on its way out takes no request of a later one.
+    StopListening();
     kovanta::SetDiskFreeListener(nullptr);
     g_skinMngr.Release();
     g_settings.Save();

@@ -36,6 +36,8 @@ public:
     bool HandedOver() const { return m_lock && m_lock->Delivered(); }
     // Starts hearing later instances (the loop must exist).
     void ListenForLaterInstances();
+    // Stops hearing them: a later instance finds nobody to take its request at once, and says so.
+    void StopListening();
     // A later instance was started: brings the program to the user. TRUE when it was handled.
     virtual BOOL OnSecondInstance(WPARAM wParam, LPARAM lParam);
     // A later instance asked to open an album.

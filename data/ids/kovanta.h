@@ -259,6 +259,8 @@
 #define IDS_ALBUM_FOREIGN_LINK 61533
 // Album printing.
 #define IDS_ALBUM_NOT_PRINTED 61560
+// A later start that the running instance did not take.
+#define IDS_FIRST_INSTANCE_BUSY 61585
 
 // Texts of the image-information reader: line labels, texts of known Exif tag values and the
 // file-attribute lines (its other texts use IDS_NOT_FOUND, IDS_READ_ONLY_FORMAT, IDS_ATTRIBUTES,

@@ -124,6 +124,8 @@
 #define IDS_CANNOT_KEEP_PAGES 35461
 #define IDS_DROP_MANY 35462
 #define IDS_START_FAILED 35463
+#define IDS_IMAGE_CHANGED 35475
+#define IDS_NOT_REGULAR_FILE 35476
 
 // The editing tools, the adjustment panel and the original-image panel.
 #define IDS_GREY_REDEYE 61480

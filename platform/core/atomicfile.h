@@ -30,7 +30,8 @@ public:
     // file it points to is replaced and the link stays; but a link that belongs to another user
     // than this one or root is not followed, and Begin fails with EACCES (RefusedLink() names
     // it). A new file gets `newFileMode` (less the umask); a replaced one keeps its permission
-    // bits. False when the temporary file cannot be created (Error() tells why).
+    // bits. False when the temporary file cannot be created (Error() tells why), and when the
+    // target exists but is no regular file (EISDIR for a folder, EINVAL for a pipe or device).
     bool Begin(const std::string& path, mode_t newFileMode = 0666);
     // Appends bytes to the new version; false once anything failed.
     bool Write(const void* data, std::size_t size);
@@ -49,6 +50,9 @@ public:
     std::string TargetPath() const { return folder_.FilePath(); }
     // The link of the path that Begin refused to follow; empty when none.
     const std::string& RefusedLink() const { return folder_.RefusedLink(); }
+    // Why the save failed, as a short English text: the refused link, else the system's text
+    // for Error().
+    std::string ErrorText() const;
     // The identity of the file as Commit left it in place.
     const FileIdentity& WrittenIdentity() const { return written_; }
 

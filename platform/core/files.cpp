@@ -23,7 +23,7 @@ bool FailAndClose(int fd) {
 
 FileIdentity IdentityOf(const struct stat& st) {
     return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
-            st.st_mtim, st.st_ctim};
+            st.st_mtim, st.st_ctim, std::uint32_t(st.st_uid), std::uint32_t(st.st_mode)};
 }
 
 }  // namespace
@@ -50,26 +50,49 @@ bool GetFileIdentity(int fd, FileIdentity& identity) {
 
 namespace {
 
-// Reads the regular file `path`: all of it (EFBIG when longer than `maxBytes`), or with
-// `headOnly` no more than its first `maxBytes`. Never waits: opening a pipe would otherwise
-// wait for a writer.
-bool ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes,
-                     FileIdentity* identity, bool headOnly) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+int NotRegularError(mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, FileIdentity* identity) {
     struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = NotRegularError(st.st_mode);
+        return -1;
+    }
+    // Non-blocking, for a pipe put in the file's place since the look above.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0) return FailAndClose(fd);
     if (!S_ISREG(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        errno = NotRegularError(st.st_mode);
         return FailAndClose(fd);
     }
-    if (!headOnly && std::uint64_t(st.st_size) > maxBytes) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return FailAndClose(fd);
+    if (identity) *identity = IdentityOf(st);
+    return fd;
+}
+
+namespace {
+
+// Reads the regular file `path`: all of it (EFBIG when longer than `maxBytes`), or with
+// `headOnly` no more than its first `maxBytes`.
+bool ReadRegularFile(const std::string& path, std::string& out, std::size_t maxBytes,
+                     FileIdentity* identity, bool headOnly) {
+    FileIdentity opened;
+    const int fd = OpenRegularFile(path, &opened);
+    if (fd < 0) return false;
+    if (!headOnly && opened.size > maxBytes) {
         errno = EFBIG;
         return FailAndClose(fd);
     }
     // The size is only a hint: files of /proc say 0, and a file may grow while it is read.
     std::string content;
-    content.reserve(std::min<std::uint64_t>(std::uint64_t(st.st_size), maxBytes));
+    content.reserve(std::min<std::uint64_t>(opened.size, maxBytes));
     char buffer[65536];
     for (;;) {
         std::size_t want = sizeof buffer;
@@ -89,7 +112,7 @@ bool ReadRegularFile(const std::string& path, std::string& out, std::size_t maxB
     }
     ::close(fd);
     out = std::move(content);
-    if (identity) *identity = IdentityOf(st);
+    if (identity) *identity = opened;
     return true;
 }
 

@@ -27,6 +27,10 @@ struct FileIdentity {
     std::uint64_t size = 0;
     timespec modified{};
     timespec changed{};
+    // Who owns it and its mode bits (type and permissions), as they were; not part of the
+    // comparison (a change of either changes the change time).
+    std::uint32_t owner = 0;
+    std::uint32_t mode = 0;
 
     bool operator==(const FileIdentity& other) const;
 };
@@ -34,6 +38,13 @@ struct FileIdentity {
 // The identity of `path` (links followed) or of the open file `fd`; false with errno set.
 bool GetFileIdentity(const std::string& path, FileIdentity& identity);
 bool GetFileIdentity(int fd, FileIdentity& identity);
+
+// Opens the regular file `path` (links followed) for reading, never waiting: a name that is not
+// a regular file is refused before it is opened, and what was opened is checked again, so a
+// pipe swapped in meanwhile is closed at once instead of waiting for a writer, and a device is
+// never read. The descriptor (close-on-exec, blocking reads), or -1 with errno set: EISDIR for
+// a folder, EINVAL for a pipe, socket or device. `identity`, when given, is the opened file's.
+int OpenRegularFile(const std::string& path, FileIdentity* identity = nullptr);
 
 // The whole content of the regular file `path`, and when asked its identity as it was read.
 // False (errno set, `out` and `identity` untouched) when it cannot be read, is longer than

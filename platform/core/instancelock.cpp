@@ -135,11 +135,16 @@ CInstanceLock::CInstanceLock(const std::string& name, std::string_view payload,
 }
 
 CInstanceLock::~CInstanceLock() {
-    if (listen_ >= 0) {
-        close(listen_);
-        unlink(socketPath_.c_str());
-    }
+    StopListening();
     if (lockFd_ >= 0) close(lockFd_);  // releases the lock
+}
+
+void CInstanceLock::StopListening() {
+    if (listen_ < 0) return;
+    // Still holding the lock: no other first instance has a socket file there.
+    unlink(socketPath_.c_str());
+    close(listen_);
+    listen_ = -1;
 }
 
 bool CInstanceLock::Send(const std::string& socketPath, std::string_view payload,

@@ -44,6 +44,10 @@ public:
     bool Delivered() const { return delivered_; }
     // The first instance's listening socket (non-blocking), or -1. CInstanceListener hears it.
     int ListenSocket() const { return listen_; }
+    // The first instance stops listening (it is on its way out): the socket is closed and its
+    // file removed, so that a later instance's Send fails at once instead of waiting for an
+    // answer. The lock stays held until the end.
+    void StopListening();
 
     // The socket of the election `name` in the runtime folder; empty without a runtime folder.
     static std::string SocketPath(const std::string& name);

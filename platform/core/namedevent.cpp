@@ -87,25 +87,34 @@ std::unique_ptr<NamedEvent> NamedEvent::Open(std::string_view name, bool manualR
 
 NamedEvent::~NamedEvent() = default;
 
-void NamedEvent::Set() {
+bool NamedEvent::IsIntact() const {
+    return file_->IsIntact();
+}
+
+bool NamedEvent::Set() {
+    if (!IsIntact()) return false;
     Block* block = Shared();
     block->signalled.store(1);
     block->generation.fetch_add(1);
     FutexWakeAll(&block->generation);
+    return true;
 }
 
-void NamedEvent::Reset() {
+bool NamedEvent::Reset() {
+    if (!IsIntact()) return false;
     Shared()->signalled.store(0);
+    return true;
 }
 
 bool NamedEvent::IsSet() const {
-    return Shared()->signalled.load() != 0;
+    return IsIntact() && Shared()->signalled.load() != 0;
 }
 
 bool NamedEvent::Wait(std::chrono::milliseconds timeout) {
     Block* block = Shared();
     const auto deadline = DeadlineAfter(timeout);
     for (;;) {
+        if (!IsIntact()) return false;
         const std::uint32_t generation = block->generation.load();
         if (block->manualReset) {
             if (block->signalled.load()) return true;
@@ -120,7 +129,7 @@ bool NamedEvent::Wait(std::chrono::milliseconds timeout) {
 }
 
 std::uint32_t NamedEvent::Generation() const {
-    return Shared()->generation.load();
+    return IsIntact() ? Shared()->generation.load() : 0;
 }
 
 std::optional<std::uint32_t> NamedEvent::WaitForGeneration(std::uint32_t seen,
@@ -128,6 +137,7 @@ std::optional<std::uint32_t> NamedEvent::WaitForGeneration(std::uint32_t seen,
     Block* block = Shared();
     const auto deadline = DeadlineAfter(timeout);
     for (;;) {
+        if (!IsIntact()) return std::nullopt;
         const std::uint32_t generation = block->generation.load();
         if (generation != seen) return generation;
         const auto left = Remaining(deadline);

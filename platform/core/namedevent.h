@@ -26,8 +26,13 @@ public:
                                             bool initiallySet, ObjectFile::Mode mode, int& error);
     ~NamedEvent();
 
-    void Set();
-    void Reset();
+    // Whether the event's file is still whole. Cut short (by a process of this user), the event
+    // is never touched again: Set and Reset fail, IsSet and Wait answer false, Generation 0 and
+    // WaitForGeneration nullopt, at once.
+    bool IsIntact() const;
+
+    bool Set();
+    bool Reset();
     bool IsSet() const;
     // True when the event was signalled within `timeout` (negative: no limit); an auto-reset
     // event is cleared by the wait that takes it.

@@ -52,6 +52,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Open(std::string_view name, ObjectFile::
 NamedMutex::~NamedMutex() = default;
 
 NamedMutex::LockResult NamedMutex::Lock(std::chrono::milliseconds timeout) {
+    if (!file_->IsIntact()) return LockResult::kFailed;
     pthread_mutex_t* mutex = &Shared()->mutex;
     int rc;
     if (timeout.count() < 0) {
@@ -82,6 +83,7 @@ NamedMutex::LockResult NamedMutex::Lock(std::chrono::milliseconds timeout) {
 }
 
 bool NamedMutex::Unlock() {
+    if (!file_->IsIntact()) return false;
     pthread_mutex_t* mutex = &Shared()->mutex;
     if (makeConsistent_) {
         // Only the owner gets here with the flag set: it was set when this thread took the

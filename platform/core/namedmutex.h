@@ -27,7 +27,8 @@ public:
     ~NamedMutex();
 
     // Waits at most `timeout` for the mutex; the thread owns it after kLocked and kAbandoned.
-    // A negative timeout waits without limit.
+    // A negative timeout waits without limit. kFailed (and Unlock false) when the mutex's file
+    // was cut short: it is not touched then.
     LockResult Lock(std::chrono::milliseconds timeout);
     // Releases one level of ownership; false when this thread does not own the mutex.
     bool Unlock();

@@ -216,6 +216,10 @@ bool FitsInFile(int fd, std::size_t objectSize, std::size_t offset, std::size_t 
 
 }  // namespace
 
+bool ObjectFile::IsIntact() const {
+    return FitsInFile(fd_, size_, 0, size_);
+}
+
 bool ObjectFile::ReadAt(std::size_t offset, void* out, std::size_t size) const {
     if (!FitsInFile(fd_, size_, offset, size)) return false;
     if (fd_ < 0) {

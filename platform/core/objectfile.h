@@ -59,6 +59,10 @@ public:
     // end would end this process. An unnamed object is copied in memory. False with errno set.
     bool ReadAt(std::size_t offset, void* out, std::size_t size) const;
     bool WriteAt(std::size_t offset, const void* data, std::size_t size);
+    // Whether the object's file is still as long as the object (always, for an unnamed one):
+    // users of the mapping itself (a mutex, a futex word) check it before each touch, so that
+    // a file cut short gives them an error (errno EIO) instead of ending the process.
+    bool IsIntact() const;
 
     // The file name used for `kind`/`name`: letters, digits, '-' and '_' stay, every other byte
     // becomes %XX; empty when the name is empty or too long for a file name.

@@ -62,8 +62,19 @@ std::string DefaultMachinePath() {
 // Reads the whole file: 0, ENOENT, EFBIG for a file over the size limit, or another errno
 // value. Something other than a regular file (a folder, a pipe) is not read, and opening it never
 // waits.
-int ReadScopeFile(const std::string& path, std::string& bytes, FileIdentity& identity) {
-    return ReadWholeFile(path, bytes, kMaxSettingsFileBytes, &identity) ? 0 : errno;
+void TraceUntrusted(const std::string& path, const std::string& why);
+
+// Reads a scope's file; EACCES when the file that was read is not one to trust as `kind` (it
+// was swapped after the path was checked).
+int ReadScopeFile(const std::string& path, Trusted kind, std::string& bytes,
+                  FileIdentity& identity) {
+    if (!ReadWholeFile(path, bytes, kMaxSettingsFileBytes, &identity)) return errno;
+    if (const std::string why = UntrustedReason(identity, kind); !why.empty()) {
+        TraceUntrusted(path, why);
+        bytes.clear();
+        return EACCES;
+    }
+    return 0;
 }
 
 void TraceTooLarge(const std::string& path) {
@@ -187,7 +198,9 @@ LONG SettingsStore::Read(SettingsScope scope, std::shared_ptr<const SettingsKey>
     }
     std::string bytes;
     FileIdentity identity;
-    const int error = ReadScopeFile(path, bytes, identity);
+    const int error = ReadScopeFile(
+        path, scope == SettingsScope::Machine ? Trusted::InstalledFile : Trusted::UserFile, bytes,
+        identity);
     if (error == ENOENT) {
         root = EmptyRoot();
         return ERROR_SUCCESS;
@@ -225,7 +238,7 @@ LONG SettingsStore::Write(SettingsScope scope, const Change& change) {
     // Under the lock the file is always read afresh: another process may have saved it since.
     std::string bytes;
     FileIdentity old;
-    const int error = ReadScopeFile(path, bytes, old);
+    const int error = ReadScopeFile(path, Trusted::UserFile, bytes, old);
     if (error == EFBIG) {
         TraceTooLarge(path);
         return ERROR_FILE_TOO_LARGE;

@@ -161,13 +161,20 @@ std::string UntrustedReason(const std::string& path, Trusted kind) {
                  ? std::string(text)
                  : at.substr(0, slash + 1) + std::string(text);
     }
+    FileIdentity found;
+    found.owner = std::uint32_t(st.st_uid);
+    found.mode = std::uint32_t(st.st_mode);
+    return UntrustedReason(found, kind);
+}
+
+std::string UntrustedReason(const FileIdentity& opened, Trusted kind) {
     const bool folder = kind == Trusted::UserFolder;
-    if (folder && !S_ISDIR(st.st_mode)) return "it is not a folder";
-    if (!folder && !S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (folder && !S_ISDIR(opened.mode)) return "it is not a folder";
+    if (!folder && !S_ISREG(opened.mode)) return "it is not a regular file";
     const bool ownerOk =
-        st.st_uid == ::geteuid() || (kind == Trusted::InstalledFile && st.st_uid == 0);
-    if (!ownerOk) return StrFormat("it belongs to another user (uid %u)", unsigned(st.st_uid));
-    if (st.st_mode & (S_IWGRP | S_IWOTH)) return "other users may write it";
+        opened.owner == ::geteuid() || (kind == Trusted::InstalledFile && opened.owner == 0);
+    if (!ownerOk) return StrFormat("it belongs to another user (uid %u)", unsigned(opened.owner));
+    if (opened.mode & (S_IWGRP | S_IWOTH)) return "other users may write it";
     return "";
 }
 

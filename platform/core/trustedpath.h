@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/core/files.h"
+
 namespace kovanta {
 
 // The folder that holds the file a path names, open, and the file's name in it.
@@ -56,5 +58,8 @@ enum class Trusted {
 // the way must be this user's or root's; what they lead to must be of its kind (a regular file,
 // a folder), owned as `kind` says and writable by nobody but its owner.
 std::string UntrustedReason(const std::string& path, Trusted kind);
+// The same for the file that was opened and read (its identity as read), so that a file put in
+// the checked one's place between the check and the read is not trusted either.
+std::string UntrustedReason(const FileIdentity& opened, Trusted kind);
 
 }  // namespace kovanta

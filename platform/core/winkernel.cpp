@@ -60,16 +60,11 @@ struct MutexHandle : KernelHandle {
 struct EventHandle : KernelHandle {
     std::shared_ptr<NamedEvent> event;
     DWORD Wait(std::chrono::milliseconds timeout) override {
-        return event->Wait(timeout) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+        if (event->Wait(timeout)) return WAIT_OBJECT_0;
+        return event->IsIntact() ? WAIT_TIMEOUT : WAIT_FAILED;
     }
-    bool Set() override {
-        event->Set();
-        return true;
-    }
-    bool Reset() override {
-        event->Reset();
-        return true;
-    }
+    bool Set() override { return event->Set(); }
+    bool Reset() override { return event->Reset(); }
 };
 
 struct GenerationHandle : KernelHandle {
@@ -77,12 +72,10 @@ struct GenerationHandle : KernelHandle {
     std::function<std::uint32_t()> handled;
     std::atomic<std::uint32_t> seen{0};
     DWORD Wait(std::chrono::milliseconds timeout) override {
-        return event->WaitForGeneration(seen.load(), timeout) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+        if (event->WaitForGeneration(seen.load(), timeout)) return WAIT_OBJECT_0;
+        return event->IsIntact() ? WAIT_TIMEOUT : WAIT_FAILED;
     }
-    bool Set() override {
-        event->Set();
-        return true;
-    }
+    bool Set() override { return event->Set(); }
     bool Reset() override {
         seen.store(handled());
         return true;

@@ -42,10 +42,16 @@ std::unique_ptr<ResourceBundle> ResourceBundle::FromFile(const std::string& path
         return nullptr;
     }
     std::string bytes;
-    if (!ReadWholeFile(path, bytes, kMaxFileSize)) {
+    FileIdentity opened;
+    if (!ReadWholeFile(path, bytes, kMaxFileSize, &opened)) {
         SetError(error, errno == EFBIG
                             ? StrFormat("%s: resource bundle is too large", path.c_str())
                             : StrFormat("cannot open %s: %s", path.c_str(), std::strerror(errno)));
+        return nullptr;
+    }
+    // What was read is checked too: a file swapped in after the check above is not used.
+    if (const std::string why = UntrustedReason(opened, Trusted::InstalledFile); !why.empty()) {
+        SetError(error, StrFormat("%s is not used: %s", path.c_str(), why.c_str()));
         return nullptr;
     }
     std::string reason;

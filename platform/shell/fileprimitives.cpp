@@ -229,12 +229,11 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 int CopyOneFile(const std::string& from, const std::string& to, TransferProgress* progress,
                 bool replace) {
-    FdCloser in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    // A pipe or device is refused before it could wait for a writer.
+    FdCloser in{OpenRegularFile(from)};
     if (in.fd < 0) return errno;
     struct stat st;
     if (::fstat(in.fd, &st) != 0) return errno;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
     struct stat existing;
     if (!replace && ::lstat(to.c_str(), &existing) == 0) return EEXIST;
 

@@ -3,19 +3,54 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QIODevice>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QtPrintSupport/QPrinter>
 
 #include <cmath>
 #include <memory>
 
+#include "platform/core/atomicfile.h"
 #include "platform/core/strformat.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/printers.h"
 
 namespace kovanta {
 namespace {
+
+// The PDF file being written: the writer's bytes go into the atomic writer's temporary file,
+// which replaces the target only when the document ends.
+class PdfFile : public QIODevice {
+public:
+    // False, with the reason, when the target cannot be written (a link of another user's on
+    // the way, a folder or pipe in its place, no room).
+    bool Begin(const std::string& path, std::string& why) {
+        if (!file_.Begin(path)) {
+            why = file_.ErrorText();
+            return false;
+        }
+        return open(QIODevice::WriteOnly);
+    }
+    bool Commit(std::string& why) {
+        close();
+        if (file_.Commit()) return true;
+        why = file_.ErrorText();
+        return false;
+    }
+    void Discard() {
+        close();
+        file_.Discard();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        return file_.Write(data, std::size_t(size)) ? size : -1;
+    }
+
+private:
+    AtomicFile file_;
+};
 
 bool IsPdf(const PrintSettings& settings) { return settings.printerName == kPdfPrinterName; }
 
@@ -108,14 +143,15 @@ public:
         if (painted) painter_.end();
         device_.reset();
         if (!file_) return true;
-        std::unique_ptr<QSaveFile> file = std::move(file_);
+        std::unique_ptr<PdfFile> file = std::move(file_);
         if (!painted) {
-            file->cancelWriting();  // no pages, no file
+            file->Discard();  // no pages, no file
             return true;
         }
-        if (!file->commit()) {
+        std::string why;
+        if (!file->Commit(why)) {
             Tell(StrFormat("The PDF file %s cannot be written: %s", settings_.pdfPath.c_str(),
-                           file->errorString().toStdString().c_str()));
+                           why.c_str()));
             return false;
         }
         return true;
@@ -126,7 +162,7 @@ public:
             printer->abort();
         if (painter_.isActive()) painter_.end();
         device_.reset();
-        if (file_) file_->cancelWriting();
+        if (file_) file_->Discard();
         file_.reset();
     }
 
@@ -136,10 +172,11 @@ private:
             Tell("Choose the PDF file to print into.");
             return false;
         }
-        auto file = std::make_unique<QSaveFile>(QString::fromStdString(settings_.pdfPath));
-        if (!file->open(QIODevice::WriteOnly)) {
+        auto file = std::make_unique<PdfFile>();
+        std::string why;
+        if (!file->Begin(settings_.pdfPath, why)) {
             Tell(StrFormat("The PDF file %s cannot be written: %s", settings_.pdfPath.c_str(),
-                           file->errorString().toStdString().c_str()));
+                           why.c_str()));
             return false;
         }
         auto writer = std::make_unique<QPdfWriter>(file.get());
@@ -156,7 +193,7 @@ private:
 
     PrintSettings settings_;
     PrinterPage page_;
-    std::unique_ptr<QSaveFile> file_;  // declared before the device, which writes into it
+    std::unique_ptr<PdfFile> file_;  // declared before the device, which writes into it
     std::unique_ptr<QPagedPaintDevice> device_;
     QPainter painter_;
 };

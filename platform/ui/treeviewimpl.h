@@ -54,6 +54,9 @@ struct TreeState : ControlState {
     POINT pressPoint{0, 0};
     bool pressOnSelected = false;
     bool clickPending = false;
+    // A whole branch being opened (the * key), a few nodes per step: the nodes still to open,
+    // each with its depth below the branch's top.
+    std::vector<std::pair<HTREEITEM, int>> expandPending;
     // Label editing.
     HWND edit = nullptr;
     TvNode* editNode = nullptr;

@@ -16,6 +16,12 @@ namespace {
 constexpr UINT_PTR kEditTimer = 0x5456;  // a click on the selected label edits it after a pause
 constexpr UINT kEditDelayMs = 500;
 constexpr DWORD kTypeAheadMs = 1000;
+// Opening a whole branch: a few nodes per step, with the messages handled between steps, and
+// no deeper than this below the branch's top (a tree may be endless when it is filled as it
+// opens).
+constexpr UINT_PTR kExpandTimer = 0x5457;
+constexpr int kExpandStepNodes = 8;
+constexpr int kMaxExpandDepth = 32;
 
 DWORD NowMs() {
     using namespace std::chrono;
@@ -32,11 +38,33 @@ TvNode* RowNode(TreeState* s, int row) {
     return s->rows[std::size_t(std::clamp(row, 0, int(s->rows.size()) - 1))];
 }
 
+// Opens the next few nodes of the branch being opened; the rest follow at the next step.
+void ContinueExpandAll(HWND hwnd, TreeState* s) {
+    for (int done = 0; done < kExpandStepNodes && !s->expandPending.empty(); ++done) {
+        const auto [handle, depth] = s->expandPending.back();
+        s->expandPending.pop_back();
+        TvNode* node = NodeOf(s, handle);
+        if (!node) continue;
+        Expand(hwnd, s, node, TVE_EXPAND, true);
+        if (!::IsWindow(hwnd)) return;
+        if (!NodeOf(s, handle) || depth >= kMaxExpandDepth) continue;
+        // Children in their order: the first comes off the back first.
+        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+            s->expandPending.emplace_back(HandleOf(*child), depth + 1);
+    }
+    if (!s->expandPending.empty()) ::SetTimer(hwnd, kExpandTimer, 0, nullptr);
+}
+
 void ExpandAll(HWND hwnd, TreeState* s, TvNode* node) {
-    Expand(hwnd, s, node, TVE_EXPAND, true);
-    if (!::IsWindow(hwnd) || !NodeOf(s, HandleOf(node))) return;
-    for (TvNode* child : std::vector<TvNode*>(node->children))
-        if (NodeOf(s, HandleOf(child))) ExpandAll(hwnd, s, child);
+    s->expandPending.assign(1, {HandleOf(node), 0});
+    ContinueExpandAll(hwnd, s);
+}
+
+// Another key or a click ends the opening of a branch where it is.
+void StopExpandAll(HWND hwnd, TreeState* s) {
+    if (s->expandPending.empty()) return;
+    s->expandPending.clear();
+    ::KillTimer(hwnd, kExpandTimer);
 }
 
 // Type-ahead over the shown rows, as in the list view.
@@ -251,6 +279,7 @@ bool InputMessage(HWND hwnd, TreeState* s, UINT message, WPARAM wParam, LPARAM l
             *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
             return true;
         case WM_KEYDOWN:
+            StopExpandAll(hwnd, s);
             KeyDown(hwnd, s, UINT(wParam));
             return true;
         case WM_CHAR:
@@ -275,6 +304,7 @@ bool InputMessage(HWND hwnd, TreeState* s, UINT message, WPARAM wParam, LPARAM l
         }
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
+            StopExpandAll(hwnd, s);
             ButtonDown(hwnd, s, PointOf(lParam), message == WM_RBUTTONDOWN);
             return true;
         case WM_MOUSEMOVE:
@@ -299,6 +329,11 @@ bool InputMessage(HWND hwnd, TreeState* s, UINT message, WPARAM wParam, LPARAM l
             s->pressed = nullptr;
             return true;
         case WM_TIMER:
+            if (wParam == kExpandTimer) {
+                ::KillTimer(hwnd, kExpandTimer);
+                ContinueExpandAll(hwnd, s);
+                return true;
+            }
             if (wParam != kEditTimer) return false;
             ::KillTimer(hwnd, kEditTimer);
             if (s->selected && ::GetFocus() == hwnd) BeginLabelEdit(hwnd, s, s->selected);

@@ -164,4 +164,25 @@ TEST_F(AlbumWatchingTest, TheDocumentWatchesTheFolderOfEveryImageOnce) {
     EXPECT_FALSE(watcher.IsRunning());
 }
 
+// Watching a new set of folders keeps the watches of the folders still in it: only the folders
+// that came or went are watched or unwatched (the folder tree re-watches at every opening).
+TEST(FolderWatcher, ReleaseAllButKeepsTheWatchesOfFoldersStillWanted) {
+    const std::string a = ScratchPath("kept/a"), b = ScratchPath("kept/b"), c = ScratchPath("kept/c");
+    for (const std::string& folder : {a, b, c}) WriteFileBytes(folder + "/x", "");
+    constexpr DWORD kFilter = FWF_DIR_NAME;
+    CFolderWatcher watcher;
+    CFolderWatch* watchA = watcher.FindOrAdd(a, FALSE, kFilter);
+    ASSERT_NE(watchA, nullptr);
+    ASSERT_NE(watcher.FindOrAdd(b, FALSE, kFilter), nullptr);
+    ASSERT_NE(watcher.FindOrAdd(a, TRUE, kFilter), nullptr);         // another subtree flag
+    ASSERT_NE(watcher.FindOrAdd(a, FALSE, FWF_FILE_NAME), nullptr);  // another filter
+    ASSERT_EQ(watcher.GetWatchCount(), 4);
+    watcher.ReleaseAllBut({a, c}, kFilter);
+    ASSERT_EQ(watcher.GetWatchCount(), 1);
+    EXPECT_EQ(watcher.GetWatch(0), watchA);
+    EXPECT_EQ(watcher.FindOrAdd(a, FALSE, kFilter), watchA);
+    EXPECT_NE(watcher.FindOrAdd(c, FALSE, kFilter), nullptr);
+    EXPECT_EQ(watcher.GetWatchCount(), 2);
+}
+
 }  // namespace

@@ -180,6 +180,33 @@ TEST_F(ShellTreeTest, OpeningAFolderWithoutSubfoldersDropsItsButton) {
     EXPECT_EQ(ChildNames(year), (std::vector<std::string>{"Trip"}));
 }
 
+// A folder that holds links to itself and to its parent: reached again through a link, it is a
+// folder already on the path and opens no further, so the tree (and * on it) ends.
+TEST_F(ShellTreeTest, AFolderReachedAgainThroughALinkOpensNoFurther) {
+    fs::create_directories(home_ + "/Loop/Real");
+    fs::create_directory_symlink(home_ + "/Loop", home_ + "/Loop/again");
+    fs::create_directory_symlink("..", home_ + "/Loop/Real/up");
+    const auto child = [this](HTREEITEM node, const std::string& name) -> HTREEITEM {
+        for (HTREEITEM c = tree_->GetChildItem(node); c; c = tree_->GetNextSiblingItem(c))
+            if (tree_->GetItemText(c).StdString() == name) return c;
+        return nullptr;
+    };
+    tree_->SelectPath(home_ + "/Loop");
+    HTREEITEM loop = NodeAt(home_ + "/Loop");
+    ASSERT_NE(loop, nullptr);
+    tree_->Expand(loop, TVE_EXPAND);
+    ASSERT_EQ(ChildNames(loop), (std::vector<std::string>{"again", "Real"}));
+    HTREEITEM real = child(loop, "Real");
+    tree_->Expand(real, TVE_EXPAND);
+    ASSERT_EQ(ChildNames(real), std::vector<std::string>{"up"});
+    for (HTREEITEM again : {child(loop, "again"), child(real, "up")}) {
+        ASSERT_NE(again, nullptr);
+        tree_->Expand(again, TVE_EXPAND);
+        EXPECT_EQ(tree_->GetChildItem(again), nullptr) << tree_->PathOf(again);
+        EXPECT_FALSE(tree_->ItemHasChildren(again)) << tree_->PathOf(again);
+    }
+}
+
 TEST_F(ShellTreeTest, TheMenuIsEnabledByWhatThePlaceOffers) {
     tree_->SelectPath(home_ + "/Photos/2003");
     const struct {

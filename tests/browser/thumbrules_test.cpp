@@ -44,6 +44,9 @@ TEST(ThumbnailFiles, ScanFindsEachShownFileOnce) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.JPEG", "c.tiff"}));
     EXPECT_TRUE(ScanThumbnailFolder(folder + "missing/").empty());
+    // A cancelled job's scan stops: nothing more is read.
+    const std::atomic<bool> cancelled{true};
+    EXPECT_TRUE(ScanThumbnailFolder(folder, &cancelled).empty());
 }
 
 ThumbSortKey Key(const char* name, std::uint64_t size, std::int64_t modified, const char* dims,

@@ -2,9 +2,17 @@
 // writer that works and one that fails, and the files that must go to Save As.
 #include "editor/pictavodoc.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/ids/pictavo.h"
@@ -13,6 +21,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -37,7 +46,7 @@ public:
         previousBox_ = kovanta::ui::SetMessageBoxHandler(
             [this](HWND, const std::string& text, const std::string&, UINT) {
                 messages.push_back(text);
-                return IDOK;
+                return boxAnswer;
             });
     }
     ~DocumentRun() {
@@ -45,14 +54,18 @@ public:
         ed::SetSaveAsHandler(previousSaveAs_);
         kovanta::ui::SetMessageBoxHandler(previousBox_);
     }
-    // Opens `bytes` as `name`, turns it (a change) and installs the writer.
-    void Open(const std::string& name, const std::string& bytes, bool writerFails) {
-        path = kovanta::test::ScratchPath(name);
-        kovanta::test::WriteFileBytes(path, bytes);
+    // Opens the file `file` and turns it (a change); the image library writes it.
+    void OpenFile(const std::string& file) {
+        path = file;
         ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
         doc.m_strPathName = path.c_str();
         doc.OnRotateCW();
         ASSERT_TRUE(doc.IsModified());
+    }
+    // Opens `bytes` as `name`, turns it (a change) and installs the writer.
+    void Open(const std::string& name, const std::string& bytes, bool writerFails) {
+        kovanta::test::WriteFileBytes(kovanta::test::ScratchPath(name), bytes);
+        OpenFile(kovanta::test::ScratchPath(name));
         doc.Image().SetWriter([this, writerFails](const img::Bitmap&, const std::string& target,
                                                  const img::SaveOptions&) {
             if (writerFails) throw img::ImagingError(img::kErrorFileWrite, "disk full");
@@ -66,6 +79,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> written;
     int saveAsAsked = 0;
+    int boxAnswer = IDOK;  // what every message box answers
 
 private:
     ed::QuestionHandler previousQuestion_;
@@ -218,6 +232,124 @@ TEST(DocumentOpen, AFailedOpenSaysWhyAndKeepsTheImage) {
     EXPECT_NE(run.messages[0].find("No such file or directory"), std::string::npos);
     EXPECT_TRUE(run.doc.IsLoaded());
     EXPECT_EQ(run.doc.Image().UndoCount(), 1);
+}
+
+// Opening a pipe, a device or a folder is refused at once: a pipe without a writer never holds
+// the editor. Should an open wait, a watchdog becomes the writer after a generous deadline so
+// that the test ends and says so.
+TEST(DocumentOpen, PipesDevicesAndFoldersAreRefusedAtOnce) {
+    const std::string pipe = kovanta::test::ScratchPath("odd/pipe.jpg");
+    const std::string folder = kovanta::test::ScratchPath("odd/folder.jpg");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false, released = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> guard(lock);
+        if (done.wait_for(guard, std::chrono::seconds(20), [&] { return finished; })) return;
+        released = true;
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+    });
+    for (const std::string& path : {pipe, std::string("/dev/zero"), folder}) {
+        SCOPED_TRACE(path);
+        DocumentRun run(IDCANCEL);
+        run.Open("odd/before.jpg", Jpeg(), false);
+        EXPECT_FALSE(run.doc.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_NE(run.messages[0].find("not a regular file"), std::string::npos) << run.messages[0];
+        // The image shown before stays, with its change.
+        EXPECT_EQ(run.doc.Image().UndoCount(), 1);
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(released) << "the open waited for a writer of the pipe";
+}
+
+// A file replaced or rewritten by someone else since it was opened is not saved over without
+// the user's word; an unchanged one is saved without the question.
+TEST(DocumentSave, AFileChangedSinceItWasOpenedAsksFirst) {
+    const struct {
+        const char* name;
+        int change;  // 0 none, 1 replaced by a new file, 2 rewritten in place
+        int answer;
+        bool asked;
+        bool saved;
+    } cases[] = {
+        {"unchanged", 0, IDNO, false, true},
+        {"replaced, keep theirs", 1, IDNO, true, false},
+        {"replaced, replace it", 1, IDYES, true, true},
+        {"rewritten, keep theirs", 2, IDNO, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentRun run(IDOK);
+        run.boxAnswer = c.answer;
+        run.Open(std::string(c.name) + "/a.jpg", Jpeg(), false);
+        if (c.change == 1) {
+            const std::string other = run.path + ".new";
+            kovanta::test::WriteFileBytes(other, Jpeg());
+            ASSERT_EQ(::rename(other.c_str(), run.path.c_str()), 0);
+        } else if (c.change == 2) {
+            kovanta::test::WriteFileBytes(run.path, Jpeg() + "more");
+        }
+        run.doc.OnFileSave();
+        EXPECT_EQ(run.messages.size(), c.asked ? 1u : 0u);
+        if (c.asked && !run.messages.empty()) {
+            EXPECT_NE(run.messages[0].find("changed by another program"), std::string::npos);
+        }
+        EXPECT_EQ(run.written.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(bool(run.doc.IsModified()), !c.saved);
+        // What was saved is the version held from now on: a second save does not ask.
+        if (c.saved) {
+            run.doc.OnRotateCW();
+            run.doc.OnFileSave();
+            EXPECT_EQ(run.messages.size(), c.asked ? 1u : 0u);
+            EXPECT_EQ(run.written.size(), 2u);
+        }
+    }
+}
+
+// Another user swaps a shared photo that the user has open for a link to the user's own file.
+// Neither Save nor a save in place asked for outright writes through that link: the user's file
+// keeps its content and the link stays as it is.
+TEST(DocumentSave, ALinkAnotherUserSwappedInIsNotFollowed) {
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty()) GTEST_SKIP() << why;
+    kovanta::test::SharedFolder shared;
+    ASSERT_FALSE(shared.Path().empty());
+    const std::string photo = shared.PathOf("photo.jpg");
+    const std::string thesis = std::string(std::getenv("HOME")) + "/thesis.txt";
+    kovanta::test::WriteFileBytes(thesis, "my thesis");
+    const std::string swap = "rm -f '" + photo + "' && ln -s '" + thesis + "' '" + photo + "'";
+    for (const int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer);
+        kovanta::test::WriteFileBytes(photo, Jpeg());
+        ASSERT_EQ(::chown(photo.c_str(), kovanta::test::kOtherUid, kovanta::test::kOtherUid), 0);
+        DocumentRun run(IDOK);
+        run.boxAnswer = answer;
+        run.OpenFile(photo);
+        ASSERT_EQ(kovanta::test::RunAsOtherUser(swap), 0);
+
+        run.doc.OnFileSave();
+        EXPECT_FALSE(run.doc.SaveInPlace());
+        EXPECT_EQ(kovanta::test::ReadFileBytes(thesis), "my thesis");
+        struct stat st;
+        ASSERT_EQ(::lstat(photo.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_TRUE(run.doc.IsModified());
+        EXPECT_FALSE(run.messages.empty());
+        // Told to replace it all the same, the save names the link it would not follow.
+        if (answer == IDYES) {
+            EXPECT_NE(run.messages.back().find("belongs to another user"), std::string::npos)
+                << run.messages.back();
+        }
+        ASSERT_EQ(::unlink(photo.c_str()), 0);
+    }
 }
 
 }  // namespace

@@ -344,6 +344,41 @@ TEST_F(KovantaStart, ALaterInstanceIsHeardWhileASilentPeerIsConnected) {
     close(silent);
 }
 
+// A later start that the running instance does not take (it no longer listens: it is on its way
+// out) shows why and starts nothing; an instance that stops listening turns later ones away
+// at once instead of leaving them to wait for an answer.
+TEST_F(KovantaStart, ALaterStartThatIsNotTakenSaysSoAndEnds) {
+    kovanta::CInstanceLock first("kovanta", "");
+    ASSERT_TRUE(first.IsFirstInstance());
+    ASSERT_GE(first.ListenSocket(), 0);
+    first.StopListening();
+    EXPECT_FALSE(Exists(CInstanceLock::SocketPath("kovanta")));
+    const auto started = std::chrono::steady_clock::now();
+    app_.Elect(InstanceRequest{});
+    ASSERT_FALSE(app_.IsFirstInstance());
+    EXPECT_FALSE(app_.HandedOver());
+    // No wait for an answer that cannot come.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, CInstanceLock::kAnswerTimeout / 2);
+    EXPECT_EQ(Start(), nullptr);
+    EXPECT_EQ(app_.Refusal(), StartupRefusal::kSecondInstance);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("already running but did not answer"), std::string::npos);
+    EXPECT_EQ(app_.m_pMainWnd, nullptr);
+    EXPECT_EQ(app_.ExitInstance(), 1);
+}
+
+TEST_F(KovantaStart, AnInstanceThatStopsListeningTurnsLaterOnesAway) {
+    app_.Elect(InstanceRequest{});
+    ASSERT_TRUE(app_.IsFirstInstance());
+    ASSERT_NE(Start(), nullptr);
+    const std::string socketPath = CInstanceLock::SocketPath("kovanta");
+    ASSERT_TRUE(Exists(socketPath));
+    app_.StopListening();
+    EXPECT_FALSE(CInstanceLock::Send(socketPath, EncodeRequest(InstanceRequest{}),
+                                     std::chrono::milliseconds(200)));
+    EXPECT_FALSE(Exists(socketPath));
+}
+
 TEST_F(KovantaStart, TheLastResortSavesInTheUsersFoldersWhenTheAlbumFolderIsReadOnly) {
     // Read-only by its attribute, which the superuser respects too.
     struct Case {

@@ -33,7 +33,7 @@ CString ReadValue(const char* section, const char* key, const CString& path) {
 }
 
 bool CanOpenForReading(const CString& path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = kovanta::OpenRegularFile(path.StdString());
     if (fd < 0) return false;
     ::close(fd);
     return true;

@@ -1,21 +1,18 @@
 #include "uikit/base/dpofinfo.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/core/utf8.h"
 
 namespace {
-
-// An order file is a few kilobytes; anything this long is not one and is passed over.
-constexpr std::size_t kMaxOrderFileBytes = std::size_t(4) << 20;
 
 struct OrderKind {
     UINT flag;
@@ -27,10 +24,6 @@ constexpr OrderKind kOrderKinds[] = {
     {CDpofInfo::kPlay, "PLAY", "play"},
     {CDpofInfo::kTransfer, "TRANSFER", "xfer"},
 };
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && kovanta::AsciiCompareNoCase(a, b) == 0;
-}
 
 // The canonical form of an existing path; empty when it does not exist.
 std::string Canonical(const std::string& path) {
@@ -44,20 +37,11 @@ bool IsWithin(const std::string& path, const std::string& root) {
                             path[root.size()] == '/');
 }
 
-// The entry of `folder` named `name`: the exact name when it exists, else the first name (in
-// byte order) that equals it without regard to case; empty when there is none.
-std::string FindEntry(const std::string& folder, std::string_view name) {
-    const std::string exact = kovanta::JoinPath(folder, name);
-    struct stat info;
-    if (::lstat(exact.c_str(), &info) == 0) return exact;
-    std::error_code error;
-    std::string found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string candidate = entry.path().filename().string();
-        if (SameNameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
-            found = candidate;
-    }
-    return found.empty() ? std::string() : kovanta::JoinPath(folder, found);
+std::string FoldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return folded;
 }
 
 }  // namespace
@@ -84,6 +68,34 @@ void CDpofInfo::Load(LPCTSTR folder) {
     LoadCard(kovanta::MountPointOf(start));
 }
 
+const CDpofInfo::Listing& CDpofInfo::ListingOf(const std::string& folder) {
+    const auto known = m_listings.find(folder);
+    if (known != m_listings.end()) return known->second;
+    Listing& listing = m_listings[folder];
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return listing;
+    std::size_t listed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (listed >= kMaxListedNames || IsCancelled()) break;
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        ++listed;
+        std::string& first = listing.byFolded[FoldCase(name)];
+        if (first.empty() || name < first) first = name;
+        listing.exact.insert(name);
+    }
+    ::closedir(dir);
+    return listing;
+}
+
+std::string CDpofInfo::FindEntry(const std::string& folder, std::string_view name) {
+    const Listing& listing = ListingOf(folder);
+    if (listing.exact.count(std::string(name))) return kovanta::JoinPath(folder, name);
+    const auto found = listing.byFolded.find(FoldCase(name));
+    return found == listing.byFolded.end() ? std::string()
+                                           : kovanta::JoinPath(folder, found->second);
+}
+
 void CDpofInfo::LoadCard(const std::string& root) {
     Clear();
     m_cardRoot = Canonical(root);
@@ -93,13 +105,12 @@ void CDpofInfo::LoadCard(const std::string& root) {
     if (misc.empty() || !kovanta::FolderExists(misc)) return;
     m_orderFolder = Canonical(misc);
     std::vector<std::string> orderFiles;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_orderFolder, error)) {
-        const std::string name = entry.path().filename().string();
+    // In byte order, as the listing keeps them.
+    for (const std::string& name : ListingOf(m_orderFolder).exact)
         if (kovanta::HasExtension(name, "mrk")) orderFiles.push_back(name);
-    }
-    std::sort(orderFiles.begin(), orderFiles.end());
+    if (orderFiles.size() > std::size_t(kMaxOrderFiles)) orderFiles.resize(kMaxOrderFiles);
     for (const std::string& name : orderFiles) {
+        if (IsCancelled() || m_nEntriesRead >= kMaxEntries) break;
         m_uCurrentKind = GetJobFlag(name.c_str());
         // An order file that cannot be read (a damaged card) leaves the others to be read.
         ReadFile(kovanta::JoinPath(m_orderFolder, name).c_str());
@@ -116,7 +127,7 @@ BOOL CDpofInfo::ReadFile(LPCTSTR path) {
         m_cardRoot = Canonical(kovanta::MountPointOf(m_orderFolder));
     }
     std::string_view text = bytes;
-    while (!text.empty()) {
+    while (!text.empty() && m_nEntriesRead < kMaxEntries && !IsCancelled()) {
         const auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -138,6 +149,7 @@ void CDpofInfo::ParseLine(std::string_view line) {
     }
     const std::size_t close = line.find('"', start + 1);
     if (close == std::string_view::npos) return;
+    ++m_nEntriesRead;
     const std::string path = ResolveEntry(line.substr(start, close - start));
     if (path.empty()) return;
     CItem* item = GetItem(path.c_str(), TRUE);
@@ -145,7 +157,7 @@ void CDpofInfo::ParseLine(std::string_view line) {
     item->m_uFlags |= m_uCurrentKind;
 }
 
-std::string CDpofInfo::ResolveEntry(std::string_view relative) const {
+std::string CDpofInfo::ResolveEntry(std::string_view relative) {
     if (m_orderFolder.empty() || m_cardRoot.empty() || relative.empty()) return {};
     std::string path = relative.front() == '/' || relative.front() == '\\' ? m_cardRoot
                                                                             : m_orderFolder;
@@ -187,6 +199,8 @@ UINT CDpofInfo::GetJobFlag(LPCTSTR fileName) {
 
 void CDpofInfo::Clear() {
     m_strDescription.Empty();
+    m_listings.clear();
+    m_nEntriesRead = 0;
     m_itemMap.clear();
     m_items.clear();
     m_position = m_itemMap.end();

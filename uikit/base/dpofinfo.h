@@ -10,10 +10,18 @@
 // recorded under their canonical path (links resolved), the form the browser shows, which is
 // compared exactly; entries naming a file that does not exist, or one outside the card, are not
 // recorded. An order file that cannot be read is passed over and the others are read.
+//
+// A card is read within limits, so that a damaged or hostile card cannot stall its reader: each
+// folder is listed once per load (at most kMaxListedNames names), at most kMaxOrderFiles order
+// files of at most kMaxOrderFileBytes each are read, and at most kMaxEntries image entries are
+// looked up; a load stops early when the caller's cancel flag is raised.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +35,13 @@ public:
     static constexpr UINT kPrint = 1;
     static constexpr UINT kPlay = 2;
     static constexpr UINT kTransfer = 4;
+
+    // What one load reads at most. An order file is a few kilobytes naming at most a few
+    // thousand pictures; a camera folder holds at most 9999 of them.
+    static constexpr std::size_t kMaxOrderFileBytes = std::size_t(4) << 20;
+    static constexpr int kMaxOrderFiles = 32;
+    static constexpr int kMaxEntries = 10000;
+    static constexpr std::size_t kMaxListedNames = 50000;
 
     class CItem {
     public:
@@ -53,6 +68,11 @@ public:
     // order folder; FALSE when it cannot be read.
     BOOL ReadFile(LPCTSTR path = nullptr);
 
+    // A flag that stops Load, LoadCard and ReadFile early when raised (null: none); what was read
+    // until then stays. The flag must outlive the loads.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { m_pCancel = cancel; }
+    bool IsCancelled() const { return m_pCancel && m_pCancel->load(); }
+
     // The item of that canonical path; when absent, a new one with `create`, else NULL.
     CItem* GetItem(LPCTSTR path, BOOL create);
     // What users return for a picture no order names: path "DEFAULT", no kinds.
@@ -73,7 +93,19 @@ private:
     void ParseLine(std::string_view line);
     // The canonical path of `relative` (an entry's path) below the order folder, the names found
     // without regard to case; empty when it names no file on the card.
-    std::string ResolveEntry(std::string_view relative) const;
+    std::string ResolveEntry(std::string_view relative);
+    // The entry of `folder` named `name`: the exact name when it exists, else the first name in
+    // byte order that equals it without regard to case; empty when there is none. The folder
+    // is listed once per load.
+    std::string FindEntry(const std::string& folder, std::string_view name);
+
+    // One folder's names, as listed once: the exact names, and for each name folded to lower
+    // case the first of them in byte order.
+    struct Listing {
+        std::map<std::string, std::string> byFolded;
+        std::set<std::string> exact;
+    };
+    const Listing& ListingOf(const std::string& folder);
 
     CItem m_defaultItem;
     std::map<std::string, CItem*> m_itemMap;
@@ -84,4 +116,7 @@ private:
     UINT m_uCurrentKind = 0;
     std::string m_cardRoot;     // canonical
     std::string m_orderFolder;  // canonical; empty when the card has no MISC folder
+    std::map<std::string, Listing> m_listings;  // folders listed during this load
+    int m_nEntriesRead = 0;
+    const std::atomic<bool>* m_pCancel = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -235,6 +236,76 @@ TEST(AtomicFile, TellsTheIdentityOfTheVersionItPutInPlace) {
     ASSERT_TRUE(kovanta::GetFileIdentity(path, now));
     EXPECT_TRUE(file.WrittenIdentity() == now);
     EXPECT_EQ(file.WrittenIdentity().size, 11u);
+}
+
+// A name as long as the file system allows still saves: the temporary name is cut to fit.
+TEST(AtomicFile, ANameUpToTheFileSystemLimitSaves) {
+    const std::string folder = ScratchPath("long");
+    std::filesystem::create_directories(folder);
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 20);
+    // Multi-byte characters at the end: the temporary name is cut between characters.
+    for (const std::string& name : {std::string(std::size_t(limit), 'a'),
+                                    std::string(std::size_t(limit) - 20, 'b') + "\u00e9\u00e9.abm",
+                                    std::string(240, 'c') + ".jpg"}) {
+        ASSERT_LE(name.size(), std::size_t(limit));
+        SCOPED_TRACE(name.size());
+        const std::string path = folder + "/" + name;
+        EXPECT_EQ(WriteFileAtomically(path, "first"), 0);
+        EXPECT_EQ(WriteFileAtomically(path, "second"), 0);
+        EXPECT_EQ(ReadFileBytes(path), "second");
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{name});
+        std::filesystem::remove(path);
+    }
+}
+
+// A save killed between its start and its commit leaves its temporary file; the next save into
+// that folder removes it, and only such files: not those of a save still running, not another
+// user's, not names that merely look alike.
+TEST(AtomicFile, TemporaryFilesOfKilledSavesGoAtTheNextSave) {
+    const std::string folder = ScratchPath("killed");
+    std::filesystem::create_directories(folder);
+    const std::string album = folder + "/album.abm";
+    WriteFileBytes(album, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile file;
+        if (file.Begin(album) && file.Write("half of it")) ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    std::vector<std::string> left = Entries(folder);
+    ASSERT_EQ(left.size(), 2u);
+    const std::string killedTemp = left[0] == "album.abm" ? left[1] : left[0];
+
+    // Process 1 always runs: a save of it is not stale.
+    const std::string running = ".photo.jpg.kovanta-1-123.tmp";
+    const std::vector<std::string> kept = {running,
+                                           ".photo.jpg.kovanta-" + std::to_string(child) + "-x.tmp",
+                                           "photo.kovanta-" + std::to_string(child) + "-1.tmp",
+                                           ".photo.jpg." + std::to_string(child) + ".1.tmp"};
+    for (const std::string& name : kept) WriteFileBytes(folder + "/" + name, "keep");
+    const std::string foreign = ".other.jpg.kovanta-" + std::to_string(child) + "-9.tmp";
+    const std::string aFolder = ".folder.kovanta-" + std::to_string(child) + "-9.tmp";
+    WriteFileBytes(folder + "/" + foreign, "theirs");
+    std::filesystem::create_directories(folder + "/" + aFolder);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::chown((folder + "/" + foreign).c_str(), kOtherUid, kOtherUid), 0);
+    }
+
+    ASSERT_EQ(WriteFileAtomically(folder + "/other.abm", "new"), 0);
+    left = Entries(folder);
+    EXPECT_EQ(std::count(left.begin(), left.end(), killedTemp), 0) << killedTemp;
+    for (const std::string& name : kept) EXPECT_EQ(std::count(left.begin(), left.end(), name), 1) << name;
+    EXPECT_EQ(std::count(left.begin(), left.end(), aFolder), 1);
+    if (asRoot) {
+        EXPECT_EQ(std::count(left.begin(), left.end(), foreign), 1);
+    }
+    EXPECT_EQ(ReadFileBytes(album), "old");
 }
 
 }  // namespace

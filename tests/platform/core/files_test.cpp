@@ -88,6 +88,11 @@ TEST(Files, ReadWholeFileRefusesAllButRegularFilesWithoutWaiting) {
         EXPECT_FALSE(ReadFileHead(c.path, got, 16)) << c.path;
         EXPECT_EQ(errno, c.error) << c.path;
         EXPECT_EQ(got, "kept") << c.path;
+        // The one open that every reader of a file the user names goes through.
+        errno = 0;
+        EXPECT_EQ(kovanta::OpenRegularFile(c.path, &identity), -1) << c.path;
+        EXPECT_EQ(errno, c.error) << c.path;
+        EXPECT_EQ(identity.inode, 7u) << c.path;
     }
     // Files of /proc give no size but are read whole.
     std::string status;

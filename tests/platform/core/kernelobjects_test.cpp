@@ -456,4 +456,43 @@ TEST(WinKernel, GenerationHandleIsPerReader) {
     EXPECT_TRUE(CloseHandle(b));
 }
 
+// A mutex or event whose file a process of this user cut short answers with an error at its next
+// use, in this process and through the handles, instead of ending the process with a bus error.
+TEST(NamedObjects, AFileCutShortGivesAnErrorNotABusError) {
+    int error = 0;
+    std::unique_ptr<NamedMutex> mutex = NamedMutex::Open("cut-mutex", kOpenOrCreate, false, error);
+    ASSERT_TRUE(mutex) << error;
+    std::unique_ptr<NamedEvent> event = NamedEvent::Open("cut-event", true, false, kOpenOrCreate, error);
+    ASSERT_TRUE(event) << error;
+    HANDLE mutexHandle = CreateMutex(nullptr, FALSE, "cut-handle-mutex");
+    HANDLE eventHandle = CreateEvent(nullptr, TRUE, FALSE, "cut-handle-event");
+    ASSERT_TRUE(mutexHandle && eventHandle);
+    ASSERT_EQ(mutex->Lock(100ms), NamedMutex::LockResult::kLocked);
+    ASSERT_TRUE(mutex->Unlock());
+    ASSERT_TRUE(event->Set());
+    ASSERT_TRUE(event->IsIntact());
+
+    const std::string folder = kovanta::RuntimeFolder();
+    for (const char* name : {"mutex.cut-mutex", "event.cut-event", "mutex.cut-handle-mutex",
+                             "event.cut-handle-event"})
+        ASSERT_EQ(::truncate((folder + "/" + name).c_str(), 0), 0) << name;
+
+    EXPECT_EQ(mutex->Lock(100ms), NamedMutex::LockResult::kFailed);
+    EXPECT_EQ(mutex->Lock(-1ms), NamedMutex::LockResult::kFailed);
+    EXPECT_FALSE(mutex->Unlock());
+    EXPECT_FALSE(event->IsIntact());
+    EXPECT_FALSE(event->Set());
+    EXPECT_FALSE(event->Reset());
+    EXPECT_FALSE(event->IsSet());
+    // No waiting for a timeout that cannot end well: the answer comes at once.
+    EXPECT_FALSE(event->Wait(-1ms));
+    EXPECT_EQ(event->WaitForGeneration(event->Generation() + 1, -1ms), std::nullopt);
+    EXPECT_EQ(WaitForSingleObject(mutexHandle, INFINITE), WAIT_FAILED);
+    EXPECT_EQ(WaitForSingleObject(eventHandle, INFINITE), WAIT_FAILED);
+    EXPECT_FALSE(SetEvent(eventHandle));
+    EXPECT_FALSE(ResetEvent(eventHandle));
+    CloseHandle(mutexHandle);
+    CloseHandle(eventHandle);
+}
+
 }  // namespace

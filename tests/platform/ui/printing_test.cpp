@@ -23,6 +23,7 @@
 #include "platform/ui/printjob.h"
 #include "tests/support/fakeprinterservice.h"
 #include "tests/support/files.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/pdfpages.h"
 #include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
@@ -362,6 +363,42 @@ TEST_F(PrintingTest, APdfInAReadOnlyFolderIsRefusedNamingThePathAndLeavesTheOldF
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(test::ReadFileBytes(path), "old");
     EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files), QStringList{"album.pdf"});
+}
+
+// The PDF file is saved as every file of the user's: a link that another user planted is not
+// followed to the user's own file, and a pipe in the file's place is neither waited on nor
+// replaced.
+TEST_F(PrintingTest, APdfPathThroughAnotherUsersLinkOrOntoAPipeIsRefused) {
+    const std::string folder = test::ScratchPath("hostile");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string mine = test::ScratchPath("mine.txt");
+    test::WriteFileBytes(mine, "my text");
+    const std::string pipe = folder + "/pipe.pdf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = folder + "/link.pdf";
+    ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0);
+    const bool otherUser = test::OtherUserUnavailable().empty();
+    if (otherUser) {
+        ASSERT_EQ(::lchown(link.c_str(), test::kOtherUid, test::kOtherUid), 0);
+    }
+    for (const std::string& path : {pipe, link}) {
+        if (path == link && !otherUser) continue;
+        SCOPED_TRACE(path);
+        messages_.clear();
+        CDC dc;
+        ASSERT_TRUE(dc.Attach(CreatePrinterDC(A5At50Dpi(kPdfPrinterName, path))));
+        EXPECT_EQ(dc.StartDoc("album"), SP_ERROR);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find(path), std::string::npos) << messages_[0];
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(test::ReadFileBytes(mine), "my text");
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"link.pdf", "pipe.pdf"}));
 }
 
 TEST_F(PrintingTest, AnAbortedOrEmptyPdfLeavesNoFile) {

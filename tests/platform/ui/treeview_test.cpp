@@ -368,6 +368,54 @@ TEST(TreeView, KeysMoveOpenAndClose) {
     EXPECT_EQ(f.Name(f.tree.GetSelectedItem()), "a2");
 }
 
+// The * key opens a whole branch a few nodes at a time, with the messages handled in between,
+// and no deeper than its limit: a branch that grows as it opens (a folder that holds a link to
+// itself) neither holds the window nor goes on for ever. Another key stops it where it is.
+TEST(TreeView, StarOpensABranchInStepsToADepthLimit) {
+    for (const bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "stopped by a key" : "to the end");
+        TreeFixture f;
+        // Every node that opens gets one child that promises children of its own.
+        f.parent->answer = [&](NMHDR* h, LRESULT*) {
+            if (h->code != TVN_ITEMEXPANDING) return false;
+            const auto* nm = reinterpret_cast<NMTREEVIEW*>(h);
+            HTREEITEM node = nm->itemNew.hItem;
+            if ((nm->action & TVE_ACTIONMASK) != TVE_EXPAND || f.tree.GetChildItem(node)) return false;
+            TVINSERTSTRUCT child{node, TVI_LAST, {}};
+            child.item.mask = TVIF_TEXT | TVIF_CHILDREN;
+            child.item.pszText = const_cast<LPSTR>("x");
+            child.item.cChildren = 1;
+            f.tree.InsertItem(&child);
+            return false;
+        };
+        const auto depth = [&f] {
+            int levels = 0;
+            for (HTREEITEM i = f.tree.GetChildItem(f.b); i; i = f.tree.GetChildItem(i)) ++levels;
+            return levels;
+        };
+        f.tree.SelectItem(f.b);
+        f.tree.SetFocus();
+        PumpPending();
+        PressKey(f.hwnd(), Qt::Key_Asterisk, Qt::KeypadModifier, QStringLiteral("*"));
+        // The key came back before the branch was open.
+        const int first = depth();
+        EXPECT_GE(first, 1);
+        EXPECT_LT(first, 33);
+        if (interrupted) {
+            PressKey(f.hwnd(), Qt::Key_Up, Qt::NoModifier, QString());
+            PumpPending();
+            PumpPending();
+            EXPECT_EQ(depth(), first);
+            continue;
+        }
+        // Nodes down to 32 levels below the branch's top open; the last one's child stays shut.
+        EXPECT_TRUE(PumpUntil([&] { return depth() >= 33; }, std::chrono::seconds(20)));
+        PumpPending();
+        PumpPending();
+        EXPECT_EQ(depth(), 33);
+    }
+}
+
 TEST(TreeView, MouseSelectsTogglesAndDrags) {
     struct Case {
         const char* name;

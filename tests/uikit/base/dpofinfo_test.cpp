@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,47 @@ TEST(DpofInfo, CardsWithoutOrdersAndTheFolderLoad) {
     CDpofInfo::CItem* item = info.GetItem("/x/A.JPG", TRUE);
     EXPECT_EQ(info.GetItem("/x/A.JPG", FALSE), item);
     EXPECT_EQ(info.GetItem("/x/a.jpg", FALSE), nullptr);
+}
+
+// A card whose order file names a hundred thousand pictures that are not there, in a folder of
+// many files: the reader lists each folder once and looks up no more than its limit of entries,
+// so the pictures named after the limit are not recorded.
+TEST_F(CardTest, AHugeOrderFileIsReadWithinItsLimits) {
+    for (int i = 0; i < 2000; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/DCIM/100ABCDE/F%05d.JPG", i);
+        WriteFileBytes(card_ + name, "");
+    }
+    std::string order = "<IMG SRC=\"/DCIM/100ABCDE/ABCD0001.JPG\">\n";
+    for (int i = 0; i < 107541; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "<IMG SRC=\"/DCIM/100ABCDE/%06d\">\n", i);
+        order += line;
+    }
+    order += "<IMG SRC=\"/DCIM/100ABCDE/ABCD0002.JPG\">\n";
+    ASSERT_LE(order.size(), CDpofInfo::kMaxOrderFileBytes);
+    ASSERT_GT(107541, CDpofInfo::kMaxEntries);
+    WriteFileBytes(card_ + "/MISC/AUTPRINT.MRK", order);
+    CDpofInfo info;
+    info.LoadCard(card_);
+    EXPECT_EQ(Flags(info, image1_), CDpofInfo::kPrint);
+    EXPECT_EQ(Flags(info, image2_), 0xFFFFu);
+    EXPECT_EQ(info.GetCount(), 1);
+}
+
+// A job that is cancelled stops the reader: nothing more is recorded once the flag is up.
+TEST_F(CardTest, ARaisedCancelFlagStopsTheLoad) {
+    WriteFileBytes(card_ + "/MISC/AUTPRINT.MRK", OrderFile({"../DCIM/100ABCDE/ABCD0001.JPG"}));
+    for (const bool cancelled : {false, true}) {
+        std::atomic<bool> cancel{cancelled};
+        CDpofInfo info;
+        info.SetCancelFlag(&cancel);
+        EXPECT_EQ(info.IsCancelled(), cancelled);
+        info.LoadCard(card_);
+        EXPECT_EQ(info.GetCount(), cancelled ? 0 : 1) << cancelled;
+        EXPECT_EQ(info.ReadFile((card_ + "/MISC/AUTPRINT.MRK").c_str()), TRUE);
+        EXPECT_EQ(info.GetCount(), cancelled ? 0 : 1) << cancelled;
+    }
 }
 
 }  // namespace
