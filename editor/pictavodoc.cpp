@@ -279,6 +279,22 @@ std::optional<kovanta::editor::LoadOutcome> CPictavoDoc::LoadOffThread(const std
     const auto started = std::chrono::steady_clock::now();
     bool firstShown = false, quit = false;
     int quitCode = 0;
+    // Whatever leaves this function, the job is stopped and joined and the document is no
+    // longer opening.
+    struct EndOfOpen {
+        CPictavoDoc* doc;
+        UINT_PTR timer;
+        void Now() {
+            if (timer) ::KillTimer(nullptr, timer);
+            timer = 0;
+            doc->m_pOpening.reset();
+            if (doc->m_bBusyCue) {
+                doc->m_bBusyCue = FALSE;
+                ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+            }
+        }
+        ~EndOfOpen() { Now(); }
+    } end{this, busyTimer};
     while (!m_pOpening->IsDone()) {
         if (!thread->PumpMessage()) {
             // The program ends: the open stops, and the loop outside sees the end after it.
@@ -296,14 +312,9 @@ std::optional<kovanta::editor::LoadOutcome> CPictavoDoc::LoadOffThread(const std
             UpdateAllViews(nullptr, kHintFirstPicture);
         }
     }
-    if (busyTimer) ::KillTimer(nullptr, busyTimer);
     const bool stopped = quit || m_bCloseAfterOpen || !m_pOpening->IsDone();
     kovanta::editor::DecodedImage decoded = m_pOpening->Take();
-    m_pOpening.reset();
-    if (m_bBusyCue) {
-        m_bBusyCue = FALSE;
-        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-    }
+    end.Now();
     if (quit) ::PostQuitMessage(quitCode);
     if (m_bCloseAfterOpen) {
         m_bCloseAfterOpen = FALSE;
