@@ -259,6 +259,13 @@ void CAlbumView::DrawPages(CDC* dc) {
         }
     } else {
         LayoutPages();
+        // The cells this paint asks for, and any still queued, load nearest the view first.
+        if (m_pThumbnails) {
+            CRect client;
+            GetClientRect(&client);
+            const CPoint pos = GetScrollPosition();
+            m_pThumbnails->SetFocus(RECT{pos.x, pos.y, pos.x + client.Width(), pos.y + client.Height()});
+        }
         for (int i = 0; i < doc->GetPageCount(); ++i)
             if (CAlbumPage* page = doc->GetPage(i)) page->Draw(dc);
     }

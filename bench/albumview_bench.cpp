@@ -1,6 +1,7 @@
 // The album view on a 50- and a 500-page album of camera-size photos (two per page): opening the
-// album to its first paint (the visible cells decoded), and scrolling through it to the end (every
-// cell decoded at its place's size), against vipsthumbnail making thumbnails of the same files at
+// album to its first paint (the visible cells decoded by the view's decoder threads and drawn),
+// and scrolling through it to the end without waiting, until every cell is decoded at its
+// place's size, against vipsthumbnail making thumbnails of the same files at
 // the same size: for the first paint the files the paint decoded, for the scroll every cell's
 // file in the album's order. Each iteration opens the album afresh, so no thumbnail is reused
 // across iterations, and vipsthumbnail runs without its operation cache, so it reuses none either;
@@ -21,20 +22,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "album/albumdoc.h"
 #include "album/cellcodec.h"
 #include "album/thumbnailsource.h"
+#include "album/thumbnailworker.h"
 #include "albumview/albumview.h"
 #include "bench/ratioreporter.h"
 #include "data/ids/kovanta.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/pump.h"
 #include "tests/support/render.h"
 #include "tools/albumfixture/fixturealbum.h"
 #include "uikit/albumcontainer.h"
@@ -112,6 +117,8 @@ public:
                       kovanta::imaging::Bitmap& out) override {
         const int result = CImagingCellCodec::LoadThumbnail(path, width, height, stop, out);
         if (result == 1) {
+            // The view's decoders call here at once.
+            std::lock_guard<std::mutex> guard(boxLock);
             ++made;
             box.cx = std::max<LONG>(box.cx, width);
             box.cy = std::max<LONG>(box.cy, height);
@@ -119,6 +126,7 @@ public:
         return result;
     }
     std::atomic<int> made{0};
+    std::mutex boxLock;
     SIZE box{0, 0};
 };
 CountingCodec g_codec;
@@ -145,8 +153,9 @@ public:
               view_->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE,
                             RECT{0, 0, kPaneWidth, kPaneHeight}, container_, 2, &context);
         if (!ok_) return;
-        // Decoded on this thread, so that a paint ends with its cells' bitmaps.
-        kovanta::CThumbnailSource::Install(nullptr);
+        // The view's own worker decodes, as in the program; Settle waits for it.
+        worker_ = dynamic_cast<kovanta::CThumbnailWorker*>(&kovanta::CThumbnailSource::Current());
+        ok_ = worker_ != nullptr;
         container_->SetView(view_);
         container_->CreateScrollBars();
         view_->OnInitialUpdate();
@@ -154,6 +163,13 @@ public:
     }
     ~OpenAlbum() { top_.DestroyWindow(); }
     bool ok() const { return ok_; }
+    // Waits until every load the view asked for has ended and the view has taken the news, then
+    // paints it once more: the view as the user sees it when the decoders are done.
+    void Settle() {
+        kovanta::test::PumpUntil([&] { return !worker_->IsBusy(); }, std::chrono::minutes(10));
+        kovanta::test::PumpPending();
+        benchmark::DoNotOptimize(kovanta::test::RepaintedImage(*view_).constBits());
+    }
     CAlbumView* view() const { return view_; }
     SIZE cell() const { return view_->GetItemSize(); }
 
@@ -162,6 +178,7 @@ private:
     CWnd top_;
     CAlbumContainer* container_ = nullptr;
     CAlbumView* view_ = nullptr;
+    kovanta::CThumbnailWorker* worker_ = nullptr;
     bool ok_ = false;
 };
 
@@ -174,6 +191,7 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
         OpenAlbum album(path);
         if (!album.ok()) state.SkipWithError("open failed");
         benchmark::DoNotOptimize(kovanta::test::RepaintedImage(*album.view()).constBits());
+        album.Settle();
         made = g_codec.made - before;
     }
     g_firstPaintThumbs[pages] = made;
@@ -194,7 +212,10 @@ void BM_ScrollThrough(benchmark::State& state) {
         for (int y = 0; y <= total; y += kPaneHeight / 2) {
             view->ScrollToPosition(POINT{0, y});
             benchmark::DoNotOptimize(kovanta::test::RepaintedImage(*view).constBits());
+            // The loads that ended meanwhile are drawn; the scroll goes on without waiting.
+            kovanta::test::PumpPending();
         }
+        album.Settle();
         made = g_codec.made - before;
     }
     g_scrollThumbs[pages] = made;
@@ -262,17 +283,22 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The targets: scrolling at half of vipsthumbnail's time or less, the first paint no
+    // slower than it was with one decoder.
+    const std::map<int, const char*> firstPaintTarget = {{50, "<=0.45"}, {500, "<=0.63"}};
     for (const int pages : kPageCounts) {
         const std::string arg = "/" + std::to_string(pages);
         const double vips = reporter.perIteration["BM_VipsThumbnail" + arg];
         const double vipsFirst = reporter.perIteration["BM_VipsFirstPaint" + arg];
         if (vips > 0)
-            std::printf("%d pages: scroll through / vipsthumbnail (%d thumbnails): %.2f\n", pages,
-                        g_scrollThumbs[pages], reporter.perIteration["BM_ScrollThrough" + arg] / vips);
+            std::printf("%d pages: scroll through / vipsthumbnail (%d thumbnails): %.2f (<=0.5)\n",
+                        pages, g_scrollThumbs[pages],
+                        reporter.perIteration["BM_ScrollThrough" + arg] / vips);
         if (vipsFirst > 0)
-            std::printf("%d pages: first paint / vipsthumbnail (%d thumbnails): %.2f\n", pages,
+            std::printf("%d pages: first paint / vipsthumbnail (%d thumbnails): %.2f (%s)\n", pages,
                         g_firstPaintThumbs[pages],
-                        reporter.perIteration["BM_OpenToFirstPaint" + arg] / vipsFirst);
+                        reporter.perIteration["BM_OpenToFirstPaint" + arg] / vipsFirst,
+                        firstPaintTarget.at(pages));
     }
     const std::vector<std::string> rm = {"rm", "-rf", BenchFolder()};
     std::vector<char*> argv2;

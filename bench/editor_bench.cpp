@@ -9,13 +9,16 @@
 
 #include <QtGui/QImage>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 #include <sys/stat.h>
 
+#include "editor/imageopenjob.h"
 #include "editor/imagesizemodel.h"
 #include "editor/pictavodoc.h"
 #include "editor/pictavoview.h"
@@ -85,6 +88,42 @@ void BM_Open(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the user waits for when the window opens the picture: the open's job makes its reduced
+// first picture for a 1,600 x 1,200 window, and the picture is painted fitted into a backing
+// image of that window. The whole picture decodes on after it; its stop is not timed.
+void BM_OpenToFirstPicture(benchmark::State& state) {
+    const std::string path = Picture();
+    constexpr int kWidth = 1600, kHeight = 1200;
+    QImage backing(kWidth, kHeight, QImage::Format_RGB32);
+    CDC dc;
+    dc.Attach(kovanta::CreateImageDC(&backing));
+    for (auto _ : state) {
+        std::mutex lock;
+        std::condition_variable woke;
+        auto job = std::make_unique<ed::ImageOpenJob>(path, kWidth, [&] {
+            std::lock_guard<std::mutex> guard(lock);
+            woke.notify_all();
+        });
+        std::shared_ptr<const img::Bitmap> first;
+        {
+            std::unique_lock<std::mutex> wait(lock);
+            woke.wait(wait, [&] { return (first = job->FirstPicture()) || job->IsDone(); });
+        }
+        if (!first) {
+            state.SkipWithError("no first picture");
+            break;
+        }
+        const SIZE fitted = ed::FittedSize(first->Width(), first->Height(), kWidth, kHeight);
+        const RECT all{0, 0, kWidth, kHeight};
+        img::PaintBitmap(dc, *first, RECT{0, 0, fitted.cx, fitted.cy}, &all);
+        state.PauseTiming();
+        job.reset();
+        state.ResumeTiming();
+    }
+    ::DeleteDC(dc.Detach());
+}
+BENCHMARK(BM_OpenToFirstPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Rotate(benchmark::State& state) {
     CPictavoDoc& doc = Opened();

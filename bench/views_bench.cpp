@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nOurs / Qt's (target: 1 or less)     real   processor\n");
+    std::printf("\nOurs / Qt's                           real   processor   target\n");
     for (const char* work : {"ListInsert", "ListSort", "ListPaint", "TreeExpand"}) {
         const std::string ours = std::string("BM_") + work + "_Ours";
         const std::string qt = std::string("BM_") + work + "_Qt";
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
             const auto a = times.find(ours), b = times.find(qt);
             return a != times.end() && b != times.end() && b->second > 0 ? a->second / b->second : -1.0;
         };
-        std::printf("  %-30s %6.2f %9.2f\n", work, ratio(reporter.perIteration),
+        std::printf("  %-30s %6.2f %9.2f   <=1\n", work, ratio(reporter.perIteration),
                     ratio(reporter.cpuPerIteration));
     }
     benchmark::Shutdown();

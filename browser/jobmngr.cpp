@@ -1,5 +1,7 @@
 #include "browser/jobmngr.h"
 
+#include "album/thumbnailworker.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,8 +14,7 @@ std::string WithSlash(std::string folder) {
 }  // namespace
 
 int CJobMngr::DefaultDecoderCount() {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return int(std::clamp(processors, 1u, 4u));
+    return kovanta::CThumbnailWorker::DefaultDecoderCount();
 }
 
 CJobMngr::CJobMngr(IThumbJobOwner& owner, int decoders)

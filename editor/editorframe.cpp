@@ -48,6 +48,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_GETMINMAXINFO()
 ON_WM_DESTROY()
+ON_WM_CLOSE()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_MESSAGE(WM_EDITOR_REGISTRY_CHANGED, OnRegistryChanged)
 ON_MESSAGE(WM_EDITOR_IMAGE_SAVED, OnImageSaved)
@@ -273,6 +274,16 @@ void CEditorFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
     info->ptMinTrackSize.x = m_rcImageArea.left + kMinTrackExtra;
     info->ptMinTrackSize.y = kMinTrackHeight;
     CFrameWnd::OnGetMinMaxInfo(info);
+}
+
+void CEditorFrame::OnClose() {
+    // An open under way stops first; the close is asked again once it has.
+    const CPictavoApp* app = PictavoApp();
+    if (CPictavoDoc* doc = app ? app->ActiveDocument() : nullptr; doc && doc->IsOpening()) {
+        doc->CloseAfterOpen();
+        return;
+    }
+    CFrameWnd::OnClose();
 }
 
 void CEditorFrame::OnDestroy() {

@@ -64,6 +64,7 @@ public:
     void OnPaint();
     void OnGetMinMaxInfo(MINMAXINFO* info);
     void OnDestroy();
+    void OnClose();
     LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
     LRESULT OnRegistryChanged(WPARAM wParam, LPARAM);
     LRESULT OnImageSaved(WPARAM wParam, LPARAM lParam);

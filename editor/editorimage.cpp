@@ -104,23 +104,34 @@ void EditorImage::SetWriter(ImageWriter writer) {
 }
 
 LoadOutcome EditorImage::Load(const std::string& path) {
+    return Adopt(Decode(path));
+}
+
+DecodedImage EditorImage::Decode(const std::string& path, const std::atomic<bool>* stop) {
     namespace img = kovanta::imaging;
+    DecodedImage out;
     img::FileInfo info;
     try {
         info = img::ReadFileInfo(path);
     } catch (const ImagingError& e) {
         // A side above the library's own limit is the editor's size refusal too.
-        if (e.Code() == img::kErrorInvalidSize) return {LoadFailure::kTooLarge, e.Code()};
-        return {LoadFailure::kNotAnImage, e.Code()};
+        if (e.Code() == img::kErrorInvalidSize) out.outcome = {LoadFailure::kTooLarge, e.Code()};
+        else out.outcome = {LoadFailure::kNotAnImage, e.Code()};
+        return out;
     }
-    if (info.width > kMaxEditorSide || info.height > kMaxEditorSide)
-        return {LoadFailure::kTooLarge, img::kErrorInvalidSize};
+    if (info.width > kMaxEditorSide || info.height > kMaxEditorSide) {
+        out.outcome = {LoadFailure::kTooLarge, img::kErrorInvalidSize};
+        return out;
+    }
     Bitmap loaded;
     try {
-        loaded = img::LoadImageFile(path);
+        img::LoadOptions options;
+        if (stop) options.stop = [stop] { return stop->load(); };
+        loaded = img::LoadImageFile(path, options);
         img::Reorient(loaded);
     } catch (const ImagingError& e) {
-        return {LoadFailure::kLoad, e.Code()};
+        out.outcome = {LoadFailure::kLoad, e.Code()};
+        return out;
     }
     int grey = kToneNormal;
     if (loaded.Layout() != PixelLayout::Bgr24 && loaded.Layout() != PixelLayout::Palette1) {
@@ -128,18 +139,28 @@ LoadOutcome EditorImage::Load(const std::string& path) {
             if (img::IsGrey(loaded)) grey = kToneGrey;
             loaded = img::ConvertToBgr24(loaded);
         } catch (const ImagingError& e) {
-            return {LoadFailure::kConversion, e.Code()};
+            out.outcome = {LoadFailure::kConversion, e.Code()};
+            return out;
         }
     }
+    out.bitmap = std::move(loaded);
+    out.format = info.format;
+    out.morePages = info.morePages;
+    out.tone = grey;
+    return out;
+}
+
+LoadOutcome EditorImage::Adopt(DecodedImage decoded) {
+    if (!decoded.outcome.Succeeded()) return decoded.outcome;
     // Only now is the previous image replaced.
     Clear();
-    original_ = loaded;
-    working_ = std::move(loaded);
+    original_ = decoded.bitmap;
+    working_ = std::move(decoded.bitmap);
     loaded_ = true;
     Touch();
-    format_ = info.format;
-    morePages_ = info.morePages;
-    tone_ = fileTone_ = grey;
+    format_ = decoded.format;
+    morePages_ = decoded.morePages;
+    tone_ = fileTone_ = decoded.tone;
     return {};
 }
 

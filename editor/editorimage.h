@@ -4,6 +4,7 @@
 // leaves everything as it was.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,6 +64,15 @@ using ImageWriter = std::function<void(const kovanta::imaging::Bitmap&, const st
 // The editor opens no picture wider or higher than this.
 constexpr int kMaxEditorSide = 15000;
 
+// A whole picture decoded as the editor opens it, not yet taken by an EditorImage.
+struct DecodedImage {
+    LoadOutcome outcome;
+    kovanta::imaging::Bitmap bitmap;
+    int format = 5;
+    bool morePages = false;
+    int tone = 0;  // kToneGrey for a grey file
+};
+
 class EditorImage {
 public:
     EditorImage();
@@ -71,6 +81,11 @@ public:
     // Loads `path`; on success the image, values, tone and history are replaced, on failure
     // nothing changes.
     LoadOutcome Load(const std::string& path);
+    // Load's decoding half: touches no EditorImage, so it may run on any thread. `stop` (may
+    // be null) ends it early, as a failed load.
+    static DecodedImage Decode(const std::string& path, const std::atomic<bool>* stop = nullptr);
+    // Load's other half: takes a decoded picture, or answers its failure and changes nothing.
+    LoadOutcome Adopt(DecodedImage decoded);
     // Drops the image, values and history.
     void Clear();
 

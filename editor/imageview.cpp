@@ -113,6 +113,19 @@ void CBaseImageView::OnDraw(CDC* dc) {
     RECT clip;
     dc->GetClipBox(&clip);
     CPictavoDoc* doc = GetDocument();
+    if (const auto first = doc ? doc->FirstPicture() : nullptr) {
+        // An open under way: its reduced picture, fitted to the window, until the whole one
+        // is there.
+        dc->FillSolidRect(&clip, kBackground);
+        RECT client;
+        GetClientRect(&client);
+        const SIZE fitted =
+            kovanta::editor::FittedSize(first->Width(), first->Height(), client.right, client.bottom);
+        const CPoint scroll = GetDeviceScrollPosition();
+        const RECT dest{scroll.x, scroll.y, scroll.x + fitted.cx, scroll.y + fitted.cy};
+        kovanta::imaging::PaintBitmap(*dc, *first, dest, &clip);
+        return;
+    }
     if (!HasPicture() || !doc->Image().IsLoaded()) {
         dc->FillSolidRect(&clip, kBackground);
         return;
@@ -258,8 +271,16 @@ void CBaseImageView::OnLButtonUp(UINT flags, POINT point) {
     CScrollView::OnLButtonUp(flags, point);
 }
 
+bool CBaseImageView::SetBusyCursor() const {
+    const CPictavoDoc* doc = GetDocument();
+    if (!doc || !doc->ShowsBusyCue()) return false;
+    ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    return true;
+}
+
 BOOL CBaseImageView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     if (wnd != this) return CScrollView::OnSetCursor(wnd, hitTest, message);
+    if (SetBusyCursor()) return TRUE;
     if (::GetCapture() == m_hWnd) return TRUE;
     POINT point;
     ::GetCursorPos(&point);

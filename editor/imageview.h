@@ -62,6 +62,9 @@ protected:
     // What is painted: the visible part of the working image at the size it shows.
     kovanta::editor::PreviewImage& Preview() { return m_preview; }
     CImageContainer* Container() const;
+    // While an open under way shows its busy cue, the pointer over the view is the wait cursor:
+    // true when it set that cursor.
+    bool SetBusyCursor() const;
 
 private:
     // The picture's size in pixels (1 x 1 without one).

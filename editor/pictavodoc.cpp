@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "data/ids/pictavo.h"
@@ -14,6 +15,7 @@
 #include "editor/pictavoview.h"
 #include "editor/exportdialog.h"
 #include "editor/exportformats.h"
+#include "editor/imageopenjob.h"
 #include "editor/imageprintdlg.h"
 #include "editor/imageprinting.h"
 #include "editor/imagesizedlg.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
+#include "platform/ui/winthread.h"
 #include "uikit/base/printerutils.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/regsettings.h"
@@ -213,6 +216,8 @@ BOOL CPictavoDoc::OnNewDocument() {
 }
 
 BOOL CPictavoDoc::OnOpenDocument(LPCSTR path) {
+    // One open at a time: the one under way finishes first.
+    if (m_pOpening) return FALSE;
     // A file that cannot be opened is told with the system's reason. A pipe, device or folder
     // is refused at once, without waiting for a writer.
     kovanta::FileIdentity opened;
@@ -226,9 +231,15 @@ BOOL CPictavoDoc::OnOpenDocument(LPCSTR path) {
         return FALSE;
     }
     ::close(fd);
-    kovanta::editor::LoadOutcome outcome;
-    outcome = m_image.Load(path);
+    const std::optional<kovanta::editor::LoadOutcome> loaded = LoadOffThread(path);
+    if (!loaded) {
+        // Stopped for a close: nothing to tell, the image shown before stays.
+        Changed(kHintImage);
+        return FALSE;
+    }
+    const kovanta::editor::LoadOutcome outcome = *loaded;
     if (!outcome.Succeeded()) {
+        Changed(kHintImage);
         const UINT id = kovanta::editor::LoadFailureMessageId(outcome);
         if (id == IDS_IMAGE_TOO_LARGE) {
             const std::string limit = std::to_string(kovanta::editor::kMaxEditorSide);
@@ -255,6 +266,86 @@ BOOL CPictavoDoc::MayReplaceHeldFile(const std::string& path) {
     if (kovanta::GetFileIdentity(path, now) && now == m_heldIdentity) return TRUE;
     return AfxMessageBox(LoadStrFilled(IDS_IMAGE_CHANGED, path).c_str(),
                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+std::shared_ptr<const kovanta::imaging::Bitmap> CPictavoDoc::FirstPicture() const {
+    return m_pOpening ? m_pOpening->FirstPicture() : nullptr;
+}
+
+void CPictavoDoc::CloseAfterOpen() {
+    if (!m_pOpening) return;
+    m_bCloseAfterOpen = TRUE;
+    m_pOpening->Stop();
+}
+
+std::optional<kovanta::editor::LoadOutcome> CPictavoDoc::LoadOffThread(const std::string& path) {
+    using kovanta::editor::EditorImage;
+    // The window that shows the picture; without one (a document on its own) nobody waits on
+    // a screen, and the picture decodes here.
+    CView* view = nullptr;
+    for (POSITION pos = GetFirstViewPosition(); pos && !view;) {
+        CView* v = GetNextView(pos);
+        if (v && v->m_hWnd && ::IsWindow(v->m_hWnd)) view = v;
+    }
+    CWinThread* thread = AfxGetThread();
+    if (!view || !thread) return m_image.Adopt(EditorImage::Decode(path));
+    // The reduced picture fills the window when fitted: its longer side is the window's.
+    RECT client{0, 0, 0, 0};
+    view->GetClientRect(&client);
+    const int side = std::max<int>({int(client.right), int(client.bottom), 800});
+    const HWND wake = view->m_hWnd;
+    m_pOpening = std::make_unique<kovanta::editor::ImageOpenJob>(
+        path, side, [wake] { ::PostMessage(wake, WM_NULL, 0, 0); });
+    m_bCloseAfterOpen = FALSE;
+    // The loop wakes for the busy cue too, which shows once the open takes 300 ms.
+    constexpr auto kBusyCue = std::chrono::milliseconds(300);
+    const UINT_PTR busyTimer = ::SetTimer(nullptr, 0, UINT(kBusyCue.count()), nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    bool firstShown = false, quit = false;
+    int quitCode = 0;
+    // Whatever leaves this function, the job is stopped and joined and the document is no
+    // longer opening.
+    struct EndOfOpen {
+        CPictavoDoc* doc;
+        UINT_PTR timer;
+        void Now() {
+            if (timer) ::KillTimer(nullptr, timer);
+            timer = 0;
+            doc->m_pOpening.reset();
+            if (doc->m_bBusyCue) {
+                doc->m_bBusyCue = FALSE;
+                ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+            }
+        }
+        ~EndOfOpen() { Now(); }
+    } end{this, busyTimer};
+    while (!m_pOpening->IsDone()) {
+        if (!thread->PumpMessage()) {
+            // The program ends: the open stops, and the loop outside sees the end after it.
+            quit = true;
+            quitCode = int(thread->m_msgCur.wParam);
+            m_pOpening->Stop();
+            break;
+        }
+        if (!m_bBusyCue && std::chrono::steady_clock::now() - started >= kBusyCue) {
+            m_bBusyCue = TRUE;
+            ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+        }
+        if (!firstShown && m_pOpening->FirstPicture()) {
+            firstShown = true;
+            UpdateAllViews(nullptr, kHintFirstPicture);
+        }
+    }
+    const bool stopped = quit || m_bCloseAfterOpen || !m_pOpening->IsDone();
+    kovanta::editor::DecodedImage decoded = m_pOpening->Take();
+    end.Now();
+    if (quit) ::PostQuitMessage(quitCode);
+    if (m_bCloseAfterOpen) {
+        m_bCloseAfterOpen = FALSE;
+        if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd) app->m_pMainWnd->PostMessage(WM_CLOSE);
+    }
+    if (stopped) return std::nullopt;
+    return m_image.Adopt(std::move(decoded));
 }
 
 void CPictavoDoc::Changed(LPARAM firstHint, LPARAM secondHint) {
@@ -433,6 +524,8 @@ void CPictavoDoc::OnFileReset() {
 }
 
 BOOL CPictavoDoc::SaveModified() {
+    // Nothing is saved or left while an open is under way.
+    if (m_pOpening) return FALSE;
     if (!IsModified()) return TRUE;
     m_bQuietSave = TRUE;
     BOOL allow = FALSE;
@@ -478,12 +571,14 @@ void CPictavoDoc::OnUpdateEditRedo(CCmdUI* ui) {
 }
 
 void CPictavoDoc::OnUpdateFileOpen(CCmdUI* ui) {
+    // One open at a time, here and in the steps below.
+    if (m_pOpening) return ui->Enable(FALSE);
     ui->Enable(!AlbumMode() && m_nToolMode == 0);
 }
 
 void CPictavoDoc::OnUpdatePreviousImage(CCmdUI* ui) {
     const CPictavoApp* app = PictavoApp();
-    if (!app) return ui->Enable(FALSE);
+    if (!app || m_pOpening) return ui->Enable(FALSE);
     if (app->m_bAlbumMode)
         ui->Enable(IsLoaded() && m_nToolMode == 0 && app->Album().HasPrevious());
     else
@@ -492,7 +587,7 @@ void CPictavoDoc::OnUpdatePreviousImage(CCmdUI* ui) {
 
 void CPictavoDoc::OnUpdateNextImage(CCmdUI* ui) {
     const CPictavoApp* app = PictavoApp();
-    if (!app) return ui->Enable(FALSE);
+    if (!app || m_pOpening) return ui->Enable(FALSE);
     if (app->m_bAlbumMode)
         ui->Enable(m_nToolMode == 0 && app->Album().HasNext());
     else

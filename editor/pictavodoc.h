@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 constexpr UINT WM_EDITOR_IMAGE_SAVED = 0x0400 + 136;
 
 namespace kovanta::editor {
+
+class ImageOpenJob;
 
 // Asks one of the four questions (the dialog's template id) and answers the button pressed:
 // IDOK (save or apply), IDC_QUERY_SAVE_AS, IDC_QUERY_DONT_SAVE or IDCANCEL.
@@ -67,13 +71,26 @@ public:
     static constexpr LPARAM kHintSize = 4;
     static constexpr LPARAM kHintImage = 7;
     static constexpr LPARAM kHintNew = 8;
+    // An open under way has its reduced first picture to show.
+    static constexpr LPARAM kHintFirstPicture = 16;
 
     CPictavoDoc();
     ~CPictavoDoc() override;
 
     kovanta::editor::EditorImage& Image() { return m_image; }
     const kovanta::editor::EditorImage& Image() const { return m_image; }
-    BOOL IsLoaded() const { return m_image.IsLoaded(); }
+    // A picture is there to work on: never while an open is under way, whose reduced first
+    // picture is only shown.
+    BOOL IsLoaded() const { return m_image.IsLoaded() && !m_pOpening; }
+    BOOL IsOpening() const { return m_pOpening != nullptr; }
+    // The reduced picture of the open under way, shown until the whole one is there; null when
+    // there is none.
+    std::shared_ptr<const kovanta::imaging::Bitmap> FirstPicture() const;
+    // The open under way has taken long enough for the busy cue (the wait cursor).
+    BOOL ShowsBusyCue() const { return m_bBusyCue; }
+    // The window was asked to close while an open was under way: the open stops, and the close
+    // is asked again once it has.
+    void CloseAfterOpen();
 
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCSTR path) override;
@@ -141,12 +158,19 @@ private:
     void Changed(LPARAM firstHint, LPARAM secondHint = -1);
     // Writes at `bits` (0: the image's depth) and JPEG quality step 0 (best) .. 11.
     BOOL SaveTo(const std::string& path, int format, int bits = 0, int qualityStep = 0);
+    // Decodes `path` on a thread of its own while this thread runs its message loop (the window
+    // paints, its menus open, a close is kept for after), then takes the picture. Nothing when
+    // the open was stopped (a close or the program's end).
+    std::optional<kovanta::editor::LoadOutcome> LoadOffThread(const std::string& path);
 
     // Asks before a save over the file last opened or saved when it changed since; FALSE
     // when the user keeps the other version.
     BOOL MayReplaceHeldFile(const std::string& path);
 
     kovanta::editor::EditorImage m_image;
+    std::unique_ptr<kovanta::editor::ImageOpenJob> m_pOpening;
+    BOOL m_bCloseAfterOpen = FALSE;
+    BOOL m_bBusyCue = FALSE;
     BOOL m_bQuietSave = FALSE;
     // The file last opened or saved, and its identity then.
     std::string m_strHeldPath;

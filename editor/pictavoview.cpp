@@ -659,6 +659,7 @@ void CPictavoView::OnLButtonDblClk(UINT flags, POINT point) {
 
 BOOL CPictavoView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     if (wnd != this) return CBaseImageView::OnSetCursor(wnd, hitTest, message);
+    if (SetBusyCursor()) return TRUE;
     if (::GetCapture() == m_hWnd) return TRUE;
     const int tool = ToolMode();
     POINT point;

@@ -62,6 +62,19 @@ void ApplyRop(const Dc& dc, const QRegion& deviceRegion, const BrushSampler& bru
     if (needPattern && brush.empty()) return;
     const QRegion region = deviceRegion.intersected(dc.EffectiveClip());
     const int dpr = s.dpr;
+    // A solid fill (every erase and FillRect) writes one value along each row.
+    QRgb solid = 0;
+    if (rop == 0xF0 && brush.SolidColour(&solid)) {
+        const QRgb v = s.mono ? ToMono(Rop3(rop, solid, 0, 0)) : Rop3(rop, solid, 0, 0);
+        for (const QRect& r : region) {
+            const int x0 = r.left() * dpr, x1 = (r.right() + 1) * dpr;
+            for (int iy = r.top() * dpr; iy < (r.bottom() + 1) * dpr; ++iy) {
+                QRgb* row = s.Row(iy);
+                std::fill(row + x0, row + x1, v);
+            }
+        }
+        return;
+    }
     for (const QRect& r : region) {
         const int x0 = r.left() * dpr, x1 = (r.right() + 1) * dpr;
         const int y0 = r.top() * dpr, y1 = (r.bottom() + 1) * dpr;

@@ -59,6 +59,12 @@ public:
     BrushSampler(const Dc& dc, const Brush* brush);
     static BrushSampler Solid(COLORREF color, bool mono);
     bool empty() const { return kind_ == K::None; }
+    // The one colour of a solid brush, as Sample gives it at every unit; false for any other.
+    bool SolidColour(QRgb* out) const {
+        if (kind_ != K::Solid) return false;
+        *out = solid_;
+        return true;
+    }
     bool Sample(int x, int y, QRgb* out) const {
         switch (kind_) {
             case K::None: return false;

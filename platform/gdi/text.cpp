@@ -101,12 +101,18 @@ struct TextFont {
     int Width(const QString& text) const {
         return int(std::lround(Walk(text, [](double, const QString&) {})));
     }
+    // Whether the run has tabs to expand or blanks to justify: only then is it drawn in pieces.
+    bool InPieces(const QString& text) const {
+        return (expandTabs && text.contains(u'\t')) ||
+               (justifyCount > 0 && justifyExtra != 0 && text.contains(u' '));
+    }
 };
 
 // Draws one run with its top-left at (x, y) in logical units: the background of the run in
-// opaque mode, then the glyphs in the text colour.
-void DrawRun(const Dc& dc, const TextFont& tf, double x, double y, const QString& text) {
-    const int width = tf.Width(text);
+// opaque mode, then the glyphs in the text colour. `width` is the run's width when the caller
+// measured it already (shaping a run is the dear part of text output), else -1.
+void DrawRun(const Dc& dc, const TextFont& tf, double x, double y, const QString& text, int width = -1) {
+    if (dc.state.bkMode == OPAQUE && width < 0) width = tf.Width(text);
     if (dc.state.bkMode == OPAQUE && width > 0) {
         const RECT r{LONG(std::floor(x)), LONG(std::floor(y)), LONG(std::floor(x)) + width,
                      LONG(std::floor(y)) + tf.tm.tmHeight};
@@ -120,6 +126,10 @@ void DrawRun(const Dc& dc, const TextFont& tf, double x, double y, const QString
     p->setFont(tf.font);
     p->setPen(QColor(colour));
     const double baseline = y + tf.tm.tmAscent;
+    if (!tf.InPieces(text)) {
+        p->drawText(QPointF(x, baseline), text);
+        return;
+    }
     tf.Walk(text, [&](double dx, const QString& piece) {
         p->drawText(QPointF(x + dx, baseline), piece);
     });
@@ -193,7 +203,7 @@ BOOL TextOut(HDC handle, int x, int y, LPCSTR text, int length) {
     } else if (align & TA_BOTTOM) {
         top = y - tf.tm.tmHeight;
     }
-    DrawRun(*dc, tf, left, top, s);
+    DrawRun(*dc, tf, left, top, s, width);
     if (align & TA_UPDATECP) {
         if ((align & TA_CENTER) != TA_CENTER) dc->state.current.x += (align & TA_RIGHT) ? -width : width;
     }
@@ -238,6 +248,7 @@ namespace {
 struct Line {
     QString text;
     int underline = -1;  // index in text of the character the prefix marks
+    int width = -1;      // the text's width once measured, else -1
 };
 
 // Removes prefix marks: "&x" underlines x, "&&" is one "&"; only the last mark underlines, as
@@ -260,25 +271,38 @@ QString StripPrefix(const QString& in, int* underline) {
     return out;
 }
 
-QString EndEllipsis(const TextFont& tf, const QString& text, int width) {
-    if (tf.Width(text) <= width) return text;
+// The ellipsis cuts: `*fitted` gets the width of the text answered where it was measured on
+// the way, else -1.
+QString EndEllipsis(const TextFont& tf, const QString& text, int width, int* fitted) {
+    int measured = tf.Width(text);
+    *fitted = measured;
+    if (measured <= width) return text;
     qsizetype n = text.size();
-    while (n > 0 && tf.Width(text.left(n) + kEllipsis) > width) --n;
-    if (n > 0 && text[n - 1].isHighSurrogate()) --n;
+    while (n > 0 && (measured = tf.Width(text.left(n) + kEllipsis)) > width) --n;
+    *fitted = n > 0 ? measured : -1;
+    if (n > 0 && text[n - 1].isHighSurrogate()) {
+        --n;
+        *fitted = -1;
+    }
     return text.left(n) + kEllipsis;
 }
 
-QString PathEllipsis(const TextFont& tf, const QString& text, int width) {
-    if (tf.Width(text) <= width) return text;
+QString PathEllipsis(const TextFont& tf, const QString& text, int width, int* fitted) {
+    int measured = tf.Width(text);
+    *fitted = measured;
+    if (measured <= width) return text;
     const qsizetype slash = std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u'\\'));
-    if (slash < 0) return EndEllipsis(tf, text, width);
+    if (slash < 0) return EndEllipsis(tf, text, width, fitted);
     QString head = text.left(slash);
     const QString tail = text.mid(slash);
     while (!head.isEmpty()) {
         head.chop(head.size() >= 2 && head[head.size() - 2].isHighSurrogate() ? 2 : 1);
-        if (tf.Width(head + kEllipsis + tail) <= width) return head + kEllipsis + tail;
+        if ((measured = tf.Width(head + kEllipsis + tail)) <= width) {
+            *fitted = measured;
+            return head + kEllipsis + tail;
+        }
     }
-    return EndEllipsis(tf, kEllipsis + tail, width);
+    return EndEllipsis(tf, kEllipsis + tail, width, fitted);
 }
 
 // Greedy word wrapping at blanks; a word wider than the line stays whole on a line of its own.
@@ -368,10 +392,10 @@ int DrawTextImpl(HDC handle, LPCSTR text, int length, RECT* rect, UINT format, c
         for (Line& l : lines) {
             const QString before = l.text;
             if (format & DT_PATH_ELLIPSIS) {
-                l.text = PathEllipsis(tf, l.text, width);
+                l.text = PathEllipsis(tf, l.text, width, &l.width);
                 if (l.text != before) l.underline = -1;
             } else {
-                l.text = EndEllipsis(tf, l.text, width);
+                l.text = EndEllipsis(tf, l.text, width, &l.width);
                 if (l.underline >= l.text.size() - (l.text != before ? 3 : 0) && l.text != before)
                     l.underline = -1;
             }
@@ -391,8 +415,11 @@ int DrawTextImpl(HDC handle, LPCSTR text, int length, RECT* rect, UINT format, c
     const int lineHeight =
         tf.tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tf.tm.tmExternalLeading : 0);
     const int total = lineHeight * int(lines.size());
-    int maxWidth = 0;
-    for (const Line& l : lines) maxWidth = std::max(maxWidth, tf.Width(l.text));
+    // Each line is measured once at most, and only where its width is needed.
+    auto widthOf = [&tf](Line& l) {
+        if (l.width < 0) l.width = tf.Width(l.text);
+        return l.width;
+    };
 
     if (format & DT_CALCRECT) {
         if (lines.empty()) {
@@ -400,6 +427,8 @@ int DrawTextImpl(HDC handle, LPCSTR text, int length, RECT* rect, UINT format, c
             rect->bottom = rect->top;
             return 0;
         }
+        int maxWidth = 0;
+        for (Line& l : lines) maxWidth = std::max(maxWidth, widthOf(l));
         // The block is measured from the rectangle's top-left corner whatever the alignment.
         rect->right = rect->left + maxWidth;
         rect->bottom = rect->top + total;
@@ -418,15 +447,14 @@ int DrawTextImpl(HDC handle, LPCSTR text, int length, RECT* rect, UINT format, c
     if (!(format & DT_NOCLIP))
         IntersectClipRect(handle, rect->left, rect->top, rect->right, rect->bottom);
     int y = top;
-    for (const Line& l : lines) {
-        const int w = tf.Width(l.text);
+    for (Line& l : lines) {
         int x = rect->left;
         if (format & DT_CENTER) {
-            x = rect->left + (width - w) / 2;
+            x = rect->left + (width - widthOf(l)) / 2;
         } else if (format & DT_RIGHT) {
-            x = rect->right - w;
+            x = rect->right - widthOf(l);
         }
-        DrawRun(*dc, tf, x, y, l.text);
+        DrawRun(*dc, tf, x, y, l.text, l.width);
         if (l.underline >= 0 && l.underline < l.text.size() && !(format & DT_HIDEPREFIX)) {
             const int ux = x + tf.Width(l.text.left(l.underline));
             const int uw = std::max(1, tf.Width(l.text.mid(l.underline, 1)));

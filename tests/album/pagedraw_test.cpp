@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -480,6 +481,155 @@ TEST_F(PageDraw, ACellGoingAwayWaitsForItsLoadOnTheWorker) {
         kovanta::CThumbnailSource::Install(previous);
     }
     EXPECT_EQ(page, nullptr);
+}
+
+// Cells standing alone at places of the drawing, each with a file, for the worker's queue.
+std::vector<std::unique_ptr<CImageItem>> CellsAt(const std::vector<RECT>& places,
+                                                 const std::string& file) {
+    std::vector<std::unique_ptr<CImageItem>> cells;
+    for (const RECT& place : places) {
+        auto cell = std::make_unique<CImageItem>(RECT{0, 0, 1000, 1000}, RECT{0, 0, 1000, 1000},
+                                                 RECT{0, 0, 0, 0});
+        cell->SetFlags(0xC00, CItem::ST_HASIMG);
+        cell->SetFilePath(file);
+        cell->SetFrameRect(place.left, place.top, place.right, place.bottom);
+        cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+TEST_F(PageDraw, TheWorkerDecodesOnSeveralThreadsAtOnce) {
+    // Each load waits until all four decoders are inside a load: one thread alone would never
+    // get there, and every load would run into the deadline.
+    constexpr int kDecoders = 4;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inside = 0, peak = 0;
+    codec.duringLoad = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        peak = std::max(peak, ++inside);
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return peak >= kDecoders; });
+        --inside;
+    };
+    LoadedCells loaded;
+    kovanta::CThumbnailWorker worker([&](UINT uid) { loaded.Add(uid); }, kDecoders);
+    EXPECT_EQ(worker.GetDecoderCount(), kDecoders);
+    const auto cells = CellsAt({{0, 0, 100, 100}, {0, 100, 100, 200}, {0, 200, 100, 300},
+                                {0, 300, 100, 400}, {0, 400, 100, 500}},
+                               ImageFile("a.jpg"));
+    for (const auto& cell : cells) worker.Ensure(*cell, RECT{0, 0, 100, 100});
+    EXPECT_TRUE(worker.IsBusy());
+    for (const auto& cell : cells) ASSERT_TRUE(loaded.WaitFor(cell->GetUniqueId()));
+    EXPECT_EQ(peak, kDecoders);
+    EXPECT_EQ(codec.loads.load(), 5);
+    // Idle once the last decoder has told its end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (worker.IsBusy() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_FALSE(worker.IsBusy());
+    for (const auto& cell : cells) EXPECT_NE(cell->GetBitmap(), nullptr);
+}
+
+TEST_F(PageDraw, QueuedCellsLoadNearestTheViewFirst) {
+    // One decoder, held in its first load while the others queue; then the view moves, and
+    // the queue empties by the distance of each cell from the view, equally near ones in the
+    // order asked.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false, release = false;
+    std::vector<std::string> order;
+    codec.duringLoad = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!holding) {
+            holding = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+    };
+    std::vector<UINT> finished;
+    std::mutex finishedLock;
+    std::condition_variable finishedChanged;
+    kovanta::CThumbnailWorker worker(
+        [&](UINT uid) {
+            std::lock_guard<std::mutex> guard(finishedLock);
+            finished.push_back(uid);
+            finishedChanged.notify_all();
+        },
+        1);
+    // A column of cells 100 high; the first is taken at once and holds the decoder.
+    const auto cells = CellsAt({{0, 0, 100, 100},        // 0: taken first
+                                {0, 100, 100, 200},      // 1: far above the view
+                                {0, 900, 100, 1000},     // 2: just below it
+                                {0, 600, 100, 700},      // 3: inside it
+                                {0, 2000, 100, 2100},    // 4: far below
+                                {0, 300, 100, 400},      // 5: just above it
+                                {250, 600, 350, 700}},   // 6: beside it, as near as 2 and 5
+                               ImageFile("a.jpg"));
+    worker.Ensure(*cells[0], RECT{0, 0, 100, 100});
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return holding; }));
+    }
+    for (size_t i = 1; i < cells.size(); ++i) worker.Ensure(*cells[i], RECT{0, 0, 100, 100});
+    worker.SetFocus(RECT{0, 500, 150, 800});
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    {
+        std::unique_lock<std::mutex> lock(finishedLock);
+        ASSERT_TRUE(finishedChanged.wait_for(lock, std::chrono::seconds(20),
+                                             [&] { return finished.size() == cells.size(); }));
+    }
+    std::vector<UINT> expected;
+    for (const int i : {0, 3, 2, 5, 6, 1, 4}) expected.push_back(cells[size_t(i)]->GetUniqueId());
+    EXPECT_EQ(finished, expected);
+}
+
+TEST_F(PageDraw, TheWorkerEndsPromptlyWithLoadsUnderWayAndQueued) {
+    // Every load runs until its stop flag turns: the destructor must stop and join all the
+    // decoders, and drop the queued cells unloaded.
+    codec.duringLoad = nullptr;
+    class StoppingCodec : public CCellCodec {
+    public:
+        StoppingCodec() : previous_(CCellCodec::Install(this)) {}
+        ~StoppingCodec() override { CCellCodec::Install(previous_); }
+        int ReadInfo(const std::string&, imaging::FileInfo& info) override {
+            info.width = 400;
+            info.height = 300;
+            return 1;
+        }
+        int LoadThumbnail(const std::string&, int, int, const std::atomic<bool>* stop,
+                          imaging::Bitmap&) override {
+            ++started;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!(stop && *stop) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            return stop && *stop ? imaging::kErrorStopped : 1;
+        }
+        int Rotate(imaging::Bitmap&, int) override { return 1; }
+        std::atomic<int> started{0};
+
+    private:
+        CCellCodec* previous_;
+    } stopping;
+    const auto cells = CellsAt({{0, 0, 10, 10}, {0, 10, 10, 20}, {0, 20, 10, 30}, {0, 30, 10, 40},
+                                {0, 40, 10, 50}},
+                               ImageFile("a.jpg"));
+    const auto begun = std::chrono::steady_clock::now();
+    {
+        kovanta::CThumbnailWorker worker(nullptr, 2);
+        for (const auto& cell : cells) worker.Ensure(*cell, RECT{0, 0, 100, 100});
+        while (stopping.started.load() < 2 &&
+               std::chrono::steady_clock::now() - begun < std::chrono::seconds(20))
+            std::this_thread::yield();
+        ASSERT_EQ(stopping.started.load(), 2);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+    EXPECT_EQ(stopping.started.load(), 2);
+    // The loads cut short are forgotten, not kept as failures of the files.
+    for (const auto& cell : cells) EXPECT_EQ(cell->GetResult(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
 #include "tests/support/pump.h"
+#include "tests/support/render.h"
 #include "tests/support/testenv.h"
 #include "tests/uikit/realinput.h"
 #include "uikit/base/skinmngr.h"
@@ -166,6 +168,97 @@ TEST_F(PictavoStart, AnImageOpensFittedTurnsUndoesAndStepsThroughItsFolder) {
     EXPECT_EQ(doc->Image().Working().Width(), 40);  // a.jpg
     EXPECT_FALSE(Enabled(frame, ID_NEXT_IMAGE));
     EXPECT_TRUE(messages_.empty());
+}
+
+// What runs on each tick of a thread timer: inside an open's message loop, while it waits.
+std::function<void()> g_onTick;
+void Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_onTick) g_onTick();
+}
+
+// A camera-size photo: its reduced first picture shows long before the whole one is decoded.
+std::string WritePhoto(const std::string& name) {
+    const std::string path = kovanta::test::ScratchPath(name);
+    kovanta::test::WriteFileBytes(path, kovanta::test::MakeJpeg({.width = 4800, .height = 3600, .quality = 80}).bytes);
+    return path;
+}
+
+TEST_F(PictavoStart, WhileAPhotoOpensTheWindowPaintsAndNothingWorksOnThePartialPicture) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    kovanta::test::PumpPending();
+    CPictavoDoc* doc = app_.ActiveDocument();
+    CBaseImageView* view = frame->GetImageView();
+    ASSERT_TRUE(doc && view);
+    const std::string photo = WritePhoto("photo.jpg");
+
+    // Seen from inside the open's loop: the window paints the reduced picture, every command
+    // that changes, saves or steps is off, and a turn sent anyway does nothing.
+    bool sawOpening = false, sawFirst = false, anyEnabled = false, painted = false;
+    int firstWidth = 0;
+    g_onTick = [&] {
+        if (!doc->IsOpening()) return;
+        sawOpening = true;
+        for (UINT id : {ID_IMAGE_ROTATE_CW, ID_EDIT_UNDO, ID_FILE_SAVE, ID_TOOL_CROP, ID_NEXT_IMAGE,
+                        ID_PREVIOUS_IMAGE, ID_FILE_OPEN})
+            anyEnabled = anyEnabled || Enabled(frame, id);
+        frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE_CW);
+        const auto first = doc->FirstPicture();
+        if (!first || sawFirst) return;
+        sawFirst = true;
+        firstWidth = first->Width();
+        // Fitted, the 4:3 photo covers the view's middle, where the wide picture shown before
+        // left the view's light grey background.
+        const QImage shown = kovanta::test::RepaintedImage(*view);
+        const QRgb middle = shown.pixel(shown.width() / 2, shown.height() / 2);
+        painted = qRgb(qRed(middle), qGreen(middle), qBlue(middle)) != qRgb(0xF0, 0xF0, 0xF0);
+    };
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &Tick);
+    ASSERT_NE(app_.OpenDocumentFile(photo.c_str()), nullptr);
+    ::KillTimer(nullptr, timer);
+    g_onTick = nullptr;
+
+    EXPECT_TRUE(sawOpening);
+    EXPECT_TRUE(sawFirst);
+    EXPECT_GT(firstWidth, 0);
+    EXPECT_LT(firstWidth, 4800 / 2);
+    EXPECT_TRUE(painted);
+    EXPECT_FALSE(anyEnabled);
+    // The whole picture, untouched: the turns sent meanwhile did nothing.
+    EXPECT_FALSE(doc->IsOpening());
+    EXPECT_TRUE(doc->IsLoaded());
+    EXPECT_EQ(doc->Image().Working().Width(), 4800);
+    EXPECT_EQ(doc->Image().UndoCount(), 0);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(Enabled(frame, ID_IMAGE_ROTATE_CW));
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PictavoStart, ClosingWhileAPhotoOpensStopsTheOpenThenCloses) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    kovanta::test::PumpPending();
+    CPictavoDoc* doc = app_.ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const std::string photo = WritePhoto("photo.jpg");
+    const HWND main = frame->m_hWnd;
+    bool asked = false;
+    g_onTick = [&] {
+        if (asked || !doc->IsOpening()) return;
+        asked = true;
+        ::PostMessage(main, WM_CLOSE, 0, 0);
+    };
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &Tick);
+    // The open gives up without a message, and the window stays until the open has ended.
+    EXPECT_EQ(app_.OpenDocumentFile(photo.c_str()), nullptr);
+    ::KillTimer(nullptr, timer);
+    g_onTick = nullptr;
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(::IsWindow(main));
+    EXPECT_EQ(doc->Image().Working().Width(), 64);  // b.jpg stays
+    EXPECT_TRUE(messages_.empty());
+    // Then the close asked for meanwhile goes ahead.
+    EXPECT_TRUE(kovanta::test::PumpUntil([&] { return !::IsWindow(main); }, std::chrono::seconds(20)));
 }
 
 TEST(PictavoModes, TheCommandLineDecidesTheMode) {
