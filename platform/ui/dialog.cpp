@@ -249,6 +249,9 @@ INT_PTR CDialog::DoModal() {
     auto alive = [hwnd, this] { return ::IsWindow(hwnd) && FromHandlePermanent(hwnd) == this; };
     if (!ended_) {
         ShowWindow(SW_SHOWNORMAL);
+        // The keyboard goes to the question, not to the Qt dialog it holds.
+        if (modalWidget)
+            if (QWidget* widget = kovanta::ui::WindowWidget(hwnd)) widget->activateWindow();
         kovanta::ui::MessageLoopScope loop;
         m_bInModalLoop = true;
         MSG msg;
