@@ -556,30 +556,6 @@ TEST_F(EditorTools, UndoOfAValueKeepsTheOrderOfTheOthers) {
 
 // ---- the replace question -----------------------------------------------------------------------
 
-// Input as the window system delivers it: to the window, which finds the widget under the
-// point or with the focus, and where Qt's modality holds back what a blocked window would get.
-void ClickThroughWindow(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QWidget* top = widget->window();
-    QWindow* window = top->windowHandle();
-    ASSERT_NE(window, nullptr);
-    const QPoint local = widget->rect().center();
-    const QPointF inWindow = widget->mapTo(top, local);
-    const QPointF global = widget->mapToGlobal(local);
-    // The pointer comes over the widget first, as a person's does.
-    QCursor::setPos(global.toPoint());
-    QMouseEvent move(QEvent::MouseMove, inWindow, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    kovanta::test::PumpPending();
-    QMouseEvent press(QEvent::MouseButtonPress, inWindow, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, inWindow, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &release);
-    kovanta::test::PumpPending();
-}
-
 QPushButton* FileDialogButton(QDialog* dialog, QDialogButtonBox::StandardButton which) {
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     return buttons ? buttons->button(which) : nullptr;
@@ -619,11 +595,11 @@ TEST_F(EditorTools, SaveAsOntoAnExistingFileAsksInsideTheDialog) {
                 if (CWnd* t = box.GetDlgItem(1010)) t->GetWindowText(text);
                 question = text.StdString();
                 // The file dialog's Cancel is held back while the question is up.
-                ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
+                kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
                 dialogHeldMeanwhile = files->isVisible() && ::IsWindow(box.m_hWnd);
                 switch (c.answer) {
-                    case kYes: ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDYES)->m_hWnd)); break;
-                    case kNo: ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDNO)->m_hWnd)); break;
+                    case kYes: kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDYES)->m_hWnd)); break;
+                    case kNo: kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDNO)->m_hWnd)); break;
                     case kEscape: {  // the key goes to the box's focus, its loop takes it
                         kovanta::test::PressKey(::GetFocus(), Qt::Key_Escape);
                         // A box the key does not end is ended later, so that the test fails
@@ -640,7 +616,7 @@ TEST_F(EditorTools, SaveAsOntoAnExistingFileAsksInsideTheDialog) {
                     }
                     case kClosedMeanwhile:
                         files->reject();  // as the window manager's close would
-                        ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDYES)->m_hWnd));
+                        kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDYES)->m_hWnd));
                         break;
                 }
                 // The answer ends the box's loop; a box that did not take it is ended here, so
@@ -652,9 +628,9 @@ TEST_F(EditorTools, SaveAsOntoAnExistingFileAsksInsideTheDialog) {
             });
             QPushButton* save = FileDialogButton(files, QDialogButtonBox::Save);
             ASSERT_NE(save, nullptr);
-            ClickThroughWindow(save);
+            kovanta::test::ClickThroughWindow(save);
             dialogAfter = files->isVisible();
-            if (dialogAfter) ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
+            if (dialogAfter) kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
         });
         // The dialog proposes the document's own name, which exists.
         doc->SetPathName(target.c_str(), FALSE);
