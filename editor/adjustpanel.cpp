@@ -113,8 +113,10 @@ LRESULT CAdjustPanel::OnPreviewValue(WPARAM type, LPARAM value) {
 
 LRESULT CAdjustPanel::OnCommitValue(WPARAM type, LPARAM value) {
     if (!Loaded()) return 0;
-    GetDocument()->CommitValue(int(type), int(value));
-    Changed();
+    if (GetDocument()->CommitValue(int(type), int(value)))
+        Changed();
+    else  // released where the drag began: the picture as before its previews
+        GetDocument()->UpdateAllViews(this, CPictavoDoc::kHintTone);
     return 0;
 }
 

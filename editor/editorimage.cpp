@@ -17,11 +17,6 @@ using kovanta::imaging::PixelLayout;
 
 namespace {
 
-// The neutral value of a type: an absent gamma counts as 100, every other type as 0.
-int NeutralValue(int type) {
-    return type == kValueGamma ? 100 : 0;
-}
-
 void ApplyOneValue(Bitmap& bitmap, const AdjustValue& v) {
     namespace img = kovanta::imaging;
     switch (v.type) {
@@ -183,13 +178,13 @@ const Bitmap& EditorImage::Display() {
     if (!dirty_) return display_;
     if (!working_.IsAllocated()) {
         display_.Free();
-    } else if (values_.empty()) {
+    } else if (values_.empty() && tone_ == kToneNormal) {
         display_ = working_;
     } else {
         Bitmap shown = working_.Layout() == PixelLayout::Bgr24
                            ? working_
                            : kovanta::imaging::ConvertToBgr24(working_);
-        ApplyValues(shown);
+        ApplyValuesAndTone(shown, values_, tone_, 1.0);
         display_ = std::move(shown);
     }
     dirty_ = false;
@@ -205,12 +200,19 @@ void EditorImage::SetValue(int type, int value) {
     dirty_ = true;
 }
 
-void EditorImage::CommitValue(int type, int value) {
-    int old = NeutralValue(type);
-    for (const AdjustValue& v : values_)
-        if (v.type == type) old = v.value;
+bool EditorImage::CommitValue(int type, int value) {
+    // The previews of a drag have already changed the list: the step starts from the list as
+    // it was before them, so that its undo takes the whole drag back.
+    std::vector<AdjustValue> before = settled_;
     SetValue(type, value);
-    Push(MakeValueStep(type, value, old));
+    if (values_ == before) return false;
+    Push(MakeValueStep(type, std::move(before), values_));
+    return true;
+}
+
+void EditorImage::RestoreValues(std::vector<AdjustValue> values) {
+    values_ = std::move(values);
+    dirty_ = true;
 }
 
 void EditorImage::ApplyValues(Bitmap& bitmap) const {
@@ -224,6 +226,12 @@ void ApplyValueList(Bitmap& bitmap, const std::vector<AdjustValue>& values, doub
             v.value = std::max(1, int(v.value * scale + 0.5));
         ApplyOneValue(bitmap, v);
     }
+}
+
+void ApplyValuesAndTone(Bitmap& bitmap, const std::vector<AdjustValue>& values, int tone,
+                        double scale) {
+    ApplyValueList(bitmap, values, scale);
+    EditorImage::ApplyTone(bitmap, tone);
 }
 
 void EditorImage::Turn(int type) {
@@ -299,15 +307,14 @@ void EditorImage::SetTone(int tone) {
     if (tone == tone_ || tone < kToneNormal || tone > kToneSepia) return;
     const int old = tone_;
     tone_ = tone;
-    // Back to normal rebuilds the picture from the original; grey and sepia change the working
-    // image as it is. The values stay in their list and are applied when shown or saved.
-    if (tone == kToneNormal) {
-        Push(MakeToneStep(kStepToneNormal, old));
-        RebuildWorking(nullptr, false);
-    } else {
-        ApplyTone(working_, tone);
-        Push(MakeToneStep(kStepToneNormal + tone, old));
-    }
+    // The tone is applied over the values when the picture is shown or saved; the working
+    // image keeps its colours, so that a later value or a way back to normal starts from them.
+    Push(MakeToneStep(kStepToneNormal + tone, old));
+}
+
+void EditorImage::SetToneValue(int tone) {
+    tone_ = tone;
+    Touch();
 }
 
 void EditorImage::ApplyTone(Bitmap& bitmap, int tone) {
@@ -320,18 +327,21 @@ void EditorImage::Push(std::unique_ptr<UndoStep> step) {
     steps_.resize(size_t(position_));
     steps_.push_back(std::move(step));
     position_ = int(steps_.size());
+    Settle();
     TouchFor(*steps_.back());
 }
 
 void EditorImage::ClearHistory() {
     steps_.clear();
     position_ = 0;
+    settled_.clear();
 }
 
 void EditorImage::Undo() {
     if (position_ <= 0) return;
     steps_[size_t(position_ - 1)]->Undo(*this);
     --position_;
+    Settle();
     TouchFor(*steps_[size_t(position_)]);
 }
 
@@ -339,6 +349,7 @@ void EditorImage::Redo() {
     if (position_ >= int(steps_.size())) return;
     steps_[size_t(position_)]->Redo(*this);
     ++position_;
+    Settle();
     TouchFor(*steps_[size_t(position_ - 1)]);
 }
 
@@ -349,16 +360,15 @@ void EditorImage::ReplayTo(Bitmap& bitmap, const UndoStep* stop, bool throughSto
 void EditorImage::RebuildWorking(const UndoStep* stop, bool throughStop) {
     Bitmap rebuilt = original_;
     ReplayTo(rebuilt, stop, throughStop);
-    ApplyTone(rebuilt, tone_);
     working_ = std::move(rebuilt);
     Touch();
 }
 
 Bitmap EditorImage::ComposeOutput(int* bits) const {
     Bitmap out = working_;
-    if (!values_.empty()) {
+    if (!values_.empty() || tone_ != kToneNormal) {
         if (out.Layout() != PixelLayout::Bgr24) out = kovanta::imaging::ConvertToBgr24(out);
-        ApplyValues(out);
+        ApplyValuesAndTone(out, values_, tone_, 1.0);
     }
     BurnTextBoxes(out, texts_, tone_);
     if (tone_ == kToneGrey) {
@@ -375,9 +385,9 @@ int EditorImage::OutputBits(const Bitmap& picture) {
 }
 
 void EditorImage::Save(const std::string& path, int format, int bits, int qualityFactor) {
-    // With no values, no text boxes and no grey tone the working image is the picture: it is
-    // written as it is, without a copy of a photo's size.
-    const bool asItIs = values_.empty() && texts_.empty() && tone_ != kToneGrey;
+    // With no values, no text boxes and the normal tone the working image is the picture: it
+    // is written as it is, without a copy of a photo's size.
+    const bool asItIs = values_.empty() && texts_.empty() && tone_ == kToneNormal;
     int composedBits = OutputBits(working_);
     Bitmap composed;
     if (!asItIs) composed = ComposeOutput(&composedBits);

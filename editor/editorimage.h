@@ -38,6 +38,11 @@ struct AdjustValue {
 // (1 for the image's own pixels).
 void ApplyValueList(kovanta::imaging::Bitmap& bitmap, const std::vector<AdjustValue>& values,
                     double scale);
+// What the editor shows of a 24-bit bitmap: the values, then the tone (grey or sepia) over the
+// result. The tone is never in the working image, so each value is applied once, before it,
+// whatever order the user set them in.
+void ApplyValuesAndTone(kovanta::imaging::Bitmap& bitmap, const std::vector<AdjustValue>& values,
+                        int tone, double scale);
 
 // Tone modes.
 enum Tone : int { kToneNormal = 0, kToneGrey = 1, kToneSepia = 2 };
@@ -93,7 +98,8 @@ public:
     const kovanta::imaging::Bitmap& Working() const { return working_; }
     kovanta::imaging::Bitmap& Working() { return working_; }
     const kovanta::imaging::Bitmap& Original() const { return original_; }
-    // The working image with the values applied; rebuilt when something changed since.
+    // The working image with the values and then the tone applied; rebuilt when something
+    // changed since.
     const kovanta::imaging::Bitmap& Display();
     void MarkDirty() { Touch(); }
     // Counts the changes of the working image and the tone (not the values, which are applied
@@ -111,8 +117,12 @@ public:
     const std::vector<AdjustValue>& Values() const { return values_; }
     // A preview: no history step. Value 0 removes the type.
     void SetValue(int type, int value);
-    // The slider was released: the value and a history step with the old value.
-    void CommitValue(int type, int value);
+    // The slider was released, a number typed or a spin stepped: the value and one history
+    // step from the values as the history last left them (before a drag's previews began) to
+    // the values now. False when that changed nothing (a slider released where it was).
+    bool CommitValue(int type, int value);
+    // The whole list at once, as a value step left it (undo and redo).
+    void RestoreValues(std::vector<AdjustValue> values);
     // Applies the values to `bitmap` in their order (a 24-bit bitmap).
     void ApplyValues(kovanta::imaging::Bitmap& bitmap) const;
 
@@ -151,10 +161,11 @@ public:
     // up to and including it; a null `stop`: every step).
     void ReplayTo(kovanta::imaging::Bitmap& bitmap, const UndoStep* stop,
                   bool throughStop = false) const;
-    // The working image rebuilt from the original with the history before (or through) `stop`,
-    // in the current tone.
+    // The working image rebuilt from the original with the pixel steps of the history before
+    // (or through) `stop`.
     void RebuildWorking(const UndoStep* stop, bool throughStop);
-    void SetToneValue(int tone) { tone_ = tone; }
+    // The tone as a tone step leaves it (undo and redo); the pixels stay.
+    void SetToneValue(int tone);
     // Makes `bitmap` grey or sepia (normal leaves it).
     static void ApplyTone(kovanta::imaging::Bitmap& bitmap, int tone);
 
@@ -175,6 +186,8 @@ private:
     static int OutputBits(const kovanta::imaging::Bitmap& picture);
     void Push(std::unique_ptr<UndoStep> step);
     void ClearHistory();
+    // The values as the history leaves them now: what a commit's step starts from.
+    void Settle() { settled_ = values_; }
     void Touch();
     void TouchFor(const UndoStep& step);
 
@@ -188,6 +201,7 @@ private:
     int tone_ = kToneNormal;
     int fileTone_ = kToneNormal;
     std::vector<AdjustValue> values_;
+    std::vector<AdjustValue> settled_;
     UndoList steps_;
     int position_ = 0;
     ImageWriter writer_;

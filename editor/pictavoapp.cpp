@@ -167,6 +167,9 @@ BOOL CPictavoApp::InitInstance() {
         OnFileNew();
         CEditorFrame* frame = Frame();
         if (!frame) return FALSE;
+        // The tool bar shows the empty editor's commands before anything is opened, so that a
+        // file that fails to open is told over a window whose commands are off.
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
         if (!m_commandLine.file.empty()) {
             if (OpenDocumentFile(m_commandLine.file.c_str())) PostFullSize(FALSE);
         }

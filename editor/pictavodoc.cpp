@@ -626,8 +626,8 @@ void CPictavoDoc::PreviewValue(int type, int value) {
     if (IsLoaded()) m_image.SetValue(type, value);
 }
 
-void CPictavoDoc::CommitValue(int type, int value) {
-    if (IsLoaded()) m_image.CommitValue(type, value);
+BOOL CPictavoDoc::CommitValue(int type, int value) {
+    return IsLoaded() && m_image.CommitValue(type, value);
 }
 
 BOOL CPictavoDoc::SetToneMode(int command) {

@@ -135,9 +135,10 @@ public:
     // Applies the tool to the image pixels `rect` (one history step); FALSE when nothing was
     // applied (another tool, an empty rectangle, an imaging failure told to the user).
     BOOL ApplyTool(int tool, const RECT& rect);
-    // A value shown while a slider moves, and one committed as a history step.
+    // A value shown while a slider moves, and one committed as a history step (FALSE when the
+    // commit changed nothing, so that no step was made).
     void PreviewValue(int type, int value);
-    void CommitValue(int type, int value);
+    BOOL CommitValue(int type, int value);
     // Tone command 14 normal, 15 grey, 16 sepia; FALSE when the tone was already that one.
     BOOL SetToneMode(int command);
     // Back to the image as opened (or last saved): values, history and tone of the file.

@@ -71,8 +71,9 @@ const Bitmap& PreviewImage::Get(const EditorImage& image, const RECT& source, SI
             if (!IsRectEmpty(&previewRect)) ApplyValuesTo(previewRect);
         }
     }
-    if (values_ != image.Values()) {
+    if (values_ != image.Values() || tone_ != image.Tone()) {
         values_ = image.Values();
+        tone_ = image.Tone();
         ApplyValuesTo(RECT{0, 0, size_.cx, size_.cy});
     }
     return shown_;
@@ -104,8 +105,9 @@ void PreviewImage::Rebuild(const EditorImage& image) {
     if (base_.Layout() != PixelLayout::Bgr24) base_ = img::ConvertToBgr24(base_);
     base_.region = {};
     values_ = image.Values();
+    tone_ = image.Tone();
     shown_ = base_;
-    ApplyValueList(shown_, values_, Scale());
+    ApplyValuesAndTone(shown_, values_, tone_, Scale());
     valid_ = true;
     ++rebuilds_;
 }
@@ -146,13 +148,13 @@ void PreviewImage::PatchBase(const EditorImage& image, const RECT& bitmapRect, R
 
 void PreviewImage::ApplyValuesTo(const RECT& previewRect) {
     const RECT all{0, 0, size_.cx, size_.cy};
-    if (values_.empty()) {
+    if (values_.empty() && tone_ == kToneNormal) {
         CopyInto(shown_, base_, POINT{0, 0}, Intersect(previewRect, all));
         return;
     }
     if (SameRect(previewRect, all)) {
         shown_ = base_;
-        ApplyValueList(shown_, values_, Scale());
+        ApplyValuesAndTone(shown_, values_, tone_, Scale());
         return;
     }
     // A filter's result at a pixel depends on its neighbours as far as the blur reaches.
@@ -162,7 +164,7 @@ void PreviewImage::ApplyValuesTo(const RECT& previewRect) {
     const RECT affected = Intersect(Inflate(previewRect, reach), all);
     const RECT input = Intersect(Inflate(affected, reach), all);
     Bitmap patch = kovanta::imaging::CopyRect(base_, input);
-    ApplyValueList(patch, values_, Scale());
+    ApplyValuesAndTone(patch, values_, tone_, Scale());
     CopyInto(shown_, patch, POINT{input.left, input.top}, affected);
 }
 

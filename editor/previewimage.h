@@ -1,5 +1,5 @@
 // What the image view paints: the part of the working image that shows, at the size it shows,
-// with the adjustment values applied. A 24-megapixel photo is thus reduced once per change of
+// with the adjustment values and then the tone applied. A 24-megapixel photo is thus reduced once per change of
 // the working image (or of the part and size shown), and a value that moves under a slider is
 // applied to a copy the size of the window, not to the photo. A makeup dab updates only the
 // pixels it covers. The full-size picture is composed only for saving and printing.
@@ -38,6 +38,7 @@ private:
     kovanta::imaging::Bitmap base_;   // the working image's part, reduced
     kovanta::imaging::Bitmap shown_;  // base_ with the values
     std::vector<AdjustValue> values_;
+    int tone_ = kToneNormal;
     RECT source_{0, 0, 0, 0};
     SIZE size_{0, 0};
     std::uint64_t revision_ = 0;

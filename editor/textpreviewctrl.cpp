@@ -58,11 +58,11 @@ void CTextPreviewCtrl::LayoutImage() {
     try {
         if (fitted.cx < m_pImage->Width())
             m_shown = img::Resize(*m_pImage, int(fitted.cx), int(fitted.cy), img::kResizeSmooth);
-        else if (!m_values.empty())
+        else if (!m_values.empty() || m_tone != kovanta::editor::kToneNormal)
             m_shown = *m_pImage;
-        if (!m_values.empty()) {
+        if (!m_values.empty() || m_tone != kovanta::editor::kToneNormal) {
             if (m_shown.Layout() != img::PixelLayout::Bgr24) m_shown = img::ConvertToBgr24(m_shown);
-            kovanta::editor::ApplyValueList(m_shown, m_values, std::min(1.0, m_scale));
+            kovanta::editor::ApplyValuesAndTone(m_shown, m_values, m_tone, std::min(1.0, m_scale));
         }
     } catch (const img::ImagingError&) {
         m_shown.Free();  // painted from the image itself

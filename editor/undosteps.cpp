@@ -41,14 +41,14 @@ void WithRegion(Bitmap& bitmap, const Region& region, Operation operation) {
 
 class ValueStep : public UndoStep {
 public:
-    ValueStep(int type, int newValue, int oldValue)
-        : UndoStep(type), new_(newValue), old_(oldValue) {}
-    void Undo(EditorImage& image) override { image.SetValue(Type(), old_); }
-    void Redo(EditorImage& image) override { image.SetValue(Type(), new_); }
+    ValueStep(int type, std::vector<AdjustValue> before, std::vector<AdjustValue> after)
+        : UndoStep(type), before_(std::move(before)), after_(std::move(after)) {}
+    void Undo(EditorImage& image) override { image.RestoreValues(before_); }
+    void Redo(EditorImage& image) override { image.RestoreValues(after_); }
 
 private:
-    int new_;
-    int old_;
+    std::vector<AdjustValue> before_;
+    std::vector<AdjustValue> after_;
 };
 
 // Turns are undone by the opposite turn on the working image; a mirror is its own inverse.
@@ -151,18 +151,13 @@ private:
     int dpi_;
 };
 
-// A tone step holds no pixels: both directions rebuild the working image from the original.
+// A tone step holds no pixels: the tone is applied over the working image when it is shown,
+// so both directions only set it.
 class ToneStep : public UndoStep {
 public:
     ToneStep(int type, int oldTone) : UndoStep(type), old_(oldTone) {}
-    void Undo(EditorImage& image) override {
-        image.SetToneValue(old_);
-        image.RebuildWorking(this, false);
-    }
-    void Redo(EditorImage& image) override {
-        image.SetToneValue(Type() - kStepToneNormal);
-        image.RebuildWorking(this, false);
-    }
+    void Undo(EditorImage& image) override { image.SetToneValue(old_); }
+    void Redo(EditorImage& image) override { image.SetToneValue(Type() - kStepToneNormal); }
 
 private:
     int old_;
@@ -212,8 +207,9 @@ std::unique_ptr<UndoStep> MakeGroupStep(UndoList members) {
     return std::make_unique<GroupStep>(std::move(members));
 }
 
-std::unique_ptr<UndoStep> MakeValueStep(int type, int newValue, int oldValue) {
-    return std::make_unique<ValueStep>(type, newValue, oldValue);
+std::unique_ptr<UndoStep> MakeValueStep(int type, std::vector<AdjustValue> before,
+                                        std::vector<AdjustValue> after) {
+    return std::make_unique<ValueStep>(type, std::move(before), std::move(after));
 }
 
 std::unique_ptr<UndoStep> MakeTurnStep(int type) {

@@ -60,8 +60,8 @@ public:
     virtual void Undo(EditorImage& image) = 0;
     virtual void Redo(EditorImage& image) = 0;
     // Applies the step's pixel change to `bitmap` while the history is replayed. Value and tone
-    // steps are never replayed: values are applied when the image is shown or saved, and the
-    // tone after the replay.
+    // steps are never replayed: the values, and then the tone, are applied when the image is
+    // shown or saved.
     virtual bool Replays() const { return false; }
     virtual void Replay(kovanta::imaging::Bitmap& /*bitmap*/) const {}
     // The steps a group holds, in their order (null for a single step).
@@ -73,8 +73,11 @@ private:
     int type_;
 };
 
-// An adjustment value: the new and the old value of its type.
-std::unique_ptr<UndoStep> MakeValueStep(int type, int newValue, int oldValue);
+struct AdjustValue;
+// An adjustment value of `type`: the value list before and after it (the list keeps the order
+// of the settings, which is the order the values are applied in, so both sides are kept whole).
+std::unique_ptr<UndoStep> MakeValueStep(int type, std::vector<AdjustValue> before,
+                                        std::vector<AdjustValue> after);
 // A quarter turn or a mirror (kStepRotateCW .. kStepFlip).
 std::unique_ptr<UndoStep> MakeTurnStep(int type);
 // A tone change (kStepToneNormal .. kStepToneSepia) from `oldTone` to the step's tone.

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QHelpContentItem>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
@@ -18,6 +20,21 @@
 
 namespace kovanta::help {
 namespace {
+
+// The contents entry of `page` (fragment left out) under `parent`, depth first; invalid when
+// none names it. Hosts compare without regard to case, as URLs keep them.
+QModelIndex EntryOf(QHelpContentModel* model, const QModelIndex& parent, const QUrl& page) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex at = model->index(row, 0, parent);
+        if (const QHelpContentItem* item = model->contentItemAt(at)) {
+            const QUrl url = item->url().adjusted(QUrl::RemoveFragment);
+            if (url.path() == page.path() && url.host().compare(page.host(), Qt::CaseInsensitive) == 0)
+                return at;
+        }
+        if (const QModelIndex below = EntryOf(model, at, page); below.isValid()) return below;
+    }
+    return {};
+}
 
 constexpr char kTitle[] = "Kovanta Help";
 
@@ -88,16 +105,27 @@ void CHelpWindow::Load(const std::string& helpFile) {
 
     QHelpContentWidget* contents = engine.contentWidget();
     connect(contents, &QHelpContentWidget::linkActivated, this, &CHelpWindow::ShowPage);
-    // The tree marks the page shown, also when the page came before the tree was filled.
-    const auto markPage = [this, contents] {
-        const QModelIndex at = contents->indexOf(browser_->source().adjusted(QUrl::RemoveFragment));
-        if (at.isValid()) contents->setCurrentIndex(at);
+    // One click on a topic opens it (the tree's own activation wants a double click in most
+    // styles; Enter still activates).
+    connect(contents, &QTreeView::clicked, this, [this](const QModelIndex& at) {
+        if (const QHelpContentItem* item = library_->Engine().contentModel()->contentItemAt(at))
+            ShowPage(item->url());
+    });
+    // The tree marks the page shown, however it came (a click, a link, Back, a topic asked for),
+    // also when the page came before the tree was filled.
+    // The browser tells the new page before source() gives it: the mark takes the page told.
+    const auto markPage = [this, contents](const QUrl& page) {
+        const QModelIndex at = EntryOf(library_->Engine().contentModel(), QModelIndex(),
+                                       page.adjusted(QUrl::RemoveFragment));
+        if (!at.isValid()) return;
+        contents->setCurrentIndex(at);
+        contents->scrollTo(at);
     };
     connect(browser_, &QTextBrowser::sourceChanged, contents, markPage);
     connect(engine.contentModel(), &QHelpContentModel::contentsCreated, contents,
-            [contents, markPage] {
+            [this, contents, markPage] {
                 contents->expandToDepth(0);
-                markPage();
+                markPage(browser_->source());
             });
     tabs_->addTab(contents, "Contents");
 
@@ -150,8 +178,11 @@ void CHelpWindow::FollowLink(const QUrl& url) {
 
 void CHelpWindow::ShowPage(const QUrl& url) {
     if (!library_ || !library_->IsOpen()) return;
-    // A page the help file lacks opens the first page instead of an empty view.
-    browser_->setSource(library_->HasPage(url) ? url : library_->PageUrl(std::string()));
+    // A page the help file lacks opens the first page instead of an empty view; the page shown
+    // is not loaded again (a double click on a topic is also two clicks).
+    const QUrl page = library_->HasPage(url) ? url : library_->PageUrl(std::string());
+    if (page == browser_->source()) return;
+    browser_->setSource(page);
 }
 
 }  // namespace kovanta::help

@@ -3,8 +3,10 @@
 // destructor; everything C++ happens in callbacks that finish before any longjmp and never
 // throw, and in the wrappers around those functions.
 #include "imaging/codec.h"
+#include "imaging/exifblock.h"
 #include "imaging/exiforientation.h"
 #include "imaging/formats.h"
+#include "imaging/resample.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -395,7 +397,44 @@ int RunJpegWrite(JpegWriteJob* job) {
 
 struct JpegWriteContext {
     const Bitmap* bitmap;
+    // The Exif segments as written, in the order of the bitmap's markers: told the picture's
+    // size and given a thumbnail of it.
+    std::vector<std::string> exif;
 };
+
+// A thumbnail of the picture in the box of the camera's one (its longer side; 160 when it
+// cannot be read), so that a turned, cropped or resized picture carries a thumbnail that shows
+// it. Empty when the camera's segment holds no thumbnail.
+std::string ThumbnailFor(const Bitmap& picture, std::string_view cameraThumbnail) {
+    if (cameraThumbnail.empty()) return {};
+    int box = 160;
+    try {
+        const FileInfo info = JpegInfo(
+            {reinterpret_cast<const std::uint8_t*>(cameraThumbnail.data()), cameraThumbnail.size()});
+        box = std::clamp(std::max(info.width, info.height), 16, 512);
+    } catch (const ImagingError&) {
+        // The standard box.
+    }
+    int w = 0, h = 0;
+    FitInBox(picture.Width(), picture.Height(), box, box, w, h);
+    Bitmap small = Resize(picture, std::max(w, 1), std::max(h, 1), kResizeSmooth);
+    small.metadata = {};
+    return JpegEncode(small, 20);
+}
+
+// The bitmap's Exif segments made true for the picture written.
+std::vector<std::string> ExifForPicture(const Bitmap& bitmap) {
+    std::vector<std::string> out;
+    for (const Metadata::JpegMarker& m : bitmap.metadata.jpegMarkers) {
+        if (m.marker != JPEG_APP0 + 1 || !IsExifSegment(m.data)) continue;
+        std::string exif = m.data;
+        if (!UpdateExifForPicture(exif, bitmap.Width(), bitmap.Height(),
+                                  ThumbnailFor(bitmap, ExifThumbnail(m.data))))
+            UpdateExifForPicture(exif, bitmap.Width(), bitmap.Height(), {});  // no room for it
+        out.push_back(std::move(exif));
+    }
+    return out;
+}
 
 const unsigned char* WriteRow(void* context, int y) {
     return static_cast<JpegWriteContext*>(context)->bitmap->Row(y);
@@ -407,21 +446,26 @@ const unsigned char* WriteRow(void* context, int y) {
 // were turned upright are not turned again by the next reader.
 int WriteMarkers(void* context, j_compress_ptr cinfo) {
     try {
-        const Bitmap& bitmap = *static_cast<JpegWriteContext*>(context)->bitmap;
+        const auto& c = *static_cast<JpegWriteContext*>(context);
+        const Bitmap& bitmap = *c.bitmap;
+        std::size_t exifIndex = 0;
         for (const Metadata::JpegMarker& m : bitmap.metadata.jpegMarkers) {
-            if (m.data.size() > 65533) continue;
+            const bool isExif = m.marker == JPEG_APP0 + 1 && IsExifSegment(m.data);
+            const std::string& data = isExif && exifIndex < c.exif.size() ? c.exif[exifIndex] : m.data;
+            if (isExif) ++exifIndex;
+            if (data.size() > 65533) continue;
             if (m.marker == JPEG_APP0 && m.data.compare(0, 5, std::string("JFIF\0", 5)) == 0)
                 continue;
             if (m.marker == JPEG_APP0 + 14) continue;
-            if (m.marker == JPEG_APP0 + 1 && ReadExifOrientation(m.data)) {
-                std::string exif = m.data;
+            if (m.marker == JPEG_APP0 + 1 && ReadExifOrientation(data)) {
+                std::string exif = data;
                 WriteExifOrientation(exif, bitmap.orientation);
                 jpeg_write_marker(cinfo, m.marker, reinterpret_cast<const JOCTET*>(exif.data()),
                                   unsigned(exif.size()));
                 continue;
             }
-            jpeg_write_marker(cinfo, m.marker, reinterpret_cast<const JOCTET*>(m.data.data()),
-                              unsigned(m.data.size()));
+            jpeg_write_marker(cinfo, m.marker, reinterpret_cast<const JOCTET*>(data.data()),
+                              unsigned(data.size()));
         }
         return 0;
     } catch (const std::bad_alloc&) {
@@ -441,7 +485,7 @@ int JpegQualityForFactorImpl(int factor) {
 std::string JpegEncode(const Bitmap& bitmap, int qualityFactor) {
     if (bitmap.Layout() != PixelLayout::Bgr24 && bitmap.Layout() != PixelLayout::Grey8)
         throw ImagingError(kErrorUnsupportedBits);
-    JpegWriteContext context{&bitmap};
+    JpegWriteContext context{&bitmap, ExifForPicture(bitmap)};
     JpegWriteJob job{};
     job.width = bitmap.Width();
     job.height = bitmap.Height();
@@ -456,6 +500,7 @@ std::string JpegEncode(const Bitmap& bitmap, int qualityFactor) {
     // grow it (a buffer it grew itself is lost when it fails midway).
     std::size_t capacity = bitmap.ByteSize() + (1u << 20);
     for (const Metadata::JpegMarker& m : bitmap.metadata.jpegMarkers) capacity += m.data.size() + 4;
+    for (const std::string& exif : context.exif) capacity += exif.size() + 4;
     unsigned char* const buffer = static_cast<unsigned char*>(std::malloc(capacity));
     if (!buffer) throw ImagingError(kErrorNoMemory);
     job.output = buffer;

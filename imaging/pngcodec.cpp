@@ -56,7 +56,25 @@ extern "C" void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
     job->position += count;
 }
 
+// The sides the header (IHDR, the first chunk after the signature) gives, read before libpng
+// so that a picture too large for the library is told as such: libpng's own limit answers
+// only with an error. False when the bytes hold no such header; libpng then tells why.
+bool PngHeaderSides(const PngReadJob& job, std::uint32_t* width, std::uint32_t* height) {
+    constexpr std::size_t kSides = 16, kHeaderEnd = kSides + 8;
+    if (job.size < kHeaderEnd || std::memcmp(job.data + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&job](std::size_t at) {
+        return std::uint32_t(job.data[at]) << 24 | std::uint32_t(job.data[at + 1]) << 16 |
+               std::uint32_t(job.data[at + 2]) << 8 | std::uint32_t(job.data[at + 3]);
+    };
+    *width = be32(kSides);
+    *height = be32(kSides + 4);
+    return true;
+}
+
 int RunPngRead(PngReadJob* job) {
+    if (std::uint32_t w = 0, h = 0;
+        PngHeaderSides(*job, &w, &h) && (w > std::uint32_t(kMaxSide) || h > std::uint32_t(kMaxSide)))
+        return kErrorInvalidSize;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, OnPngError, OnPngWarning);
     if (!png) return kErrorNoMemory;
     png_infop info = png_create_info_struct(png);
@@ -69,7 +87,7 @@ int RunPngRead(PngReadJob* job) {
         return job->error ? job->error : kErrorInvalidFormat;
     }
     png_set_read_fn(png, job, ReadFromMemory);
-    png_set_user_limits(png, 15000, 15000);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
     png_set_chunk_malloc_max(png, 64u << 20);
     png_read_info(png, info);
     job->width = png_get_image_width(png, info);

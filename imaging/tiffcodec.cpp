@@ -4,6 +4,7 @@
 // palette, 8-bit RGB and CMYK, contiguous samples) are read at their own depth; everything else
 // libtiff can decode (YCbCr, JPEG-compressed, planar, 16-bit, ...) goes through its RGBA reader.
 #include "imaging/codec.h"
+#include "imaging/exifblock.h"
 #include "imaging/formats.h"
 #include "imaging/resample.h"
 
@@ -464,6 +465,47 @@ Bitmap TiffDecode(const DecodeRequest& request) {
 
 // ---- writing ----
 
+namespace {
+
+// The camera's Exif segment the bitmap carries from a JPEG file; empty without one.
+std::string_view ExifSegmentOf(const Bitmap& bitmap) {
+    for (const Metadata::JpegMarker& m : bitmap.metadata.jpegMarkers)
+        if (m.marker == 0xE1 && IsExifSegment(m.data)) return m.data;
+    return {};
+}
+
+constexpr struct {
+    std::uint32_t tiffTag;
+    std::uint16_t exifTag;
+} kExifDirectories[] = {{TIFFTAG_EXIFIFD, kExifDirectoryTag}, {TIFFTAG_GPSIFD, kGpsDirectoryTag}};
+
+// libtiff writes the directory links with a place-holder offset; the directories themselves
+// go after everything it wrote, and the links are pointed at them.
+void AppendExifDirectories(std::string& out, std::string_view exif, int width, int height) {
+    if (out.size() < 8) return;
+    const ByteOrder order = out.compare(0, 2, "MM") == 0 ? ByteOrder::Big : ByteOrder::Little;
+    const std::size_t first = Load32(out.data() + 4, order);
+    if (first > out.size() - 2) return;
+    const std::size_t count = Load16(out.data() + first, order);
+    if (first + 2 + count * 12 > out.size()) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t entry = first + 2 + i * 12;
+        const std::uint16_t tag = Load16(out.data() + entry, order);
+        for (const auto& d : kExifDirectories) {
+            if (tag != d.tiffTag) continue;
+            const std::size_t at = out.size() + (out.size() & 1);
+            const std::string directory =
+                MoveExifDirectory(exif, d.exifTag, std::uint32_t(at), order, width, height);
+            if (directory.empty() || at + directory.size() > 0xFFFFFFFFu) continue;
+            out.resize(at, '\0');
+            out += directory;
+            Store32(out.data() + entry + 8, std::uint32_t(at), order);
+        }
+    }
+}
+
+}  // namespace
+
 std::string TiffEncode(const Bitmap& bitmap, int format) {
     std::string out;
     Stream stream;
@@ -475,6 +517,7 @@ std::string TiffEncode(const Bitmap& bitmap, int format) {
     if (cmyk && layout != PixelLayout::Bgr24) throw ImagingError(kErrorUnsupportedBits);
     if (fax && layout != PixelLayout::Palette1) throw ImagingError(kErrorUnsupportedBits);
     if (layout == PixelLayout::Bgra32) throw ImagingError(kErrorUnsupportedBits);
+    const std::string_view exif = ExifSegmentOf(bitmap);
     {
         TiffPtr holder = Open(stream, "w", kDefaultMemoryLimit);
         TIFF* tif = holder.get();
@@ -536,6 +579,19 @@ std::string TiffEncode(const Bitmap& bitmap, int format) {
         }
         for (const Metadata::TiffText& t : bitmap.metadata.tiffTexts)
             TIFFSetField(tif, std::uint32_t(t.tag), t.value.c_str());
+        // A picture from a camera's JPEG keeps its Exif data: the main directory's texts here,
+        // the Exif and GPS directories linked from it.
+        if (!exif.empty()) {
+            for (const auto& [tag, text] : ExifMainTexts(exif)) {
+                const bool carried = std::any_of(
+                    bitmap.metadata.tiffTexts.begin(), bitmap.metadata.tiffTexts.end(),
+                    [tag = tag](const Metadata::TiffText& t) { return t.tag == tag; });
+                if (!carried) TIFFSetField(tif, std::uint32_t(tag), text.c_str());
+            }
+            for (const auto& d : kExifDirectories)
+                if (!MoveExifDirectory(exif, d.exifTag, 0, ByteOrder::Little, w, h).empty())
+                    TIFFSetField(tif, d.tiffTag, std::uint64_t(0));
+        }
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
         std::vector<std::uint8_t> line(std::size_t(TIFFScanlineSize(tif)) + 4);
         for (int y = 0; y < h; ++y) {
@@ -565,6 +621,7 @@ std::string TiffEncode(const Bitmap& bitmap, int format) {
         }
         if (!TIFFWriteDirectory(tif)) throw ImagingError(kErrorFileWrite, stream.lastError);
     }
+    if (!exif.empty()) AppendExifDirectories(out, exif, bitmap.Width(), bitmap.Height());
     return out;
 }
 

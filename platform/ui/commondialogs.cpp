@@ -33,6 +33,7 @@ COLORREF FontDialogColour(int index) {
 namespace {
 
 using kovanta::ui::ModalScope;
+using kovanta::ui::RunningModal;
 
 const char* const kColourNames[kovanta::ui::kFontDialogColourCount] = {
     "Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal",   "Grey",
@@ -107,6 +108,7 @@ INT_PTR CFontDialog::DoModal() {
     layout->addWidget(buttons);
     fonts->show();
 
+    const RunningModal running(&dialog);
     if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
 
     const QFont chosen = fonts->currentFont();
@@ -161,7 +163,11 @@ INT_PTR CColorDialog::DoModal() {
         for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ToQColor(m_cc.lpCustColors[i]));
     }
     dialog.setCurrentColor((m_cc.Flags & CC_RGBINIT) ? ToQColor(m_cc.rgbResult) : QColor(Qt::black));
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    bool accepted;
+    {
+        const RunningModal running(&dialog);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
     // The custom colours are kept whichever way the dialog closes, as the system's are.
     if (m_cc.lpCustColors) {
         for (int i = 0; i < 16; ++i) m_cc.lpCustColors[i] = ToColorRef(QColorDialog::customColor(i));

@@ -12,6 +12,7 @@
 #include "platform/ui/dlgkeyboard.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/modalscope.h"
 #include "platform/ui/winthread.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -210,9 +211,20 @@ INT_PTR CDialog::DoModal() {
     std::optional<kovanta::DialogTemplate> t = ResolveTemplate(templateId_);
     if (templateId_ && !t) return -1;
     CWnd* owner = m_pParentWnd;
+    // A dialog without a parent belongs to the innermost window running modally (a question
+    // asked from inside another dialog), else to the main window: only its owner's input is
+    // held while it runs, so that owner must be the window the user is in.
+    QPointer<QWidget> modalWidget;
     if (!owner) {
-        CWinThread* thread = AfxGetThread();
-        owner = thread ? thread->GetMainWnd() : nullptr;
+        const kovanta::ui::ModalOwner active = kovanta::ui::ActiveModalOwner();
+        if (active.hwnd) {
+            owner = CWnd::FromHandle(active.hwnd);
+        } else if (active.widget) {
+            modalWidget = active.widget;
+        } else {
+            CWinThread* thread = AfxGetThread();
+            owner = thread ? thread->GetMainWnd() : nullptr;
+        }
     }
     if (owner && owner->m_hWnd) owner = owner->GetTopLevelParent();
     const HWND ownerHwnd = owner ? owner->m_hWnd : nullptr;
@@ -223,6 +235,7 @@ INT_PTR CDialog::DoModal() {
             ::EnableWindow(ownerHwnd, TRUE);
             ::SetActiveWindow(ownerHwnd);
         }
+        if (modalWidget) modalWidget->activateWindow();
     };
 
     modal_ = true;
@@ -230,10 +243,15 @@ INT_PTR CDialog::DoModal() {
         giveBack();
         return -1;
     }
+    if (modalWidget) OwnByWidget(modalWidget);
     const HWND hwnd = m_hWnd;
+    const kovanta::ui::RunningModal running(hwnd);
     auto alive = [hwnd, this] { return ::IsWindow(hwnd) && FromHandlePermanent(hwnd) == this; };
     if (!ended_) {
         ShowWindow(SW_SHOWNORMAL);
+        // The keyboard goes to the question, not to the Qt dialog it holds.
+        if (modalWidget)
+            if (QWidget* widget = kovanta::ui::WindowWidget(hwnd)) widget->activateWindow();
         kovanta::ui::MessageLoopScope loop;
         m_bInModalLoop = true;
         MSG msg;
@@ -260,6 +278,22 @@ INT_PTR CDialog::DoModal() {
     DestroyWindow();
     modal_ = false;
     return result;
+}
+
+void CDialog::OwnByWidget(QWidget* owner) {
+    // The Qt dialog holds the input of its whole application while it runs: this window
+    // becomes its child and holds the input in turn, Qt's modality standing in for the
+    // disabled owner, so the dialog underneath can be neither clicked nor closed meanwhile.
+    QWidget* widget = kovanta::ui::WindowWidget(m_hWnd);
+    if (!widget) return;
+    widget->setParent(owner, widget->windowFlags());
+    widget->setWindowModality(Qt::ApplicationModal);
+    const QRect over = owner->frameGeometry();
+    RECT self;
+    GetWindowRect(&self);
+    const int width = self.right - self.left, height = self.bottom - self.top;
+    SetWindowPos(nullptr, over.center().x() - width / 2, over.center().y() - height / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {

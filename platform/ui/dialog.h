@@ -13,6 +13,8 @@
 // (EndDialog(IDCANCEL)).
 #pragma once
 
+class QWidget;
+
 #include <memory>
 #include <optional>
 
@@ -124,6 +126,8 @@ protected:
 
 private:
     BOOL CreateFromTemplate(const kovanta::DialogTemplate* dialogTemplate, CWnd* owner);
+    // Makes the Qt dialog `owner` (running modally) this modal dialog's owner.
+    void OwnByWidget(QWidget* owner);
     std::optional<kovanta::DialogTemplate> ResolveTemplate(UINT templateId) const;
     void SetFont(const kovanta::DialogTemplate* dialogTemplate);
     void ReleaseFont();

@@ -141,6 +141,9 @@ public:
         if (path.empty()) return;
         owner_.StoreChoice(path);
         if (owner_.OnFileNameOK()) return;
+        // A dialog closed while its question was up was cancelled: the answer cannot
+        // choose a file any more.
+        if (!isVisible()) return;
         QDialog::accept();
     }
 
@@ -273,7 +276,11 @@ INT_PTR CFileDialog::DoModal() {
             ::SetFocus(nullptr);
         if (QLineEdit* name = dialog.NameField()) name->setFocus(Qt::OtherFocusReason);
     }
-    const int result = dialog.exec();
+    int result;
+    {
+        const kovanta::ui::RunningModal running(&dialog);
+        result = dialog.exec();
+    }
     widget_ = nullptr;
     if (extra) {
         extra->hide();

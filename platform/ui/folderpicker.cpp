@@ -21,7 +21,12 @@ INT_PTR CFolderPickerDialog::DoModal() {
                                                : QString::fromUtf8(m_strTitle.GetString()));
     const QString start = QString::fromStdString(start_);
     dialog.setDirectory(!start.isEmpty() && QFileInfo(start).isDir() ? start : QDir::homePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
+    int result;
+    {
+        const kovanta::ui::RunningModal running(&dialog);
+        result = dialog.exec();
+    }
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
     const QString canonical = QFileInfo(dialog.selectedFiles().front()).canonicalFilePath();
     if (canonical.isEmpty()) return IDCANCEL;  // gone meanwhile
     chosen_ = canonical.toStdString();

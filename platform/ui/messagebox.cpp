@@ -3,6 +3,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
+#include "platform/ui/modalscope.h"
 #include "platform/ui/winapp.h"
 
 #include <utility>
@@ -27,7 +28,9 @@ int PlainBox(HWND owner, const std::string& text, const std::string& captionText
     };
     const UINT kind = type & MB_TYPEMASK;
     const Buttons& b = byType[kind < 6 ? kind : 0];
-    QMessageBox box(kovanta::ui::WindowWidget(owner));
+    // Asked from inside a common dialog, the box belongs to that dialog, which would
+    // otherwise hold its input.
+    QMessageBox box(kovanta::ui::ModalParentWidget(owner));
     box.setWindowTitle(QString::fromUtf8(caption.c_str()));
     box.setText(QString::fromUtf8(text.c_str()));
     box.setStandardButtons(b.set);
@@ -99,7 +102,9 @@ BOOL MessageBeep(UINT type) {
 int AfxMessageBox(LPCSTR text, UINT type, UINT) {
     CWinApp* app = AfxGetApp();
     const char* caption = app && app->m_pszAppName ? app->m_pszAppName : "";
-    return MessageBox(::GetActiveWindow(), text, caption, type);
+    // The owner is the window the user is in: the innermost modal dialog while one runs.
+    const HWND modal = kovanta::ui::ActiveModalOwner().hwnd;
+    return MessageBox(modal ? modal : ::GetActiveWindow(), text, caption, type);
 }
 
 namespace kovanta::ui {

@@ -1,11 +1,39 @@
 // Internal to platform/ui: the common dialogs' hold on their parent window. It gives the
 // parent's top-level widget for stacking and keeps that window disabled while the dialog runs.
+// Beside it, the thread's list of windows running modally, so that a box or dialog asked from
+// inside one without an owner of its own belongs to the innermost.
 #pragma once
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 #include "platform/ui/winapi.h"
 #include "platform/ui/wnd.h"
 
 namespace kovanta::ui {
+
+// The innermost window running modally on this thread: one of our dialogs by its handle, or
+// the Qt dialog behind a common dialog (file, print, font, colour, folder) by its widget. Both
+// empty when none runs.
+struct ModalOwner {
+    HWND hwnd = nullptr;
+    QWidget* widget = nullptr;
+};
+ModalOwner ActiveModalOwner();
+
+// Counts `hwnd` or `widget` as running modally for the scope's life.
+class RunningModal {
+public:
+    explicit RunningModal(HWND hwnd);
+    explicit RunningModal(QWidget* widget);
+    ~RunningModal();
+    RunningModal(const RunningModal&) = delete;
+    RunningModal& operator=(const RunningModal&) = delete;
+};
+
+// The widget a box or dialog of the widget layer asked with `owner` takes as its parent: the
+// Qt dialog running modally when that is the innermost modal window, else the owner's.
+QWidget* ModalParentWidget(HWND owner);
 
 class ModalScope {
 public:

@@ -323,6 +323,7 @@ private:
     void EditProperties() {
         const PrinterInfo& printer = printers_[std::size_t(printer_->currentIndex())];
         PropertiesDialog properties(this, printer, settings_);
+        const ui::RunningModal running(&properties);
         if (properties.exec() != QDialog::Accepted) return;
         properties.Apply(settings_);
         ShowPaper();
@@ -384,6 +385,8 @@ private:
             pd_.nCopies = WORD(copies_->value());
             if (settings_.collate) flags |= PD_COLLATE;
         }
+        // A dialog closed while one of its questions was up was cancelled.
+        if (!isVisible()) return;
         pd_.Flags = flags;
         pd_.devMode = settings_;
         accept();
@@ -423,6 +426,7 @@ LONG DocumentProperties(HWND owner, LPCSTR deviceName, PrintSettings* out,
     if (mode & DM_IN_PROMPT) {
         ui::ModalScope modal(owner);
         PropertiesDialog dialog(modal.widget(), *printer, settings);
+        const ui::RunningModal running(&dialog);
         if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
         dialog.Apply(settings);
     }
@@ -441,7 +445,12 @@ CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent)
 INT_PTR CPrintDialog::DoModal() {
     ui::ModalScope modal(m_pd.hwndOwner);
     PrintDialogWidget dialog(modal.widget(), m_pd, m_bPrintSetupOnly);
-    if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+    int result;
+    {
+        const ui::RunningModal running(&dialog);
+        result = dialog.exec();
+    }
+    if (result != QDialog::Accepted) return IDCANCEL;
     if (m_pd.Flags & PD_RETURNDC) CreatePrinterDC();
     return IDOK;
 }

@@ -261,6 +261,25 @@ TEST_F(PictavoStart, ClosingWhileAPhotoOpensStopsTheOpenThenCloses) {
     EXPECT_TRUE(kovanta::test::PumpUntil([&] { return !::IsWindow(main); }, std::chrono::seconds(20)));
 }
 
+// A file that fails to open at start-up is told over a window whose commands are off: Save,
+// Apply, Undo and Redo (tool bar entries 1, 3, 5 and 6) are not lit behind the message.
+TEST_F(PictavoStart, AFailedOpenAtStartIsToldOverAWindowWithItsCommandsOff) {
+    const std::string path = kovanta::test::ScratchPath("bad/not-a-picture.jpg");
+    kovanta::test::WriteFileBytes(path, "not a picture");
+    std::vector<int> lit;
+    kovanta::ui::SetMessageBoxHandler([&](HWND, const std::string& text, const std::string&, UINT) {
+        messages_.push_back(text);
+        if (auto* frame = dynamic_cast<CEditorFrame*>(app_.m_pMainWnd))
+            for (int index : {1, 3, 5, 6})
+                if (CWnd* button = frame->ToolBar().GetButton(index))
+                    lit.push_back(button->IsWindowEnabled() ? index : 0);
+        return IDOK;
+    });
+    Start({path});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(lit, (std::vector<int>{0, 0, 0, 0}));
+}
+
 TEST(PictavoModes, TheCommandLineDecidesTheMode) {
     kovanta::ui::SetMessageBoxHandler([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
     const std::string path = kovanta::test::ScratchPath("modes/a.jpg");

@@ -55,6 +55,16 @@ std::string WritePattern(const std::string& name, int w = 9, int h = 6) {
     return path;
 }
 
+// A PNG whose header gives `width` x `height` (the rest of the file as the fixture wrote it).
+std::string PngOfSize(std::uint32_t width, std::uint32_t height) {
+    std::string bytes = kovanta::test::MakePng({}).bytes;
+    for (int i = 0; i < 4; ++i) {
+        bytes[size_t(16 + i)] = char(width >> (24 - 8 * i));
+        bytes[size_t(20 + i)] = char(height >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
 TEST(EditorLoad, EachKindOfFileLoadsAsTheEditorHoldsIt) {
     using namespace kovanta::test;
     const struct {
@@ -82,6 +92,8 @@ TEST(EditorLoad, EachKindOfFileLoadsAsTheEditorHoldsIt) {
          PixelLayout::Palette1, 0, img::kFormatBmp},
         {"15001 wide", MakeBmp({.width = 15001, .height = 1, .bits = 1}).bytes,
          LoadFailure::kTooLarge, PixelLayout::Bgr24, 0, 5},
+        {"20000 x 20000 png", PngOfSize(20000, 20000), LoadFailure::kTooLarge, PixelLayout::Bgr24, 0, 5},
+        {"15001 high png", PngOfSize(5, 15001), LoadFailure::kTooLarge, PixelLayout::Bgr24, 0, 5},
         {"pixels cut short", MakeBmp({}).bytes.substr(0, 60), LoadFailure::kLoad,
          PixelLayout::Bgr24, 0, 5},
     };
@@ -135,8 +147,8 @@ TEST(EditorValues, ACommitRecordsTheOldValueAndUndoSetsItBack) {
     image.CommitValue(ed::kValueGamma, 180);
     image.Undo();
     EXPECT_EQ(image.Values(), (std::vector<AdjustValue>{{ed::kValueGamma, 150}}));
-    image.Undo();  // an absent gamma counted as 100, which stays an entry
-    EXPECT_EQ(image.Values(), (std::vector<AdjustValue>{{ed::kValueGamma, 100}}));
+    image.Undo();  // the list as it was: no gamma entry at all
+    EXPECT_EQ(image.Values(), (std::vector<AdjustValue>{}));
     image.Redo();
     image.Redo();
     EXPECT_EQ(image.Values(), (std::vector<AdjustValue>{{ed::kValueGamma, 180}}));
@@ -216,6 +228,91 @@ void CheckHistory(const HistoryCase& c) {
     for (size_t i = 1; i <= c.edits.size(); ++i) {
         image.Redo();
         ExpectState(image, states[i], "redo", i);
+    }
+}
+
+// A slider's drag previews several values before its release commits one: the step goes from
+// the value before the first preview, so undo takes the whole drag back.
+TEST(EditorValues, ACommitAfterPreviewsUndoesToTheValueBeforeThem) {
+    EditorImage image;
+    ASSERT_TRUE(image.Load(WritePattern("drag.bmp")).Succeeded());
+    image.CommitValue(ed::kValueSaturation, 200);
+    image.SetValue(ed::kValueSaturation, 300);
+    image.SetValue(ed::kValueSaturation, 430);
+    EXPECT_TRUE(image.CommitValue(ed::kValueSaturation, 430));
+    EXPECT_EQ(image.UndoCount(), 2);
+    image.Undo();
+    EXPECT_EQ(image.Values(), (std::vector<AdjustValue>{{ed::kValueSaturation, 200}}));
+    image.Undo();
+    EXPECT_TRUE(image.Values().empty());
+    EXPECT_TRUE(SamePixels(image.Display(), image.Original()));
+    image.Redo();
+    image.Redo();
+    EXPECT_EQ(image.Values(), (std::vector<AdjustValue>{{ed::kValueSaturation, 430}}));
+    // Previews that end where they began make no step.
+    image.SetValue(ed::kValueSaturation, 100);
+    EXPECT_FALSE(image.CommitValue(ed::kValueSaturation, 430));
+    EXPECT_EQ(image.UndoCount(), 2);
+}
+
+// What the editor shows and saves after values and a tone set in any order: the values applied
+// once, in the order of their latest setting, then the tone over them; each undo and redo gives
+// the picture of its state again.
+TEST(EditorTone, TheToneGoesOverTheValuesAppliedOnceInAnyOrder) {
+    const Edit hue = [](EditorImage& i) { i.CommitValue(ed::kValueHue, 90); };
+    const Edit blur = [](EditorImage& i) { i.CommitValue(ed::kValueBlur, 2); };
+    const struct {
+        const char* name;
+        std::vector<Edit> edits;
+    } cases[] = {
+        {"hue, sepia", {hue, kSepia}},
+        {"hue, grey, sepia", {hue, kGrey, kSepia}},
+        {"sepia, brightness", {kSepia, kBrightness}},
+        {"brightness, blur, grey", {kBrightness, blur, kGrey}},
+        {"grey, blur, brightness, normal", {kGrey, blur, kBrightness, kNormal}},
+        {"sepia, crop, brightness, rotate", {kSepia, kCrop, kBrightness, kRotateCW}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorImage image;
+        ASSERT_TRUE(image.Load(WritePattern(std::string(c.name) + ".bmp")).Succeeded());
+        auto expected = [&image] {
+            Bitmap b = image.Working();
+            ed::ApplyValueList(b, image.Values(), 1.0);
+            EditorImage::ApplyTone(b, image.Tone());
+            return b;
+        };
+        std::vector<Bitmap> shown{image.Display()};
+        for (const Edit& edit : c.edits) {
+            edit(image);
+            EXPECT_TRUE(SamePixels(image.Display(), expected()));
+            int bits = 0;
+            EXPECT_TRUE(SamePixels(image.ComposeOutput(&bits), image.Tone() == ed::kToneGrey
+                                                                 ? img::ConvertToGrey8(expected())
+                                                                 : expected()));
+            shown.push_back(image.Display());
+        }
+        // The tone never reaches the working image, which holds only the pixel steps.
+        Bitmap pixelsOnly = image.Original();
+        image.ReplayTo(pixelsOnly, nullptr);
+        EXPECT_TRUE(SamePixels(image.Working(), pixelsOnly));
+        if (image.Tone() == ed::kToneSepia) {
+            const Bitmap& d = image.Display();
+            for (int y = 0; y < d.Height(); ++y)
+                for (int x = 0; x < d.Width(); ++x) {
+                    const COLORREF p = d.GetPixel(x, y);
+                    ASSERT_EQ(int(GetGValue(p)), GetRValue(p) * 9 / 10) << x << "," << y;
+                    ASSERT_EQ(int(GetBValue(p)), GetRValue(p) * 7 / 10) << x << "," << y;
+                }
+        }
+        for (size_t i = c.edits.size(); i > 0; --i) {
+            image.Undo();
+            EXPECT_TRUE(SamePixels(image.Display(), shown[i - 1])) << "undo to " << i - 1;
+        }
+        for (size_t i = 1; i <= c.edits.size(); ++i) {
+            image.Redo();
+            EXPECT_TRUE(SamePixels(image.Display(), shown[i])) << "redo to " << i;
+        }
     }
 }
 

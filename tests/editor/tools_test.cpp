@@ -4,6 +4,15 @@
 // the tools' question dialogs.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -33,9 +42,11 @@
 #include "tests/support/render.h"
 #include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
+#include "tests/uikit/realinput.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/combobox2custom.h"
+#include "uikit/msgboxcustom.h"
 #include "uikit/slidercustom.h"
 #include "uikit/spincustom.h"
 #include "uikit/textboxdlg.h"
@@ -437,7 +448,7 @@ TEST_F(EditorTools, PagesPreviewCommitAndFollowTheDocumentAfterEveryHint) {
     color->ToneCombo()->SetCurSel(1, TRUE);
     EXPECT_EQ(doc->Image().Tone(), ed::kToneGrey);
     EXPECT_FALSE(color->Slider(0)->IsWindowEnabled());
-    const COLORREF p = doc->Image().Working().GetPixel(3, 3);
+    const COLORREF p = doc->Image().Display().GetPixel(3, 3);
     EXPECT_EQ(GetRValue(p), GetGValue(p));
     EXPECT_EQ(GetGValue(p), GetBValue(p));
     color->ToneCombo()->SetCurSel(0, TRUE);
@@ -452,6 +463,194 @@ TEST_F(EditorTools, PagesPreviewCommitAndFollowTheDocumentAfterEveryHint) {
     EXPECT_EQ(level->Values(), ed::PageValues{});
     EXPECT_EQ(color->Values(), ed::PageValues{});
     EXPECT_FALSE(doc->IsModified());
+}
+
+// Every slider dragged with the mouse as a person drags it: pressed in its middle (which
+// already previews a value), moved twice, released. That is one history step whose undo gives
+// the picture and the page as they were before the press, and whose redo gives the dragged
+// picture again, to the pixel.
+TEST_F(EditorTools, EachSliderDragIsOneStepThatUndoesAndRedoesToThePixel) {
+    Open(60, 40);
+    CAdjustPanel* panel = frame->GetAdjustPanel();
+    ASSERT_NE(panel, nullptr);
+    auto composed = [this] {
+        int bits = 0;
+        return doc->Image().ComposeOutput(&bits);
+    };
+    auto same = [](const kovanta::imaging::Bitmap& a, const kovanta::imaging::Bitmap& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+        for (int y = 0; y < a.Height(); ++y)
+            if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 3) != 0) return false;
+        return true;
+    };
+    const kovanta::imaging::Bitmap unedited = composed();
+    const struct Case {
+        const char* what;
+        int page;
+        int row;
+    } cases[] = {{"brightness", 0, 0}, {"contrast", 0, 1}, {"gamma", 0, 2},
+                 {"hue", 1, 0},        {"saturation", 1, 1}, {"lightness", 1, 2},
+                 {"blur", 2, 0},       {"sharpen", 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->SelectTab(c.page);
+        CAdjustPage* page = panel->Page(c.page);
+        const ed::PageValues neutral = page->Values();
+        CSliderCustom* slider = page->Slider(c.row);
+        const int neutralPosition = slider->GetPos();
+        RECT r;
+        slider->GetClientRect(&r);
+        const LONG y = r.bottom / 2;
+        const HWND hwnd = slider->m_hWnd;
+        kovanta::test::QtMouse(hwnd, QEvent::MouseButtonPress, POINT{r.right / 2, y});
+        EXPECT_EQ(Steps(), 0) << "the press previews";
+        kovanta::test::QtMouse(hwnd, QEvent::MouseMove, POINT{r.right * 3 / 4, y});
+        kovanta::test::QtMouse(hwnd, QEvent::MouseMove, POINT{r.right * 7 / 8, y});
+        kovanta::test::QtMouse(hwnd, QEvent::MouseButtonRelease, POINT{r.right * 7 / 8, y});
+        kovanta::test::PumpPending();
+        ASSERT_EQ(Steps(), 1) << "the release commits one step";
+        ASSERT_NE(slider->GetPos(), neutralPosition);
+        const ed::PageValues draggedValues = page->Values();
+        const kovanta::imaging::Bitmap edited = composed();
+        EXPECT_FALSE(same(edited, unedited));
+
+        Command(ID_EDIT_UNDO);
+        EXPECT_TRUE(doc->Image().Values().empty());
+        EXPECT_TRUE(same(composed(), unedited)) << "undo gives the picture before the drag";
+        EXPECT_EQ(page->Values(), neutral);
+        EXPECT_EQ(slider->GetPos(), neutralPosition);
+        EXPECT_FALSE(doc->IsModified());
+
+        Command(ID_EDIT_REDO);
+        EXPECT_TRUE(same(composed(), edited)) << "redo gives the dragged picture";
+        EXPECT_EQ(page->Values(), draggedValues);
+
+        // Released where it was pressed after moving away: no step, the picture as before.
+        Command(ID_EDIT_UNDO);
+        kovanta::test::QtMouse(hwnd, QEvent::MouseButtonPress, POINT{r.right / 4, y});
+        kovanta::test::QtMouse(hwnd, QEvent::MouseMove, POINT{r.right * 3 / 4, y});
+        kovanta::test::QtMouse(hwnd, QEvent::MouseMove, POINT{r.right / 4, y});
+        const int pressed = slider->GetPos();
+        kovanta::test::QtMouse(hwnd, QEvent::MouseButtonRelease, POINT{r.right / 4, y});
+        kovanta::test::PumpPending();
+        ASSERT_EQ(Steps(), pressed == neutralPosition ? 0 : 1);
+        if (Steps() == 1) Command(ID_EDIT_UNDO);
+        // The redo tail now holds the step just undone; the next drag cuts it.
+        EXPECT_TRUE(same(composed(), unedited));
+    }
+}
+
+// Two values in a row, then each undo takes exactly its own back: the order in which the
+// values are applied (which changes the picture) is the one they had before.
+TEST_F(EditorTools, UndoOfAValueKeepsTheOrderOfTheOthers) {
+    Open(30, 20);
+    doc->CommitValue(ed::kValueBrightness, 400);
+    doc->CommitValue(ed::kValueContrast, 600);
+    const std::vector<ed::AdjustValue> both = doc->Image().Values();
+    doc->CommitValue(ed::kValueBrightness, -300);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(doc->Image().Values(), both);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(doc->Image().Values(), (std::vector<ed::AdjustValue>{{ed::kValueBrightness, 400}}));
+}
+
+// ---- the replace question -----------------------------------------------------------------------
+
+QPushButton* FileDialogButton(QDialog* dialog, QDialogButtonBox::StandardButton which) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    return buttons ? buttons->button(which) : nullptr;
+}
+
+// Save As onto a file that exists, answered with real clicks and keys: the skinned question
+// belongs to the file dialog (its buttons take the input, the file dialog's do not meanwhile),
+// only Yes replaces the file, and a file dialog closed under the question writes nothing.
+TEST_F(EditorTools, SaveAsOntoAnExistingFileAsksInsideTheDialog) {
+    Open(60, 40);
+    kovanta::InstallMessageBoxCustom();  // the fixture puts its recorder back afterwards
+    // The picture is a BMP, so the dialog proposes the Bitmap type and keeps the name.
+    const std::string target = kovanta::test::ScratchPath("tools/existing.bmp");
+    const std::string before = kovanta::test::MakeBmp({.width = 8, .height = 8}).bytes;
+    enum Answer { kYes, kNo, kEscape, kClosedMeanwhile };
+    const struct Case {
+        const char* what;
+        Answer answer;
+        bool replaced;
+    } cases[] = {{"Yes replaces", kYes, true},
+                 {"No keeps the dialog and the file", kNo, false},
+                 {"Escape answers as No", kEscape, false},
+                 {"a dialog closed under the question writes nothing", kClosedMeanwhile, false}};
+    bool escapeIgnored = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kovanta::test::WriteFileBytes(target, before);
+        bool boxInsideDialog = false, dialogHeldMeanwhile = false, dialogAfter = false;
+        bool boxAnswered = false;
+        std::string question;
+        kovanta::test::WhenModal([&](QDialog* files) {
+            ASSERT_NE(qobject_cast<QFileDialog*>(files), nullptr);
+            kovanta::test::WhenUp<CMsgBoxCustom>([&](CMsgBoxCustom& box) {
+                QWidget* boxWidget = kovanta::ui::WindowWidget(box.m_hWnd);
+                boxInsideDialog = boxWidget && boxWidget->parentWidget() == files;
+                CString text;
+                if (CWnd* t = box.GetDlgItem(1010)) t->GetWindowText(text);
+                question = text.StdString();
+                // The file dialog's Cancel is held back while the question is up.
+                kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
+                dialogHeldMeanwhile = files->isVisible() && ::IsWindow(box.m_hWnd);
+                switch (c.answer) {
+                    case kYes: kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDYES)->m_hWnd)); break;
+                    case kNo: kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDNO)->m_hWnd)); break;
+                    case kEscape: {  // the key goes to the box's focus, its loop takes it
+                        kovanta::test::PressKey(::GetFocus(), Qt::Key_Escape);
+                        // A box the key does not end is ended later, so that the test fails
+                        // instead of waiting for ever.
+                        const HWND hwnd = box.m_hWnd;
+                        QTimer::singleShot(3000, [hwnd, &escapeIgnored] {
+                            auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
+                            if (!d || !d->ContinueModal()) return;
+                            escapeIgnored = true;
+                            d->EndDialog(IDNO);
+                        });
+                        boxAnswered = true;
+                        return;
+                    }
+                    case kClosedMeanwhile:
+                        files->reject();  // as the window manager's close would
+                        kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDYES)->m_hWnd));
+                        break;
+                }
+                // The answer ends the box's loop; a box that did not take it is ended here, so
+                // that the test goes on to fail instead of waiting for ever.
+                kovanta::test::PumpUntil([&box] { return !box.ContinueModal(); },
+                                         std::chrono::milliseconds(2000));
+                boxAnswered = !box.ContinueModal();
+                if (!boxAnswered) box.EndDialog(IDNO);
+            });
+            QPushButton* save = FileDialogButton(files, QDialogButtonBox::Save);
+            ASSERT_NE(save, nullptr);
+            kovanta::test::ClickThroughWindow(save);
+            dialogAfter = files->isVisible();
+            if (dialogAfter) kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
+        });
+        // The dialog proposes the document's own name, which exists.
+        doc->SetPathName(target.c_str(), FALSE);
+        const BOOL saved = doc->DoSaveAs();
+        kovanta::test::PumpPending();
+        EXPECT_TRUE(boxInsideDialog);
+        EXPECT_TRUE(dialogHeldMeanwhile);
+        EXPECT_TRUE(boxAnswered) << "the box's buttons and keys take the answer";
+        EXPECT_FALSE(escapeIgnored);
+        EXPECT_NE(question.find("already exists"), std::string::npos) << question;
+        EXPECT_EQ(saved != FALSE, c.replaced);
+        EXPECT_EQ(dialogAfter, c.answer == kNo || c.answer == kEscape) << "No keeps the dialog";
+        const std::string after = kovanta::test::ReadFileBytes(target);
+        if (c.replaced) {
+            EXPECT_NE(after, before);
+            EXPECT_EQ(kovanta::imaging::ReadFileInfo(target).width, 60);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
 }
 
 TEST(AdjustTabs, TheTabInFrontIsHitFirst) {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QMouseEvent>
 #include <QHelpIndexModel>
 #include <QHelpLink>
 #include <QHelpSearchEngine>
@@ -12,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -170,6 +173,55 @@ TEST(HelpWindow, LinksBackAndForward) {
     emit window.IndexFilter()->returnPressed();
     EXPECT_TRUE(WaitUntil([&] { return browser->source().path().endsWith("/editor_tools.htm"); }))
         << browser->source().toString().toStdString();
+}
+
+// The contents tree: one click on a topic opens it, and the tree marks the page shown after a
+// click, a link, Back and a topic asked for.
+TEST(HelpWindow, OneClickOpensATopicAndTheMarkFollowsThePage) {
+    CHelpWindow window(test::ScratchPath("collection"));
+    window.Show(HelpTopic{KOVANTA_HELP_FILE, "overview.htm"}, kDisplayTopic);
+    auto* contents = qobject_cast<QHelpContentWidget*>(window.Tabs()->widget(CHelpWindow::kContentsTab));
+    ASSERT_NE(contents, nullptr);
+    QHelpContentModel* model = window.Library()->Engine().contentModel();
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() > 0 && !model->isCreatingContents(); }));
+    contents->expandAll();
+    CHelpBrowser* browser = window.Browser();
+    auto marked = [&] {
+        const QHelpContentItem* item = model->contentItemAt(contents->currentIndex());
+        return item ? item->url().path().toStdString() : std::string();
+    };
+    auto ends = [](const std::string& path, const char* page) {
+        return path.size() >= std::strlen(page) && path.compare(path.size() - std::strlen(page), std::string::npos, page) == 0;
+    };
+    EXPECT_TRUE(ends(marked(), "/overview.htm")) << marked();
+
+    // A click on another topic, as the mouse gives it to the tree's viewport.
+    QModelIndex other;
+    for (int row = 0; row < model->rowCount(model->index(0, 0)) && !other.isValid(); ++row) {
+        const QModelIndex at = model->index(row, 0, model->index(0, 0));
+        const QHelpContentItem* item = model->contentItemAt(at);
+        if (item && !item->url().path().endsWith("/overview.htm")) other = at;
+    }
+    ASSERT_TRUE(other.isValid());
+    const std::string otherPath = model->contentItemAt(other)->url().path().toStdString();
+    contents->scrollTo(other);
+    const QPoint at = contents->visualRect(other).center();
+    QWidget* viewport = contents->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    EXPECT_EQ(browser->source().path().toStdString(), otherPath) << "one click opens the topic";
+
+    // A link, then Back, then a topic asked for: the mark follows each.
+    emit browser->anchorClicked(QUrl("viewer_faq.htm"));
+    EXPECT_TRUE(ends(marked(), "/viewer_faq.htm")) << marked();
+    browser->backward();
+    EXPECT_EQ(marked(), otherPath);
+    window.Show(HelpTopic{KOVANTA_HELP_FILE, "viewer_thumbnails.htm"}, kDisplayTopic);
+    EXPECT_TRUE(ends(marked(), "/viewer_thumbnails.htm")) << marked();
 }
 
 }  // namespace

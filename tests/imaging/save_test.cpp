@@ -1,6 +1,8 @@
 #include "imaging/convert.h"
 #include "imaging/error.h"
+#include "imaging/exifblock.h"
 #include "imaging/exiforientation.h"
+#include "imaging/geometry.h"
 #include "imaging/formats.h"
 #include "imaging/imagefile.h"
 #include "imaging/snapshot.h"
@@ -206,6 +208,145 @@ TEST(Save, JpegMetadataIsCarriedAndTheOrientationFollowsThePixels) {
             }
         }
         EXPECT_TRUE(comment);
+    }
+}
+
+// The raw value bytes of `tag` in the main directory of TIFF data (`pointer` 0), or in the
+// directory the main one links with `pointer`; empty when absent or outside the data.
+std::string ValueIn(std::string_view tiff, std::uint16_t pointer, std::uint16_t tag) {
+    if (tiff.size() < 8) return {};
+    const ByteOrder order = tiff.substr(0, 2) == "MM" ? ByteOrder::Big : ByteOrder::Little;
+    auto u16 = [&](std::size_t at) { return at + 2 <= tiff.size() ? Load16(tiff.data() + at, order) : 0; };
+    auto u32 = [&](std::size_t at) { return at + 4 <= tiff.size() ? Load32(tiff.data() + at, order) : 0u; };
+    auto find = [&](std::size_t dir, std::uint16_t wanted) -> std::string {
+        const std::size_t n = u16(dir);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t e = dir + 2 + 12 * i;
+            if (u16(e) != wanted) continue;
+            static constexpr std::size_t kSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+            const std::size_t type = u16(e + 2);
+            const std::size_t size = (type < 14 ? kSizes[type] : 0) * u32(e + 4);
+            const std::size_t at = size <= 4 ? e + 8 : u32(e + 8);
+            return at + size <= tiff.size() ? std::string(tiff.substr(at, size)) : std::string();
+        }
+        return {};
+    };
+    std::size_t dir = u32(4);
+    if (pointer) {
+        const std::string link = find(dir, pointer);
+        if (link.size() != 4) return {};
+        dir = Load32(link.data(), order);
+    }
+    return find(dir, tag);
+}
+
+std::uint32_t NumberIn(std::string_view tiff, std::uint16_t pointer, std::uint16_t tag) {
+    const std::string v = ValueIn(tiff, pointer, tag);
+    const ByteOrder order = tiff.substr(0, 2) == "MM" ? ByteOrder::Big : ByteOrder::Little;
+    return v.size() == 4 ? Load32(v.data(), order) : v.size() == 2 ? Load16(v.data(), order) : 0;
+}
+
+// A camera's Exif segment: texts in the main directory, exposure, date and the pixel size in
+// the Exif directory, a latitude in the GPS directory and a landscape thumbnail.
+std::string CameraExif(kovanta::test::ExifOrder order, int width, int height, const std::string& thumbnail) {
+    using namespace kovanta::test;
+    ExifLayout layout;
+    layout.main.fields = {ExifAscii(0x010F, "Kamerawerk"), ExifAscii(0x0110, "Model 7"),
+                          ExifShort(0x0112, 1), ExifRaw(0x8825, 4, 1, 0)};
+    layout.exif.fields = {ExifRational(0x829A, 1, 250), ExifAscii(0x9003, "2024:05:01 10:00:00"),
+                          ExifShort(0xA002, std::uint16_t(width)), ExifLong(0xA003, std::uint32_t(height))};
+    layout.thumbnail.fields = {ExifRaw(0x0201, 4, 1, 0), ExifLong(0x0202, std::uint32_t(thumbnail.size()))};
+    // The GPS directory and the thumbnail go after what the layout lays out.
+    std::string tiff = BuildExifTiff(layout, order);
+    const std::uint32_t gps = std::uint32_t(tiff.size());
+    const std::uint32_t thumb = gps + 2 + 12 + 4 + 24;
+    layout.main.fields.back() = ExifRaw(0x8825, 4, 1, gps);
+    layout.thumbnail.fields.front() = ExifRaw(0x0201, 4, 1, thumb);
+    tiff = BuildExifTiff(layout, order);
+    const ByteOrder bo = order == ExifOrder::Intel ? ByteOrder::Little : ByteOrder::Big;
+    ByteWriter w(bo);
+    w.WriteU16(1);
+    w.WriteU16(0x0002);  // GPSLatitude: three rationals after the directory
+    w.WriteU16(5);
+    w.WriteU32(3);
+    w.WriteU32(gps + 2 + 12 + 4);
+    w.WriteU32(0);
+    for (std::uint32_t v : {48u, 1u, 8u, 1u, 30u, 1u}) w.WriteU32(v);
+    tiff += w.Take();
+    EXPECT_EQ(tiff.size(), thumb);
+    return "Exif" + std::string(2, '\0') + tiff + thumbnail;
+}
+
+// A camera's JPEG turned and saved: its Exif gives the turned size and carries a thumbnail
+// turned with it; saved as TIFF it keeps the texts and the Exif and GPS directories, in both
+// byte orders of the camera's segment.
+TEST(Save, ExifFollowsThePictureIntoJpegAndTiff) {
+    using kovanta::test::ExifOrder;
+    const std::string thumbnail = kovanta::test::MakeJpeg({.width = 16, .height = 12}).bytes;
+    for (ExifOrder order : {ExifOrder::Intel, ExifOrder::Motorola}) {
+        SCOPED_TRACE(order == ExifOrder::Intel ? "Intel" : "Motorola");
+        // The top-left quarter red, the rest blue: where the red lands shows the turn.
+        Bitmap picture = MakeBitmap(40, 30, [](int x, int y) {
+            return x < 20 && y < 15 ? RGB(250, 0, 0) : RGB(0, 0, 250);
+        });
+        picture.metadata.jpegMarkers = {{0xE1, CameraExif(order, 40, 30, thumbnail)}};
+        ASSERT_EQ(ExifThumbnail(picture.metadata.jpegMarkers[0].data), thumbnail);
+
+        Bitmap turned = picture;
+        Rotate(turned, 9000);
+        const Bitmap back = Reload(SaveImageToMemory(turned, {kFormatJpeg, 24, 2}));
+        std::string exif;
+        for (const auto& m : back.metadata.jpegMarkers)
+            if (m.marker == 0xE1) exif = m.data;
+        ASSERT_TRUE(IsExifSegment(exif));
+        const std::string_view tiff = std::string_view(exif).substr(6);
+        EXPECT_EQ(NumberIn(tiff, 0x8769, 0xA002), 30u);
+        EXPECT_EQ(NumberIn(tiff, 0x8769, 0xA003), 40u);
+        EXPECT_EQ(ValueIn(tiff, 0, 0x010F), std::string("Kamerawerk\0", 11));
+        const std::string_view small = ExifThumbnail(exif);
+        ASSERT_FALSE(small.empty());
+        const Bitmap shown = Reload(std::string(small));
+        EXPECT_LT(shown.Width(), shown.Height()) << "the thumbnail is turned with the picture";
+        EXPECT_EQ(shown.Height(), 16);
+        // Its top corners show the turned picture's: blue on the left, red on the right.
+        EXPECT_LT(GetRValue(shown.GetPixel(0, 0)), 100);
+        EXPECT_GT(GetRValue(shown.GetPixel(shown.Width() - 1, 0)), 150);
+        EXPECT_GT(GetRValue(turned.GetPixel(turned.Width() - 1, 0)), 150);
+
+        const std::string tif = SaveImageToMemory(picture, {kFormatTiff, 24, 2});
+        EXPECT_EQ(ValueIn(tif, 0, 0x010F), std::string("Kamerawerk\0", 11));
+        EXPECT_EQ(ValueIn(tif, 0, 0x0110), std::string("Model 7\0", 8));
+        EXPECT_EQ(NumberIn(tif, 0x8769, 0xA002), 40u);
+        EXPECT_EQ(NumberIn(tif, 0x8769, 0xA003), 30u);
+        EXPECT_EQ(ValueIn(tif, 0x8769, 0x9003), std::string("2024:05:01 10:00:00\0", 20));
+        const std::string exposure = ValueIn(tif, 0x8769, 0x829A);
+        ASSERT_EQ(exposure.size(), 8u);
+        EXPECT_EQ(Load32(exposure.data(), ByteOrder::Little), 1u);
+        EXPECT_EQ(Load32(exposure.data() + 4, ByteOrder::Little), 250u);
+        const std::string latitude = ValueIn(tif, 0x8825, 0x0002);
+        ASSERT_EQ(latitude.size(), 24u);
+        EXPECT_EQ(Load32(latitude.data(), ByteOrder::Little), 48u);
+        EXPECT_EQ(Load32(latitude.data() + 16, ByteOrder::Little), 30u);
+        const Bitmap tiffBack = Reload(tif);
+        EXPECT_TRUE(SamePixels(tiffBack, picture));
+    }
+}
+
+// A segment whose directories do not hold up is written as it came and never read past.
+TEST(Save, AnExifSegmentThatDoesNotHoldUpIsLeftAsItIs) {
+    const std::string thumbnail = kovanta::test::MakeJpeg({.width = 16, .height = 12}).bytes;
+    const std::string whole = CameraExif(kovanta::test::ExifOrder::Intel, 40, 30, thumbnail);
+    for (std::size_t cut : {std::size_t(6), std::size_t(13), std::size_t(30), std::size_t(120), whole.size() - 5}) {
+        SCOPED_TRACE(cut);
+        std::string app1 = whole.substr(0, cut);
+        const std::string before = app1;
+        UpdateExifForPicture(app1, 30, 40, thumbnail);
+        if (cut < 30) {
+            EXPECT_EQ(app1, before);
+        }
+        EXPECT_TRUE(MoveExifDirectory(before, kExifDirectoryTag, 8, ByteOrder::Little, 1, 1).size() < 4096);
+        ExifMainTexts(before);
+        ExifThumbnail(before);
     }
 }
 

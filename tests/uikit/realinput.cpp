@@ -4,6 +4,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
 #include "platform/ui/wnd.h"
@@ -104,6 +105,27 @@ void QtType(HWND hwnd, const char* text) {
         const int key = *p >= 'a' && *p <= 'z' ? Qt::Key_A + (*p - 'a') : int(*p);
         QtKey(hwnd, key, Qt::NoModifier, one);
     }
+}
+
+void ClickThroughWindow(QWidget* widget) {
+    if (!widget) return;
+    QWidget* top = widget->window();
+    QWindow* window = top->windowHandle();
+    if (!window) return;
+    const QPoint local = widget->rect().center();
+    const QPointF inWindow = widget->mapTo(top, local);
+    const QPointF global = widget->mapToGlobal(local);
+    QCursor::setPos(global.toPoint());
+    QMouseEvent move(QEvent::MouseMove, inWindow, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    PumpPending();
+    QMouseEvent press(QEvent::MouseButtonPress, inWindow, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inWindow, global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    PumpPending();
 }
 
 }  // namespace kovanta::test

@@ -10,6 +10,8 @@
 
 #include "platform/ui/winapi.h"
 
+class QWidget;
+
 namespace kovanta::test {
 
 // ---- as the programs' loops run them ----
@@ -33,5 +35,11 @@ void QtKey(HWND hwnd, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
            const char* text = nullptr);
 // Typing each character of `text`.
 void QtType(HWND hwnd, const char* text);
+
+// ---- through the window, where Qt's modality holds back what a blocked window would get ----
+
+// The pointer comes over `widget` (any widget, ours or Qt's own) and the left button clicks its
+// middle, the events given to its top-level window as the window system gives them.
+void ClickThroughWindow(QWidget* widget);
 
 }  // namespace kovanta::test

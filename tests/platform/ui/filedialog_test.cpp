@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
 
 #include <sys/stat.h>
@@ -15,6 +19,7 @@
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
+#include "tests/uikit/realinput.h"
 
 using namespace kovanta;
 
@@ -318,6 +323,49 @@ TEST(FolderPicker, ChoosesAnExistingFolderAsItsPathWithoutLinks) {
         EXPECT_EQ(QFileInfo(shown).canonicalFilePath().toStdString() + "/", QFileInfo(QString::fromStdString(folder)).canonicalFilePath().toStdString() + "/");
         EXPECT_EQ(dialog.GetPathName(),
                   accept ? QFileInfo(QString::fromStdString(folder)).canonicalFilePath().toStdString() : "");
+    }
+}
+
+
+// The replace question of a save dialog, asked with the plain box, belongs to the file dialog:
+// its buttons take the click while the file dialog's own are held, only Yes chooses the file,
+// and a file dialog closed under the question chooses nothing.
+TEST(FileDialogQuestion, TheReplaceQuestionBelongsToTheFileDialog) {
+    const std::string folder = test::ScratchPath("replace/");
+    test::WriteFileBytes(folder + "trip.abm", "x");
+    enum Answer { kYes, kNo, kClosedMeanwhile };
+    for (Answer answer : {kYes, kNo, kClosedMeanwhile}) {
+        SCOPED_TRACE(answer);
+        CFileDialog dialog(FALSE, "abm", (folder + "trip.abm").c_str(), OFN_OVERWRITEPROMPT, kAlbums);
+        bool boxInside = false, held = false, asked = false;
+        test::WhenModal([&](QDialog* files) {
+            auto* buttons = files->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            test::AnswerWhenReady([&, files, buttons]() -> std::function<void()> {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible()) return {};
+                return [&, box, files, buttons] {
+                    asked = true;
+                    boxInside = box->parentWidget() == files;
+                    test::ClickThroughWindow(buttons->button(QDialogButtonBox::Cancel));
+                    held = files->isVisible();
+                    if (answer == kClosedMeanwhile) files->reject();
+                    QAbstractButton* choice = box->button(answer == kNo ? QMessageBox::No : QMessageBox::Yes);
+                    test::ClickThroughWindow(choice);
+                    if (box->isVisible()) box->done(QMessageBox::No);  // so that a failure ends
+                };
+            });
+            test::ClickThroughWindow(buttons->button(QDialogButtonBox::Save));
+            if (files->isVisible()) test::ClickThroughWindow(buttons->button(QDialogButtonBox::Cancel));
+        });
+        const INT_PTR result = dialog.DoModal();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(boxInside);
+        EXPECT_TRUE(held) << "the file dialog's Cancel is held while the question is up";
+        EXPECT_EQ(result, answer == kYes ? IDOK : IDCANCEL);
+        if (answer == kYes) {
+            EXPECT_EQ(dialog.GetFileName().StdString(), "trip.abm");
+        }
     }
 }
 
