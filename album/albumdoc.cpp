@@ -255,6 +255,7 @@ BOOL CAlbumDoc::IsModified() {
 
 BOOL CAlbumDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument()) return FALSE;
+    dumpFolder_ = kovanta::AlbumAppServices().GetLogFolder();
     CloseHeldFile();
     undo_.ClearAll();
     StopAlbumWatching();

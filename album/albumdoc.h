@@ -110,6 +110,9 @@ public:
     // The album file's bytes of the current album; throws kovanta::AlbumLimitError when the
     // reader would refuse them.
     std::string StoreAlbum() const;
+    // The folder of the diagnostic dumps of the undo records, taken from the application when
+    // a new album starts.
+    const std::string& GetDumpFolder() const { return dumpFolder_; }
     // What a read found besides the pages.
     struct LoadReport {
         // False when the file ends early: what it held up to there was read.
@@ -193,6 +196,7 @@ private:
     WORD printerPaperCode_ = 1;
     CFolderWatcher watcher_;
     std::string albumPath_;
+    std::string dumpFolder_;
     CUndoManager undo_;
     std::unique_ptr<CLayoutList> layouts_;
 };

@@ -34,6 +34,9 @@ public:
     virtual void WatchThumbFolder(const std::string& folder) = 0;
     // Puts a file on the recent-file list.
     virtual void AddToRecentFileList(const std::string& path) = 0;
+    // The folder of the album's diagnostic dumps of its undo records, handed to every new
+    // album; empty (the default) when the application names none.
+    virtual std::string GetLogFolder() { return std::string(); }
 
 protected:
     ~IAlbumAppServices() = default;

@@ -13,6 +13,7 @@
 #include "platform/core/strformat.h"
 #include "platform/shell/fileinfo.h"
 #include "platform/ui/winapi.h"
+#include "uikit/base/dib.h"
 #include "uikit/base/dpofinfo.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/regsettings.h"

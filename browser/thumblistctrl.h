@@ -34,6 +34,7 @@
 class CFolderMonitor;
 class CImageItem;
 class CExchangeData;
+class CZipTransBitmap;
 
 // Sent by the job manager's worker and posted at a job's end (lParam 0); the list advances or
 // ends its progress.
@@ -213,6 +214,7 @@ private:
     // Subclasses the control's header in the detail view; keeps the sort mark in every view.
     CHeaderCtrlCustom m_header;
     std::unique_ptr<CFolderMonitor> m_pMonitor;
+    std::unique_ptr<CZipTransBitmap> m_pExifBadge;
     std::unique_ptr<CJobMngr> m_pJobMngr;
     // The job's snapshot of the items it loads: written and read on the worker thread only.
     std::vector<std::shared_ptr<Row>> m_pending;

@@ -15,6 +15,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
+#include "uikit/base/dib.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/scrollbarcustom.h"
 #include "uikit/shellfileoperation.h"
@@ -42,7 +43,6 @@ constexpr CellColors kNormal{0xBD9B7A, 0xEAEAEA};
 constexpr CellColors kSelected{0x89623B, 0xB8B8B8};
 constexpr COLORREF kLabelText = 0xFFFFFF;
 constexpr COLORREF kEmptyText = 0xCC9966;
-constexpr COLORREF kBadgeFill = 0x7A4A1E;
 
 // Fills a rounded rectangle without an outline.
 void FillRound(CDC& dc, const RECT& r, int corner, COLORREF color) {
@@ -52,21 +52,15 @@ void FillRound(CDC& dc, const RECT& r, int corner, COLORREF color) {
     dc.FillRgn(&region, &brush);
 }
 
-// The small "EXIF" mark at the bottom right of a picture of a file with Exif data.
-void DrawExifBadge(CDC& dc, int right, int bottom) {
-    const RECT badge{right - 3 - 26, bottom - 3 - 12, right - 3, bottom - 3};
-    FillRound(dc, badge, 4, kBadgeFill);
-    LOGFONT lf{};
-    lf.lfHeight = -9;
-    lf.lfWeight = 700;
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* old = dc.SelectObject(&font);
-    dc.SetTextColor(kLabelText);
-    RECT text = badge;
-    dc.DrawText("EXIF", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(old);
+// The Exif badge at the bottom right of a picture of a file with Exif data, 3 pixels in from
+// the corner.
+void DrawExifBadge(CZipTransBitmap& badge, CDC& dc, int right, int bottom) {
+    // The mask is a one-bit bitmap: its bits take the DC's text (0) and background (1) colours.
+    const COLORREF text = dc.SetTextColor(0x000000);
+    const COLORREF back = dc.SetBkColor(0xFFFFFF);
+    badge.Draw(dc.GetSafeHdc(), right - badge.GetWidth() - 3, bottom - badge.GetHeight() - 3);
+    dc.SetTextColor(text);
+    dc.SetBkColor(back);
 }
 
 // The item's loaded thumbnail fitted into `box`, scaled as it is: painting never decodes. An
@@ -282,7 +276,14 @@ void CThumbListCtrl::DrawThumbnailItem(int index, CDC* dc) {
     }
     const RECT image{inner.left + d / 2, inner.top + d / 2, inner.right - d / 2, lineTop - d / 2};
     if (image.right > image.left && image.bottom > image.top) PaintThumbnail(*item, mem, image);
-    if (item->HasExif()) DrawExifBadge(mem, inner.right, lineTop);
+    if (item->HasExif()) {
+        // The bitmap with the colour of its top-left pixel keyed out, loaded at its first use.
+        if (!m_pExifBadge) {
+            m_pExifBadge = std::make_unique<CZipTransBitmap>();
+            if (!m_pExifBadge->Load(IDB_EXIF_BADGE, COLORREF(-1))) m_pExifBadge.reset();
+        }
+        if (m_pExifBadge) DrawExifBadge(*m_pExifBadge, mem, inner.right, lineTop);
+    }
     dc->BitBlt(cell.left, cell.top, w, ht, &mem, 0, 0, SRCCOPY);
     ::SelectObject(mem.GetSafeHdc(), oldMemFont);
     mem.SelectObject(oldBitmap);

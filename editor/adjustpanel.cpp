@@ -1,5 +1,6 @@
 #include "editor/adjustpanel.h"
 
+#include "data/ids/pictavo.h"
 #include "editor/pictavodoc.h"
 #include "platform/gdi/dc.h"
 
@@ -13,6 +14,12 @@ ON_MESSAGE(WM_ADJUST_PREVIEW, OnPreviewValue)
 ON_MESSAGE(WM_ADJUST_COMMIT, OnCommitValue)
 ON_MESSAGE(WM_ADJUST_TONE, OnToneMode)
 ON_MESSAGE(WM_ADJUST_TAB, OnTabClicked)
+ON_COMMAND(ID_ADJUST_LEVEL, OnAdjustLevel)
+ON_COMMAND(ID_ADJUST_COLOR, OnAdjustColor)
+ON_COMMAND(ID_ADJUST_EFFECT, OnAdjustEffect)
+ON_UPDATE_COMMAND_UI(ID_ADJUST_LEVEL, OnUpdateAdjustTab)
+ON_UPDATE_COMMAND_UI(ID_ADJUST_COLOR, OnUpdateAdjustTab)
+ON_UPDATE_COMMAND_UI(ID_ADJUST_EFFECT, OnUpdateAdjustTab)
 END_MESSAGE_MAP()
 
 namespace ed = kovanta::editor;
@@ -91,6 +98,11 @@ void CAdjustPanel::SelectTab(int index) {
     if (index < 0 || index > 2 || index == m_tabs.GetSelected()) return;
     m_tabs.SetSelected(index);
     ShowPage(index);
+    if (m_tabs.m_hWnd) m_tabs.SetFocus();
+}
+
+void CAdjustPanel::OnUpdateAdjustTab(CCmdUI* ui) {
+    ui->Enable(Loaded());
 }
 
 LRESULT CAdjustPanel::OnTabClicked(WPARAM tab, LPARAM) {

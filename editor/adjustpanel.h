@@ -46,6 +46,8 @@ public:
     void OnAdjustLevel() { SelectTab(0); }
     void OnAdjustColor() { SelectTab(1); }
     void OnAdjustEffect() { SelectTab(2); }
+    // The three tab commands need an image.
+    void OnUpdateAdjustTab(CCmdUI* ui);
 
 private:
     bool Loaded() const;

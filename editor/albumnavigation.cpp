@@ -91,9 +91,11 @@ bool AlbumNavigation::Step(int delta, const Opener& open) {
         target = NeighbourLocked(delta);
         if (target.empty()) return false;
     }
-    if (!open(target)) return false;
+    // The album's image becomes current also when it does not open, as a folder's does, so the
+    // next step goes on past it.
+    const bool opened = open(target);
     SetCurrent(target);
-    return true;
+    return opened;
 }
 
 void AlbumNavigation::SetCurrent(const std::string& path) {

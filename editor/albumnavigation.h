@@ -43,7 +43,8 @@ public:
 
     bool HasPrevious() const;
     bool HasNext() const;
-    // Opens the album's image before or after the current one; on success it becomes current.
+    // Opens the album's image before or after the current one, which becomes current also when
+    // the open fails (its message told), so the next step goes on past it.
     bool Step(int delta, const Opener& open);
     // Another image became current (an open of the album's image by other means).
     void SetCurrent(const std::string& path);

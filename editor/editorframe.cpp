@@ -73,7 +73,6 @@ constexpr UINT kOriginalPanelId = 0xE902;
 constexpr int kPaletteFromRight = 200;
 constexpr int kPaletteFromTop = 150;
 constexpr int kButtonSize = 24;
-constexpr int kButtonGap = 12;
 constexpr int kAreaRound = 20;
 // The image area keeps this distance from the client area's right and bottom edges.
 constexpr int kAreaRightGap = 16;
@@ -215,8 +214,7 @@ BOOL CEditorFrame::CreateToolBar() {
     if (!m_toolBar.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, m_rcToolBar, this, kToolBarId))
         return FALSE;
     m_toolBar.SetButtonSize(kButtonSize, kButtonSize);
-    // Close enough that every button, Help the last, fits the bar at the default width.
-    m_toolBar.SetGap(kButtonGap);
+    m_toolBar.SetEditorLook();
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const ToolButton& b = kButtons[i];
         const std::string tip = b.tooltip ? LoadStr(b.tooltip).GetString() : "";
@@ -225,7 +223,6 @@ BOOL CEditorFrame::CreateToolBar() {
             return FALSE;
         m_buttonCommands.push_back(b.command);
     }
-    m_toolBar.UpdateRegion();
     return TRUE;
 }
 
@@ -315,6 +312,12 @@ BOOL CEditorFrame::PreTranslateMessage(MSG* msg) {
     return CFrameWnd::PreTranslateMessage(msg);
 }
 
+BOOL CEditorFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+    if (id >= ID_ADJUST_EFFECT && id <= ID_ADJUST_COLOR)
+        return m_adjustPanel && m_adjustPanel->OnCmdMsg(id, code, extra, handlerInfo);
+    return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
 LRESULT CEditorFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
     CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
     for (int i = 0; i < m_toolBar.GetButtonCount() && i < int(m_buttonCommands.size()); ++i) {
@@ -337,12 +340,16 @@ LRESULT CEditorFrame::OnRegistryChanged(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-LRESULT CEditorFrame::OnImageSaved(WPARAM wParam, LPARAM) {
+LRESULT CEditorFrame::OnImageSaved(WPARAM wParam, LPARAM lParam) {
     CPictavoApp* app = PictavoApp();
     const char* path = reinterpret_cast<const char*>(wParam);
     if (app && path) {
         const std::string saved = path;
-        if (app->OpenInImageMode(saved.c_str())) app->PostFullSize(FALSE);
+        if (app->OpenInImageMode(saved.c_str())) {
+            app->PostFullSize(FALSE);
+            // The tone the image had before the save (lParam) comes back with it.
+            if (CPictavoDoc* doc = app->ActiveDocument()) doc->RestoreSavedTone(int(lParam));
+        }
     }
     return 0;
 }

@@ -37,6 +37,9 @@ public:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
     void RecalcLayout(BOOL notify = TRUE) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The adjustment panel's tab commands go to the panel only; every other command takes the
+    // framework's route (the image view, its document, the frame, the application).
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
     CImageContainer* GetContainer() const { return m_container; }
     CBaseImageView* GetImageView() const { return m_view; }

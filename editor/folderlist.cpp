@@ -1,6 +1,8 @@
 #include "editor/folderlist.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "imaging/imagefile.h"
 #include "platform/core/paths.h"
 #include "platform/shell/fileinfo.h"
+#include "uikit/base/dpofinfo.h"
 
 namespace kovanta::editor {
 namespace {
@@ -87,6 +90,21 @@ std::vector<FolderEntry> ListFolderImages(
     return list;
 }
 
+void SetPrintOrders(std::vector<FolderEntry>& list, CDpofInfo& orders) {
+    for (FolderEntry& entry : list) {
+        entry.printOrder = 0;
+        if (orders.GetCount() == 0) continue;
+        char canonical[PATH_MAX];
+        if (!::realpath(entry.path.c_str(), canonical)) continue;
+        if (const CDpofInfo::CItem* item = orders.GetItem(canonical, FALSE))
+            entry.printOrder = int(item->m_uFlags);
+    }
+}
+
+void ReadCardOrders(CDpofInfo& orders, const std::string& folder) {
+    orders.Load(folder.c_str());
+}
+
 void SortFolderList(std::vector<FolderEntry>& list, int key, bool ascending) {
     if (key < 0 || key >= kSortKeyCount || list.size() < 2) return;
     std::stable_sort(list.begin(), list.end(),
@@ -100,10 +118,15 @@ int FindFolderIndex(const std::vector<FolderEntry>& list, const std::string& pat
     return -1;
 }
 
-void FolderNavigation::Rebuild(const std::string& openedPath) {
+void FolderNavigation::Rebuild(const std::string& openedPath, const OrderReader& readOrders) {
     const size_t slash = openedPath.rfind('/');
     if (slash == std::string::npos) return;
-    SetList(ListFolderImages(slash == 0 ? "/" : openedPath.substr(0, slash)), openedPath);
+    const std::string folder = slash == 0 ? "/" : openedPath.substr(0, slash);
+    CDpofInfo orders;
+    if (readOrders) readOrders(orders, folder);
+    std::vector<FolderEntry> list = ListFolderImages(folder);
+    SetPrintOrders(list, orders);
+    SetList(std::move(list), openedPath);
 }
 
 void FolderNavigation::SetList(std::vector<FolderEntry> list, const std::string& openedPath) {
@@ -124,11 +147,10 @@ void FolderNavigation::SetSort(int key, bool ascending) {
 
 bool FolderNavigation::Step(int delta, const Opener& open) {
     if (delta < 0 ? !CanPrevious() : !CanNext()) return false;
-    const int from = index_;
+    // The position moves before the open and stays moved when the open fails, so that a file
+    // that does not load never keeps the ones behind it out of reach.
     index_ += delta < 0 ? -1 : 1;
-    if (open(list_[size_t(index_)].path)) return true;
-    index_ = from;
-    return false;
+    return open(list_[size_t(index_)].path);
 }
 
 void FolderNavigation::OnSortChanged(int key, bool ascending, const std::string& currentPath) {

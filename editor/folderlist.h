@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CDpofInfo;
+
 namespace kovanta::editor {
 
 // One image file of the folder, with every field the viewer's sort keys use.
@@ -31,6 +33,13 @@ std::vector<FolderEntry> ListFolderImages(
     const std::string& folder,
     const std::function<FolderEntry(const std::string&)>& makeEntry = ReadFolderEntry);
 
+// Sets each entry's print-order kinds from `orders` (0 for a file no order names); the files are
+// looked up under their canonical paths, as the orders record them.
+void SetPrintOrders(std::vector<FolderEntry>& list, CDpofInfo& orders);
+
+// Reads the camera print orders of the card that holds `folder`.
+void ReadCardOrders(CDpofInfo& orders, const std::string& folder);
+
 // Ascending order keeps entries with equal keys in their order; descending is the exact reverse
 // of the ascending order. A key outside 0..5 leaves the list as it is.
 void SortFolderList(std::vector<FolderEntry>& list, int key, bool ascending);
@@ -43,8 +52,11 @@ class FolderNavigation {
 public:
     using Opener = std::function<bool(const std::string& path)>;
 
-    // Lists the folder of `openedPath`, sorts it and finds the image in it.
-    void Rebuild(const std::string& openedPath);
+    using OrderReader = std::function<void(CDpofInfo& orders, const std::string& folder)>;
+
+    // Lists the folder of `openedPath` with the print orders `readOrders` reads for it, sorts
+    // it and finds the image in it.
+    void Rebuild(const std::string& openedPath, const OrderReader& readOrders = ReadCardOrders);
     // Puts a list in place (tests, and Rebuild).
     void SetList(std::vector<FolderEntry> list, const std::string& openedPath);
     void Clear();
@@ -57,8 +69,9 @@ public:
 
     bool CanPrevious() const { return index_ > 0 && index_ < int(list_.size()); }
     bool CanNext() const { return index_ >= 0 && index_ < int(list_.size()) - 1; }
-    // Opens the previous or next image with `open`; a failed or cancelled open puts the position
-    // back. FALSE when there is no such image or the open failed.
+    // Opens the previous or next image with `open`; the position moves first and stays moved
+    // also when the open fails or is cancelled, so the next step goes on past that file. FALSE
+    // when there is no such image or the open failed.
     bool Step(int delta, const Opener& open);
     // The viewer's sort changed: re-sorts and finds `currentPath` again. A key outside 0..5, or
     // the order already in force, changes nothing.

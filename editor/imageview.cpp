@@ -361,5 +361,6 @@ void CBaseImageView::OnUpdateViewZoomOut(CCmdUI* ui) {
 }
 
 void CBaseImageView::OnUpdateViewFullSize(CCmdUI* ui) {
-    ui->Enable(HasPicture());
+    const CPictavoDoc* doc = GetDocument();
+    ui->Enable(HasPicture() && doc->m_nToolMode == 0);
 }

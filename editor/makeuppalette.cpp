@@ -75,8 +75,11 @@ void CMakeupPalette::SelectButton(int index) {
 }
 
 void CMakeupPalette::Send(int index) {
+    // Sent as the palette's own notification (its window in lParam): the finger the palette
+    // presses after the first colour pick must reach the view before the brush is ready, while
+    // the finger commands' update handlers still disable them.
     if (m_pTarget && m_pTarget->m_hWnd)
-        m_pTarget->SendMessage(WM_COMMAND, kButtonTable[index].command, 0);
+        m_pTarget->SendMessage(WM_COMMAND, kButtonTable[index].command, LPARAM(m_hWnd));
 }
 
 void CMakeupPalette::OnLButtonDown(UINT, POINT point) {

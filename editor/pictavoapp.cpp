@@ -238,16 +238,16 @@ int CPictavoApp::Run() {
 void CPictavoApp::RunNoMemExitDialog() {
     CEditorFrame* frame = Frame();
     if (!frame) return;
+    // The dialog tells the user why the editor ends, also when there is nothing to save; only
+    // changes are saved (an unchanged picture is not written again).
     CPictavoDoc* doc = ActiveDocument();
-    if (doc) {
-        const bool changed = doc->IsModified();
-        doc->SetModifiedFlag(FALSE);
-        while (changed && m_runExitDialog() == CNoMemExitDlg::kSaveAndExit) {
-            try {
-                if (doc->SaveOrSaveAs()) break;
-            } catch (...) {
-                break;
-            }
+    const bool changed = doc && doc->IsModified();
+    if (doc) doc->SetModifiedFlag(FALSE);
+    while (m_runExitDialog() == CNoMemExitDlg::kSaveAndExit && changed) {
+        try {
+            if (doc->SaveOrSaveAs()) break;
+        } catch (...) {
+            break;
         }
     }
     frame->PostMessage(WM_CLOSE);

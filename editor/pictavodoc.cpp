@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <new>
 
 #include "data/ids/pictavo.h"
 #include "editor/editortexts.h"
@@ -467,11 +468,26 @@ void CPictavoDoc::OnImageSize() {
     if (!kovanta::editor::ImageSizeAsker()(working.Width(), working.Height(), working.xDpi,
                                            &choice))
         return;
-    // One undo step; a failure leaves the image and its resolution as they were.
-    if (!RunEdit([&] { m_image.ResizeTo(choice.width, choice.height, choice.dpi); })) return;
+    // One undo step; a failure leaves the image and its resolution as they were. Running out
+    // of memory for the new size is told here and the editing goes on.
+    bool resized = false;
+    try {
+        resized = RunEdit([&] { m_image.ResizeTo(choice.width, choice.height, choice.dpi); });
+    } catch (const img::ImagingError&) {
+        TellNoMemoryForSize();
+    } catch (const std::bad_alloc&) {
+        TellNoMemoryForSize();
+    }
+    if (!resized) return;
     m_image.MarkDirty();
     SetModifiedFlag(TRUE);
     Changed(kHintSize);
+}
+
+void CPictavoDoc::TellNoMemoryForSize() {
+    CWinApp* app = AfxGetApp();
+    const HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    ::MessageBox(owner, LoadStr(IDS_NOT_ENOUGH_MEMORY), LoadStr(AFX_IDS_APP_TITLE), MB_OK);
 }
 
 void CPictavoDoc::OnFilePrint() {
@@ -628,6 +644,15 @@ void CPictavoDoc::PreviewValue(int type, int value) {
 
 BOOL CPictavoDoc::CommitValue(int type, int value) {
     return IsLoaded() && m_image.CommitValue(type, value);
+}
+
+void CPictavoDoc::RestoreSavedTone(int tone) {
+    if (!IsLoaded() || tone < kovanta::editor::kToneNormal || tone > kovanta::editor::kToneSepia ||
+        tone == m_image.Tone())
+        return;
+    m_image.SetToneValue(tone);
+    m_image.MarkDirty();
+    UpdateAllViews(nullptr, kHintImage);
 }
 
 BOOL CPictavoDoc::SetToneMode(int command) {

@@ -116,6 +116,8 @@ public:
     void OnEditUndo();
     void OnEditRedo();
     void OnImageSize();
+    // Image Size could not have the memory for the new size.
+    void TellNoMemoryForSize();
     void OnFilePrint();
     void OnUpdateNeedImage(CCmdUI* ui);
     void OnUpdateFileSave(CCmdUI* ui);
@@ -141,6 +143,10 @@ public:
     BOOL CommitValue(int type, int value);
     // Tone command 14 normal, 15 grey, 16 sepia; FALSE when the tone was already that one.
     BOOL SetToneMode(int command);
+    // After a Save As the saved file is opened again: it shows in the tone it was saved in
+    // (0..2; anything else changes nothing), without a history step, since its pixels already
+    // carry that tone.
+    void RestoreSavedTone(int tone);
     // Back to the image as opened (or last saved): values, history and tone of the file.
     void Revert();
     // The makeup dabs made since the tool started become one history step; FALSE when none.

@@ -1,12 +1,14 @@
 #include "uikit/toolbarcustom.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
+#include "uikit/base/skinmngr.h"
 
 IMPLEMENT_DYNCREATE(CToolBarCustom, CWnd)
 
@@ -24,6 +26,10 @@ constexpr int kRowGap = 10;
 constexpr int kCorner = 15;
 // Child, visible, owner-drawn.
 constexpr DWORD kButtonStyle = 0x5000000B;
+// Pictavo's bar: its gaps, background and the mark of its separators.
+constexpr int kEditorGap = 8;
+constexpr COLORREF kEditorBackground = 0xDCB196;
+constexpr char kEditorSeparator[] = "IDB_TOOLBAR_COLOR_SEPARATOR";
 
 CToolBarCustom::ViewSwitchFactory g_viewSwitchFactory = nullptr;
 
@@ -36,6 +42,12 @@ CToolBarCustom::~CToolBarCustom() = default;
 void CToolBarCustom::SetButtonSize(int cx, int cy) {
     m_buttonWidth = cx;
     m_buttonHeight = cy;
+}
+
+void CToolBarCustom::SetEditorLook() {
+    m_bEditorLook = TRUE;
+    m_gap = kEditorGap;
+    m_background = kEditorBackground;
 }
 
 void CToolBarCustom::SetViewSwitchFactory(ViewSwitchFactory factory) {
@@ -112,9 +124,18 @@ void CToolBarCustom::OnPaint() {
     RECT client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, m_background);
+    if (!m_bEditorLook || g_skinMngr.FindElement(kEditorSeparator) < 0) return;
+    // Each separator's mark is centred on its left edge and on the button row.
+    const int w = g_skinMngr.GetElementWidth(kEditorSeparator);
+    const int h = g_skinMngr.GetElementHeight(kEditorSeparator);
+    for (const auto& e : m_entries)
+        if (e->separator)
+            g_skinMngr.DrawElement(&dc, kEditorSeparator, e->x - w / 2,
+                                   e->y + std::abs(m_buttonHeight - h) / 2);
 }
 
 void CToolBarCustom::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
-    UpdateRegion();
+    // Pictavo's bar stays rectangular.
+    if (!m_bEditorLook) UpdateRegion();
 }

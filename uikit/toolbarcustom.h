@@ -36,6 +36,9 @@ public:
     // The space before each button and the width of a separator (25 unless set); before the
     // first entry is added.
     void SetGap(int gap) { m_gap = gap; }
+    // Pictavo's bar: 8 pixels around its entries, its own background, a mark drawn on each
+    // separator, and a rectangular window. Before the first entry is added.
+    void SetEditorLook();
     void SetTextColor(COLORREF color) { m_textColor = color; }
     // Adds an entry at the grid cell (column, row); the index, or -1 when the button's window
     // cannot be created. Captions longer than 31 bytes are cut.
@@ -67,5 +70,6 @@ private:
     int m_right = 0, m_bottom = 0;
     COLORREF m_textColor = 0;
     COLORREF m_background = 0xF0F0F0;
+    BOOL m_bEditorLook = FALSE;
     std::unique_ptr<CWnd> m_viewSwitch;
 };

@@ -17,6 +17,10 @@ std::string CKovantaAppServices::GetCurrentFolderText() {
     return g_settings.GetCurrentFolderText().StdString();
 }
 
+std::string CKovantaAppServices::GetLogFolder() {
+    return g_settings.m_logPath.StdString();
+}
+
 ISyncMgr* CKovantaAppServices::GetSyncMgr() {
     CKovantaApp* app = KovantaApp();
     return app ? app->GetSyncMgr() : nullptr;

@@ -18,4 +18,6 @@ public:
     void StopThumbWatching() override;
     void WatchThumbFolder(const std::string& folder) override;
     void AddToRecentFileList(const std::string& path) override;
+    // The settings object's log folder.
+    std::string GetLogFolder() override;
 };

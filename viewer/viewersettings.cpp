@@ -11,9 +11,13 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
+#include "platform/core/strformat.h"
 #include "platform/core/winreg.h"
 #include "platform/shell/launch.h"
+#include "platform/ui/doctemplate.h"
+#include "platform/ui/document.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/winapp.h"
 #include "uikit/base/appservices.h"
 #include "uikit/base/regsettings.h"
 #include "viewer/viewertexts.h"
@@ -97,6 +101,19 @@ void CViewerProgramSettings::SetViewMode(DWORD value, int which) {
         m_albumMode = value;
     else if (which == 1)
         m_thumbMode = value;
+}
+
+CString CViewerProgramSettings::GetXmlFileName(int index) const {
+    CWinApp* app = AfxGetApp();
+    if (!app) return CString();
+    POSITION pos = app->GetFirstDocTemplatePosition();
+    CDocTemplate* docTemplate = pos ? app->GetNextDocTemplate(pos) : nullptr;
+    POSITION docPos = docTemplate ? docTemplate->GetFirstDocPosition() : nullptr;
+    CDocument* album = docPos ? docTemplate->GetNextDoc(docPos) : nullptr;
+    if (!album) return CString();
+    const std::string title = album->GetTitle().StdString();
+    const std::string name = index == 0 ? title + ".xml" : kovanta::StrFormat("%s[%d].xml", title.c_str(), index);
+    return CString(kovanta::JoinPath(m_logPath.StdString(), name).c_str());
 }
 
 CString CViewerProgramSettings::GetHelpFilePath(BOOL force) {

@@ -41,6 +41,9 @@ public:
     UINT GetMRUCount() const { return m_mruMax >= 1 && m_mruMax <= 15 ? m_mruMax : 4; }
     // The help folder; searched again when empty or when forced.
     CString GetHelpFilePath(BOOL force);
+    // The name of XML dump `index` of the open album in the log folder: "<title>.xml" for 0,
+    // else "<title>[<index>].xml"; empty without an open album.
+    CString GetXmlFileName(int index) const;
 
     // The program to run for `name`: an absolute path as given when it exists; a bare name from
     // the program folder, then PATH. Empty (after telling the user) when there is none.

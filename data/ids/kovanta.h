@@ -19,6 +19,8 @@
 // The question before a read-only file is deleted: dialog, picture and controls.
 #define IDD_YES_TO_ALL 465
 #define IDB_YES_TO_ALL 466
+// The badge on the thumbnails of files with Exif data.
+#define IDB_EXIF_BADGE 432
 #define IDC_YES_TO_ALL_ALL 1001
 #define IDC_YES_TO_ALL_NO 1002
 #define IDC_YES_TO_ALL_YES 1004

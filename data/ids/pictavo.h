@@ -33,6 +33,10 @@
 #define ID_TOOL_TEXT 32813
 #define ID_PREVIOUS_IMAGE 32819
 #define ID_NEXT_IMAGE 32820
+// The adjustment panel's tabs.
+#define ID_ADJUST_EFFECT 32826
+#define ID_ADJUST_LEVEL 32827
+#define ID_ADJUST_COLOR 32828
 #define ID_EDITOR_HELP 57670
 
 // The four closing and saving questions, and the answers they add to OK and Cancel.

@@ -256,11 +256,38 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     return TRUE;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+namespace {
+
+// Records what an update handler says about a command's enabled state, and nothing else.
+class CTestCmdUI : public CCmdUI {
+public:
+    BOOL m_bEnabled = TRUE;
+    void Enable(BOOL on) override {
+        CCmdUI::Enable(on);
+        m_bEnabled = on;
+    }
+    void SetCheck(int) override {}
+    void SetText(LPCSTR) override {}
+    void SetPressed(BOOL) override {}
+};
+
+}  // namespace
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    const UINT code = HIWORD(wParam);
-    // Accelerators (code 1) are commands like menu choices.
-    return OnCmdMsg(id, int(code == 1 ? CN_COMMAND : code), nullptr, nullptr);
+    UINT code = HIWORD(wParam);
+    if (lParam == 0 && (code == 0 || code == 1)) {
+        // A menu choice, an accelerator (code 1) or a tool-bar button's command: it may have
+        // been disabled since its item or button was drawn, so its update handler is asked
+        // through the same routing first, and a disabled command does not run. A control's
+        // notification (a window in lParam) is not a command and is not asked.
+        CTestCmdUI state;
+        state.m_nID = id;
+        OnCmdMsg(id, int(CN_UPDATE_COMMAND_UI), &state, nullptr);
+        if (!state.m_bEnabled) return TRUE;
+        code = CN_COMMAND;
+    }
+    return OnCmdMsg(id, int(code), nullptr, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -388,6 +388,7 @@ TEST_F(ThumbPaneTest, DrawsSelectionBadgeAndEmptyFolder) {
     // Only the file with Exif data carries the badge.
     EXPECT_GT(count(first, 0x7A4A1E), 20);
     EXPECT_EQ(count(second, 0x7A4A1E), 0);
+    EXPECT_EQ(count(first, 0xFF00FF), 0) << "the badge's corners are keyed out";
 
     // An empty folder says so.
     std::filesystem::remove(shell_.folder + "a.jpg");

@@ -4,17 +4,28 @@
 #include "editor/pictavoapp.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/ids/pictavo.h"
+#include "editor/adjustpanel.h"
 #include "editor/editorframe.h"
 #include "editor/imagecontainer.h"
 #include "editor/imageview.h"
 #include "editor/pictavodoc.h"
+#include "editor/undosteps.h"
 #include "editor/zoomsteps.h"
 #include "imaging/formats.h"
 #include "imaging/imagefile.h"
@@ -25,8 +36,10 @@
 #include "tests/support/pump.h"
 #include "tests/support/render.h"
 #include "tests/support/testenv.h"
+#include "tests/support/whenmodal.h"
 #include "tests/uikit/realinput.h"
 #include "uikit/base/skinmngr.h"
+#include "uikit/resourcedialogs.h"
 
 namespace {
 
@@ -278,6 +291,276 @@ TEST_F(PictavoStart, AFailedOpenAtStartIsToldOverAWindowWithItsCommandsOff) {
     Start({path});
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(lit, (std::vector<int>{0, 0, 0, 0}));
+}
+
+// Rejects every modal dialog of the widget layer (the file dialog) that shows while it lives,
+// and counts them.
+class ModalCounter {
+public:
+    ModalCounter() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                dialog && dialog->isVisible()) {
+                ++shown;
+                dialog->reject();
+            }
+        });
+        timer_.start(2);
+    }
+    int shown = 0;
+
+private:
+    QTimer timer_;
+};
+
+// Each of Pictavo's accelerators typed into the image view, with its command disabled (the
+// crop tool is on) and enabled (the tool is off again): a disabled command changes nothing.
+TEST_F(PictavoStart, AcceleratorsRunTheirCommandsOnlyWhileEnabled) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    CPictavoDoc* doc = app_.ActiveDocument();
+    CBaseImageView* view = frame->GetImageView();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(view, nullptr);
+    kovanta::ui::SetThreadMessageFilter([this](MSG* msg) { return app_.PreTranslateMessage(msg) != FALSE; });
+    kovanta::test::PumpPending();
+    ModalCounter dialogs;
+    // Stepping away from the turned picture leaves it unsaved.
+    const auto oldQuestion = kovanta::editor::SetQuestionHandler([](UINT) { return int(IDC_QUERY_DONT_SAVE); });
+    auto command = [frame](UINT id) { frame->SendMessage(WM_COMMAND, id); };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const struct {
+        const char* keys;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void()> prepare;  // with no tool on
+        std::function<double()> state;  // what the command changes
+    } cases[] = {
+        {"Ctrl+Z undo", Qt::Key_Z, ctrl, [&] { command(ID_IMAGE_ROTATE_CW); },
+         [&] { return double(doc->Image().UndoPosition()); }},
+        {"Ctrl+Y redo", Qt::Key_Y, ctrl, [&] { command(ID_IMAGE_ROTATE_CW); command(ID_EDIT_UNDO); },
+         [&] { return double(doc->Image().UndoPosition()); }},
+        {"Ctrl+R turn", Qt::Key_R, ctrl, [] {}, [&] { return double(doc->Image().Working().Width()); }},
+        {"Ctrl+L turn back", Qt::Key_L, ctrl, [] {}, [&] { return double(doc->Image().Working().Width()); }},
+        {"Ctrl+F full size", Qt::Key_F, ctrl, [&] { view->ZoomIn(); }, [&] { return double(view->IsFitToWindow()); }},
+        // Fitted, the small picture is past the largest zoom: one step out first.
+        {"Ctrl++ zoom in", Qt::Key_Plus, ctrl | Qt::KeypadModifier, [&] { view->ZoomOut(); },
+         [&] { return double(view->IsZoomInMode()); }},
+        {"Ctrl+- zoom out", Qt::Key_Minus, ctrl | Qt::KeypadModifier, [] {}, [&] { return double(view->IsZoomOutMode()); }},
+        {"Ctrl+O open", Qt::Key_O, ctrl, [] {}, [&] { return double(dialogs.shown); }},
+        {"Page Down next", Qt::Key_PageDown, Qt::NoModifier, [] {}, [&] { return double(app_.Folder().CurrentIndex()); }},
+        {"Page Up previous", Qt::Key_PageUp, Qt::NoModifier, [] {}, [&] { return double(app_.Folder().CurrentIndex()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        c.prepare();
+        kovanta::test::PumpPending();
+        const double before = c.state();
+        command(ID_TOOL_CROP);
+        ASSERT_EQ(doc->m_nToolMode, 1);
+        kovanta::test::PressKey(view->m_hWnd, c.key, c.modifiers);
+        kovanta::test::PumpPending();
+        EXPECT_EQ(c.state(), before) << "disabled while the crop tool is on";
+        command(ID_TOOL_CROP);  // nothing selected: the tool ends without a question
+        ASSERT_EQ(doc->m_nToolMode, 0);
+        kovanta::test::PressKey(view->m_hWnd, c.key, c.modifiers);
+        kovanta::test::PumpPending();
+        EXPECT_NE(c.state(), before) << "enabled";
+        doc = app_.ActiveDocument();
+    }
+    kovanta::editor::SetQuestionHandler(oldQuestion);
+    kovanta::ui::SetThreadMessageFilter(nullptr);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// The tools are reached from the Edit, View and Adjust menus, and the Adjust menu's tab
+// commands switch the adjustment panel's tab once an image is open.
+TEST_F(PictavoStart, TheMenusReachTheToolsAndTheAdjustCommandsSwitchTabs) {
+    CEditorFrame* frame = Start({});
+    ASSERT_NE(frame, nullptr);
+    const HMENU bar = ::GetMenu(frame->m_hWnd);
+    // The items of the drop-down menu at `position` of the menu bar.
+    auto itemsOf = [bar](int position) {
+        std::vector<UINT> ids;
+        const HMENU popup = ::GetSubMenu(bar, position);
+        for (int j = 0; popup && j < ::GetMenuItemCount(popup); ++j) ids.push_back(::GetMenuItemID(popup, j));
+        return ids;
+    };
+    const struct {
+        const char* menu;
+        int position;
+        std::vector<UINT> tools;
+    } menus[] = {
+        {"Edit", 1, {ID_EDIT_UNDO, ID_TOOL_CROP, ID_TOOL_TEXT}},
+        {"View", 2, {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT}},
+        {"Adjust", 3, {ID_ADJUST_LEVEL, ID_ADJUST_COLOR, ID_ADJUST_EFFECT, ID_TOOL_REDEYE, ID_TOOL_MAKEUP, ID_TOOL_MOSAIC}},
+    };
+    for (const auto& m : menus) {
+        const std::vector<UINT> items = itemsOf(m.position);
+        for (UINT id : m.tools)
+            EXPECT_NE(std::find(items.begin(), items.end(), id), items.end()) << m.menu << " " << id;
+    }
+
+    CAdjustPanel* panel = frame->GetAdjustPanel();
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        UINT command;
+        int tab;
+    } tabs[] = {{ID_ADJUST_COLOR, 1}, {ID_ADJUST_EFFECT, 2}, {ID_ADJUST_LEVEL, 0}};
+    // No image: the commands are disabled and leave the Level tab.
+    for (const auto& t : tabs) {
+        EXPECT_FALSE(Enabled(frame, t.command)) << t.command;
+        frame->PostMessage(WM_COMMAND, t.command, 0);  // as the menu sends it
+        kovanta::test::PumpPending();
+        EXPECT_EQ(panel->CurrentTab(), 0) << t.command;
+    }
+    ASSERT_NE(app_.OpenInImageMode(WriteFolder().c_str()), nullptr);
+    for (const auto& t : tabs) {
+        EXPECT_TRUE(Enabled(frame, t.command)) << t.command;
+        frame->PostMessage(WM_COMMAND, t.command, 0);
+        kovanta::test::PumpPending();
+        EXPECT_EQ(panel->CurrentTab(), t.tab) << t.command;
+        EXPECT_TRUE(panel->Page(t.tab)->IsWindowVisible()) << t.command;
+        for (int other = 0; other < 3; ++other)
+            if (other != t.tab) EXPECT_FALSE(panel->Page(other)->IsWindowVisible()) << t.command;
+    }
+}
+
+// Save As reopens the saved file under its new name in the tone the image had.
+TEST_F(PictavoStart, AnImageSavedUnderANewNameKeepsItsTone) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    const struct {
+        int command;
+        int tone;
+    } cases[] = {{kovanta::editor::kStepToneNormal + 2, 2}, {kovanta::editor::kStepToneNormal + 1, 1},
+                 {kovanta::editor::kStepToneNormal, 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tone);
+        CPictavoDoc* doc = app_.ActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        doc->SetToneMode(c.command);
+        ASSERT_EQ(doc->Image().Tone(), c.tone);
+        const std::string target = kovanta::test::ScratchPath("saved/" + std::to_string(n++) + ".jpg");
+        const auto old = kovanta::editor::SetSaveAsHandler([&](const std::string&, int) {
+            return kovanta::editor::SaveAsChoice{target, kovanta::imaging::kFormatJpeg, 0, 0};
+        });
+        ASSERT_TRUE(doc->DoSaveAs());
+        kovanta::editor::SetSaveAsHandler(old);
+        ASSERT_TRUE(kovanta::test::PumpUntil([&] { return app_.CurrentPath() == target; }));
+        ASSERT_NE(app_.ActiveDocument(), nullptr);
+        EXPECT_EQ(app_.ActiveDocument()->Image().Tone(), c.tone);
+        EXPECT_FALSE(app_.ActiveDocument()->IsModified());
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+// Image Size without the memory for the new size says so and the editor goes on with the
+// image as it was.
+TEST_F(PictavoStart, ImageSizeOutOfMemoryIsToldAndTheEditorGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    CPictavoDoc* doc = app_.ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const auto old = kovanta::editor::SetImageSizeHandler([](int, int, int, kovanta::editor::ImageSizeChoice* c) {
+        *c = {15000, 15000, 300};  // 675 MB of pixels
+        return true;
+    });
+    // The address space this process may still take: far less than the new size needs.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    long long pages = 0;
+    {
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        ASSERT_NE(statm, nullptr);
+        ASSERT_EQ(std::fscanf(statm, "%lld", &pages), 1);
+        std::fclose(statm);
+    }
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_SIZE);
+    ::setrlimit(RLIMIT_AS, &before);
+    kovanta::editor::SetImageSizeHandler(old);
+    EXPECT_EQ(messages_, std::vector<std::string>{"Not enough memory available"});
+    EXPECT_EQ(doc->Image().Working().Width(), 64);
+    EXPECT_EQ(doc->Image().UndoCount(), 0);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(app_.ActiveDocument(), doc);
+#endif
+}
+
+// The out-of-memory exit tells the user also when nothing was changed; an unchanged image is
+// not written again, a changed one is saved when asked.
+TEST_F(PictavoStart, TheOutOfMemoryExitShowsItsDialogAlsoWithoutChanges) {
+    const std::string path = WriteFolder();
+    CEditorFrame* frame = Start({path});
+    ASSERT_NE(frame, nullptr);
+    CPictavoDoc* doc = app_.ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const auto bytes = kovanta::test::ReadFileBytes(path);
+    int shown = 0;
+    app_.m_runExitDialog = [&] {
+        ++shown;
+        return INT_PTR(CNoMemExitDlg::kSaveAndExit);
+    };
+    app_.RunNoMemExitDialog();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(kovanta::test::ReadFileBytes(path), bytes) << "nothing to save";
+    frame->SendMessage(WM_COMMAND, ID_IMAGE_ROTATE_CW);
+    ASSERT_TRUE(doc->IsModified());
+    app_.RunNoMemExitDialog();
+    EXPECT_EQ(shown, 2);
+    EXPECT_NE(kovanta::test::ReadFileBytes(path), bytes) << "the change was saved";
+}
+
+// Album mode has no Open: Ctrl+O opens no dialog there.
+TEST_F(PictavoStart, CtrlOOpensNothingInAlbumMode) {
+    CEditorFrame* frame = Start({"-a", WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(app_.m_bAlbumMode);
+    kovanta::ui::SetThreadMessageFilter([this](MSG* msg) { return app_.PreTranslateMessage(msg) != FALSE; });
+    ModalCounter dialogs;
+    kovanta::test::PressKey(frame->GetImageView()->m_hWnd, Qt::Key_O, Qt::ControlModifier);
+    kovanta::test::PumpPending();
+    EXPECT_EQ(dialogs.shown, 0);
+    kovanta::ui::SetThreadMessageFilter(nullptr);
+}
+
+// A file of the folder that does not load is reported and stepped past: the next Next reaches
+// the file after it.
+TEST_F(PictavoStart, NextGoesPastAFileThatDoesNotLoad) {
+    const std::string folder = kovanta::test::ScratchPath("steps/x");
+    const std::string base = folder.substr(0, folder.rfind('/'));
+    kovanta::test::WriteFileBytes(base + "/a.jpg", kovanta::test::MakeJpeg({.width = 40, .height = 30}).bytes);
+    kovanta::test::WriteFileBytes(base + "/b.jpg", "not a picture");
+    kovanta::test::WriteFileBytes(base + "/c.jpg", kovanta::test::MakeJpeg({.width = 64, .height = 16}).bytes);
+    CEditorFrame* frame = Start({base + "/c.jpg"});
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(app_.Folder().CurrentIndex(), 0);  // c, b, a: descending by name
+    const struct {
+        int index;
+        int width;
+        size_t messages;
+    } steps[] = {{1, 64, 1}, {2, 40, 1}, {2, 40, 1}};
+    for (const auto& step : steps) {
+        frame->SendMessage(WM_COMMAND, ID_NEXT_IMAGE);
+        EXPECT_EQ(app_.Folder().CurrentIndex(), step.index);
+        ASSERT_NE(app_.ActiveDocument(), nullptr);
+        EXPECT_EQ(app_.ActiveDocument()->Image().Working().Width(), step.width);
+        EXPECT_EQ(messages_.size(), step.messages);
+    }
+    EXPECT_EQ(app_.CurrentPath(), base + "/a.jpg");
+    // Back: b fails again, then c.
+    frame->SendMessage(WM_COMMAND, ID_PREVIOUS_IMAGE);
+    frame->SendMessage(WM_COMMAND, ID_PREVIOUS_IMAGE);
+    EXPECT_EQ(app_.Folder().CurrentIndex(), 0);
+    EXPECT_EQ(app_.ActiveDocument()->Image().Working().Width(), 64);
+    EXPECT_EQ(messages_.size(), 2u);
 }
 
 TEST(PictavoModes, TheCommandLineDecidesTheMode) {

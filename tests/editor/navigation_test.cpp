@@ -15,6 +15,7 @@
 #include "sync/isyncmgr.h"
 #include "tests/support/files.h"
 #include "tests/support/testenv.h"
+#include "uikit/base/dpofinfo.h"
 
 namespace {
 
@@ -80,7 +81,57 @@ TEST(FolderList, EachKeySortsStablyAndDescendingIsTheExactReverse) {
     EXPECT_EQ(Names(unsorted), (std::vector<std::string>{"b", "a", "c"}));
 }
 
-TEST(FolderNavigationSteps, StepsMoveTheIndexAndAFailedOpenPutsItBack) {
+// A camera card's folder whose print orders name b.jpg and d.jpg: with sort key 5 the files
+// with orders come last going up and first going down, and the steps follow that order.
+TEST(FolderNavigationSteps, PrintOrdersOfTheCardOrderTheStepsByKeyFive) {
+    const std::string card = kovanta::test::ScratchPath("card");
+    const std::string photos = card + "/DCIM/100CAMRA";
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        kovanta::test::WriteFileBytes(photos + "/" + name, "x");
+    kovanta::test::WriteFileBytes(card + "/MISC/AUTPRINT.MRK",
+                                  "[HDR]\r\nGEN REV = 01.10\r\n[JOB]\r\nPRT PID = 001\r\n"
+                                  "<IMG SRC = \"../DCIM/100CAMRA/b.jpg\">\r\n");
+    kovanta::test::WriteFileBytes(card + "/MISC/AUTXFER.MRK",
+                                  "[HDR]\r\nGEN REV = 01.10\r\n[JOB]\r\nPRT PID = 001\r\n"
+                                  "<IMG SRC = \"../DCIM/100CAMRA/d.jpg\">\r\n");
+    std::vector<std::string> folders;
+    auto readCard = [&](CDpofInfo& orders, const std::string& folder) {
+        folders.push_back(folder);
+        orders.LoadCard(card);
+    };
+    const struct {
+        bool ascending;
+        std::vector<std::string> order;
+    } cases[] = {
+        {true, {"a.jpg", "c.jpg", "b.jpg", "d.jpg"}},
+        {false, {"d.jpg", "b.jpg", "c.jpg", "a.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ascending);
+        FolderNavigation nav;
+        nav.SetSort(5, c.ascending);
+        nav.Rebuild(photos + "/" + c.order[0], readCard);
+        EXPECT_EQ(Names(nav.List()), c.order);
+        EXPECT_EQ(nav.CurrentIndex(), 0);
+        std::vector<std::string> opened;
+        while (nav.Step(+1, [&](const std::string& path) {
+            opened.push_back(path.substr(path.rfind('/') + 1));
+            return true;
+        })) {
+        }
+        EXPECT_EQ(opened, std::vector<std::string>(c.order.begin() + 1, c.order.end()));
+    }
+    EXPECT_EQ(folders, (std::vector<std::string>{photos, photos}));
+    // The kinds themselves: print 1 for b, transfer 4 for d.
+    FolderNavigation nav;
+    nav.Rebuild(photos + "/a.jpg", readCard);
+    for (const FolderEntry& e : nav.List()) {
+        const std::string name = e.path.substr(e.path.rfind('/') + 1);
+        EXPECT_EQ(e.printOrder, name == "b.jpg" ? 1 : name == "d.jpg" ? 4 : 0) << name;
+    }
+}
+
+TEST(FolderNavigationSteps, StepsMoveTheIndexAlsoPastAFileThatFailsToOpen) {
     FolderNavigation nav;
     nav.SetSort(0, true);
     nav.SetList({NamedEntry("/f/a.jpg"), NamedEntry("/f/b.jpg"), NamedEntry("/f/c.jpg")}, "/f/b.jpg");
@@ -97,8 +148,13 @@ TEST(FolderNavigationSteps, StepsMoveTheIndexAndAFailedOpenPutsItBack) {
     EXPECT_FALSE(nav.Step(+1, open));  // at the end nothing opens
     succeed = false;                   // a cancelled closing question or a failed load
     EXPECT_FALSE(nav.Step(-1, open));
-    EXPECT_EQ(nav.CurrentIndex(), 2);
-    EXPECT_EQ(opened, (std::vector<std::string>{"/f/c.jpg", "/f/b.jpg"}));
+    EXPECT_EQ(nav.CurrentIndex(), 1) << "the position stays on the file that failed";
+    succeed = true;
+    EXPECT_TRUE(nav.Step(-1, open));  // so the next step reaches the file past it
+    EXPECT_EQ(nav.CurrentIndex(), 0);
+    EXPECT_EQ(opened, (std::vector<std::string>{"/f/c.jpg", "/f/b.jpg", "/f/a.jpg"}));
+    nav.OnSortChanged(0, true, "/f/c.jpg");  // the order in force: nothing moves
+    EXPECT_EQ(nav.CurrentIndex(), 0);
 
     // The viewer's order changes: the list is re-sorted and the open image stays current.
     nav.OnSortChanged(0, false, "/f/c.jpg");
@@ -201,9 +257,13 @@ TEST(AlbumSteps, TheFlagsFollowARepublishedAlbum) {
     EXPECT_FALSE(nav.HasPrevious());
     EXPECT_TRUE(nav.HasNext());
     succeed = false;
-    EXPECT_FALSE(nav.Step(+1, open));  // a failed open leaves the current image current
-    EXPECT_FALSE(nav.HasPrevious());
-    EXPECT_EQ(opened, (std::vector<std::string>{"/p/0.jpg", "/p/1.jpg"}));
+    EXPECT_FALSE(nav.Step(+1, open));  // the image that failed becomes current all the same
+    EXPECT_TRUE(nav.HasPrevious());
+    EXPECT_TRUE(nav.HasNext());
+    succeed = true;
+    EXPECT_TRUE(nav.Step(+1, open));  // so the next step reaches the image past it
+    EXPECT_FALSE(nav.HasNext());
+    EXPECT_EQ(opened, (std::vector<std::string>{"/p/0.jpg", "/p/1.jpg", "/p/2.jpg"}));
     nav.Stop();
     const int loads = manager.loads;
     manager.Republish({"/p/9.jpg"});

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "tests/support/render.h"
+
 #include "platform/ui/framewnd.h"
 #include "uikit/base/skinmngr.h"
 
@@ -80,6 +84,39 @@ TEST_F(ToolBar, SeparatorsWidenTheGapAndCountInTheIds) {
     EXPECT_EQ(bar_.GetButton(2)->GetDlgCtrlID(), 3);
     EXPECT_EQ(bar_.GetButton(-1), nullptr);
     EXPECT_EQ(bar_.GetButton(3), nullptr);
+}
+
+// Pictavo's bar: 8-pixel gaps and margins, its own background, and a mark on each separator
+// centred on the separator's left edge and on the button row.
+TEST_F(ToolBar, TheEditorsBarHasItsOwnGapsBackgroundAndSeparatorMarks) {
+    bar_.SetEditorLook();
+    ASSERT_EQ(Add(0, 0), 0);
+    ASSERT_EQ(Add(1, 0, TRUE), 1);
+    ASSERT_EQ(Add(2, 0), 2);
+    const int xs[] = {8, 40, 48};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bar_.GetEntry(i).x, xs[i]) << i;
+        EXPECT_EQ(bar_.GetEntry(i).y, 10) << i;
+    }
+    int cx, cy;
+    bar_.GetSize(&cx, &cy);
+    EXPECT_EQ(cx, 48 + 24 + 8);
+    EXPECT_EQ(cy, 10 + 24 + 10);
+    const QImage shown = kovanta::test::RepaintedImage(bar_);
+    const QRgb background = kovanta::test::RgbOf(0xDCB196);
+    EXPECT_EQ(kovanta::test::PixelAt(shown, 2, 2), background);
+    // The mark: a 4 x 20 element from x 38 to 42 and y 12 to 32.
+    const int w = g_skinMngr.GetElementWidth("IDB_TOOLBAR_COLOR_SEPARATOR");
+    const int h = g_skinMngr.GetElementHeight("IDB_TOOLBAR_COLOR_SEPARATOR");
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    const int left = 40 - w / 2, top = 10 + std::abs(24 - h) / 2;
+    bool marked = false;
+    for (int x = left; x < left + w; ++x)
+        for (int y = top; y < top + h; ++y) marked = marked || kovanta::test::PixelAt(shown, x, y) != background;
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(kovanta::test::PixelAt(shown, left - 1, top + h / 2), background);
+    EXPECT_EQ(kovanta::test::PixelAt(shown, left + w / 2, top - 1), background);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/support/whenmodal.h"
 #include "tests/viewer/frameapp.h"
 #include "uikit/base/skinmngr.h"
+#include "viewer/kovantaappservices.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
@@ -515,6 +516,73 @@ TEST_F(MainFrame, CtrlASelectsAllPagesOnlyWhenTheAlbumHasTheFocus) {
     frame_->SendMessage(WM_COMMAND, ID_SELECT_ALL_IN_PANE, 0);
     EXPECT_TRUE(selected());
     EXPECT_EQ(frame_->GetActivePaneKind(), 3);
+}
+
+// Kovanta's accelerators typed into the album view, each with its command disabled and then
+// enabled by the state its update handler reads: a disabled command does not run.
+TEST_F(MainFrame, AcceleratorsRunTheirCommandsOnlyWhileEnabled) {
+    auto* doc = dynamic_cast<CAlbumDoc*>(frame_->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    CAlbumView* album = frame_->GetAlbumView();
+    ASSERT_NE(album, nullptr);
+    ASSERT_NE(frame_->m_hAccelTable, nullptr);
+    ui::SetThreadMessageFilter([this](MSG* msg) { return app_.PreTranslateMessage(msg) != FALSE; });
+    for (int i = 0; i < 2; ++i) doc->InsertPageAt(i, new CAlbumPage(doc));
+    doc->UpdateAllViews(nullptr, 0);
+    auto addRecordedPage = [doc] {
+        int index = doc->GetPageCount();
+        doc->InsertPage(nullptr, index, new CAlbumPage(doc));
+        doc->CommitUndo(IDS_UNDO_ADD_PAGE);
+    };
+    auto pages = [doc] { return doc->GetPageCount(); };
+    const struct {
+        const char* keys;
+        int key;
+        UINT command;
+        std::function<void()> disable, enable;
+    } cases[] = {
+        {"Ctrl+Z undo", Qt::Key_Z, ID_EDIT_UNDO, [] {}, addRecordedPage},
+        {"Ctrl+Y redo", Qt::Key_Y, ID_EDIT_REDO, [doc] { doc->Redo(); }, [doc] { doc->Undo(); }},
+        {"Ctrl+X cut", Qt::Key_X, ID_EDIT_CUT, [] {},
+         [this] { frame_->SendMessage(WM_COMMAND, ID_SELECT_ALL_IN_PANE, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        for (bool enabled : {false, true}) {
+            SCOPED_TRACE(enabled);
+            album->SetFocus();
+            (enabled ? c.enable : c.disable)();
+            frame_->SendMessage(kUndoChangeMessage, 0, 0);
+            ASSERT_EQ(Enabled(c.command), std::optional<bool>(enabled));
+            const int before = pages();
+            test::PressKey(album->m_hWnd, c.key, Qt::ControlModifier);
+            test::PumpPending();
+            EXPECT_EQ(pages() != before, enabled);
+        }
+    }
+    ui::SetThreadMessageFilter(nullptr);
+}
+
+// A new album takes the settings' log folder as the folder of its dumps, and the settings
+// name the open album's dump files there.
+TEST_F(MainFrame, ANewAlbumTakesTheLogFolderAndTheDumpsAreNamedAfterIt) {
+    CKovantaAppServices services;
+    IAlbumAppServices* before = kovanta::SetAlbumAppServices(&services);
+    g_settings.m_logPath = "/var/log/kovanta";
+    app_.OnFileNew();
+    auto* doc = dynamic_cast<CAlbumDoc*>(frame_->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDumpFolder(), "/var/log/kovanta");
+    doc->SetTitle("Summer 2026");
+    const struct {
+        int index;
+        const char* name;
+    } cases[] = {{0, "/var/log/kovanta/Summer 2026.xml"},
+                 {1, "/var/log/kovanta/Summer 2026[1].xml"},
+                 {12, "/var/log/kovanta/Summer 2026[12].xml"}};
+    for (const auto& c : cases) EXPECT_EQ(g_settings.GetXmlFileName(c.index).StdString(), c.name);
+    kovanta::SetAlbumAppServices(before);
+    g_settings.m_logPath = "";
 }
 
 // The two rounded text displays: their ids and places at 800 x 600, after a resize and after

@@ -539,6 +539,31 @@ const std::map<std::string, PictureFn>& Pictures() {
              Bubble(p, b, c("information"));
              QuestionMark(p, QRectF(At(b, 0.29, 0.12), At(b, 0.71, 0.68)), Qt::white);
          }},
+        // "EXIF" in white on a small rounded plate: the file of a thumbnail carries Exif data.
+        {"exifbadge",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(c("exifBadge"));
+             p.drawRoundedRect(b, b.height() / 3, b.height() / 3);
+             // The letters as strokes (no font is at hand when the skin is drawn): E, X, I, F
+             // in four cells between 0.16 and 0.84 of the width, 0.25 to 0.75 of the height.
+             QPen pen(Qt::white, std::max(1.0, b.height() / 9.0));
+             pen.setCapStyle(Qt::FlatCap);
+             p.setPen(pen);
+             const double top = 0.25, bottom = 0.75, middle = 0.5, cell = 0.17;
+             auto x = [&](int letter, double t) { return 0.16 + letter * cell + t * cell * 0.7; };
+             auto line = [&](double x1, double y1, double x2, double y2) {
+                 p.drawLine(At(b, x1, y1), At(b, x2, y2));
+             };
+             line(x(0, 0), top, x(0, 0), bottom);  // E
+             for (double y : {top, middle, bottom}) line(x(0, 0), y, x(0, 1), y);
+             line(x(1, 0), top, x(1, 1), bottom);  // X
+             line(x(1, 1), top, x(1, 0), bottom);
+             line(x(2, 0.5), top, x(2, 0.5), bottom);  // I
+             line(x(3, 0), top, x(3, 0), bottom);  // F
+             line(x(3, 0), top, x(3, 1), top);
+             line(x(3, 0), middle, x(3, 0.8), middle);
+         }},
         // A document with a warning sign on its corner: a question about a file.
         {"filequestion",
          [](QPainter& p, const QRectF& b, const Palette& c) {

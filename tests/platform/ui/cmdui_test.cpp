@@ -2,14 +2,17 @@
 // menus before they show, the buttons a frame updates itself, the panes at idle time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "platform/ui/accelerator.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/statusbar.h"
 #include "platform/ui/toolcmdui.h"
 #include "platform/ui/winapp.h"
 #include "tests/platform/ui/uitest.h"
+#include "tests/support/pump.h"
 
 namespace kovanta::test {
 namespace {
@@ -27,6 +30,7 @@ enum : UINT {
     kCommandOnly = 206,    // a command handler, no update handler
     kNobody = 207,         // neither
     kReleasedByView = 208, // view: SetPressed(FALSE), enabled
+    kSwitchedByDoc = 209,  // document: Enable(the document's switch); the frame has the command
 };
 
 class UiDoc : public CDocument {
@@ -34,6 +38,13 @@ class UiDoc : public CDocument {
 
 public:
     void OnUpdateChecked(CCmdUI* ui) { ui->SetCheck(1); }
+    void OnUpdateSwitched(CCmdUI* ui) {
+        ++switchAsked;
+        ui->Enable(switchOn);
+        ui->SetCheck(1);  // only the enabled state counts before a command runs
+    }
+    BOOL switchOn = TRUE;
+    int switchAsked = 0;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -41,6 +52,7 @@ protected:
 IMPLEMENT_DYNCREATE(UiDoc, CDocument)
 BEGIN_MESSAGE_MAP(UiDoc, CDocument)
 ON_UPDATE_COMMAND_UI(kCheckedByDoc, OnUpdateChecked)
+ON_UPDATE_COMMAND_UI(kSwitchedByDoc, OnUpdateSwitched)
 END_MESSAGE_MAP()
 
 class UiView : public CView {
@@ -70,6 +82,10 @@ public:
     void OnUpdateText(CCmdUI* ui) { ui->SetText("&Renamed"); }
     void OnUpdatePressed(CCmdUI* ui) { ui->SetPressed(TRUE); }
     void OnCommand() {}
+    void OnSwitched() { ++switchedRuns; }
+    void OnCommandOnly() { ++commandOnlyRuns; }
+    int switchedRuns = 0;
+    int commandOnlyRuns = 0;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -81,7 +97,8 @@ ON_UPDATE_COMMAND_UI(kTextByFrame, OnUpdateText)
 ON_UPDATE_COMMAND_UI(kPressedByFrame, OnUpdatePressed)
 ON_COMMAND(kRadioByFrame, OnCommand)
 ON_COMMAND(kPressedByFrame, OnCommand)
-ON_COMMAND(kCommandOnly, OnCommand)
+ON_COMMAND(kCommandOnly, OnCommandOnly)
+ON_COMMAND(kSwitchedByDoc, OnSwitched)
 END_MESSAGE_MAP()
 
 class UiApp : public CWinApp {
@@ -326,6 +343,60 @@ TEST(UpdateUI, ToolButtonRequestsReachTheButtonOnlyWhenItsStateDiffers) {
     EXPECT_TRUE(ui.IsPressed());
     ui.SetCheck(0);
     EXPECT_FALSE(ui.IsPressed());
+}
+
+// A command runs only while its update handlers leave it enabled, asked through the same
+// routing as the command (here the view's document answers for the frame's command), whether
+// it comes from a menu (posted), an accelerator or a tool-bar button (sent); a control's own
+// notification, which names its window, is not asked, nor is a command nobody updates.
+TEST(UpdateUI, ADisabledCommandDoesNotRunFromAMenuAnAcceleratorOrAButton) {
+    UiApp app;
+    UiFrame* frame = app.Open();
+    ASSERT_NE(frame, nullptr);
+    auto* doc = static_cast<UiDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    const ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'K', WORD(kSwitchedByDoc)},
+                          {FVIRTKEY | FCONTROL, 'J', WORD(kCommandOnly)}};
+    const HACCEL table = ::CreateAcceleratorTable(keys, 2);
+    auto press = [&](WPARAM key) {
+        MSG msg{};
+        msg.hwnd = frame->m_hWnd;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        msg.lPrivate = MSGPRIV_CONTROL;
+        EXPECT_EQ(::TranslateAccelerator(frame->m_hWnd, table, &msg), 1);
+    };
+    const struct {
+        const char* source;
+        std::function<void()> send;
+        bool asked;  // the update handler is asked first
+    } sources[] = {
+        {"menu", [&] { frame->PostMessage(WM_COMMAND, kSwitchedByDoc, 0); PumpPending(); }, true},
+        {"accelerator", [&] { press('K'); }, true},
+        {"tool-bar button", [&] { frame->SendMessage(WM_COMMAND, kSwitchedByDoc, 0); }, true},
+        {"control notification",
+         [&] {
+             frame->SendMessage(WM_COMMAND, MAKEWPARAM(kSwitchedByDoc, BN_CLICKED),
+                                LPARAM(frame->GetActiveView()->m_hWnd));
+         },
+         false},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.source);
+        for (BOOL on : {FALSE, TRUE}) {
+            SCOPED_TRACE(on);
+            doc->switchOn = on;
+            const int runs = frame->switchedRuns, asked = doc->switchAsked;
+            source.send();
+            EXPECT_EQ(frame->switchedRuns - runs, on || !source.asked ? 1 : 0);
+            EXPECT_EQ(doc->switchAsked - asked, source.asked ? 1 : 0);
+        }
+    }
+    // No update handler: the command runs.
+    press('J');
+    frame->SendMessage(WM_COMMAND, kCommandOnly, 0);
+    EXPECT_EQ(frame->commandOnlyRuns, 2);
+    ::DestroyAcceleratorTable(table);
 }
 
 TEST(UpdateUI, StatusPanesAreUpdatedAtIdleTime) {
