@@ -4,6 +4,7 @@
 
 #include "album/albummessage.h"
 #include "album/layout.h"
+#include "album/pageunits.h"
 #include "album/ui/paperlist.h"
 #include "data/ids/kovanta.h"
 #include "platform/core/strformat.h"
@@ -35,8 +36,6 @@ constexpr COLORREF kComboBack = RGB(102, 153, 204);
 constexpr COLORREF kComboTextGrey = RGB(200, 200, 200);
 constexpr COLORREF kComboBackGrey = RGB(50, 80, 120);
 constexpr int kButtonWidth = 78, kButtonHeight = 21;
-// Layout sizes are in micrometres.
-constexpr double kMicrometresPerInch = 25400.0;
 
 }  // namespace
 
@@ -250,7 +249,8 @@ void CAddPageDlg::OnOK() {
     if (!layout) return;
     s_chosenLayout = layout;
     const SIZE size = layout->GetSize();
-    const double w = size.cx / kMicrometresPerInch, h = size.cy / kMicrometresPerInch;
+    const double w = kovanta::MicrometresToInches(size.cx);
+    const double h = kovanta::MicrometresToInches(size.cy);
     s_lastWidth = std::min(w, h);
     s_lastHeight = std::max(w, h);
     EndDialog(IDOK);

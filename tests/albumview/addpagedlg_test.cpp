@@ -3,11 +3,14 @@
 // mode steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "album/layout.h"
 #include "album/layoutlist.h"
+#include "album/pageunits.h"
 #include "album/papersize.h"
 #include "album/ui/paperlist.h"
 #include "albumview/addpagedlg.h"
@@ -176,6 +179,43 @@ TEST_F(AddPageDialog, AFirstPageOffersThePapersAndALaterOneKeepsThePaper) {
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->GetLabel(), "A6");
     EXPECT_EQ(chosenKey, "A6");
+}
+
+TEST_F(AddPageDialog, EveryLayoutOfEveryPaperGivesThatPaperInBothOrientations) {
+    // The layouts measure their paper in the album's unit: every one of them is its paper's
+    // size, and the dialog turns the chosen one into that paper, upright.
+    for (int i = 0; i < layouts.GetCount(); ++i) {
+        const CLayout* layout = layouts.GetLayout(i);
+        const CPaperSize* paper = FindStdPaperByKey(layout->GetLabel());
+        ASSERT_NE(paper, nullptr) << layout->GetLabel();
+        const SIZE size = layout->GetSize();
+        EXPECT_TRUE(paper->Matches(MicrometresToInches(size.cx), MicrometresToInches(size.cy)))
+            << layout->GetLabel() << " " << layout->GetName() << ": " << size.cx << " x "
+            << size.cy;
+    }
+    for (const CPaperSize* paper = CPaperSize::StdPaperSizes(); paper->GetPrinterPaperCode();
+         ++paper) {
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(paper->GetKey() + (landscape ? " landscape" : " portrait"));
+            const int result = Run(TRUE, paper->GetKey(), [&](CAddPageDlg& dlg) {
+                (landscape ? dlg.LandscapeButton() : dlg.PortraitButton()).SendMessage(BM_CLICK);
+                CLayoutListCtrl& list = dlg.LayoutList();
+                ASSERT_GT(list.GetItemCount(), 0);
+                const int last = list.GetItemCount() - 1;
+                list.SetItemState(last, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                dlg.SendMessage(WM_COMMAND, IDOK);
+            });
+            ASSERT_EQ(result, IDOK);
+            ASSERT_NE(chosen, nullptr);
+            EXPECT_EQ(chosenKey, paper->GetKey());
+            EXPECT_EQ(bool(chosen->IsLandscape()), landscape);
+            EXPECT_LT(std::abs(width - std::min(paper->GetWidth(), paper->GetHeight())), 0.001);
+            EXPECT_LT(std::abs(height - std::max(paper->GetWidth(), paper->GetHeight())), 0.001);
+            // As the album file keeps it.
+            EXPECT_EQ(InchesToMicrometres(width), InchesToMicrometres(paper->GetWidth()));
+            EXPECT_EQ(InchesToMicrometres(height), InchesToMicrometres(paper->GetHeight()));
+        }
+    }
 }
 
 TEST_F(AddPageDialog, WithoutPaperSizesAFirstPageSaysWhy) {
