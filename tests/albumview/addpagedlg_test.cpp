@@ -3,6 +3,9 @@
 // mode steps.
 #include <gtest/gtest.h>
 
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -16,6 +19,11 @@
 #include "albumview/addpagedlg.h"
 #include "albumview/viewswitch.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/winapi.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
+#include "platform/gdi/syscolor.h"
+#include "uikit/scrollbarcustom.h"
 #include "tests/album/messagerecorder.h"
 #include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
@@ -215,6 +223,66 @@ TEST_F(AddPageDialog, EveryLayoutOfEveryPaperGivesThatPaperInBothOrientations) {
             EXPECT_EQ(InchesToMicrometres(width), InchesToMicrometres(paper->GetWidth()));
             EXPECT_EQ(InchesToMicrometres(height), InchesToMicrometres(paper->GetHeight()));
         }
+    }
+}
+
+TEST_F(AddPageDialog, EveryRunShowsThePreviewsAndTheWheelAndTheBarMoveTheList) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "second run");
+        bool checked = false;
+        Run(TRUE, "letter", [&](CAddPageDlg& dlg) {
+            CLayoutListCtrl& list = dlg.LayoutList();
+            // The previews the layout list keeps are the list's pictures, on every run.
+            const HIMAGELIST images = list.GetImageList(LVSIL_NORMAL);
+            ASSERT_NE(images, nullptr);
+            EXPECT_EQ(ImageList_GetImageCount(images), layouts.GetPreviewCount());
+            // Only the chosen orientation looks pressed.
+            EXPECT_EQ(dlg.PortraitButton().GetCheck(), BST_CHECKED);
+            EXPECT_EQ(dlg.LandscapeButton().GetCheck(), BST_UNCHECKED);
+            const auto pressedIn = [](CWnd& button) {
+                const QImage shown = RepaintedImage(button);
+                return PixelAt(shown, 0, shown.height() / 2) ==
+                       RgbOf(::GetSysColor(COLOR_3DDKSHADOW));
+            };
+            EXPECT_TRUE(pressedIn(dlg.PortraitButton()));
+            EXPECT_FALSE(pressedIn(dlg.LandscapeButton()));
+            dlg.LandscapeButton().SendMessage(BM_CLICK);
+            EXPECT_EQ(dlg.PortraitButton().GetCheck(), BST_UNCHECKED);
+            EXPECT_EQ(dlg.LandscapeButton().GetCheck(), BST_CHECKED);
+            EXPECT_FALSE(pressedIn(dlg.PortraitButton()));
+            EXPECT_TRUE(pressedIn(dlg.LandscapeButton()));
+            PumpPending();
+            // More layouts than the list shows: the skinned bar is there and enabled.
+            CWnd* barWnd = nullptr;
+            for (HWND child = ::GetWindow(dlg.m_hWnd, GW_CHILD); child;
+                 child = ::GetWindow(child, GW_HWNDNEXT)) {
+                CWnd* wnd = CWnd::FromHandle(child);
+                if (wnd->GetWindowText() == "VertScrollBar") barWnd = wnd;
+            }
+            ASSERT_NE(barWnd, nullptr);
+            EXPECT_TRUE(barWnd->IsWindowVisible());
+            EXPECT_TRUE(barWnd->IsWindowEnabled());
+            // A wheel turn over the list scrolls it, with the focus on the orientation button,
+            // and the bar follows.
+            dlg.LandscapeButton().SetFocus();
+            RECT r;
+            list.GetWindowRect(&r);
+            QWidget* widget = ui::WindowWidget(dlg.LandscapeButton().m_hWnd);
+            ASSERT_NE(widget, nullptr);
+            const QPointF global((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+            const QPointF local = widget->mapFromGlobal(global);
+            QWheelEvent wheel(local, global, QPoint(), QPoint(0, -2 * WHEEL_DELTA), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(widget, &wheel);
+            PumpPending();
+            EXPECT_GT(list.GetVerticalInfo().nPos, 0);
+            auto* skinned = dynamic_cast<CScrollBarCustom*>(barWnd);
+            ASSERT_NE(skinned, nullptr);
+            EXPECT_EQ(skinned->GetScrollPos(), list.GetVerticalInfo().nPos);
+            checked = true;
+            dlg.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        ASSERT_TRUE(checked);
     }
 }
 
