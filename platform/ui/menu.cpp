@@ -503,28 +503,23 @@ unsigned MnemonicOf(const QKeyEvent& key) {
     return 0;
 }
 
-// A mnemonic typed in an open menu. The one item that can be chosen with that mnemonic runs (or
-// opens its sub-menu), whatever grey items share it; several such items take the selection in
-// turn. A mnemonic of no item that can be chosen does nothing. FALSE: not a mnemonic key.
+// A mnemonic typed in an open menu: the first item with that mnemonic that can be chosen runs
+// (or opens its sub-menu), as the owner-drawn menus' own mnemonic search answers; grey items
+// are passed over. A mnemonic of no item that can be chosen does nothing. FALSE: not a
+// mnemonic key.
 bool ChooseByMnemonic(QMenu* menu, const QKeyEvent& key) {
     const unsigned mnemonic = menu ? MnemonicOf(key) : 0;
     if (!mnemonic) return false;
-    std::vector<QAction*> matches;
     for (QAction* action : menu->actions()) {
         if (action->isSeparator() || !action->isVisible() || !action->isEnabled()) continue;
-        if (kovanta::ui::MenuMnemonic(action->text().toStdString()) == mnemonic)
-            matches.push_back(action);
-    }
-    if (matches.size() == 1) {
+        if (kovanta::ui::MenuMnemonic(action->text().toStdString()) != mnemonic) continue;
         // Chosen as Enter chooses the selected item, so that tracking ends the usual way.
-        menu->setActiveAction(matches.front());
+        menu->setActiveAction(action);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         t_choosing = true;
         QCoreApplication::sendEvent(menu, &enter);
         t_choosing = false;
-    } else if (matches.size() > 1) {
-        auto at = std::find(matches.begin(), matches.end(), menu->activeAction());
-        menu->setActiveAction(at == matches.end() || ++at == matches.end() ? matches.front() : *at);
+        break;
     }
     return true;
 }

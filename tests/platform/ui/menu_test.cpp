@@ -409,9 +409,9 @@ TEST(TrackPopupMenu, ReturnsOrPostsTheChosenCommand) {
     }
 }
 
-TEST(TrackPopupMenu, AMnemonicChoosesTheOneItemThatCanBeChosen) {
-    // A grey item sharing the letter does not stand in the way; two items that can be chosen
-    // take the selection in turn; a letter of grey items alone does nothing.
+TEST(TrackPopupMenu, AMnemonicRunsTheFirstItemThatCanBeChosen) {
+    // A grey item sharing the letter does not stand in the way; of two items that can be
+    // chosen the first runs; a letter of grey items alone does nothing.
     struct Case {
         const char* name;
         std::function<void(QMenu*)> drive;
@@ -422,11 +422,11 @@ TEST(TrackPopupMenu, AMnemonicChoosesTheOneItemThatCanBeChosen) {
              Press(m, Qt::Key_Down);
              Press(m, Qt::Key_A, "a");
          }, 11},
-        {"two in turn", [](QMenu* m) {
+        {"the first of two", [](QMenu* m) { Press(m, Qt::Key_B, "b"); }, 14},
+        {"the first of two, from the second", [](QMenu* m) {
+             for (int i = 0; i < 3; ++i) Press(m, Qt::Key_Down);
              Press(m, Qt::Key_B, "b");
-             Press(m, Qt::Key_B, "b");
-             Press(m, Qt::Key_Return);
-         }, 15},
+         }, 14},
         {"grey only", [](QMenu* m) {
              Press(m, Qt::Key_D, "d");
              EXPECT_TRUE(m->isVisible());
