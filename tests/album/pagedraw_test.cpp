@@ -185,7 +185,8 @@ TEST(CellStateColours, FrameAndTextFollowTheStateBits) {
         cell.SetText("MMM");
         LOGFONT font;
         cell.GetLogFont(font);
-        font.lfHeight = 288;  // 30 pixels at a tenth of a pixel per hundredth of an inch: 288 x 10 / 96
+        // About 30 pixels at a tenth of a pixel per layout unit (1 x 2540 / 96 = 26).
+        font.lfHeight = LONG(30.0 * 96 / (0.1 * kLayoutUnitsPerInch) + 0.5);
         cell.SetLogFont(font);
         MemoryCanvas canvas(120, 120);
         cell.DrawOnScreen(&canvas.dc, 10, 10, 0.1, 0.1, cell.GetFlags() | c.flags);
