@@ -10,6 +10,7 @@
 #include "album/layoutlist.h"
 #include "album/leadexception.h"
 #include "album/numbertext.h"
+#include "album/pageunits.h"
 #include "album/papersize.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/files.h"
@@ -300,20 +301,37 @@ CAlbumDoc::LoadReport CAlbumDoc::LoadAlbum(const std::string& bytes, CPageList& 
     report.complete = kovanta::EndsWithAlbumClose(bytes);
     CAlbumPage* current = nullptr;
     int cell = 0;
+    bool hundredths = false;
+    // Pages of such an album measured their layouts in hundredths of an inch too: they take
+    // micrometres once their cells are read, and the next save writes the album right.
+    const auto ToMicrometres = [](CAlbumPage& page) {
+        if (kovanta::IsHundredthsOfInchPageSize(page.GetLayoutSize()))
+            page.ScaleLayoutUnits(kovanta::kHundredthsOfInchToMicrometres);
+    };
     for (int i = 0; i < data.GetCount(); ++i) {
         CExchangeItem& item = data.GetAt(i);
         if (item.IsKind(XPID_ALBUM)) {
+            if (const CXProp* type = item.GetProps().Find(XPID_PAPERTYPE); type && type->IsSet())
+                paperName_ = type->GetStr();
             if (const CXProp* size = item.GetProps().Find(XPID_PAGESIZE); size && size->IsSet()) {
                 const SIZE micrometres = size->GetSize();
                 // A paper without area has no page to lay out or print.
                 if (micrometres.cx <= 0 || micrometres.cy <= 0)
                     throw CLeadException(0, kovanta::InvalidAlbumFileText());
-                paperWidth_ = micrometres.cx / 25400.0;
-                paperHeight_ = micrometres.cy / 25400.0;
+                hundredths = kovanta::IsHundredthsOfInchPageSize(micrometres);
+                if (hundredths) {
+                    // Written by an older build: the paper its key names, else the size read
+                    // as the hundredths of an inch its layout gave.
+                    const CPaperSize* named = FindStdPaperByKey(paperName_);
+                    paperWidth_ = named ? named->GetWidth() : micrometres.cx / 100.0;
+                    paperHeight_ = named ? named->GetHeight() : micrometres.cy / 100.0;
+                } else {
+                    paperWidth_ = kovanta::MicrometresToInches(micrometres.cx);
+                    paperHeight_ = kovanta::MicrometresToInches(micrometres.cy);
+                }
             }
-            if (const CXProp* type = item.GetProps().Find(XPID_PAPERTYPE); type && type->IsSet())
-                paperName_ = type->GetStr();
         } else if (item.IsKind(XPID_PAGE)) {
+            if (current && hundredths) ToMicrometres(*current);
             auto page = std::make_unique<CAlbumPage>(this);
             page->LoadFromItem(&item);
             current = page.get();
@@ -325,6 +343,7 @@ CAlbumDoc::LoadReport CAlbumDoc::LoadAlbum(const std::string& bytes, CPageList& 
                 ++report.unusableFileNames;
         }
     }
+    if (current && hundredths) ToMicrometres(*current);
     return report;
 }
 
@@ -334,7 +353,7 @@ std::string CAlbumDoc::StoreAlbum() const {
     data.SetFormat(CExchangeData::PageFormat());
     CExchangeItem& album = data.AddItem(XPID_ALBUM);
     album.GetProp(XPID_PAGESIZE)
-        .SetSize(LONG(std::trunc(paperWidth_ * 25400.0)), LONG(std::trunc(paperHeight_ * 25400.0)));
+        .SetSize(kovanta::InchesToMicrometres(paperWidth_), kovanta::InchesToMicrometres(paperHeight_));
     album.GetProp(XPID_PAPERTYPE).SetStr(paperName_);
     for (int i = 0; i < GetPageCount(); ++i) {
         if (CAlbumPage* page = GetPage(i)) page->StoreToExchange(&data);

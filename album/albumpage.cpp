@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace kovanta {
 std::string LoadAlbumErrorText() {
@@ -141,6 +142,23 @@ void CAlbumPage::StoreToExchange(CExchangeData* data) {
 BOOL CAlbumPage::IsLandscapeText(const std::string& text) {
     return kovanta::AsciiEqualNoCase(text, "Landscape") ||
            kovanta::AsciiEqualNoCase(text, kovanta::AlbumString(IDS_LANDSCAPE));
+}
+
+void CAlbumPage::ScaleLayoutUnits(int factor) {
+    const auto scale = [factor](LONG v) {
+        const long long scaled = (long long)v * factor;
+        return LONG(std::clamp<long long>(scaled, INT32_MIN, INT32_MAX));
+    };
+    const auto scaleRect = [&](RECT r) {
+        return RECT{scale(r.left), scale(r.top), scale(r.right), scale(r.bottom)};
+    };
+    layoutSize_ = SIZE{scale(layoutSize_.cx), scale(layoutSize_.cy)};
+    for (auto& cell : cells_) {
+        if (!cell) continue;
+        for (const UINT kind : {CImageItem::RK_PLACE, CImageItem::RK_IMAGE, CImageItem::RK_TEXT})
+            cell->SetRect(scaleRect(cell->GetRect(kind)), kind);
+    }
+    SetState(ST_REFRESH, 1);
 }
 
 void CAlbumPage::LoadFromItem(CExchangeItem* item) {

@@ -67,6 +67,9 @@ public:
     // throws the album's load error (CLeadException).
     void LoadFromItem(CExchangeItem* item);
     BOOL SetCellFromItem(CExchangeItem* item, int i);
+    // Multiplies the layout size and every cell's rectangles by `factor` (the layout's unit
+    // changes, the page's look does not); values saturate at the 32-bit range.
+    void ScaleLayoutUnits(int factor);
     // Puts a pasted or dropped item into cell i; an image file whose name is not valid UTF-8 is
     // refused with a message and changes nothing.
     BOOL PutItemIntoCell(CExchangeItem* item, int i);

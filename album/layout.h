@@ -3,6 +3,7 @@
 // built from them.
 #pragma once
 
+#include "album/pageunits.h"
 #include "platform/core/wintypes.h"
 
 #include <string>
@@ -11,8 +12,8 @@
 class CDC;
 class CExchangeItem;
 
-// Layouts measure the paper in hundredths of an inch.
-constexpr int kLayoutUnitsPerInch = 100;
+// Layouts measure the paper in micrometres.
+constexpr int kLayoutUnitsPerInch = kovanta::kMicrometresPerInch;
 
 class CLItem {
 public:

@@ -92,6 +92,8 @@ void CLayoutList::AttachList(CListCtrl* list) {
                              1, 16);
         for (auto& preview : previews_) previewList_->Add(preview.get(), RGB(0, 0, 255));
     }
+    // The previews belong to this list and outlive every control they are shown in.
+    list_->ModifyStyle(0, LVS_SHAREIMAGELISTS);
     list_->SetImageList(previewList_.get(), LVSIL_NORMAL);
     FillList(-1);
 }

@@ -2,6 +2,7 @@
 
 #include "album/albummessage.h"
 #include "album/exchangedata.h"
+#include "platform/core/utf8.h"
 #include "platform/gdi/printsettings.h"
 
 #include <cmath>
@@ -47,6 +48,14 @@ const CPaperSize* FindStdPaperSize(double w, double h) {
     for (const CPaperSize* paper = CPaperSize::StdPaperSizes(); paper->GetPrinterPaperCode();
          ++paper) {
         if (paper->Matches(w, h)) return paper;
+    }
+    return nullptr;
+}
+
+const CPaperSize* FindStdPaperByKey(const std::string& key) {
+    for (const CPaperSize* paper = CPaperSize::StdPaperSizes(); paper->GetPrinterPaperCode();
+         ++paper) {
+        if (kovanta::AsciiEqualNoCase(paper->GetKey(), key)) return paper;
     }
     return nullptr;
 }

@@ -41,6 +41,9 @@ private:
 
 // The first entry of the built-in table that matches w x h; nullptr when none does.
 const CPaperSize* FindStdPaperSize(double w, double h);
+// The entry of the built-in table whose key is `key` without regard to ASCII case; nullptr
+// when none is.
+const CPaperSize* FindStdPaperByKey(const std::string& key);
 
 namespace kovanta {
 

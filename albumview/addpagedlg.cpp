@@ -4,6 +4,7 @@
 
 #include "album/albummessage.h"
 #include "album/layout.h"
+#include "album/pageunits.h"
 #include "album/ui/paperlist.h"
 #include "data/ids/kovanta.h"
 #include "platform/core/strformat.h"
@@ -25,6 +26,7 @@ ON_NOTIFY(NM_DBLCLK, IDC_ADD_PAGE_LAYOUTS, OnLayoutDblClk)
 ON_WM_DESTROY()
 ON_WM_CTLCOLOR()
 ON_WM_SIZE()
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 namespace {
@@ -35,8 +37,6 @@ constexpr COLORREF kComboBack = RGB(102, 153, 204);
 constexpr COLORREF kComboTextGrey = RGB(200, 200, 200);
 constexpr COLORREF kComboBackGrey = RGB(50, 80, 120);
 constexpr int kButtonWidth = 78, kButtonHeight = 21;
-// Layout sizes are in micrometres.
-constexpr double kMicrometresPerInch = 25400.0;
 
 }  // namespace
 
@@ -160,7 +160,10 @@ BOOL CAddPageDlg::OnInitDialog() {
     m_btnCancel.SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     m_bInitialised = TRUE;
     SyncScrollBar();
-    return TRUE;
+    // The layouts are the choice to make: the list takes the focus, so that the wheel and the
+    // arrow keys move in it from the start.
+    m_list.SetFocus();
+    return FALSE;
 }
 
 void CAddPageDlg::FillPapers() {
@@ -205,6 +208,7 @@ LRESULT CAddPageDlg::OnPaperSizeText(WPARAM, LPARAM) {
     ApplyPaperRow(m_paperCombo.GetCurSel());
     m_pLayouts->FillList(-1);
     SyncScrollBar();
+    SyncScrollBarLater();
     return 0;
 }
 
@@ -218,6 +222,7 @@ void CAddPageDlg::ShowOrientation(BOOL portrait) {
         ApplyPaperRow(m_paperCombo.GetCurSel());
     m_pLayouts->FillList(portrait ? 0 : 1);
     SyncScrollBar();
+    SyncScrollBarLater();
 }
 
 void CAddPageDlg::OnPortrait() {
@@ -250,7 +255,8 @@ void CAddPageDlg::OnOK() {
     if (!layout) return;
     s_chosenLayout = layout;
     const SIZE size = layout->GetSize();
-    const double w = size.cx / kMicrometresPerInch, h = size.cy / kMicrometresPerInch;
+    const double w = kovanta::MicrometresToInches(size.cx);
+    const double h = kovanta::MicrometresToInches(size.cy);
     s_lastWidth = std::min(w, h);
     s_lastHeight = std::max(w, h);
     EndDialog(IDOK);
@@ -294,7 +300,30 @@ void CAddPageDlg::SyncScrollBar() {
     m_pScrollBar->SetScrollPos(info.nPos, FALSE);
     const BOOL needed = info.nMax - info.nMin + 1 > int(info.nPage);
     m_pScrollBar->Enable(needed);
+    // The bar shows its new range, position and state.
+    m_pScrollBar->Invalidate(TRUE);
     if (needed) Invalidate(FALSE);
+}
+
+void CAddPageDlg::SyncScrollBarLater() {
+    // The list settles its own bar once the items of a fill are in: the skinned bar follows it
+    // after that, as after a wheel turn.
+    if (m_list.m_hWnd)
+        PostMessage(WM_COMMAND, MAKEWPARAM(KIT_NOTIFY_ID, KIT_NOTIFY_CHOSEN),
+                    LPARAM(m_list.m_hWnd));
+}
+
+BOOL CAddPageDlg::OnMouseWheel(UINT flags, short delta, POINT point) {
+    // A turn over the layouts scrolls them wherever the focus is (the other controls pass the
+    // wheel up to the dialog).
+    CRect list;
+    if (m_list.m_hWnd) m_list.GetWindowRect(&list);
+    if (m_list.m_hWnd && list.PtInRect(point)) {
+        m_list.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(WORD(flags), WORD(delta)),
+                           MAKELPARAM(WORD(point.x), WORD(point.y)));
+        return TRUE;
+    }
+    return CDialogCustom::OnMouseWheel(flags, delta, point);
 }
 
 void CAddPageDlg::OnSize(UINT type, int cx, int cy) {

@@ -68,6 +68,7 @@ protected:
     void OnDestroy();
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
     LRESULT OnPaperSizeText(WPARAM, LPARAM);
+    BOOL OnMouseWheel(UINT flags, short delta, POINT point);
     void OnSize(UINT type, int cx, int cy);
 
     // Shows an orientation: its picture, its button on, the other off, the list refilled.
@@ -78,6 +79,8 @@ protected:
     void FillPapers();
     void PlaceScrollBar();
     void SyncScrollBar();
+    // SyncScrollBar once the messages already queued (the list's own bar update) are handled.
+    void SyncScrollBarLater();
 
     CLayoutListCtrl m_list;
     CxShadeButton m_btnPortrait;

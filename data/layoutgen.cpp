@@ -1,10 +1,12 @@
 // Writes the shipped data files "Layouts.xml" and "StdPaperSize.xml" into the folder given on
 // the command line, in the album's text record form. The papers are those of the built-in
 // table (letter the default); every paper gets the same set of layouts in both orientations,
-// measured in hundredths of an inch of that paper, with margins except on borderless papers.
+// measured in micrometres of that paper (the album's layout unit), with margins except on
+// borderless papers.
 //
 //   build/asan/data/layoutgen data
 #include "album/exchangedata.h"
+#include "album/pageunits.h"
 #include "album/papersize.h"
 #include "platform/core/files.h"
 #include "platform/core/strformat.h"
@@ -132,10 +134,10 @@ int main(int argc, char** argv) {
          ++paper) {
         const bool borderless = paper->GetKey().find("Borderless") != std::string::npos ||
                                 paper->GetKey() == "HagakiWideMargin";
-        const int shortSide =
-            int(std::lround(std::min(paper->GetWidth(), paper->GetHeight()) * 100));
-        const int longSide =
-            int(std::lround(std::max(paper->GetWidth(), paper->GetHeight()) * 100));
+        const int shortSide = int(
+            kovanta::InchesToNearestMicrometre(std::min(paper->GetWidth(), paper->GetHeight())));
+        const int longSide = int(
+            kovanta::InchesToNearestMicrometre(std::max(paper->GetWidth(), paper->GetHeight())));
         for (bool landscape : {false, true}) {
             const int width = landscape ? longSide : shortSide;
             const int height = landscape ? shortSide : longSide;

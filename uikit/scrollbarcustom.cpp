@@ -6,6 +6,7 @@
 
 #include "platform/gdi/crect.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winmsg.h"
 #include "uikit/base/memdc.h"
@@ -316,9 +317,16 @@ void CScrollBarCustom::DrawTrack(CDC* pDC) {
 }
 
 void CScrollBarCustom::DrawBar(CDC* pDC) {
-    if (!m_bEnabled || !m_hWnd || !pDC) return;
+    if (!m_hWnd || !pDC) return;
     CRect rc;
     GetClientRect(&rc);
+    if (!m_bEnabled) {
+        // A disabled bar shows no parts. Every window keeps its own picture here, so it clears
+        // it to the face colour (the album container's margin) instead of leaving the arrows
+        // and the thumb it showed while enabled.
+        pDC->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+        return;
+    }
     CMemDC mem(pDC, rc);
     DrawButtons(&mem);
     DrawTrack(&mem);

@@ -1,5 +1,6 @@
 #include "viewer/mainframe.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "uikit/dialogguard.h"
 #include "viewer/panes.h"
 #include "viewer/statuspanes.h"
+#include "viewer/statustracker.h"
 #include "viewer/viewersettings.h"
 #include "viewer/viewertexts.h"
 
@@ -173,9 +175,41 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     int space = FindIndicator(ID_INDICATOR_SPACE);
     m_statusBar.GetPaneInfo(space, id, style, width);
     m_statusBar.SetPaneInfo(space, id, style, width * 2);
+    FitStatusPanes();
     m_statusBar.StretchFirstPane();
     m_hAccelTable = LoadMainAccelerators();
     return 0;
+}
+
+void CMainFrame::FitStatusPanes() {
+    // The size and free-space panes hold their widest texts: three digits before the point in
+    // each unit (and four for Gb, which goes on growing).
+    std::vector<std::string> sizes;
+    for (const double bytes : {888.88 * 1024, 888.88 * 1024 * 1024, 8888.88 * 1024 * 1024 * 1024})
+        sizes.push_back(kovanta::viewer::FormatByteSize(bytes));
+    CClientDC dc(&m_statusBar);
+    // Measured in the font the bar draws its texts with.
+    CFont* oldFont = m_statusBar.GetTextFont() ? dc.SelectObject(m_statusBar.GetTextFont()) : nullptr;
+    const auto widest = [&dc](const std::vector<std::string>& texts) {
+        int w = 0;
+        for (const std::string& text : texts)
+            w = std::max(w, int(dc.GetTextExtent(text.c_str(), int(text.size())).cx));
+        return w;
+    };
+    std::vector<std::string> spaces;
+    for (const std::string& size : sizes)
+        spaces.push_back(kovanta::viewer::FillConversions(LoadStr(IDS_FREE_SPACE).StdString(),
+                                                         {size}));
+    for (const auto& [indicator, texts] :
+         {std::pair{ID_INDICATOR_SIZE, sizes}, std::pair{ID_INDICATOR_SPACE, spaces}}) {
+        const int index = FindIndicator(indicator);
+        if (index < 0) continue;
+        UINT id, style;
+        int width;
+        m_statusBar.GetPaneInfo(index, id, style, width);
+        m_statusBar.SetPaneInfo(index, id, style, std::max(width, widest(texts)));
+    }
+    if (oldFont) dc.SelectObject(oldFont);
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {

@@ -101,6 +101,8 @@ public:
     // Status-bar texts by indicator id; an id that is not a pane of the bar changes nothing.
     static int FindIndicator(UINT id);
     void SetPaneTextById(UINT id, const CString& text);
+    // Widens the size and free-space panes to their widest texts.
+    void FitStatusPanes();
     void ResetPaneTexts();
     CStatusBarCustom& StatusBar() { return m_statusBar; }
     // What the panes answer for the commands the frame decides.

@@ -46,6 +46,21 @@ bool IsPageMode(const CAlbumView& view) {
     return view.TestViewFlags(CItemsListView::VF_PAGES) != 0;
 }
 
+// The one cell of the album marked selected or focused; null when none or several are.
+const CImageItem* OnlyMarkedCell(const CAlbumView& view) {
+    const CImageItem* found = nullptr;
+    for (int i = 0; i < view.GetItemCount(); ++i) {
+        const CAlbumPage* page = view.GetItem(i);
+        for (int c = 0; page && c < page->GetCellCount(); ++c) {
+            const CImageItem* cell = page->GetCell(c);
+            if (!cell || !cell->TestState(CItem::ST_SEL | CItem::ST_FOC)) continue;
+            if (found) return nullptr;
+            found = cell;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 bool CFrameStatusPanes::HasLiveFrame() {
@@ -151,11 +166,17 @@ AlbumCursorCell CFrameStatusPanes::GetCursorCell() {
     AlbumCursorCell result;
     CAlbumView* view = AlbumView();
     const CImageItem* cell = view ? view->GetCursor().GetCell() : nullptr;
+    // An album just opened or changed by another view may mark a cell before the cursor
+    // reaches it: the one marked cell is the one to describe.
+    if (!cell && view) cell = OnlyMarkedCell(*view);
     if (!cell) return result;
     result.exists = true;
+    // A cell without a photo of its own (a caption) names none.
+    if (!cell->HasImage()) return result;
     result.name = cell->GetName();
     result.size = cell->GetFileSize();
     result.dimension = cell->GetFileText(CImageItem::FT_PIXEL_SIZE);
+    result.path = cell->GetFilePath();
     return result;
 }
 

@@ -216,6 +216,12 @@ void CStatusTracker::FillAlbumStatus(CViewStateInfo& state) {
                 state.promptText = cell.name;
                 state.sizeText = FormatByteSize(cell.size);
                 state.dimensionText = cell.dimension;
+                // The information pane describes the one selected cell's photo, as it does
+                // the one selected thumbnail.
+                if (!cell.path.empty()) {
+                    state.clickedPath = cell.path;
+                    panes_.PostItemClicked(cell.path);
+                }
             }
             break;
         default:

@@ -66,6 +66,7 @@ struct AlbumCursorCell {
     std::string name;
     double size = 0;
     std::string dimension;
+    std::string path;  // the cell's photo; empty for a cell without one
 };
 
 // What the tracker asks of the window; the application implements it over its main frame.

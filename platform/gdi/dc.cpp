@@ -129,6 +129,16 @@ QRect Dc::ToDeviceRect(const RECT& r) const {
     return QRect(l, t, rr - l, bb - t);
 }
 
+QRegion Dc::ToDeviceRegion(const QRegion& logical) const {
+    const QTransform m = Mapping();
+    if (m.type() <= QTransform::TxTranslate)
+        return logical.translated(int(Round(m.dx())), int(Round(m.dy())));
+    QRegion device;
+    for (const QRect& r : logical)
+        device += ToDeviceRect(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    return device;
+}
+
 QRegion Dc::EffectiveClip() const {
     const Surface s = GetSurface();
     QRegion bounds(QRect(0, 0, s.width, s.height));

@@ -69,6 +69,13 @@ std::vector<int> DashPattern(int style) {
 
 BYTE PenRop(const Dc& dc) { return Rop2ToRop3(dc.state.rop2); }
 
+// A length of logical units in whole device units; a length that is not 0 keeps one unit at
+// least.
+int DeviceLength(int logical, double scale) {
+    if (logical == 0) return 0;
+    return std::max(1, int(std::lround(logical * std::abs(scale))));
+}
+
 // Device width of the selected pen: 0 for a null pen.
 int PenDeviceWidth(const Dc& dc, const Pen* pen) {
     if (!pen || pen->style == PS_NULL) return 0;
@@ -188,8 +195,10 @@ int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) {
     Brush* b = Find<Brush>(brush, Kind::Brush);
     if (!dc || !rect || !b) return FALSE;
     if (IsRectEmpty(rect)) return TRUE;
+    // The border is one logical unit wide.
     const QRect r = dc->ToDeviceRect(*rect);
-    const QRegion ring = QRegion(r).subtracted(r.adjusted(1, 1, -1, -1));
+    const int w = DeviceLength(1, dc->ScaleX()), h = DeviceLength(1, dc->ScaleY());
+    const QRegion ring = QRegion(r).subtracted(r.adjusted(w, h, -w, -h));
     ApplyRop(*dc, ring, BrushSampler(*dc, b), 0xF0);
     return TRUE;
 }
@@ -206,7 +215,7 @@ BOOL FillRgn(HDC handle, HRGN region, HBRUSH brush) {
     Region* r = Find<Region>(region, Kind::Region);
     Brush* b = Find<Brush>(brush, Kind::Brush);
     if (!dc || !r || !b) return FALSE;
-    ApplyRop(*dc, r->region, BrushSampler(*dc, b), 0xF0);
+    ApplyRop(*dc, dc->ToDeviceRegion(r->region), BrushSampler(*dc, b), 0xF0);
     return TRUE;
 }
 
@@ -215,13 +224,14 @@ BOOL FrameRgn(HDC handle, HRGN region, HBRUSH brush, int width, int height) {
     Region* r = Find<Region>(region, Kind::Region);
     Brush* b = Find<Brush>(brush, Kind::Brush);
     if (!dc || !r || !b || width < 0 || height < 0) return FALSE;
-    // The frame is the part of the region within width (height) units of its outside.
-    QRegion inner = r->region;
-    for (int d = 1; d <= width; ++d)
-        inner &= r->region.translated(d, 0) & r->region.translated(-d, 0);
-    for (int d = 1; d <= height; ++d)
-        inner &= r->region.translated(0, d) & r->region.translated(0, -d);
-    ApplyRop(*dc, r->region.subtracted(inner), BrushSampler(*dc, b), 0xF0);
+    // The frame is the part of the region within width (height) logical units of its outside,
+    // taken in device units.
+    const QRegion shape = dc->ToDeviceRegion(r->region);
+    const int w = DeviceLength(width, dc->ScaleX()), h = DeviceLength(height, dc->ScaleY());
+    QRegion inner = shape;
+    for (int d = 1; d <= w; ++d) inner &= shape.translated(d, 0) & shape.translated(-d, 0);
+    for (int d = 1; d <= h; ++d) inner &= shape.translated(0, d) & shape.translated(0, -d);
+    ApplyRop(*dc, shape.subtracted(inner), BrushSampler(*dc, b), 0xF0);
     return TRUE;
 }
 
@@ -229,8 +239,8 @@ BOOL PaintRgn(HDC handle, HRGN region) {
     Dc* dc = FindDc(handle);
     Region* r = Find<Region>(region, Kind::Region);
     if (!dc || !r) return FALSE;
-    ApplyRop(*dc, r->region, BrushSampler(*dc, Find<Brush>(dc->state.brush, Kind::Brush, true)),
-             PenRop(*dc));
+    ApplyRop(*dc, dc->ToDeviceRegion(r->region),
+             BrushSampler(*dc, Find<Brush>(dc->state.brush, Kind::Brush, true)), PenRop(*dc));
     return TRUE;
 }
 
@@ -238,7 +248,7 @@ BOOL InvertRgn(HDC handle, HRGN region) {
     Dc* dc = FindDc(handle);
     Region* r = Find<Region>(region, Kind::Region);
     if (!dc || !r) return FALSE;
-    ApplyRop(*dc, r->region, BrushSampler(), 0x55);
+    ApplyRop(*dc, dc->ToDeviceRegion(r->region), BrushSampler(), 0x55);
     return TRUE;
 }
 

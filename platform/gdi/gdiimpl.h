@@ -180,6 +180,9 @@ struct Dc {
     QPointF ToLogical(double x, double y) const;
     // A logical rectangle in device units, normalised.
     QRect ToDeviceRect(const RECT& r) const;
+    // A region of logical units in device units: each of its rectangles mapped as
+    // ToDeviceRect maps it.
+    QRegion ToDeviceRegion(const QRegion& logical) const;
     // The clip region in device units intersected with the surface.
     QRegion EffectiveClip() const;
     double ScaleX() const;

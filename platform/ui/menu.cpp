@@ -488,10 +488,48 @@ UINT VirtualKeyOf(int key) {
     }
 }
 
-// Hands the input of the tracked menus to the thread's menu message filter.
+// Set while a mnemonic chooses its item with an Enter of its own, which no filter sees.
+thread_local bool t_choosing = false;
+
+// The character a key press names as a mnemonic: an upper-case ASCII letter or a digit; 0 for
+// any other key and for keys held with Ctrl or Meta.
+unsigned MnemonicOf(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return 0;
+    const QString text = key.text();
+    if (text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber())
+        return text[0].toUpper().unicode();
+    const int k = key.key();
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return unsigned(k);
+    return 0;
+}
+
+// A mnemonic typed in an open menu: the first item with that mnemonic that can be chosen runs
+// (or opens its sub-menu), as the owner-drawn menus' own mnemonic search answers; grey items
+// are passed over. A mnemonic of no item that can be chosen does nothing. FALSE: not a
+// mnemonic key.
+bool ChooseByMnemonic(QMenu* menu, const QKeyEvent& key) {
+    const unsigned mnemonic = menu ? MnemonicOf(key) : 0;
+    if (!mnemonic) return false;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled()) continue;
+        if (kovanta::ui::MenuMnemonic(action->text().toStdString()) != mnemonic) continue;
+        // Chosen as Enter chooses the selected item, so that tracking ends the usual way.
+        menu->setActiveAction(action);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        t_choosing = true;
+        QCoreApplication::sendEvent(menu, &enter);
+        t_choosing = false;
+        break;
+    }
+    return true;
+}
+
+// Hands the input of the tracked menus to the thread's menu message filter, then chooses items
+// by their mnemonics.
 class MenuInput : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (t_choosing) return false;
         MSG msg{};
         msg.hwnd = t_owner;
         msg.time = 0;
@@ -523,7 +561,9 @@ public:
         // A copy: the filter may install another one.
         kovanta::ui::MenuMessageFilter filter = kovanta::ui::SetMenuMessageFilter(nullptr);
         kovanta::ui::SetMenuMessageFilter(filter);
-        return filter && filter(&msg);
+        if (filter && filter(&msg)) return true;
+        return e->type() == QEvent::KeyPress &&
+               ChooseByMnemonic(qobject_cast<QMenu*>(watched), *static_cast<QKeyEvent*>(e));
     }
 };
 

@@ -122,6 +122,19 @@ void CxShadeButton::Paint() {
                                         ::GetSysColor(down ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT),
                                         ::GetSysColor(down ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
     }
+    const bool checkKind = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                           type == BS_AUTO3STATE;
+    const bool radioKind = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    if ((checkKind || radioKind) && icon_ && GetCheck() == BST_CHECKED) {
+        // A check box or radio button with a picture of its own is pressed in while checked,
+        // two rings deep: the lighter face alone does not tell it from its neighbours.
+        RECT ring = client;
+        CDC::FromHandle(dc)->Draw3dRect(&ring, ::GetSysColor(COLOR_3DDKSHADOW),
+                                        ::GetSysColor(COLOR_BTNHIGHLIGHT));
+        ::InflateRect(&ring, -1, -1);
+        CDC::FromHandle(dc)->Draw3dRect(&ring, ::GetSysColor(COLOR_BTNSHADOW),
+                                        ::GetSysColor(COLOR_3DLIGHT));
+    }
     RECT content = client;
     ::InflateRect(&content, -3, -2);
     const HICON shown = down && iconDown_ ? iconDown_ : icon_;
@@ -138,9 +151,6 @@ void CxShadeButton::Paint() {
     }
     // A check box or radio button without a picture of its own shows its state in a small box
     // (a tick) or circle (a dot) before the text: the lighter face alone is hard to tell apart.
-    const bool checkKind = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
-                           type == BS_AUTO3STATE;
-    const bool radioKind = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     if ((checkKind || radioKind) && !icon_) {
         constexpr int kMark = 11;
         const int top = content.top + (content.bottom - content.top - kMark) / 2;

@@ -4,6 +4,8 @@
 #include "album/albumfile.h"
 #include "album/albumdoc.h"
 #include "album/imageitem.h"
+#include "album/layout.h"
+#include "album/albumpage.h"
 #include "album/textform.h"
 #include "tests/album/albumdocfixture.h"
 #include "tests/support/files.h"
@@ -279,6 +281,92 @@ TEST_F(AlbumFileTest, CellsWithUnusableFileNamesAreToldOnceAndKeepTheirOtherValu
     EXPECT_EQ(doc->GetPage(1)->GetCell(2)->GetText(), "caption 1");
     EXPECT_FALSE(doc->GetPage(2)->GetCell(0)->HasImage());
     EXPECT_EQ(doc->GetPage(2)->GetCell(1)->GetFilePath(), "/p/21.jpg");
+}
+
+// ---- albums of the older unit -----------------------------------------------------------------
+
+// Albums written while the layouts were read as hundredths of an inch hold those numbers as
+// their PageSize and as their pages' layouts. They open on the paper their key names (else on
+// the size read as hundredths of an inch), their pages take micrometres with the same look, and
+// the next save writes them right.
+TEST_F(AlbumFileTest, AnAlbumSavedInHundredthsOfAnInchOpensOnItsPaperAndSavesRight) {
+    struct Case {
+        const char* name;
+        const char* key;
+        int width, height;      // the PageSize and the layout size written, hundredths of an inch
+        double paperW, paperH;  // the paper it opens on, inches
+    };
+    const Case cases[] = {
+        {"letter", "letter", 850, 1100, 8.5, 11.0},
+        {"a key in another case", "a4", 827, 1169, 8.268, 11.693},
+        {"a key of no known paper", "custom", 400, 600, 4.0, 6.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc->OnNewDocument());
+        // A page of a layout in hundredths of an inch, written as the older build wrote it.
+        const CLItem places[] = {CLItem(RECT{42, 42, c.width - 42, c.height / 2}, RECT{0, 0, 0, 0}),
+                                 CLItem()};
+        const CLayout layout(places, c.width, c.height);
+        doc->SetPaperSize(c.paperW, c.paperH);
+        doc->SetPaperName(c.key);
+        auto* page = new CAlbumPage(doc.get());
+        page->BuildFromLayout(&layout, 0, doc.get());
+        doc->InsertPageAt(0, page);
+        const std::string path = ScratchPath("old.abm");
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+        std::string bytes = ReadFileBytes(path);
+        const std::string written = "<PageSize>" + std::to_string(kovanta::InchesToMicrometres(c.paperW)) +
+                                    " " + std::to_string(kovanta::InchesToMicrometres(c.paperH)) +
+                                    "</PageSize>";
+        const std::size_t at = bytes.find(written);
+        ASSERT_NE(at, std::string::npos) << bytes.substr(0, 300);
+        bytes.replace(at, written.size(),
+                      "<PageSize>" + std::to_string(c.width) + " " + std::to_string(c.height) +
+                          "</PageSize>");
+        WriteFileBytes(path, bytes);
+        OpenOtherAlbum();
+        messages.texts.clear();
+
+        ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+        EXPECT_TRUE(messages.texts.empty()) << "no question";
+        double w = 0, h = 0;
+        doc->GetPaperSize(w, h);
+        EXPECT_DOUBLE_EQ(w, c.paperW);
+        EXPECT_DOUBLE_EQ(h, c.paperH);
+        ASSERT_EQ(doc->GetPageCount(), 1);
+        const CAlbumPage* opened = doc->GetPage(0);
+        EXPECT_EQ(opened->GetLayoutSize().cx, c.width * 254);
+        EXPECT_EQ(opened->GetLayoutSize().cy, c.height * 254);
+        EXPECT_DOUBLE_EQ(opened->GetPaperWidth(), c.paperW);
+        const RECT image = opened->GetCell(0)->GetRect(CImageItem::RK_IMAGE);
+        EXPECT_EQ(image.left, 42 * 254);
+        EXPECT_EQ(image.right, (c.width - 42) * 254);
+        EXPECT_EQ(image.bottom, c.height / 2 * 254);
+
+        ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+        const std::string saved = ReadFileBytes(path);
+        EXPECT_TRUE(Contains(saved, written)) << saved.substr(0, 300);
+        EXPECT_TRUE(Contains(saved, "<LayoutSize>" + std::to_string(c.width * 254) + " " +
+                                        std::to_string(c.height * 254) + "</LayoutSize>"));
+    }
+}
+
+TEST_F(AlbumFileTest, AnAlbumInMicrometresOpensAsWritten) {
+    // The smallest paper of the table is far above the older unit's limit.
+    AddPage(0);
+    doc->SetPaperSize(3.94, 5.83);
+    const SIZE layout = doc->GetPage(0)->GetLayoutSize();
+    const std::string path = ScratchPath("new.abm");
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    OpenOtherAlbum();
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    double w = 0, h = 0;
+    doc->GetPaperSize(w, h);
+    EXPECT_NEAR(w, 3.94, 1e-4);
+    EXPECT_NEAR(h, 5.83, 1e-4);
+    EXPECT_EQ(doc->GetPage(0)->GetLayoutSize().cx, layout.cx);
+    EXPECT_EQ(doc->GetPage(0)->GetLayoutSize().cy, layout.cy);
 }
 
 // ---- write protection and kinds of files --------------------------------------------------------

@@ -186,7 +186,8 @@ TEST(CellStateColours, FrameAndTextFollowTheStateBits) {
         cell.SetText("MMM");
         LOGFONT font;
         cell.GetLogFont(font);
-        font.lfHeight = 288;  // 30 pixels at a tenth of a pixel per hundredth of an inch: 288 x 10 / 96
+        // About 30 pixels at a tenth of a pixel per layout unit (1 x 2540 / 96 = 26).
+        font.lfHeight = LONG(30.0 * 96 / (0.1 * kLayoutUnitsPerInch) + 0.5);
         cell.SetLogFont(font);
         MemoryCanvas canvas(120, 120);
         cell.DrawOnScreen(&canvas.dc, 10, 10, 0.1, 0.1, cell.GetFlags() | c.flags);
@@ -211,21 +212,22 @@ TEST(CellStateColours, FrameAndTextFollowTheStateBits) {
 TEST(CellTextBox, TheFontFollowsTheZoomAndKeepsAtLeastFourPixels) {
     struct Case {
         LONG stored;
-        double scale;
+        double dpi;  // device pixels per inch of the page drawn
         LONG drawn;
     };
-    // The scale is device pixels per layout unit (a hundredth of an inch): 0.96 is the page at
-    // its real size on a 96 dpi screen, 3.0 a 300 dpi printer.
+    // 96 is the page at its real size on a 96 dpi screen, 300 a 300 dpi printer.
     const Case cases[] = {
-        {-16, 0.96, -16},     // real size: the stored height as it stands
-        {12, 0.96, 12},
-        {-16, 3.0, -50},      // 16 x 300 / 96
-        {-16, 0.5, -8},       // half size (16 x 50 / 96 = 8.33)
-        {12, 0.0001, 4},      // a small zoom: still four pixels
-        {-12, 0.0001, -4},
-        {10, 0.3, 4},         // 3.125 truncated, raised to 4
+        {-16, 96, -16},     // real size: the stored height as it stands
+        {12, 96, 12},
+        {-16, 300, -50},    // 16 x 300 / 96
+        {-16, 50, -8},      // half size (16 x 50 / 96 = 8.33)
+        {12, 0.01, 4},      // a small zoom: still four pixels
+        {-12, 0.01, -4},
+        {10, 30, 4},        // 3.125 truncated, raised to 4
     };
     for (const Case& c : cases) {
+        // The scale is device pixels per layout unit.
+        const double scale = c.dpi / kLayoutUnitsPerInch;
         CImageItem cell(RECT{0, 0, 1000, 1000}, RECT{0, 0, 0, 0}, RECT{0, 0, 1000, 1000});
         LOGFONT font;
         cell.GetLogFont(font);
@@ -233,9 +235,9 @@ TEST(CellTextBox, TheFontFollowsTheZoomAndKeepsAtLeastFourPixels) {
         font.lfCharSet = 0;
         cell.SetLogFont(font);
         MemoryCanvas canvas(20, 20);
-        cell.DrawOnScreen(&canvas.dc, 0, 0, c.scale, c.scale, CItem::ST_HASTXT);
+        cell.DrawOnScreen(&canvas.dc, 0, 0, scale, scale, CItem::ST_HASTXT);
         const LOGFONT drawn = cell.TextBoxFont();
-        EXPECT_EQ(drawn.lfHeight, c.drawn) << c.stored << " at " << c.scale;
+        EXPECT_EQ(drawn.lfHeight, c.drawn) << c.stored << " at " << c.dpi << " dpi";
         EXPECT_EQ(drawn.lfCharSet, 1);
         EXPECT_STREQ(drawn.lfFaceName, font.lfFaceName);
     }

@@ -3,16 +3,27 @@
 // mode steps.
 #include <gtest/gtest.h>
 
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "album/layout.h"
 #include "album/layoutlist.h"
+#include "album/pageunits.h"
 #include "album/papersize.h"
 #include "album/ui/paperlist.h"
 #include "albumview/addpagedlg.h"
 #include "albumview/viewswitch.h"
 #include "platform/ui/listctrl.h"
+#include "platform/ui/winapi.h"
+#include "tests/support/pump.h"
+#include "tests/support/render.h"
+#include "platform/gdi/syscolor.h"
+#include "uikit/scrollbarcustom.h"
 #include "tests/album/messagerecorder.h"
 #include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
@@ -176,6 +187,103 @@ TEST_F(AddPageDialog, AFirstPageOffersThePapersAndALaterOneKeepsThePaper) {
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->GetLabel(), "A6");
     EXPECT_EQ(chosenKey, "A6");
+}
+
+TEST_F(AddPageDialog, EveryLayoutOfEveryPaperGivesThatPaperInBothOrientations) {
+    // The layouts measure their paper in the album's unit: every one of them is its paper's
+    // size, and the dialog turns the chosen one into that paper, upright.
+    for (int i = 0; i < layouts.GetCount(); ++i) {
+        const CLayout* layout = layouts.GetLayout(i);
+        const CPaperSize* paper = FindStdPaperByKey(layout->GetLabel());
+        ASSERT_NE(paper, nullptr) << layout->GetLabel();
+        const SIZE size = layout->GetSize();
+        EXPECT_TRUE(paper->Matches(MicrometresToInches(size.cx), MicrometresToInches(size.cy)))
+            << layout->GetLabel() << " " << layout->GetName() << ": " << size.cx << " x "
+            << size.cy;
+    }
+    for (const CPaperSize* paper = CPaperSize::StdPaperSizes(); paper->GetPrinterPaperCode();
+         ++paper) {
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(paper->GetKey() + (landscape ? " landscape" : " portrait"));
+            const int result = Run(TRUE, paper->GetKey(), [&](CAddPageDlg& dlg) {
+                (landscape ? dlg.LandscapeButton() : dlg.PortraitButton()).SendMessage(BM_CLICK);
+                CLayoutListCtrl& list = dlg.LayoutList();
+                ASSERT_GT(list.GetItemCount(), 0);
+                const int last = list.GetItemCount() - 1;
+                list.SetItemState(last, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                dlg.SendMessage(WM_COMMAND, IDOK);
+            });
+            ASSERT_EQ(result, IDOK);
+            ASSERT_NE(chosen, nullptr);
+            EXPECT_EQ(chosenKey, paper->GetKey());
+            EXPECT_EQ(bool(chosen->IsLandscape()), landscape);
+            EXPECT_LT(std::abs(width - std::min(paper->GetWidth(), paper->GetHeight())), 0.001);
+            EXPECT_LT(std::abs(height - std::max(paper->GetWidth(), paper->GetHeight())), 0.001);
+            // As the album file keeps it.
+            EXPECT_EQ(InchesToMicrometres(width), InchesToMicrometres(paper->GetWidth()));
+            EXPECT_EQ(InchesToMicrometres(height), InchesToMicrometres(paper->GetHeight()));
+        }
+    }
+}
+
+TEST_F(AddPageDialog, EveryRunShowsThePreviewsAndTheWheelAndTheBarMoveTheList) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "second run");
+        bool checked = false;
+        Run(TRUE, "letter", [&](CAddPageDlg& dlg) {
+            CLayoutListCtrl& list = dlg.LayoutList();
+            // The previews the layout list keeps are the list's pictures, on every run.
+            const HIMAGELIST images = list.GetImageList(LVSIL_NORMAL);
+            ASSERT_NE(images, nullptr);
+            EXPECT_EQ(ImageList_GetImageCount(images), layouts.GetPreviewCount());
+            // Only the chosen orientation looks pressed.
+            EXPECT_EQ(dlg.PortraitButton().GetCheck(), BST_CHECKED);
+            EXPECT_EQ(dlg.LandscapeButton().GetCheck(), BST_UNCHECKED);
+            const auto pressedIn = [](CWnd& button) {
+                const QImage shown = RepaintedImage(button);
+                return PixelAt(shown, 0, shown.height() / 2) ==
+                       RgbOf(::GetSysColor(COLOR_3DDKSHADOW));
+            };
+            EXPECT_TRUE(pressedIn(dlg.PortraitButton()));
+            EXPECT_FALSE(pressedIn(dlg.LandscapeButton()));
+            dlg.LandscapeButton().SendMessage(BM_CLICK);
+            EXPECT_EQ(dlg.PortraitButton().GetCheck(), BST_UNCHECKED);
+            EXPECT_EQ(dlg.LandscapeButton().GetCheck(), BST_CHECKED);
+            EXPECT_FALSE(pressedIn(dlg.PortraitButton()));
+            EXPECT_TRUE(pressedIn(dlg.LandscapeButton()));
+            PumpPending();
+            // More layouts than the list shows: the skinned bar is there and enabled.
+            CWnd* barWnd = nullptr;
+            for (HWND child = ::GetWindow(dlg.m_hWnd, GW_CHILD); child;
+                 child = ::GetWindow(child, GW_HWNDNEXT)) {
+                CWnd* wnd = CWnd::FromHandle(child);
+                if (wnd->GetWindowText() == "VertScrollBar") barWnd = wnd;
+            }
+            ASSERT_NE(barWnd, nullptr);
+            EXPECT_TRUE(barWnd->IsWindowVisible());
+            EXPECT_TRUE(barWnd->IsWindowEnabled());
+            // A wheel turn over the list scrolls it, with the focus on the orientation button,
+            // and the bar follows.
+            dlg.LandscapeButton().SetFocus();
+            RECT r;
+            list.GetWindowRect(&r);
+            QWidget* widget = ui::WindowWidget(dlg.LandscapeButton().m_hWnd);
+            ASSERT_NE(widget, nullptr);
+            const QPointF global((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+            const QPointF local = widget->mapFromGlobal(global);
+            QWheelEvent wheel(local, global, QPoint(), QPoint(0, -2 * WHEEL_DELTA), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(widget, &wheel);
+            PumpPending();
+            EXPECT_GT(list.GetVerticalInfo().nPos, 0);
+            auto* skinned = dynamic_cast<CScrollBarCustom*>(barWnd);
+            ASSERT_NE(skinned, nullptr);
+            EXPECT_EQ(skinned->GetScrollPos(), list.GetVerticalInfo().nPos);
+            checked = true;
+            dlg.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        ASSERT_TRUE(checked);
+    }
 }
 
 TEST_F(AddPageDialog, WithoutPaperSizesAFirstPageSaysWhy) {

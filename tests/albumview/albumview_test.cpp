@@ -3,7 +3,9 @@
 // bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "album/albumdoc.h"
@@ -21,6 +23,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/render.h"
 #include "uikit/albumcontainer.h"
+#include "uikit/base/skinmngr.h"
 #include "uikit/scrollbarcustom.h"
 
 namespace kovanta::test {
@@ -58,6 +61,81 @@ TEST_F(AlbumViewTest, EveryZoomModeDrawsAndHitTestsOnOneGrid) {
             EXPECT_EQ(extent.cx, columns * view->GetItemSize().cx);
         }
     }
+}
+
+// Scrolled at any zoom, the view shows every page card, label, cell and caption exactly where
+// the unscrolled view shows it, moved by the scroll, and the clicks find the cells there; a bar
+// that is not needed shows none of its parts.
+TEST_F(AlbumViewTest, AScrolledViewDrawsAndHitsEveryPageWhereTheUnscrolledOneDoes) {
+    // The skin gives the bars their arrows and thumbs.
+    ASSERT_TRUE(g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR));
+    struct SkinRelease {
+        ~SkinRelease() { g_skinMngr.Release(); }
+    } release;
+    Open(7, 600, 700);
+    for (int i = 0; i < doc->GetPageCount(); ++i) Page(i)->GetCell(2)->SetText("caption");
+    int scrolledModes = 0;
+    for (const int mode : {kZoom100, kZoom10, kZoomTwoPages, kZoomFitPage, kZoom50, kZoomFitWidth,
+                           kZoom25, kZoomTwoPages}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        view->OnViewZoom(ID_ALBUM_ZOOM_FIT_WIDTH + mode);
+        PumpPending();
+        view->ScrollToPosition(POINT{0, 0});
+        const QImage still = RepaintedImage(*view);
+        ASSERT_FALSE(still.isNull());
+        CRect client;
+        view->GetClientRect(&client);
+        const CSize total = view->GetTotalSize();
+        // Far enough to move every page, near enough to keep much of the first view in sight.
+        const POINT wanted{std::min<LONG>(37, std::max<LONG>(0, total.cx - client.Width())),
+                           std::min<LONG>(client.Height() / 3,
+                                          std::max<LONG>(0, total.cy - client.Height()))};
+        view->ScrollToPosition(wanted);
+        const CPoint at = view->GetScrollPosition();
+        const QImage scrolled = RepaintedImage(*view);
+        if (at.x != 0 || at.y != 0) {
+            ++scrolledModes;
+            // The strips under the container's bars are never shown.
+            const int bar = CAlbumContainer::kBarThickness;
+            const int width = std::min(scrolled.width(), int(client.right) - bar);
+            const int height = std::min(scrolled.height(), int(client.bottom) - bar);
+            int compared = 0, differing = 0;
+            for (int y = 0; y + at.y < height && y < height; ++y) {
+                for (int x = 0; x + at.x < width && x < width; ++x) {
+                    ++compared;
+                    differing += PixelAt(scrolled, x, y) != PixelAt(still, x + at.x, y + at.y);
+                }
+            }
+            EXPECT_GT(compared, 10000);
+            EXPECT_EQ(differing, 0) << "of " << compared << " pixels, scrolled by " << at.x
+                                    << ", " << at.y;
+            // A click on a cell that shows selects that cell.
+            for (int i = 0; i < doc->GetPageCount(); ++i) {
+                const POINT middle = CellMiddle(i, 0);
+                if (middle.x < 0 || middle.y < 0 || middle.x >= client.right ||
+                    middle.y >= client.bottom)
+                    continue;
+                Click(middle);
+                EXPECT_EQ(view->GetCursor().GetPageIndex(), i);
+                EXPECT_EQ(view->GetCursor().GetImageIndex(), 0) << "page " << i;
+                break;
+            }
+        }
+        // A bar shows its parts while the mode needs it and none of them once it does not.
+        for (CScrollBarCustom* bar : {container->GetVertBar(), container->GetHorzBar()}) {
+            if (!bar->IsWindowVisible()) continue;
+            const QImage shown = ShownImageAfterPainting(bar->m_hWnd);
+            ASSERT_FALSE(shown.isNull());
+            std::set<QRgb> colours;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) colours.insert(PixelAt(shown, x, y));
+            if (bar->IsWindowEnabled())
+                EXPECT_GT(colours.size(), 1u) << "an enabled bar shows its arrows and thumb";
+            else
+                EXPECT_EQ(colours.size(), 1u) << "a disabled bar shows arrows or a thumb";
+        }
+    }
+    EXPECT_GE(scrolledModes, 4);
 }
 
 TEST_F(AlbumViewTest, StoredModesAndTheSamplePage) {

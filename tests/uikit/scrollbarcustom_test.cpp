@@ -9,6 +9,7 @@
 
 #include "platform/gdi/crect.h"
 #include "tests/support/pump.h"
+#include "platform/gdi/syscolor.h"
 #include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/base/skinmngr.h"
@@ -306,10 +307,14 @@ TEST(ScrollBarCustom, PaintsArrowFacesTrackAndNothingWhenDisabled) {
     const QImage atStart = f.Paint();
     EXPECT_EQ(kovanta::test::PixelAt(atStart, 0, 16 + 100),
               kovanta::test::PixelAt(back, 0, 100 % 16));
-    // Disabled: nothing drawn at all.
+    // Disabled: no arrow, track or thumb; the bar's picture is cleared to the face colour, so
+    // that nothing of what it showed while enabled stays.
     f.bar.Enable(FALSE);
     const QImage disabled = f.Paint();
-    EXPECT_EQ(kovanta::test::PixelAt(disabled, 8, 8), 0x102030u);
+    const QRgb faceColour = kovanta::test::RgbOf(::GetSysColor(COLOR_BTNFACE));
+    for (int y = 0; y < disabled.height(); y += 7)
+        for (int x = 0; x < disabled.width(); x += 3)
+            EXPECT_EQ(kovanta::test::PixelAt(disabled, x, y), faceColour) << x << "," << y;
 }
 
 }  // namespace

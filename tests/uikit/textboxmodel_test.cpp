@@ -235,8 +235,10 @@ TEST(TextHeight, ThePreviewDrawsTheTextAsHighAsTheCellAndTheSavedImage) {
         const int preview = InkHeight(Preview(item));
         ASSERT_GT(preview, points / 2);
 
-        // 250 x 125 hundredths of an inch drawn at real size on a 96 dpi screen: 240 x 120 pixels.
-        CImageItem cell(RECT{0, 0, 250, 125}, RECT{0, 0, 0, 0}, RECT{0, 0, 250, 125});
+        // 2.5 x 1.25 inches in layout units drawn at real size on a 96 dpi screen: 240 x 120
+        // pixels.
+        const RECT box{0, 0, kLayoutUnitsPerInch * 5 / 2, kLayoutUnitsPerInch * 5 / 4};
+        CImageItem cell(box, RECT{0, 0, 0, 0}, box);
         cell.SetLogFont(item.font);
         cell.SetText("HH");
         cell.SetTextColor(0x000000);

@@ -20,16 +20,19 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/commandids.h"
+#include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
 #include "tests/support/pump.h"
 #include "tests/support/render.h"
 #include "tests/support/whenmodal.h"
 #include "tests/viewer/frameapp.h"
+#include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
 #include "viewer/kovantaappservices.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
+#include "viewer/statustracker.h"
 #include "viewer/viewertexts.h"
 
 namespace kovanta::viewer {
@@ -682,6 +685,25 @@ TEST_F(MainFrame, StatusTextsByIndicator) {
     frame_->ResetPaneTexts();
     EXPECT_STREQ(frame_->StatusBar().GetPaneText(1).GetString(), "12 KB");
     EXPECT_STREQ(frame_->StatusBar().GetPaneText(0).GetString(), "");
+}
+
+TEST_F(MainFrame, TheSizeAndSpacePanesHoldTheirWidestTexts) {
+    // Texts of three digits in the largest units, in the font the bar draws with.
+    CStatusBarCustom& bar = frame_->StatusBar();
+    CClientDC dc(&bar);
+    ASSERT_NE(bar.GetTextFont(), nullptr);
+    CFont* old = dc.SelectObject(bar.GetTextFont());
+    const std::string size = FormatByteSize(999.99 * 1024 * 1024);
+    const std::string space = FillConversions(LoadStr(IDS_FREE_SPACE).StdString(),
+                                              {FormatByteSize(999.99 * 1024 * 1024 * 1024)});
+    for (const auto& [indicator, text] :
+         {std::pair{ID_INDICATOR_SIZE, size}, std::pair{ID_INDICATOR_SPACE, space}}) {
+        SCOPED_TRACE(text);
+        RECT pane;
+        bar.GetItemRect(CMainFrame::FindIndicator(indicator), &pane);
+        EXPECT_GE(pane.right - pane.left, dc.GetTextExtent(text.c_str(), int(text.size())).cx);
+    }
+    dc.SelectObject(old);
 }
 
 TEST(FrameRules, CommandsFollowTheirPanes) {

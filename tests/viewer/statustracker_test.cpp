@@ -253,22 +253,25 @@ TEST(StatusTrackerAlbum, TextsFollowTheModeAndSelection) {
         const char* prompt;
         const char* size;
         const char* dimension;
+        std::vector<std::string> clicked;  // the information pane is told of this photo
     } cases[] = {
         {"page mode, nothing selected", {true, 0, -1, 3}, {plain, plain, plain}, {}, {},
-         "3 Page[s]", "300.00 Kb", ""},
+         "3 Page[s]", "300.00 Kb", "", {}},
         {"page mode, one focused page", {true, 1, 1, 3}, {plain, focused, plain},
-         {true, "Page 2", 8.5, 11, 40 * kKb}, {}, "Page 2", "40.00 Kb", "8.50 x 11.00 in"},
+         {true, "Page 2", 8.5, 11, 40 * kKb}, {}, "Page 2", "40.00 Kb", "8.50 x 11.00 in", {}},
         {"page mode, three selected pages", {true, 3, 0, 4}, {focused, focused, focused, plain},
-         {true, "Page 1", 8.5, 11, 0}, {}, "3 Page[s] selected", "600.00 Kb", ""},
+         {true, "Page 1", 8.5, 11, 0}, {}, "3 Page[s] selected", "600.00 Kb", "", {}},
         {"page mode, the cursor has no page", {true, 1, 5, 3}, {plain, focused, plain}, {}, {},
-         "", "", ""},
+         "", "", "", {}},
         {"image mode, one image", {false, 1, 0, 2}, {{1, 30 * kKb, 300 * kKb, false}, plain}, {},
-         {true, "sea.jpg", 30 * kKb, "1024 x 768 pixel[s]"}, "sea.jpg", "30.00 Kb",
-         "1024 x 768 pixel[s]"},
+         {true, "sea.jpg", 30 * kKb, "1024 x 768 pixel[s]", "/photos/sea.jpg"}, "sea.jpg",
+         "30.00 Kb", "1024 x 768 pixel[s]", {"/photos/sea.jpg"}},
+        {"image mode, one caption", {false, 1, 0, 2}, {{1, 0, 300 * kKb, false}, plain}, {},
+         {true, "", 0, "", ""}, "", "0.00 Kb", "", {}},
         {"image mode, images on two pages", {false, 4, 0, 2}, {withImages, withImages}, {}, {},
-         "4 Files selected", "60.00 Kb", ""},
+         "4 Files selected", "60.00 Kb", "", {}},
         {"image mode, the cursor has no cell", {false, 1, 0, 2},
-         {{1, 30 * kKb, 300 * kKb, false}, plain}, {}, {}, "", "", ""},
+         {{1, 30 * kKb, 300 * kKb, false}, plain}, {}, {}, "", "", "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +287,7 @@ TEST(StatusTrackerAlbum, TextsFollowTheModeAndSelection) {
         EXPECT_EQ(panes.Size(), c.size);
         EXPECT_EQ(panes.Dimension(), c.dimension);
         EXPECT_EQ(panes.Space(), "5.00 Gb free") << "the space text is always set";
-        EXPECT_TRUE(panes.clicked.empty());
+        EXPECT_EQ(panes.clicked, c.clicked);
     }
 }
 

@@ -409,6 +409,47 @@ TEST(TrackPopupMenu, ReturnsOrPostsTheChosenCommand) {
     }
 }
 
+TEST(TrackPopupMenu, AMnemonicRunsTheFirstItemThatCanBeChosen) {
+    // A grey item sharing the letter does not stand in the way; of two items that can be
+    // chosen the first runs; a letter of grey items alone does nothing.
+    struct Case {
+        const char* name;
+        std::function<void(QMenu*)> drive;
+        UINT answer;
+    } cases[] = {
+        {"one of three", [](QMenu* m) { Press(m, Qt::Key_A, "a"); }, 11},
+        {"from the keyboard mode's first item", [](QMenu* m) {
+             Press(m, Qt::Key_Down);
+             Press(m, Qt::Key_A, "a");
+         }, 11},
+        {"the first of two", [](QMenu* m) { Press(m, Qt::Key_B, "b"); }, 14},
+        {"the first of two, from the second", [](QMenu* m) {
+             for (int i = 0; i < 3; ++i) Press(m, Qt::Key_Down);
+             Press(m, Qt::Key_B, "b");
+         }, 14},
+        {"grey only", [](QMenu* m) {
+             Press(m, Qt::Key_D, "d");
+             EXPECT_TRUE(m->isVisible());
+             Press(m, Qt::Key_Escape);
+         }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuOwner owner;
+        owner.SetActiveWindow();
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 11, "&Add Page");
+        menu.AppendMenu(MF_STRING | MF_GRAYED, 12, "&Delete All Pages");
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING | MF_GRAYED, 13, "Select &All Pages");
+        menu.AppendMenu(MF_STRING, 14, "&Bold");
+        menu.AppendMenu(MF_STRING, 15, "&Blue");
+        WhenShown(c.drive);
+        EXPECT_EQ(UINT(menu.TrackPopupMenu(TPM_RETURNCMD, 100, 100, &owner)), c.answer);
+    }
+}
+
 TEST(TrackPopupMenu, TheOwnerUpdatesEachPopUpBeforeItShows) {
     MenuOwner owner;
     owner.greyOnInit = ID_TEST_NEW;  // greyed when the menu opens: Enter takes Open
