@@ -605,7 +605,8 @@ std::pair<int, int> CThumbListCtrl::KeptRange() const {
 }
 
 void CThumbListCtrl::FollowView(bool all, bool ask) {
-    const auto [first, last] = KeptRange();
+    const std::pair<int, int> kept = KeptRange();
+    const int first = kept.first, last = kept.second;
     if (!all && first == m_nKeptFirst && last == m_nKeptLast) return;
     const int oldFirst = m_nKeptFirst, oldLast = m_nKeptLast;
     m_nKeptFirst = first;
