@@ -21,11 +21,6 @@ std::int64_t Distance(const RECT& place, const RECT& focus) {
 
 }  // namespace
 
-int CThumbnailWorker::DefaultDecoderCount() {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return int(std::clamp(processors, 1u, 4u));
-}
-
 CThumbnailWorker::CThumbnailWorker(LoadedCallback loaded, int decoders) : loaded_(std::move(loaded)) {
     const int count = std::max(decoders, 1);
     threads_.reserve(size_t(count));

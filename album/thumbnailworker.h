@@ -16,6 +16,7 @@
 
 #include "album/thumbnailsource.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -32,7 +33,9 @@ public:
     using LoadedCallback = std::function<void(UINT cellUid)>;
     // The decoders the thumbnail list and the album view use: one per processor, at most four,
     // so that the other programs of the desktop keep some of the machine.
-    static int DefaultDecoderCount();
+    static int DefaultDecoderCount() {
+        return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    }
 
     explicit CThumbnailWorker(LoadedCallback loaded, int decoders = DefaultDecoderCount());
     // Stops the worker: loads under way end at their next stop check, queued ones are dropped.
