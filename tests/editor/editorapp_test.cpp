@@ -41,6 +41,18 @@
 #include "uikit/base/skinmngr.h"
 #include "uikit/resourcedialogs.h"
 
+// Whether the address sanitizer is built in, as gcc and clang each tell it.
+#if defined(__SANITIZE_ADDRESS__)
+#define KOVANTA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOVANTA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef KOVANTA_ADDRESS_SANITIZER
+#define KOVANTA_ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 
 class PictavoStart : public testing::Test {
@@ -459,7 +471,7 @@ TEST_F(PictavoStart, AnImageSavedUnderANewNameKeepsItsTone) {
 // Image Size without the memory for the new size says so and the editor goes on with the
 // image as it was.
 TEST_F(PictavoStart, ImageSizeOutOfMemoryIsToldAndTheEditorGoesOn) {
-#if defined(__SANITIZE_ADDRESS__)
+#if KOVANTA_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #else
     CEditorFrame* frame = Start({WriteFolder()});
