@@ -13,7 +13,7 @@ build_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev lld-14
     locales xvfb imagemagick poppler-utils
 )
 bench_packages=(libvips-tools imagemagick hyperfine)
