@@ -1,3 +1,9 @@
+// The rich edit control: one window class over a QTextDocument. It stays one file because its
+// parts (layout and scrolling, selection and notifications, formats, streams, links, keys,
+// painting) all work on the control's private state through helpers in one unnamed namespace,
+// and the window procedure at the end dispatches to them; split, that state and every helper
+// would have to become an internal header shared by files that no one else may use. The
+// sections below keep the concerns apart.
 #include "platform/ui/richeditctrl.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
