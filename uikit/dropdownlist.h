@@ -65,6 +65,7 @@ class CDropDownPopup : public CWnd {
 public:
     ~CDropDownPopup() override;
 
+    using CWnd::Create;
     // Builds the list and its scroll bar inside the pop-up, whose window exists already.
     virtual BOOL Create() = 0;
     // The bar's range and page from the list's items.

@@ -32,6 +32,7 @@ public:
     CSliderCustom();
     ~CSliderCustom() override;
 
+    using CWnd::Create;
     // Loads the three bitmaps once the window exists; a missing one stays empty.
     BOOL Create();
     // Stores the range and recomputes the scale; the position is not clamped again.

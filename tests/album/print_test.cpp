@@ -204,7 +204,7 @@ protected:
 
 TEST_F(AlbumPrintTest, ThreePagesLandWhereTheGeometryPutsThem) {
     MakeThreePages();
-    for (const std::string printer : {std::string(kovanta::kPdfPrinterName), std::string("Office")}) {
+    for (const std::string& printer : {std::string(kovanta::kPdfPrinterName), std::string("Office")}) {
         SCOPED_TRACE(printer);
         std::vector<std::string> unprinted;
         const std::vector<QImage> pages = Print(Target(printer), CAlbumDoc::PRINT_ALL, 1, &unprinted);

@@ -29,8 +29,6 @@ namespace {
 namespace img = kovanta::imaging;
 namespace ed = kovanta::editor;
 
-constexpr int kAnswerNone = -1;
-
 // One run of a document: the answers it gets, what the writer does, what it shows.
 class DocumentRun {
 public:

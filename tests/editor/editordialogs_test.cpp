@@ -97,9 +97,9 @@ void FreeProportions(CWnd& dialog) {
     box->SetCheck(BST_UNCHECKED);
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CImageSizeDlg::kConstrain, BN_CLICKED), 0);
 }
-constexpr int kPixelWidthEdit = CImageSizeDlg::kEditFirst + ed::kFieldPixelWidth;
-constexpr int kDocWidthEdit = CImageSizeDlg::kEditFirst + ed::kFieldDocWidth;
-constexpr int kResolutionEdit = CImageSizeDlg::kEditFirst + ed::kFieldResolution;
+constexpr int kPixelWidthEdit = CImageSizeDlg::kEditFirst + UINT(ed::kFieldPixelWidth);
+constexpr int kDocWidthEdit = CImageSizeDlg::kEditFirst + UINT(ed::kFieldDocWidth);
+constexpr int kResolutionEdit = CImageSizeDlg::kEditFirst + UINT(ed::kFieldResolution);
 
 // Typing into the dialog updates the other fields at once; OK returns the model's result.
 TEST(ImageSizeDialog, TypingFollowsAndOkGivesTheResult) {
@@ -133,7 +133,7 @@ TEST(ImageSizeDialog, AFieldTheUserDidNotChangeIsNotReadBack) {
     dialog.CreateModel(1600, 1200, 72);
     std::string shownResolution;
     dialog.onShown = [&](ImageSizeProbe& d) {
-        static_cast<CComboBox2Custom*>(d.GetDlgItem(CImageSizeDlg::kUnitFirst + ed::kFieldResolution))
+        static_cast<CComboBox2Custom*>(d.GetDlgItem(CImageSizeDlg::kUnitFirst + UINT(ed::kFieldResolution)))
             ->SetCurSel(1, TRUE);  // pixels/cm
         shownResolution = Text(d, kResolutionEdit);
         FreeProportions(d);

@@ -8,6 +8,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -392,8 +393,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uikitshots: cannot load the skin from %s\n", argv[1]);
         return 1;
     }
-    const bool ok = Dialogs() & MessageBoxes() & TextBoxDialogs() & FileOperationWindows() &
-                    Buttons() & ScrollBars() & ControlGallery(Save) &
-                    kovanta::shots::ComboGallery(Save);
-    return ok ? 0 : 1;
+    // Every gallery runs even after one fails, so one run shows all that is wrong.
+    const bool results[] = {Dialogs(),      MessageBoxes(),     TextBoxDialogs(),
+                            FileOperationWindows(), Buttons(),  ScrollBars(),
+                            ControlGallery(Save),   kovanta::shots::ComboGallery(Save)};
+    return std::all_of(std::begin(results), std::end(results), [](bool ok) { return ok; }) ? 0 : 1;
 }

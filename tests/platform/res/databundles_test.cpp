@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "data/ids/kovanta.h"
-#include "data/ids/pictavo.h"
 #include "platform/res/resourcebundle.h"
 #include "platform/res/restemplates.h"
 #include "tests/support/files.h"

@@ -81,7 +81,7 @@ public:
     void OnUpdateRadio(CCmdUI* ui) { ui->SetRadio(TRUE); }
     void OnUpdateText(CCmdUI* ui) { ui->SetText("&Renamed"); }
     void OnUpdatePressed(CCmdUI* ui) { ui->SetPressed(TRUE); }
-    void OnCommand() {}
+    void OnEnabledCommand() {}
     void OnSwitched() { ++switchedRuns; }
     void OnCommandOnly() { ++commandOnlyRuns; }
     int switchedRuns = 0;
@@ -95,8 +95,8 @@ BEGIN_MESSAGE_MAP(UiFrame, CFrameWnd)
 ON_UPDATE_COMMAND_UI(kRadioByFrame, OnUpdateRadio)
 ON_UPDATE_COMMAND_UI(kTextByFrame, OnUpdateText)
 ON_UPDATE_COMMAND_UI(kPressedByFrame, OnUpdatePressed)
-ON_COMMAND(kRadioByFrame, OnCommand)
-ON_COMMAND(kPressedByFrame, OnCommand)
+ON_COMMAND(kRadioByFrame, OnEnabledCommand)
+ON_COMMAND(kPressedByFrame, OnEnabledCommand)
 ON_COMMAND(kCommandOnly, OnCommandOnly)
 ON_COMMAND(kSwitchedByDoc, OnSwitched)
 END_MESSAGE_MAP()
