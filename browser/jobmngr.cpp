@@ -17,53 +17,58 @@ int CJobMngr::DefaultDecoderCount() {
     return kovanta::CThumbnailWorker::DefaultDecoderCount();
 }
 
-CJobMngr::CJobMngr(IThumbJobOwner& owner, int decoders)
-    : owner_(owner), decoders_(std::max(decoders, 1)) {
-    thread_ = std::thread([this] { ThreadProc(); });
+CJobMngr::CJobMngr(std::shared_ptr<IThumbJobOwner> owner, int decoders)
+    : state_(std::make_shared<State>(std::move(owner), std::max(decoders, 1))) {
+    // The worker holds its own share of the state, never the manager.
+    thread_ = std::thread([state = state_] { ThreadProc(state); });
 }
 
 CJobMngr::~CJobMngr() {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        for (const auto& job : queue_) job->Cancel();
-        stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+    std::unique_lock<std::mutex> guard(state_->lock);
+    for (const auto& job : state_->queue) job->Cancel();
+    state_->stop = true;
+    state_->wake.notify_all();
+    const bool ended = state_->wake.wait_for(guard, kJoinBound, [this] { return state_->ended; });
+    guard.unlock();
+    if (ended)
+        thread_.join();
+    else
+        thread_.detach();  // it ends after its step, on the state it shares
 }
 
 void CJobMngr::AddJob(const std::string& folder, ThumbJobKind kind) {
     {
-        std::lock_guard<std::mutex> guard(lock_);
+        std::lock_guard<std::mutex> guard(state_->lock);
+        auto& queue = state_->queue;
         // A job that only loads thumbnails adds nothing while a job of the folder is still to
         // read it: that job takes the thumbnails the view needs once it has read the folder, and
         // cancelling it would leave the folder unread.
         if (kind == ThumbJobKind::kLoad &&
-            std::any_of(queue_.begin(), queue_.end(), [&](const auto& job) {
+            std::any_of(queue.begin(), queue.end(), [&](const auto& job) {
                 return !job->IsCancelled() && !job->HasReadFolder() &&
                        job->GetFolder() == WithSlash(folder);
             }))
             return;
-        currentFolder_ = folder;
-        for (const auto& job : queue_) job->Cancel();
-        queue_.push_back(std::make_unique<CThumbJob>(folder, kind));
+        state_->currentFolder = folder;
+        for (const auto& job : queue) job->Cancel();
+        queue.push_back(std::make_unique<CThumbJob>(folder, kind));
     }
-    wake_.notify_all();
+    state_->wake.notify_all();
 }
 
 void CJobMngr::CancelAll() {
-    std::lock_guard<std::mutex> guard(lock_);
-    for (const auto& job : queue_) job->Cancel();
+    std::lock_guard<std::mutex> guard(state_->lock);
+    for (const auto& job : state_->queue) job->Cancel();
 }
 
 void CJobMngr::StopAndNotify(std::function<void()> notify, const std::string& folder) {
     bool matched = false;
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        const std::string wanted = WithSlash(folder.empty() ? currentFolder_ : folder);
+        std::lock_guard<std::mutex> guard(state_->lock);
+        const std::string wanted = WithSlash(folder.empty() ? state_->currentFolder : folder);
         auto request = std::make_shared<CThumbJob::StopRequest>();
         request->notify = notify;
-        for (const auto& job : queue_) {
+        for (const auto& job : state_->queue) {
             if (job->GetFolder() == wanted) {
                 job->SetNotify(request);
                 matched = true;
@@ -76,46 +81,49 @@ void CJobMngr::StopAndNotify(std::function<void()> notify, const std::string& fo
 }
 
 std::string CJobMngr::GetCurrentFolder() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return currentFolder_;
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->currentFolder;
 }
 
 bool CJobMngr::IsBusy() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return running_ || !queue_.empty();
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->running || !state_->queue.empty();
 }
 
-std::shared_ptr<CThumbJob::StopRequest> CJobMngr::Retire(const CThumbJob* job) {
-    auto it = std::find_if(queue_.begin(), queue_.end(),
+std::shared_ptr<CThumbJob::StopRequest> CJobMngr::Retire(State& state, const CThumbJob* job) {
+    auto& queue = state.queue;
+    auto it = std::find_if(queue.begin(), queue.end(),
                            [job](const auto& queued) { return queued.get() == job; });
     std::shared_ptr<CThumbJob::StopRequest> request = (*it)->GetNotify();
-    queue_.erase(it);
+    queue.erase(it);
     if (!request) return nullptr;
-    const bool stillCarried = std::any_of(queue_.begin(), queue_.end(), [&](const auto& queued) {
+    const bool stillCarried = std::any_of(queue.begin(), queue.end(), [&](const auto& queued) {
         return queued->GetNotify() == request;
     });
     return stillCarried ? nullptr : request;
 }
 
-void CJobMngr::ThreadProc() {
-    std::unique_lock<std::mutex> guard(lock_);
+void CJobMngr::ThreadProc(const std::shared_ptr<State>& state) {
+    std::unique_lock<std::mutex> guard(state->lock);
     for (;;) {
-        wake_.wait(guard, [this] { return stop_ || !queue_.empty(); });
-        if (stop_) return;
+        state->wake.wait(guard, [&] { return state->stop || !state->queue.empty(); });
+        if (state->stop) break;
         // The newest job first; the older ones are all cancelled and are dropped after it.
-        CThumbJob* job = queue_.back().get();
+        CThumbJob* job = state->queue.back().get();
         if (!job->IsCancelled()) {
-            running_ = true;
+            state->running = true;
             guard.unlock();
-            job->Run(owner_, decoders_);
+            job->Run(*state->owner, state->decoders);
             guard.lock();
-            running_ = false;
+            state->running = false;
         }
-        std::shared_ptr<CThumbJob::StopRequest> answer = Retire(job);
+        std::shared_ptr<CThumbJob::StopRequest> answer = Retire(*state, job);
         if (answer && answer->notify) {
             guard.unlock();
             answer->notify();
             guard.lock();
         }
     }
+    state->ended = true;
+    state->wake.notify_all();
 }

@@ -6,12 +6,16 @@
 //
 // Callers about to delete files of a folder ask with StopAndNotify to hear when no job of that
 // folder runs any more. Stopping is cooperative: a job polls its cancel flag between items and
-// hands it to the decoder and to every call into the list, so the destructor's join is short and
-// bounded by one decoder step. No thread is ever ended by force.
+// hands it to the decoder and to every call into the list, so a worker normally ends within one
+// decoder step. No thread is ever ended by force. The worker shares its queue and the job's
+// owner with the manager, so when a step does not end (a decoder stuck in the kernel) the
+// destructor stops waiting after kJoinBound and leaves the worker behind: it finishes its step
+// on what it owns, touches the list only by messages to a window that is gone, and ends.
 #pragma once
 
 #include "browser/thumbjob.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -26,9 +30,15 @@ public:
     // programs of the desktop keep some of the machine.
     static int DefaultDecoderCount();
 
-    explicit CJobMngr(IThumbJobOwner& owner, int decoders = DefaultDecoderCount());
-    // Cancels every job, ends the worker at its next check and joins it. Jobs still queued are
-    // not run, and their stop requests are not answered (their windows go with the list).
+    // The longest the destructor waits for the worker to end.
+    static constexpr std::chrono::milliseconds kJoinBound{1000};
+
+    // The worker shares `owner`: it stays alive while a job may still call it.
+    explicit CJobMngr(std::shared_ptr<IThumbJobOwner> owner, int decoders = DefaultDecoderCount());
+    // Cancels every job, ends the worker at its next check and joins it, waiting at most
+    // kJoinBound; a worker that has not ended by then is left to end on its own. Jobs still
+    // queued are not run, and their stop requests are not answered (their windows go with the
+    // list).
     ~CJobMngr();
     CJobMngr(const CJobMngr&) = delete;
     CJobMngr& operator=(const CJobMngr&) = delete;
@@ -50,18 +60,27 @@ public:
     bool IsBusy() const;
 
 private:
-    void ThreadProc();
+    // What the worker uses: held by the manager and the worker, so it outlives a manager that
+    // stopped waiting for its worker.
+    struct State {
+        State(std::shared_ptr<IThumbJobOwner> owner, int decoders)
+            : owner(std::move(owner)), decoders(decoders) {}
+        const std::shared_ptr<IThumbJobOwner> owner;
+        const int decoders;
+        std::mutex lock;
+        std::condition_variable wake;
+        std::deque<std::unique_ptr<CThumbJob>> queue;
+        std::string currentFolder;
+        bool stop = false;
+        bool running = false;
+        bool ended = false;  // the worker left its loop
+    };
+
+    static void ThreadProc(const std::shared_ptr<State>& state);
     // Removes `job` from the queue and answers its stop request when no other queued job
     // carries the same one; the request to answer is handed back to be called unlocked.
-    std::shared_ptr<CThumbJob::StopRequest> Retire(const CThumbJob* job);
+    static std::shared_ptr<CThumbJob::StopRequest> Retire(State& state, const CThumbJob* job);
 
-    IThumbJobOwner& owner_;
-    const int decoders_;
-    mutable std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<std::unique_ptr<CThumbJob>> queue_;
-    std::string currentFolder_;
-    bool stop_ = false;
-    bool running_ = false;
+    const std::shared_ptr<State> state_;
     std::thread thread_;
 };

@@ -1,6 +1,8 @@
 // What a thumbnail job needs of the list it fills. The job runs on the job manager's worker
 // thread; every call below is made there, and an implementation reaches its window only by a
 // posted message or by the cancellable send from a worker, giving up when `cancel` turns true.
+// The worker shares the implementation and may outlive the list (see CJobMngr): it is an object
+// of its own that holds what it uses, never the window's object.
 #pragma once
 
 #include <atomic>

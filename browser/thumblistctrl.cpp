@@ -126,6 +126,29 @@ struct StampsRequest {
 };
 }  // namespace
 
+// The job's side of the list: what the manager's worker calls. It holds everything it uses (the
+// window's handle, the DPOF column's texts, the items it loads) and reaches the list only by
+// messages to its window, never through the list's object: a worker the manager had to leave
+// behind when the list went finishes its step on this object, and its messages find no window.
+class CThumbListCtrl::JobSide final : public IThumbJobOwner {
+public:
+    JobSide(HWND list, std::string dpofYes, std::string dpofNo)
+        : list_(list), dpofYes_(std::move(dpofYes)), dpofNo_(std::move(dpofNo)) {}
+
+    void FillFolder(const std::string& folder, bool keepUnchanged,
+                    const std::atomic<bool>& cancel) override;
+    int TakePendingItems(const std::atomic<bool>& cancel) override;
+    bool LoadPendingItem(int index, const std::atomic<bool>& cancel) override;
+    void PendingItemDone(int index, const std::atomic<bool>& cancel) override;
+    void JobFinished() override;
+
+private:
+    const HWND list_;
+    const std::string dpofYes_, dpofNo_;
+    // The job's snapshot of the items it loads: written and read on the worker thread only.
+    std::vector<std::shared_ptr<Row>> pending_;
+};
+
 static const UINT s_imageLoaded = ImageLoadedMessage();
 
 BEGIN_MESSAGE_MAP(CThumbListCtrl, CListCtrl)
@@ -185,15 +208,14 @@ int CThumbListCtrl::OnCreate(LPCREATESTRUCT cs) {
     SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(systemIcons));
     for (int i = 0; i < kColumnCount; ++i)
         InsertColumn(i, LoadStr(kColumns[i].title).GetString(), kColumns[i].format, -1, i);
-    // Read here once: the job's worker fills the DPOF column with them.
-    m_strDpofYes = LoadStr(IDS_BUTTON_YES).StdString();
-    m_strDpofNo = LoadStr(IDS_BUTTON_NO).StdString();
     ReadColumns(TRUE);
     m_pMonitor = std::make_unique<CFolderMonitor>(GetSafeHwnd());
     SortItems(m_nSortColumn, m_bSortAscending);
     if (CWnd* parent = GetParent())
         parent->PostMessage(WM_COMMAND, ViewModeToCommand(kovanta::BrowserServices().GetViewMode()));
-    m_pJobMngr = std::make_unique<CJobMngr>(*this);
+    // The DPOF column's texts are read here once: the job's worker fills the column with them.
+    m_pJobMngr = std::make_unique<CJobMngr>(std::make_shared<JobSide>(
+        GetSafeHwnd(), LoadStr(IDS_BUTTON_YES).StdString(), LoadStr(IDS_BUTTON_NO).StdString()));
     return 0;
 }
 
@@ -214,7 +236,7 @@ void CThumbListCtrl::OnDestroy() {
     SaveColumns(TRUE);
     // The header window goes with the control; the object lets go of it first.
     if (m_header.GetSafeHwnd()) m_header.UnsubclassWindow();
-    // Joined here, while the window still exists: a worker waiting on the list gives up.
+    // Stopped here, while the window still exists: a worker waiting on the list gives up.
     m_pJobMngr.reset();
     kovanta::BrowserServices().EndProgress();
     CListCtrl::OnDestroy();
@@ -306,8 +328,8 @@ LRESULT CThumbListCtrl::OnFolderChanged(WPARAM, LPARAM) {
 
 // ---- the job's side ----------------------------------------------------------------------------
 
-void CThumbListCtrl::FillFolder(const std::string& folder, bool keepUnchanged,
-                                const std::atomic<bool>& cancel) {
+void CThumbListCtrl::JobSide::FillFolder(const std::string& folder, bool keepUnchanged,
+                                         const std::atomic<bool>& cancel) {
     FillResult result;
     result.folder = folder;
     const std::vector<ThumbFileStamp> files = ScanThumbnailFolder(folder, &cancel);
@@ -317,8 +339,9 @@ void CThumbListCtrl::FillFolder(const std::string& folder, bool keepUnchanged,
     if (keepUnchanged) {
         StampsRequest request{folder, {}};
         LRESULT shown = 0;
-        if (!kovanta::ui::SendMessageFromWorker(GetSafeHwnd(), WM_THUMB_TAKE_STAMPS, 0,
-                                                reinterpret_cast<LPARAM>(&request), &cancel, &shown))
+        if (!kovanta::ui::SendMessageFromWorker(list_, WM_THUMB_TAKE_STAMPS, 0,
+                                                reinterpret_cast<LPARAM>(&request), &cancel,
+                                                &shown))
             return;
         if (shown) {
             result.refresh = true;
@@ -340,11 +363,11 @@ void CThumbListCtrl::FillFolder(const std::string& folder, bool keepUnchanged,
         if (cancel.load()) return;
         if (wanted[i])
             result.rows.push_back(
-                std::make_shared<Row>(MakeRow(folder, files[i], orders, m_strDpofYes, m_strDpofNo)));
+                std::make_shared<Row>(MakeRow(folder, files[i], orders, dpofYes_, dpofNo_)));
     }
     result.onDisk = files;
     // A cancelled job hands nothing over: the job that replaced it fills the list.
-    kovanta::ui::SendMessageFromWorker(GetSafeHwnd(), WM_THUMB_FILL_DONE, 0,
+    kovanta::ui::SendMessageFromWorker(list_, WM_THUMB_FILL_DONE, 0,
                                        reinterpret_cast<LPARAM>(&result), &cancel, nullptr);
 }
 
@@ -461,17 +484,17 @@ void CThumbListCtrl::InsertRow(Row& row, int at) {
     for (int c = 1; c < kColumnCount; ++c) SetItemText(index, c, ColumnText(row, c).c_str());
 }
 
-int CThumbListCtrl::TakePendingItems(const std::atomic<bool>& cancel) {
+int CThumbListCtrl::JobSide::TakePendingItems(const std::atomic<bool>& cancel) {
     LRESULT taken = 0;
-    m_pending.clear();
-    if (!kovanta::ui::SendMessageFromWorker(GetSafeHwnd(), WM_THUMB_TAKE_PENDING, 0, 0, &cancel,
+    pending_.clear();
+    if (!kovanta::ui::SendMessageFromWorker(list_, WM_THUMB_TAKE_PENDING, 0, 0, &cancel,
                                             &taken) ||
         taken == 0)
         return 0;
     std::unique_ptr<std::vector<std::shared_ptr<Row>>> pending(
         reinterpret_cast<std::vector<std::shared_ptr<Row>>*>(taken));
-    m_pending = std::move(*pending);
-    return int(m_pending.size());
+    pending_ = std::move(*pending);
+    return int(pending_.size());
 }
 
 LRESULT CThumbListCtrl::OnTakePending(WPARAM, LPARAM) {
@@ -503,8 +526,8 @@ LRESULT CThumbListCtrl::OnTakePending(WPARAM, LPARAM) {
     return reinterpret_cast<LRESULT>(pending.release());
 }
 
-bool CThumbListCtrl::LoadPendingItem(int index, const std::atomic<bool>& cancel) {
-    CImageItem& item = *m_pending[std::size_t(index)]->item;
+bool CThumbListCtrl::JobSide::LoadPendingItem(int index, const std::atomic<bool>& cancel) {
+    CImageItem& item = *pending_[std::size_t(index)]->item;
     try {
         item.LoadThumbnail(kThumbSide, kThumbSide, &cancel);
         return true;
@@ -519,14 +542,14 @@ bool CThumbListCtrl::LoadPendingItem(int index, const std::atomic<bool>& cancel)
     }
 }
 
-void CThumbListCtrl::PendingItemDone(int index, const std::atomic<bool>& cancel) {
-    kovanta::ui::SendMessageFromWorker(GetSafeHwnd(), ImageLoadedMessage(), 0,
-                                       reinterpret_cast<LPARAM>(m_pending[std::size_t(index)].get()),
+void CThumbListCtrl::JobSide::PendingItemDone(int index, const std::atomic<bool>& cancel) {
+    kovanta::ui::SendMessageFromWorker(list_, ImageLoadedMessage(), 0,
+                                       reinterpret_cast<LPARAM>(pending_[std::size_t(index)].get()),
                                        &cancel, nullptr);
 }
 
-void CThumbListCtrl::JobFinished() {
-    ::PostMessage(GetSafeHwnd(), ImageLoadedMessage(), 0, 0);
+void CThumbListCtrl::JobSide::JobFinished() {
+    ::PostMessage(list_, ImageLoadedMessage(), 0, 0);
 }
 
 LRESULT CThumbListCtrl::OnImageLoaded(WPARAM, LPARAM lParam) {

@@ -49,7 +49,7 @@ constexpr COLORREF kThumbBackground = 0xF0F0F0;
 constexpr WORD kThumbNotifyCode = 3333;
 constexpr WORD kThumbLayoutNotify = 1112;
 
-class CThumbListCtrl : public CListCtrl, public IThumbJobOwner {
+class CThumbListCtrl : public CListCtrl {
     DECLARE_DYNAMIC(CThumbListCtrl)
 
 public:
@@ -136,14 +136,6 @@ public:
     void OnSetFocusNotify(NMHDR* header, LRESULT* result);
     void OnKillFocusNotify(NMHDR* header, LRESULT* result);
 
-    // ---- the job's side (worker thread) -----------------------------------------------------
-    void FillFolder(const std::string& folder, bool keepUnchanged,
-                    const std::atomic<bool>& cancel) override;
-    int TakePendingItems(const std::atomic<bool>& cancel) override;
-    bool LoadPendingItem(int index, const std::atomic<bool>& cancel) override;
-    void PendingItemDone(int index, const std::atomic<bool>& cancel) override;
-    void JobFinished() override;
-
     // Message handlers.
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
@@ -162,6 +154,8 @@ public:
 
 private:
     struct FillResult;
+    // The job's side of the list, on the worker thread.
+    class JobSide;
     // The rows shown in display order.
     std::vector<Row*> RowsInDisplayOrder() const;
     Row* RowAt(int index) const;
@@ -207,8 +201,6 @@ private:
     std::string m_strCurrentFolder;
     // The folder the rows were read from (the one shown once its job handed it over).
     std::string m_strRowsFolder;
-    // The DPOF column's texts; set at creation, before the job manager starts.
-    std::string m_strDpofYes, m_strDpofNo;
     std::vector<std::shared_ptr<Row>> m_rows;
     CImageList m_imgLarge, m_imgMedium, m_imgSmall;
     // Subclasses the control's header in the detail view; keeps the sort mark in every view.
@@ -216,8 +208,6 @@ private:
     std::unique_ptr<CFolderMonitor> m_pMonitor;
     std::unique_ptr<CZipTransBitmap> m_pExifBadge;
     std::unique_ptr<CJobMngr> m_pJobMngr;
-    // The job's snapshot of the items it loads: written and read on the worker thread only.
-    std::vector<std::shared_ptr<Row>> m_pending;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -17,6 +17,7 @@
 #include "platform/ui/winapp.h"
 #include "uikit/commandstate.h"
 #include "uikit/dialogguard.h"
+#include "viewer/kovantaapp.h"
 #include "viewer/panes.h"
 #include "viewer/statuspanes.h"
 #include "viewer/statustracker.h"
@@ -27,6 +28,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_ACTIVATE()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PROMPT, OnUpdateStatusPane)
@@ -161,6 +163,15 @@ void CMainFrame::AttachSkin() {
         ComputeDefaultLayout(cx, cy);
         m_layout.UpdateMinTrack();
     });
+}
+
+void CMainFrame::OnDestroy() {
+    // The rest of the way out (the panes' workers, the settings' save) can take a while; a
+    // later start meanwhile finds nobody listening and says so at once instead of waiting for
+    // an answer that would only start nothing.
+    if (auto* app = dynamic_cast<CSingleInstanceApp*>(AfxGetApp()); app && app->m_pMainWnd == this)
+        app->StopListening();
+    CFrameWnd::OnDestroy();
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {

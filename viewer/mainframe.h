@@ -111,6 +111,8 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnMove(int x, int y);
     void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    // The window is closing: the program takes no request of a later start from now on.
+    void OnDestroy();
     void OnGetMinMaxInfo(MINMAXINFO* info);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnLButtonDown(UINT flags, POINT point);

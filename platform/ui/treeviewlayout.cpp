@@ -97,8 +97,17 @@ TreeMetrics Metrics(HWND hwnd, TreeState* s) {
 void UpdateRows(TreeState* s) {
     if (!s->rowsDirty) return;
     s->rowsDirty = false;
+    // The view stays on the node it shows first: rows that come or go above it (a folder made or
+    // removed higher up, a branch above opened or closed) do not move what the user looks at.
+    // The old rows may name nodes deleted since; only those still in the tree are looked at.
+    TvNode* first = nullptr;
+    if (s->scrollTop >= 0 && s->scrollTop < int(s->rows.size()))
+        first = NodeOf(s, HandleOf(s->rows[std::size_t(s->scrollTop)]));
     s->rows.clear();
     for (TvNode* node : s->top) Add(s, node);
+    // Hidden now (a branch closed over it): the nearest node above it that is still shown.
+    while (first && !Visible(s, first)) first = first->parent;
+    if (first) s->scrollTop = first->row;
 }
 
 bool NodeRect(HWND hwnd, TreeState* s, TvNode* node, bool labelOnly, RECT* rect) {

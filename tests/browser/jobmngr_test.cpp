@@ -10,7 +10,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -25,16 +27,18 @@ using namespace std::chrono_literals;
 
 // A list that records what the job asks of it. A folder may be held inside FillFolder until the
 // test releases it; a load may wait until its job is cancelled (a decoder or a send that only
-// the cancel ends), or until another load has started; a load may fail as an unreadable image
-// does, or throw an error that is not an imaging failure.
+// the cancel ends), until another load has started, or until the test frees it whatever the
+// cancel says (a decoder stuck in the kernel); a load may fail as an unreadable image does, or
+// throw an error that is not an imaging failure.
 class FakeList : public IThumbJobOwner {
 public:
     std::map<std::string, int> itemCounts;  // items per folder; missing = 0
     std::set<int> failingItems;
-    std::string heldFolder;                 // FillFolder of this folder waits for Release()
-    int loadWaitingForCancel = -1;          // this item's first load waits for the cancel
-    int loadWaitingForOther = -1;           // this item's load waits for another load
-    int throwingItem = -1;                  // this item's load throws std::runtime_error
+    std::string heldFolder;         // FillFolder of this folder waits for Release()
+    int loadWaitingForCancel = -1;  // this item's first load waits for the cancel
+    int loadWaitingForOther = -1;   // this item's load waits for another load
+    int throwingItem = -1;          // this item's load throws std::runtime_error
+    int stuckItem = -1;             // this item's load waits for Unstick(), not the cancel
 
     void FillFolder(const std::string& folder, bool, const std::atomic<bool>&) override {
         Record("fill " + folder);
@@ -74,6 +78,12 @@ public:
             lock.unlock();
             Record(other ? "overlapped" : "alone");
         }
+        if (index == stuckItem) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return unstuck_; });
+            lock.unlock();
+            Record("load unstuck");
+        }
         if (index == throwingItem) throw std::runtime_error("not an imaging failure");
         return failingItems.count(index) == 0;
     }
@@ -86,6 +96,13 @@ public:
         {
             std::lock_guard<std::mutex> guard(mutex_);
             released_ = true;
+        }
+        changed_.notify_all();
+    }
+    void Unstick() {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            unstuck_ = true;
         }
         changed_.notify_all();
     }
@@ -123,6 +140,7 @@ private:
     std::condition_variable changed_;
     std::vector<std::string> events_;
     bool released_ = false;
+    bool unstuck_ = false;
     int current_ = 0;
 };
 
@@ -334,16 +352,16 @@ class JobManagerEdgeCase : public testing::TestWithParam<std::tuple<EdgeCase, in
 
 TEST_P(JobManagerEdgeCase, Behaves) {
     const auto& [c, decoders] = GetParam();
-    FakeList list;
-    list.itemCounts = {{"/a/", 3}, {"/b/", 2}, {"/busy/", 1}, {"/Photos/", 1}};
+    const auto list = std::make_shared<FakeList>();
+    list->itemCounts = {{"/a/", 3}, {"/b/", 2}, {"/busy/", 1}, {"/Photos/", 1}};
     {
         CJobMngr manager(list, decoders);
-        c.run(manager, list);
+        c.run(manager, *list);
         // A folder a case left held would keep its reading going: reading is never cut short.
-        list.Release();
-        // The destruction cancels and joins; a worker that did not stop would hang the test.
+        list->Release();
+        // The destruction cancels and joins: every case's worker ends within the bound.
     }
-    c.check(list);
+    c.check(*list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JobManagerEdgeCase,
@@ -357,11 +375,12 @@ INSTANTIATE_TEST_SUITE_P(Table, JobManagerEdgeCase,
 // last one, and the loads really run side by side.
 TEST(JobDecoders, ShareTheItemsAndEndAfterTheLast) {
     constexpr int kItems = 40;
-    FakeList list;
+    const auto shared = std::make_shared<FakeList>();
+    FakeList& list = *shared;
     list.itemCounts = {{"/many/", kItems}};
     list.loadWaitingForOther = 0;
     {
-        CJobMngr manager(list, 3);
+        CJobMngr manager(shared, 3);
         manager.AddJob("/many/");
         ASSERT_TRUE(list.WaitFor("end"));
         ASSERT_TRUE(WaitIdle(manager));
@@ -373,6 +392,46 @@ TEST(JobDecoders, ShareTheItemsAndEndAfterTheLast) {
         EXPECT_EQ(list.Count("load " + std::to_string(i)), 1) << i;
         ASSERT_EQ(list.Count(done), 1) << i;
         EXPECT_LT(list.IndexOf(done), end) << i;
+    }
+}
+
+// A decoder that never looks at the cancel (stuck in the kernel on a dead mount) does not hold
+// the manager's destruction past its bound. The worker left behind finishes its step on what it
+// shares (under AddressSanitizer, a worker that used the manager's own members would be caught
+// here), hands nothing more to the list and ends, letting go of the list.
+TEST(JobManagerExit, StuckDecoderDoesNotHoldTheDestructionPastItsBound) {
+    for (const int decoders : {1, 3}) {
+        SCOPED_TRACE(decoders);
+        auto list = std::make_shared<FakeList>();
+        list->itemCounts = {{"/a/", 3}};
+        list->stuckItem = 0;
+        auto manager = std::make_unique<CJobMngr>(list, decoders);
+        manager->AddJob("/a/");
+        ASSERT_TRUE(list->WaitFor("load 0"));
+        manager->AddJob("/b/");  // queued behind the stuck job: never run
+        // Destroyed on a thread of its own, so that a destruction waiting for the stuck load
+        // fails the test instead of hanging it.
+        std::promise<void> destroyed;
+        std::future<void> done = destroyed.get_future();
+        std::thread destroyer([&] {
+            manager.reset();
+            destroyed.set_value();
+        });
+        const bool inTime = done.wait_for(CJobMngr::kJoinBound + 10s) == std::future_status::ready;
+        const int unstuckBefore = list->Count("load unstuck");
+        list->Unstick();
+        destroyer.join();
+        EXPECT_TRUE(inTime) << "the destruction waited for the stuck decoder";
+        EXPECT_EQ(unstuckBefore, 0);
+        // The worker's share of the list is the last one but the test's; it goes when it ends.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (list.use_count() > 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(list.use_count(), 1) << "the worker left behind never ended";
+        EXPECT_EQ(list->Count("load unstuck"), 1);
+        EXPECT_EQ(list->Count("done 0"), 0);
+        EXPECT_EQ(list->Count("end"), 0);
+        EXPECT_EQ(list->Count("fill /b/"), 0);
     }
 }
 

@@ -379,6 +379,26 @@ TEST_F(KovantaStart, AnInstanceThatStopsListeningTurnsLaterOnesAway) {
     EXPECT_FALSE(Exists(socketPath));
 }
 
+// Closing the main window starts the way out: from then on a later start is turned away at once
+// (and says the running one did not answer), although the rest of the exit has still to run.
+TEST_F(KovantaStart, ClosingTheMainWindowTurnsLaterStartsAwayAtOnce) {
+    app_.Elect(InstanceRequest{});
+    ASSERT_TRUE(app_.IsFirstInstance());
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const HWND hwnd = frame->m_hWnd;
+    const std::string socketPath = CInstanceLock::SocketPath("kovanta");
+    ASSERT_TRUE(Exists(socketPath));
+    ::PostMessage(hwnd, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return !::IsWindow(hwnd); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(Exists(socketPath));
+    const auto started = std::chrono::steady_clock::now();
+    CInstanceLock later("kovanta", EncodeRequest(InstanceRequest{}));
+    EXPECT_FALSE(later.IsFirstInstance());
+    EXPECT_FALSE(later.Delivered());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, CInstanceLock::kAnswerTimeout / 2);
+}
+
 TEST_F(KovantaStart, TheLastResortSavesInTheUsersFoldersWhenTheAlbumFolderIsReadOnly) {
     // Read-only by its attribute, which the superuser respects too.
     struct Case {

@@ -20,6 +20,7 @@
 
 #include "platform/core/atomicfile.h"
 #include "tests/support/files.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -410,6 +411,47 @@ TEST(SettingsStore, AScopeOthersCouldChangeIsNeitherReadNorWritten) {
         EXPECT_EQ(SettingsStore::UntrustedReason(scope), "");
         DWORD value = 0;
         EXPECT_TRUE(SettingsStore::ReadDword(scope, "K", "v", value));
+    }
+}
+
+// The machine scope is judged by the file that is read, not by the name it was reached by: a file
+// put in place of the checked one before it is opened is not used. The name below passes every
+// check by name; the file that opening it reaches fails one.
+TEST(SettingsStore, TheMachineScopeIsJudgedByTheFileThatIsRead) {
+    const std::string ours = "[K]\n\"v\"=dword:00000002\n";
+    const std::string opened = "[K]\n\"v\"=dword:00000003\n";
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const std::string&)> spoil;
+        bool read;  // the opened file is the user's own and is read
+    };
+    const Case cases[] = {
+        {"others may write it", false, [](const std::string& path) { ::chmod(path.c_str(), 0666); },
+         false},
+        {"another user's", true,
+         [](const std::string& path) {
+             ASSERT_EQ(::chown(path.c_str(), kovanta::test::kOtherUid, kovanta::test::kOtherUid), 0);
+         },
+         false},
+        {"our own", false, [](const std::string& path) { ::chmod(path.c_str(), 0600); }, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        const std::string planted = kovanta::test::ScratchPath("planted" + std::to_string(n++));
+        WriteFileBytes(planted, opened);
+        c.spoil(planted);
+        kovanta::test::FileBehindItsName behind(planted, ours);
+        ASSERT_EQ(::setenv("KOVANTA_MACHINE_SETTINGS", behind.Path().c_str(), 1), 0);
+        EXPECT_EQ(SettingsStore::UntrustedReason(SettingsScope::Machine), "");
+        std::shared_ptr<const SettingsKey> root;
+        DWORD value = 0;
+        EXPECT_EQ(SettingsStore::Read(SettingsScope::Machine, root),
+                  c.read ? ERROR_SUCCESS : ERROR_CANTREAD);
+        EXPECT_EQ(SettingsStore::ReadDword(SettingsScope::Machine, "K", "v", value), c.read);
+        EXPECT_EQ(value, c.read ? 3u : 0u);
     }
 }
 

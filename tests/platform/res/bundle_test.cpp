@@ -2,6 +2,9 @@
 // refused with a reason, never read past its end.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "platform/core/bytes.h"
@@ -9,6 +12,7 @@
 #include "platform/res/resourcebundle.h"
 #include "platform/res/restemplates.h"
 #include "tests/support/files.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
 
 namespace kovanta {
@@ -209,6 +213,50 @@ TEST(ResourceBundle, FileReaderNamesTheFileInItsError) {
     EXPECT_NE(error.find("bad.enu: resource bundle header is truncated"), std::string::npos) << error;
     EXPECT_FALSE(ResourceBundle::FromFile(path + ".missing", &error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+// A bundle is judged by the file that is read, not by the name it was reached by: a file put in
+// place of the checked one before it is opened is not used. The name below passes every check by
+// name; the file that opening it reaches fails one, or, in the last case, is the user's own and
+// is the one read.
+TEST(ResourceBundle, IsJudgedByTheFileThatIsRead) {
+    const std::string ours = WriteBundle({{std::uint16_t(ResourceType::String), 7, "ours"}});
+    const std::string opened = WriteBundle({{std::uint16_t(ResourceType::String), 7, "opened"}});
+    struct Case {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const std::string&)> spoil;
+        const char* reason;  // empty: the opened file is read
+    };
+    const Case cases[] = {
+        {"others may write it", false,
+         [](const std::string& path) { ::chmod(path.c_str(), 0666); }, "other users may write it"},
+        {"another user's", true,
+         [](const std::string& path) {
+             ASSERT_EQ(::chown(path.c_str(), test::kOtherUid, test::kOtherUid), 0);
+         },
+         "it belongs to another user"},
+        {"our own", false, [](const std::string& path) { ::chmod(path.c_str(), 0600); }, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        const std::string planted = test::Folders().scratch + "/planted" + std::to_string(n++);
+        test::WriteFileBytes(planted, opened);
+        c.spoil(planted);
+        test::FileBehindItsName behind(planted, ours);
+        std::string error;
+        auto bundle = ResourceBundle::FromFile(behind.Path(), &error);
+        if (*c.reason) {
+            EXPECT_FALSE(bundle);
+            EXPECT_NE(error.find("is not used: " + std::string(c.reason)), std::string::npos)
+                << error;
+        } else {
+            ASSERT_TRUE(bundle) << error;
+            EXPECT_EQ(bundle->FindString(7), "opened");
+        }
+    }
 }
 
 TEST(ResourceTemplates, Utf8Check) {

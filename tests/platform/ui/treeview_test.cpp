@@ -4,6 +4,7 @@
 // scrolling from outside.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/strformat.h"
@@ -575,6 +576,66 @@ TEST(TreeView, ScrolledFromOutsideWithItsBarsOff) {
         EXPECT_EQ(f.Name(f.tree.GetFirstVisibleItem()), "n1");
         f.tree.EnsureVisible(f.a);
         EXPECT_EQ(f.Name(f.tree.GetFirstVisibleItem()), "a");
+    }
+}
+
+// A small tree keeps showing what the user looks at while nodes come and go above it (a folder
+// made or removed higher up, a branch above opened or closed): the first row stays the same node,
+// or the nearest node above it that is still shown, and the selection stays in view.
+TEST(TreeView, RowsThatComeOrGoAboveTheViewDoNotMoveIt) {
+    struct Case {
+        const char* what;
+        std::function<void(TreeFixture&, HTREEITEM first)> change;
+        const char* first;  // the first row afterwards
+    };
+    const Case cases[] = {
+        {"a node inserted at the top",
+         [](TreeFixture& f, HTREEITEM) { f.Insert("new", TVI_ROOT, 50, TVI_FIRST); }, "n5"},
+        {"a run of nodes inserted at the top",
+         [](TreeFixture& f, HTREEITEM) {
+             for (int i = 0; i < 5; ++i) f.Insert(StrFormat("new%d", i).c_str(), TVI_ROOT, 50, TVI_FIRST);
+             PumpPending();
+         },
+         "n5"},
+        {"a node above deleted", [](TreeFixture& f, HTREEITEM) { f.tree.DeleteItem(f.c); }, "n5"},
+        {"a branch above closed", [](TreeFixture& f, HTREEITEM) { f.tree.Expand(f.a, TVE_COLLAPSE); },
+         "n5"},
+        {"a branch above opened",
+         [](TreeFixture& f, HTREEITEM) {
+             f.Insert("c1", f.c, 31);
+             f.Insert("c2", f.c, 32);
+             f.tree.Expand(f.c, TVE_EXPAND);
+         },
+         "n5"},
+        {"the first row's own branch closed", [](TreeFixture& f, HTREEITEM first) {
+             f.tree.Expand(f.tree.GetParentItem(first), TVE_COLLAPSE);
+         },
+         "n4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TreeFixture f(0, RECT{0, 0, 200, 70});
+        std::vector<HTREEITEM> n;
+        for (int i = 0; i < 30; ++i) n.push_back(f.Insert(StrFormat("n%d", i).c_str(), TVI_ROOT, 100 + i));
+        // n4 has a child: the last case shows it first and closes n4 over it.
+        const HTREEITEM child = f.Insert("n4 child", n[4], 200);
+        f.tree.Expand(n[4], TVE_EXPAND);
+        f.tree.Expand(f.a, TVE_EXPAND);
+        PumpPending();
+        const bool ownBranch = std::string(c.first) == "n4";
+        const HTREEITEM first = ownBranch ? child : n[5];
+        f.tree.SelectItem(first);
+        // Rows a, a1, a2, b, c, n0 .. n4, n4 child, n5: the chosen node at the top.
+        f.tree.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, ownBranch ? 10 : 11));
+        ASSERT_EQ(f.tree.GetFirstVisibleItem(), first);
+        c.change(f, first);
+        PumpPending();
+        EXPECT_EQ(f.Name(f.tree.GetFirstVisibleItem()), c.first);
+        RECT selected{}, client{};
+        f.tree.GetClientRect(&client);
+        ASSERT_TRUE(f.tree.GetItemRect(f.tree.GetSelectedItem(), &selected, TRUE));
+        EXPECT_GE(selected.top, client.top);
+        EXPECT_LE(selected.bottom, client.bottom);
     }
 }
 
