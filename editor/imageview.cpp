@@ -102,12 +102,14 @@ void CBaseImageView::Relayout() {
         SIZE shown;
         if (m_bFitToWindow) {
             m_zoom = kovanta::editor::FitZoom(picture.cx, picture.cy, client.right, client.bottom);
-            shown = kovanta::editor::FittedSize(picture.cx, picture.cy, client.right, client.bottom);
+            shown =
+                kovanta::editor::FittedSize(picture.cx, picture.cy, client.right, client.bottom);
         } else {
             shown = kovanta::editor::ZoomedSize(picture.cx, picture.cy, m_zoom);
         }
         m_rcImage = RECT{0, 0, shown.cx, shown.cy};
-        SetScrollSizes(MM_TEXT, shown, SIZE{client.right, client.bottom}, SIZE{kLineStep, kLineStep});
+        SetScrollSizes(MM_TEXT, shown, SIZE{client.right, client.bottom},
+                       SIZE{kLineStep, kLineStep});
     }
     m_inRelayout = false;
     if (CImageContainer* container = Container()) container->RecalcLayout();

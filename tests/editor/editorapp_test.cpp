@@ -228,13 +228,16 @@ TEST_F(PictavoStart, EveryZoomStepShowsABarExactlyWhereThePictureIsLarger) {
         {"within a bar's width of both edges", roomW - 8, roomH - 8},
         {"wider than the view at the smallest zoom", roomW + 40, roomH - 40},
     };
-    kovanta::ui::SetThreadMessageFilter([this](MSG* msg) { return app_.PreTranslateMessage(msg) != FALSE; });
+    kovanta::ui::SetThreadMessageFilter(
+        [this](MSG* msg) { return app_.PreTranslateMessage(msg) != FALSE; });
     int opened = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int w = at8(c.width), h = at8(c.height);
-        const std::string path = kovanta::test::ScratchPath(kovanta::StrFormat("zoom/%d.jpg", ++opened));
-        kovanta::test::WriteFileBytes(path, kovanta::test::MakeJpeg({.width = w, .height = h, .quality = 30}).bytes);
+        const std::string path =
+            kovanta::test::ScratchPath(kovanta::StrFormat("zoom/%d.jpg", ++opened));
+        kovanta::test::WriteFileBytes(
+            path, kovanta::test::MakeJpeg({.width = w, .height = h, .quality = 30}).bytes);
         ASSERT_TRUE(app_.OpenDocumentFile(path.c_str()));
         kovanta::test::PumpPending();
         CPictavoDoc* doc = app_.ActiveDocument();
@@ -245,7 +248,8 @@ TEST_F(PictavoStart, EveryZoomStepShowsABarExactlyWhereThePictureIsLarger) {
         // Ctrl with the keypad's minus or plus turns a zoom click mode on, and each click on the
         // picture takes one step; Ctrl+F fits the picture again (an open keeps the zoom).
         const auto key = [&](Qt::Key k) {
-            const Qt::KeyboardModifiers keypad = k == Qt::Key_F ? Qt::NoModifier : Qt::KeypadModifier;
+            const Qt::KeyboardModifiers keypad =
+                k == Qt::Key_F ? Qt::NoModifier : Qt::KeypadModifier;
             kovanta::test::PressKey(view->m_hWnd, k, Qt::ControlModifier | keypad);
             kovanta::test::PumpPending();
         };
@@ -289,10 +293,11 @@ TEST_F(PictavoStart, EveryZoomStepShowsABarExactlyWhereThePictureIsLarger) {
         ASSERT_EQ(bool(view->IsZoomOutMode()), canZoomOut);
         EXPECT_EQ(bool(view->IsFitToWindow()), !canZoomOut);
         EXPECT_EQ(view->Zoom(), fitted) << "the key alone keeps the zoom";
-        // Clicks in the mode on, up to 100 % or more, or down until Zoom Out goes off, each click one
-        // step of the ladder.
+        // Clicks in the mode on, up to 100 % or more, or down until Zoom Out goes off, each click
+        // one step of the ladder.
         const auto steps = [&](bool up) {
-            for (int clicks = 0; up ? view->Zoom() < 100 : Enabled(frame, ID_VIEW_ZOOM_OUT); ++clicks) {
+            for (int clicks = 0; up ? view->Zoom() < 100 : Enabled(frame, ID_VIEW_ZOOM_OUT);
+                 ++clicks) {
                 ASSERT_LT(clicks, 8) << "the ladder has at most seven steps";
                 const double before = view->Zoom();
                 clickPicture();

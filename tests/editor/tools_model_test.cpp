@@ -284,7 +284,8 @@ TEST(AdjustValues, ASliderAtOrBelowOneComesBackWhereItWas) {
     const struct {
         double gamma;
         int slider;
-    } cases[] = {{0.29, -71}, {0.58, -42}, {0.2899, -72}, {1.01, 1}, {2.49, 3}, {2.5, 4}, {91, 181}};
+    } cases[] = {{0.29, -71}, {0.58, -42}, {0.2899, -72}, {1.01, 1},
+                 {2.49, 3},   {2.5, 4},    {91, 181}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gamma);
         EXPECT_EQ(ed::GammaToSlider(c.gamma), c.slider);

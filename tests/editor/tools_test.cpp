@@ -410,10 +410,11 @@ const struct ReplaceCase {
     const char* what;
     Reply reply;
     bool replaced;
-} kReplaceCases[] = {{"Yes replaces", Reply::kYes, true},
-                     {"No keeps the dialog and the file", Reply::kNo, false},
-                     {"Escape answers as No", Reply::kEscape, false},
-                     {"a dialog closed under the question writes nothing", Reply::kClosedMeanwhile, false}};
+} kReplaceCases[] = {
+    {"Yes replaces", Reply::kYes, true},
+    {"No keeps the dialog and the file", Reply::kNo, false},
+    {"Escape answers as No", Reply::kEscape, false},
+    {"a dialog closed under the question writes nothing", Reply::kClosedMeanwhile, false}};
 
 // What a file dialog and its replace question showed while they were answered.
 struct ReplaceSeen {
@@ -437,11 +438,16 @@ void AnswerReplaceQuestion(QDialog* files, Reply reply, ReplaceSeen& seen) {
         kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
         seen.dialogHeldMeanwhile = files->isVisible() && ::IsWindow(box.m_hWnd);
         const auto click = [&box](int id) {
-            kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(id)->m_hWnd));
+            kovanta::test::ClickThroughWindow(
+                kovanta::ui::WindowWidget(box.GetDlgItem(id)->m_hWnd));
         };
         switch (reply) {
-            case Reply::kYes: click(IDYES); break;
-            case Reply::kNo: click(IDNO); break;
+            case Reply::kYes:
+                click(IDYES);
+                break;
+            case Reply::kNo:
+                click(IDNO);
+                break;
             case Reply::kEscape: {  // the key goes to the box's focus, its loop takes it
                 kovanta::test::PressKey(::GetFocus(), Qt::Key_Escape);
                 // A box the key does not end is ended later, so that the test fails
@@ -463,7 +469,8 @@ void AnswerReplaceQuestion(QDialog* files, Reply reply, ReplaceSeen& seen) {
         }
         // The answer ends the box's loop; a box that did not take it is ended here, so that the
         // test goes on to fail instead of waiting for ever.
-        kovanta::test::PumpUntil([&box] { return !box.ContinueModal(); }, std::chrono::milliseconds(2000));
+        kovanta::test::PumpUntil([&box] { return !box.ContinueModal(); },
+                                 std::chrono::milliseconds(2000));
         seen.boxAnswered = !box.ContinueModal();
         if (!seen.boxAnswered) box.EndDialog(IDNO);
     });
@@ -471,7 +478,8 @@ void AnswerReplaceQuestion(QDialog* files, Reply reply, ReplaceSeen& seen) {
     ASSERT_NE(save, nullptr);
     kovanta::test::ClickThroughWindow(save);
     seen.dialogAfter = files->isVisible();
-    if (seen.dialogAfter) kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
+    if (seen.dialogAfter)
+        kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
 }
 
 // The question belonged to the file dialog and took its answer, which closed the dialog unless
@@ -482,7 +490,8 @@ void ExpectAskedInsideTheDialog(const ReplaceSeen& seen, Reply reply) {
     EXPECT_TRUE(seen.boxAnswered) << "the box's buttons and keys take the answer";
     EXPECT_FALSE(seen.escapeIgnored);
     EXPECT_NE(seen.question.find("already exists"), std::string::npos) << seen.question;
-    EXPECT_EQ(seen.dialogAfter, reply == Reply::kNo || reply == Reply::kEscape) << "No keeps the dialog";
+    EXPECT_EQ(seen.dialogAfter, reply == Reply::kNo || reply == Reply::kEscape)
+        << "No keeps the dialog";
 }
 
 // Save As onto a file that exists, answered with real clicks and keys: the skinned question
@@ -499,7 +508,8 @@ TEST_F(EditorTools, SaveAsOntoAnExistingFileAsksInsideTheDialog) {
         SCOPED_TRACE(c.what);
         kovanta::test::WriteFileBytes(target, before);
         seen = ReplaceSeen{};
-        kovanta::test::WhenModal([&](QDialog* files) { AnswerReplaceQuestion(files, c.reply, seen); });
+        kovanta::test::WhenModal(
+            [&](QDialog* files) { AnswerReplaceQuestion(files, c.reply, seen); });
         // The dialog proposes the document's own name, which exists.
         doc->SetPathName(target.c_str(), FALSE);
         const BOOL saved = doc->DoSaveAs();
@@ -521,7 +531,8 @@ TEST_F(EditorTools, SaveAsOntoAnExistingFileAsksInsideTheDialog) {
 // only Yes prints into the file; a file not chosen leaves the print dialog up, to be cancelled.
 TEST_F(EditorTools, PrintToAnExistingFileAsksInsideTheFileDialog) {
     kovanta::test::FakePrinterService service(kovanta::test::ScratchPath("jobs"));
-    service.printers.push_back(kovanta::test::FakePrinterService::Printer("Office", {QPageSize(QPageSize::A4)}, true));
+    service.printers.push_back(
+        kovanta::test::FakePrinterService::Printer("Office", {QPageSize(QPageSize::A4)}, true));
     Open(60, 40);
     kovanta::InstallMessageBoxCustom();
     // The file dialog proposes the picture's name with the PDF extension.
@@ -536,19 +547,21 @@ TEST_F(EditorTools, PrintToAnExistingFileAsksInsideTheFileDialog) {
         kovanta::test::WhenUp<CImagePrintDlg>([&](CImagePrintDlg& dialog) {
             const HWND hwnd = dialog.m_hWnd;
             const auto click = [&dialog](int id) {
-                kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(dialog.GetDlgItem(id)->m_hWnd));
+                kovanta::test::ClickThroughWindow(
+                    kovanta::ui::WindowWidget(dialog.GetDlgItem(id)->m_hWnd));
             };
             auto* toFile = static_cast<CButton*>(dialog.GetDlgItem(CImagePrintDlg::kPrintToFile));
             ASSERT_NE(toFile, nullptr);
-            if (toFile->IsWindowEnabled() && toFile->GetCheck() != BST_CHECKED) click(CImagePrintDlg::kPrintToFile);
+            if (toFile->IsWindowEnabled() && toFile->GetCheck() != BST_CHECKED)
+                click(CImagePrintDlg::kPrintToFile);
             ASSERT_EQ(toFile->GetCheck(), BST_CHECKED);
             kovanta::test::AnswerWhenReady([&, hwnd]() -> std::function<void()> {
                 auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 if (!files || !files->isVisible()) return {};
                 return [&, hwnd, files] {
                     asked = true;
-                    overPrintDialog = files->parentWidget() &&
-                                      files->parentWidget()->window() == kovanta::ui::WindowWidget(hwnd);
+                    overPrintDialog = files->parentWidget() && files->parentWidget()->window() ==
+                                                                   kovanta::ui::WindowWidget(hwnd);
                     AnswerReplaceQuestion(files, c.reply, seen);
                 };
             });

@@ -435,8 +435,9 @@ TEST_F(InfoPane, AQuestionAskedInsideADialogTakesTheInputThere) {
         const char* said;  // a part of the question
         std::function<INT_PTR()> run;
     } cases[] = {
-        {"Preferences that cannot be saved", CPreferencesDlg::IDC_PREF_SAVE, CPreferencesDlg::IDC_PREF_CANCEL,
-         "could not be saved", [&] { return CPreferencesDlg(frame_).DoModal(); }},
+        {"Preferences that cannot be saved", CPreferencesDlg::IDC_PREF_SAVE,
+         CPreferencesDlg::IDC_PREF_CANCEL, "could not be saved",
+         [&] { return CPreferencesDlg(frame_).DoModal(); }},
         {"a first album page without paper sizes", IDOK, IDCANCEL, "none/StdPaperSize.xml",
          [&] {
              CAddPageDlg dialog;
@@ -451,11 +452,13 @@ TEST_F(InfoPane, AQuestionAskedInsideADialogTakesTheInputThere) {
         kovanta::test::WhenUp<CDialog>([&](CDialog& dialog) {
             const HWND hwnd = dialog.m_hWnd;
             const auto click = [](CWnd* window, int id) {
-                kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(window->GetDlgItem(id)->m_hWnd));
+                kovanta::test::ClickThroughWindow(
+                    kovanta::ui::WindowWidget(window->GetDlgItem(id)->m_hWnd));
             };
             kovanta::test::WhenUp<CMsgBoxCustom>([&](CMsgBoxCustom& box) {
                 QWidget* boxWidget = kovanta::ui::WindowWidget(box.m_hWnd);
-                boxInsideDialog = boxWidget && boxWidget->parentWidget() == kovanta::ui::WindowWidget(hwnd);
+                boxInsideDialog =
+                    boxWidget && boxWidget->parentWidget() == kovanta::ui::WindowWidget(hwnd);
                 CString text;
                 if (CWnd* t = box.GetDlgItem(1010)) t->GetWindowText(text);
                 question = text.StdString();
@@ -464,7 +467,8 @@ TEST_F(InfoPane, AQuestionAskedInsideADialogTakesTheInputThere) {
                 click(&box, IDOK);
                 // A box that did not take the click is ended here, so that the test fails
                 // instead of waiting for ever.
-                kovanta::test::PumpUntil([&box] { return !box.ContinueModal(); }, std::chrono::milliseconds(2000));
+                kovanta::test::PumpUntil([&box] { return !box.ContinueModal(); },
+                                         std::chrono::milliseconds(2000));
                 boxEnded = !box.ContinueModal();
                 if (!boxEnded) box.EndDialog(IDOK);
             });
