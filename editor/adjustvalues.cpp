@@ -36,8 +36,11 @@ double SliderToGamma(int position) {
 int GammaToSlider(double gamma) {
     if (gamma <= kGammaMin) return -100;
     if (gamma >= kGammaMax) return 200;
-    if (gamma > 1) return int(std::trunc(2 * gamma)) - 1;
-    return int(std::trunc(100 * gamma)) - 100;
+    // Truncated after rounding to three decimals: 0.29 x 100 is 28.999... in doubles, and the
+    // slider would land one step below the position that set 0.29.
+    const auto truncated = [](double v) { return int(std::trunc(RoundGamma(v) + 1e-9)); };
+    if (gamma > 1) return truncated(2 * gamma) - 1;
+    return truncated(100 * gamma) - 100;
 }
 
 double RoundGamma(double gamma) {

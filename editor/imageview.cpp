@@ -88,18 +88,29 @@ void CBaseImageView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
 void CBaseImageView::Relayout() {
     if (!m_hWnd || m_inRelayout) return;
     m_inRelayout = true;
-    RECT client;
-    GetClientRect(&client);
     const SIZE picture = PictureSize();
-    SIZE shown;
-    if (m_bFitToWindow) {
-        m_zoom = kovanta::editor::FitZoom(picture.cx, picture.cy, client.right, client.bottom);
-        shown = kovanta::editor::FittedSize(picture.cx, picture.cy, client.right, client.bottom);
-    } else {
-        shown = kovanta::editor::ZoomedSize(picture.cx, picture.cy, m_zoom);
+    // Setting the sizes shows or hides the view's bars, which changes the client area that the
+    // page (and a fitted zoom) was taken from: lay out again until the client area holds. A
+    // page left from the old bars would call for a bar the picture does not need. Two passes
+    // settle it; the third only guards against a client area that keeps changing.
+    RECT client{0, 0, -1, -1};
+    for (int pass = 0; pass < 3; ++pass) {
+        RECT now;
+        GetClientRect(&now);
+        if (now.right == client.right && now.bottom == client.bottom) break;
+        client = now;
+        SIZE shown;
+        if (m_bFitToWindow) {
+            m_zoom = kovanta::editor::FitZoom(picture.cx, picture.cy, client.right, client.bottom);
+            shown =
+                kovanta::editor::FittedSize(picture.cx, picture.cy, client.right, client.bottom);
+        } else {
+            shown = kovanta::editor::ZoomedSize(picture.cx, picture.cy, m_zoom);
+        }
+        m_rcImage = RECT{0, 0, shown.cx, shown.cy};
+        SetScrollSizes(MM_TEXT, shown, SIZE{client.right, client.bottom},
+                       SIZE{kLineStep, kLineStep});
     }
-    m_rcImage = RECT{0, 0, shown.cx, shown.cy};
-    SetScrollSizes(MM_TEXT, shown, SIZE{client.right, client.bottom}, SIZE{kLineStep, kLineStep});
     m_inRelayout = false;
     if (CImageContainer* container = Container()) container->RecalcLayout();
 }

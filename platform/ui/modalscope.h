@@ -1,5 +1,6 @@
-// Internal to platform/ui: the common dialogs' hold on their parent window. It gives the
-// parent's top-level widget for stacking and keeps that window disabled while the dialog runs.
+// Internal to platform/ui: the common dialogs' hold on their parent window (the innermost
+// modal window while one runs). It gives the parent's top-level widget for stacking and keeps
+// that window disabled while the dialog runs.
 // Beside it, the thread's list of windows running modally, so that a box or dialog asked from
 // inside one without an owner of its own belongs to the innermost.
 #pragma once
@@ -39,6 +40,15 @@ class ModalScope {
 public:
     explicit ModalScope(CWnd* parent) : ModalScope(parent ? parent->m_hWnd : nullptr) {}
     explicit ModalScope(HWND parent) {
+        // A dialog asked while a modal window runs belongs to the innermost one, whichever
+        // window it names: its owner is blocked by that window, and a dialog stacked over the
+        // owner could land behind it.
+        const ModalOwner active = ActiveModalOwner();
+        if (active.widget) {
+            widget_ = active.widget;
+            return;
+        }
+        if (active.hwnd) parent = active.hwnd;
         if (!parent || !::IsWindow(parent)) return;
         hwnd_ = parent;
         while (::GetWindowLongPtr(hwnd_, GWL_STYLE) & WS_CHILD) {

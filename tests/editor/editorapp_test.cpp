@@ -14,6 +14,7 @@
 #include <QtWidgets/QDialog>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@
 #include "editor/zoomsteps.h"
 #include "imaging/formats.h"
 #include "imaging/imagefile.h"
+#include "platform/core/strformat.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
@@ -192,6 +195,135 @@ TEST_F(PictavoStart, AnImageOpensFittedTurnsUndoesAndStepsThroughItsFolder) {
     EXPECT_EQ(app_.Folder().CurrentIndex(), 2);
     EXPECT_EQ(doc->Image().Working().Width(), 40);  // a.jpg
     EXPECT_FALSE(Enabled(frame, ID_NEXT_IMAGE));
+    EXPECT_TRUE(messages_.empty());
+}
+
+// Zooming with the keys and clicks a person uses, from the fitted picture down to the smallest
+// zoom, up to 100 % and down again: at every step a bar shows exactly when the picture is wider
+// (taller) than the room the view leaves it, the other bar's strip taken when that one shows. The
+// pictures are sized from the window so that at 8 % they fit, some within a bar's width of the
+// edge, after a step at which both bars showed.
+TEST_F(PictavoStart, EveryZoomStepShowsABarExactlyWhereThePictureIsLarger) {
+    // A first picture sets the window up; its image area gives the sizes of the others.
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 560, 600);
+    kovanta::test::PumpPending();
+    CImageContainer* container = frame->GetContainer();
+    ASSERT_NE(container, nullptr);
+    const RECT inner = container->InnerRect();
+    const int roomW = inner.right - inner.left, roomH = inner.bottom - inner.top;
+    ASSERT_GT(roomW, 100);
+    ASSERT_GT(roomH, 100);
+    const int barW = std::max(CImageContainer::kBar, ::GetSystemMetrics(SM_CXVSCROLL));
+    const int barH = std::max(CImageContainer::kBar, ::GetSystemMetrics(SM_CYHSCROLL));
+    // The picture side that shows as `shown` pixels at 8 %.
+    const auto at8 = [](int shown) { return int(std::ceil(shown * 12.5)); };
+    const struct Case {
+        const char* what;
+        int width, height;  // at 8 %
+    } cases[] = {
+        {"wide, a few pixels narrower than the view", roomW - 5, roomH * 3 / 5},
+        {"tall, a few pixels lower than the view", roomW * 3 / 5, roomH - 5},
+        {"within a bar's width of both edges", roomW - 8, roomH - 8},
+        {"wider than the view at the smallest zoom", roomW + 40, roomH - 40},
+    };
+    kovanta::ui::SetThreadMessageFilter(
+        [this](MSG* msg) { return app_.PreTranslateMessage(msg) != FALSE; });
+    int opened = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int w = at8(c.width), h = at8(c.height);
+        const std::string path =
+            kovanta::test::ScratchPath(kovanta::StrFormat("zoom/%d.jpg", ++opened));
+        kovanta::test::WriteFileBytes(
+            path, kovanta::test::MakeJpeg({.width = w, .height = h, .quality = 30}).bytes);
+        ASSERT_TRUE(app_.OpenDocumentFile(path.c_str()));
+        kovanta::test::PumpPending();
+        CPictavoDoc* doc = app_.ActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->Image().Working().Width(), w);
+        CBaseImageView* view = frame->GetImageView();
+        ASSERT_NE(view, nullptr);
+        // Ctrl with the keypad's minus or plus turns a zoom click mode on, and each click on the
+        // picture takes one step; Ctrl+F fits the picture again (an open keeps the zoom).
+        const auto key = [&](Qt::Key k) {
+            const Qt::KeyboardModifiers keypad =
+                k == Qt::Key_F ? Qt::NoModifier : Qt::KeypadModifier;
+            kovanta::test::PressKey(view->m_hWnd, k, Qt::ControlModifier | keypad);
+            kovanta::test::PumpPending();
+        };
+        key(Qt::Key_F);
+        ASSERT_TRUE(view->IsFitToWindow());
+        ASSERT_EQ(container->InnerRect().right - container->InnerRect().left, roomW);
+        const double fitted = view->Zoom();
+        ASSERT_LT(fitted, 64);
+        const auto clickPicture = [&] {
+            RECT client;
+            view->GetClientRect(&client);
+            const RECT picture = view->ImageRect();
+            kovanta::test::ClickAt(view->m_hWnd, std::min(picture.right, client.right) / 2,
+                                   std::min(picture.bottom, client.bottom) / 2);
+            kovanta::test::PumpPending();
+        };
+        const auto checkBars = [&](double zoom) {
+            SCOPED_TRACE(testing::Message() << "at " << zoom << " %");
+            const RECT picture = view->ImageRect();
+            const bool wider = picture.right > roomW, taller = picture.bottom > roomH;
+            const bool needV = taller || (wider && picture.bottom > roomH - barH);
+            const bool needH = wider || (taller && picture.right > roomW - barW);
+            EXPECT_EQ(bool(container->GetScrollBar(TRUE)->IsWindowVisible()), needV)
+                << picture.right << " x " << picture.bottom << " in " << roomW << " x " << roomH;
+            EXPECT_EQ(bool(container->GetScrollBar(FALSE)->IsWindowVisible()), needH)
+                << picture.right << " x " << picture.bottom << " in " << roomW << " x " << roomH;
+            // Without its bar the picture cannot have been scrolled in that direction.
+            const CPoint scroll = view->GetDeviceScrollPosition();
+            if (!needH) {
+                EXPECT_EQ(scroll.x, 0);
+            }
+            if (!needV) {
+                EXPECT_EQ(scroll.y, 0);
+            }
+        };
+        checkBars(fitted);
+        // Zoom Out leaves the fitted view on the first click, to the ladder's next step down; a
+        // picture fitted at 8 % or less cannot be zoomed out.
+        const bool canZoomOut = fitted > kovanta::editor::kMinZoom;
+        key(Qt::Key_Minus);
+        ASSERT_EQ(bool(view->IsZoomOutMode()), canZoomOut);
+        EXPECT_EQ(bool(view->IsFitToWindow()), !canZoomOut);
+        EXPECT_EQ(view->Zoom(), fitted) << "the key alone keeps the zoom";
+        // Clicks in the mode on, up to 100 % or more, or down until Zoom Out goes off, each click
+        // one step of the ladder.
+        const auto steps = [&](bool up) {
+            for (int clicks = 0; up ? view->Zoom() < 100 : Enabled(frame, ID_VIEW_ZOOM_OUT);
+                 ++clicks) {
+                ASSERT_LT(clicks, 8) << "the ladder has at most seven steps";
+                const double before = view->Zoom();
+                clickPicture();
+                ASSERT_EQ(view->Zoom(), up ? kovanta::editor::ZoomInStep(before)
+                                           : kovanta::editor::ZoomOutStep(before));
+                checkBars(view->Zoom());
+            }
+        };
+        if (canZoomOut) {
+            steps(false);
+            EXPECT_EQ(view->Zoom(), kovanta::editor::kMinZoom);
+            EXPECT_FALSE(view->IsZoomOutMode()) << "the mode ends where Zoom Out goes off";
+        }
+        key(Qt::Key_Plus);
+        ASSERT_TRUE(view->IsZoomInMode());
+        steps(true);
+        // From 8 % the ladder meets 100 %; from a fitted zoom below 8 % it doubles past it.
+        if (canZoomOut) {
+            EXPECT_EQ(view->Zoom(), 100);
+        }
+        key(Qt::Key_Minus);
+        ASSERT_TRUE(view->IsZoomOutMode());
+        steps(false);
+        EXPECT_EQ(view->Zoom(), kovanta::editor::kMinZoom);
+    }
+    kovanta::ui::SetThreadMessageFilter(nullptr);
     EXPECT_TRUE(messages_.empty());
 }
 

@@ -270,6 +270,28 @@ TEST(AdjustValues, GammaScale) {
     EXPECT_EQ(ed::GammaText(ed::ReadGammaText("0.0049")), "0.01");
 }
 
+// A slider released at or below 1.00 comes back where it was when the panel follows the
+// document again: from the gamma it set, and from the hundredths the document stored. (Above
+// 1.00 the scale puts the slider one step up, and -99 gives the smallest gamma, which reads as
+// -100: those are the scale's own, and stay.)
+TEST(AdjustValues, ASliderAtOrBelowOneComesBackWhereItWas) {
+    for (int position = -98; position <= 0; ++position) {
+        SCOPED_TRACE(position);
+        const double gamma = ed::SliderToGamma(position);
+        EXPECT_EQ(ed::GammaToSlider(gamma), position);
+        EXPECT_EQ(ed::GammaToSlider(ed::GammaToStored(gamma) * 0.01), position);
+    }
+    const struct {
+        double gamma;
+        int slider;
+    } cases[] = {{0.29, -71}, {0.58, -42}, {0.2899, -72}, {1.01, 1},
+                 {2.49, 3},   {2.5, 4},    {91, 181}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gamma);
+        EXPECT_EQ(ed::GammaToSlider(c.gamma), c.slider);
+    }
+}
+
 TEST(AdjustValues, TypedNumbersAreClampedToTheirRange) {
     struct Case {
         int type;

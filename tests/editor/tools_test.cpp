@@ -4,6 +4,12 @@
 // tools' question dialogs. The text-box tool is in texttool_test.cpp.
 #include "tests/editor/editortools.h"
 
+#include <QtGui/QPageSize>
+
+#include "editor/imageprintdlg.h"
+#include "platform/ui/button.h"
+#include "tests/support/fakeprinterservice.h"
+
 namespace {
 
 namespace ed = kovanta::editor;
@@ -398,6 +404,96 @@ QPushButton* FileDialogButton(QDialog* dialog, QDialogButtonBox::StandardButton 
     return buttons ? buttons->button(which) : nullptr;
 }
 
+// How a replace question is answered, and what a save or print onto an existing file must do.
+enum class Reply { kYes, kNo, kEscape, kClosedMeanwhile };
+const struct ReplaceCase {
+    const char* what;
+    Reply reply;
+    bool replaced;
+} kReplaceCases[] = {
+    {"Yes replaces", Reply::kYes, true},
+    {"No keeps the dialog and the file", Reply::kNo, false},
+    {"Escape answers as No", Reply::kEscape, false},
+    {"a dialog closed under the question writes nothing", Reply::kClosedMeanwhile, false}};
+
+// What a file dialog and its replace question showed while they were answered.
+struct ReplaceSeen {
+    bool boxInsideDialog = false, dialogHeldMeanwhile = false, dialogAfter = false;
+    bool boxAnswered = false, escapeIgnored = false;
+    std::string question;
+};
+
+// Answers the save dialog `files`, which proposes a file that exists, with real clicks and keys:
+// Save is clicked, the file dialog's Cancel is clicked while the question is up (it must be held
+// back), the question gets `reply`, and a file dialog still up afterwards is cancelled. `seen`
+// must outlive the answer (a box that ignores Escape is ended seconds later).
+void AnswerReplaceQuestion(QDialog* files, Reply reply, ReplaceSeen& seen) {
+    ASSERT_NE(qobject_cast<QFileDialog*>(files), nullptr);
+    kovanta::test::WhenUp<CMsgBoxCustom>([files, reply, &seen](CMsgBoxCustom& box) {
+        QWidget* boxWidget = kovanta::ui::WindowWidget(box.m_hWnd);
+        seen.boxInsideDialog = boxWidget && boxWidget->parentWidget() == files;
+        CString text;
+        if (CWnd* t = box.GetDlgItem(1010)) t->GetWindowText(text);
+        seen.question = text.StdString();
+        kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
+        seen.dialogHeldMeanwhile = files->isVisible() && ::IsWindow(box.m_hWnd);
+        const auto click = [&box](int id) {
+            kovanta::test::ClickThroughWindow(
+                kovanta::ui::WindowWidget(box.GetDlgItem(id)->m_hWnd));
+        };
+        switch (reply) {
+            case Reply::kYes:
+                click(IDYES);
+                break;
+            case Reply::kNo:
+                click(IDNO);
+                break;
+            case Reply::kEscape: {  // the key goes to the box's focus, its loop takes it
+                kovanta::test::PressKey(::GetFocus(), Qt::Key_Escape);
+                // A box the key does not end is ended later, so that the test fails
+                // instead of waiting for ever.
+                const HWND hwnd = box.m_hWnd;
+                QTimer::singleShot(3000, [hwnd, &seen] {
+                    auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
+                    if (!d || !d->ContinueModal()) return;
+                    seen.escapeIgnored = true;
+                    d->EndDialog(IDNO);
+                });
+                seen.boxAnswered = true;
+                return;
+            }
+            case Reply::kClosedMeanwhile:
+                files->reject();  // as the window manager's close would
+                click(IDYES);
+                break;
+        }
+        // The answer ends the box's loop; a box that did not take it is ended here, so that the
+        // test goes on to fail instead of waiting for ever.
+        kovanta::test::PumpUntil([&box] { return !box.ContinueModal(); },
+                                 std::chrono::milliseconds(2000));
+        seen.boxAnswered = !box.ContinueModal();
+        if (!seen.boxAnswered) box.EndDialog(IDNO);
+    });
+    QPushButton* save = FileDialogButton(files, QDialogButtonBox::Save);
+    ASSERT_NE(save, nullptr);
+    kovanta::test::ClickThroughWindow(save);
+    seen.dialogAfter = files->isVisible();
+    if (seen.dialogAfter)
+        kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
+}
+
+// The question belonged to the file dialog and took its answer, which closed the dialog unless
+// it was No.
+void ExpectAskedInsideTheDialog(const ReplaceSeen& seen, Reply reply) {
+    EXPECT_TRUE(seen.boxInsideDialog);
+    EXPECT_TRUE(seen.dialogHeldMeanwhile);
+    EXPECT_TRUE(seen.boxAnswered) << "the box's buttons and keys take the answer";
+    EXPECT_FALSE(seen.escapeIgnored);
+    EXPECT_NE(seen.question.find("already exists"), std::string::npos) << seen.question;
+    EXPECT_EQ(seen.dialogAfter, reply == Reply::kNo || reply == Reply::kEscape)
+        << "No keeps the dialog";
+}
+
 // Save As onto a file that exists, answered with real clicks and keys: the skinned question
 // belongs to the file dialog (its buttons take the input, the file dialog's do not meanwhile),
 // only Yes replaces the file, and a file dialog closed under the question writes nothing.
@@ -407,79 +503,19 @@ TEST_F(EditorTools, SaveAsOntoAnExistingFileAsksInsideTheDialog) {
     // The picture is a BMP, so the dialog proposes the Bitmap type and keeps the name.
     const std::string target = kovanta::test::ScratchPath("tools/existing.bmp");
     const std::string before = kovanta::test::MakeBmp({.width = 8, .height = 8}).bytes;
-    enum Answer { kYes, kNo, kEscape, kClosedMeanwhile };
-    const struct Case {
-        const char* what;
-        Answer answer;
-        bool replaced;
-    } cases[] = {{"Yes replaces", kYes, true},
-                 {"No keeps the dialog and the file", kNo, false},
-                 {"Escape answers as No", kEscape, false},
-                 {"a dialog closed under the question writes nothing", kClosedMeanwhile, false}};
-    bool escapeIgnored = false;
-    for (const Case& c : cases) {
+    ReplaceSeen seen;
+    for (const ReplaceCase& c : kReplaceCases) {
         SCOPED_TRACE(c.what);
         kovanta::test::WriteFileBytes(target, before);
-        bool boxInsideDialog = false, dialogHeldMeanwhile = false, dialogAfter = false;
-        bool boxAnswered = false;
-        std::string question;
-        kovanta::test::WhenModal([&](QDialog* files) {
-            ASSERT_NE(qobject_cast<QFileDialog*>(files), nullptr);
-            kovanta::test::WhenUp<CMsgBoxCustom>([&](CMsgBoxCustom& box) {
-                QWidget* boxWidget = kovanta::ui::WindowWidget(box.m_hWnd);
-                boxInsideDialog = boxWidget && boxWidget->parentWidget() == files;
-                CString text;
-                if (CWnd* t = box.GetDlgItem(1010)) t->GetWindowText(text);
-                question = text.StdString();
-                // The file dialog's Cancel is held back while the question is up.
-                kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
-                dialogHeldMeanwhile = files->isVisible() && ::IsWindow(box.m_hWnd);
-                switch (c.answer) {
-                    case kYes: kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDYES)->m_hWnd)); break;
-                    case kNo: kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDNO)->m_hWnd)); break;
-                    case kEscape: {  // the key goes to the box's focus, its loop takes it
-                        kovanta::test::PressKey(::GetFocus(), Qt::Key_Escape);
-                        // A box the key does not end is ended later, so that the test fails
-                        // instead of waiting for ever.
-                        const HWND hwnd = box.m_hWnd;
-                        QTimer::singleShot(3000, [hwnd, &escapeIgnored] {
-                            auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
-                            if (!d || !d->ContinueModal()) return;
-                            escapeIgnored = true;
-                            d->EndDialog(IDNO);
-                        });
-                        boxAnswered = true;
-                        return;
-                    }
-                    case kClosedMeanwhile:
-                        files->reject();  // as the window manager's close would
-                        kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(box.GetDlgItem(IDYES)->m_hWnd));
-                        break;
-                }
-                // The answer ends the box's loop; a box that did not take it is ended here, so
-                // that the test goes on to fail instead of waiting for ever.
-                kovanta::test::PumpUntil([&box] { return !box.ContinueModal(); },
-                                         std::chrono::milliseconds(2000));
-                boxAnswered = !box.ContinueModal();
-                if (!boxAnswered) box.EndDialog(IDNO);
-            });
-            QPushButton* save = FileDialogButton(files, QDialogButtonBox::Save);
-            ASSERT_NE(save, nullptr);
-            kovanta::test::ClickThroughWindow(save);
-            dialogAfter = files->isVisible();
-            if (dialogAfter) kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Cancel));
-        });
+        seen = ReplaceSeen{};
+        kovanta::test::WhenModal(
+            [&](QDialog* files) { AnswerReplaceQuestion(files, c.reply, seen); });
         // The dialog proposes the document's own name, which exists.
         doc->SetPathName(target.c_str(), FALSE);
         const BOOL saved = doc->DoSaveAs();
         kovanta::test::PumpPending();
-        EXPECT_TRUE(boxInsideDialog);
-        EXPECT_TRUE(dialogHeldMeanwhile);
-        EXPECT_TRUE(boxAnswered) << "the box's buttons and keys take the answer";
-        EXPECT_FALSE(escapeIgnored);
-        EXPECT_NE(question.find("already exists"), std::string::npos) << question;
+        ExpectAskedInsideTheDialog(seen, c.reply);
         EXPECT_EQ(saved != FALSE, c.replaced);
-        EXPECT_EQ(dialogAfter, c.answer == kNo || c.answer == kEscape) << "No keeps the dialog";
         const std::string after = kovanta::test::ReadFileBytes(target);
         if (c.replaced) {
             EXPECT_NE(after, before);
@@ -488,6 +524,68 @@ TEST_F(EditorTools, SaveAsOntoAnExistingFileAsksInsideTheDialog) {
             EXPECT_EQ(after, before);
         }
     }
+}
+
+// Print to file onto a file that exists, from the print dialog with real clicks: the file
+// dialog comes up over the print dialog, its replace question is answered as Save As's is, and
+// only Yes prints into the file; a file not chosen leaves the print dialog up, to be cancelled.
+TEST_F(EditorTools, PrintToAnExistingFileAsksInsideTheFileDialog) {
+    kovanta::test::FakePrinterService service(kovanta::test::ScratchPath("jobs"));
+    service.printers.push_back(
+        kovanta::test::FakePrinterService::Printer("Office", {QPageSize(QPageSize::A4)}, true));
+    Open(60, 40);
+    kovanta::InstallMessageBoxCustom();
+    // The file dialog proposes the picture's name with the PDF extension.
+    const std::string target = kovanta::test::ScratchPath("tools/photo.pdf");
+    const std::string before = "a file that is not a printed page";
+    ReplaceSeen seen;
+    for (const ReplaceCase& c : kReplaceCases) {
+        SCOPED_TRACE(c.what);
+        kovanta::test::WriteFileBytes(target, before);
+        seen = ReplaceSeen{};
+        bool overPrintDialog = false, printDialogLeft = false, asked = false;
+        kovanta::test::WhenUp<CImagePrintDlg>([&](CImagePrintDlg& dialog) {
+            const HWND hwnd = dialog.m_hWnd;
+            const auto click = [&dialog](int id) {
+                kovanta::test::ClickThroughWindow(
+                    kovanta::ui::WindowWidget(dialog.GetDlgItem(id)->m_hWnd));
+            };
+            auto* toFile = static_cast<CButton*>(dialog.GetDlgItem(CImagePrintDlg::kPrintToFile));
+            ASSERT_NE(toFile, nullptr);
+            if (toFile->IsWindowEnabled() && toFile->GetCheck() != BST_CHECKED)
+                click(CImagePrintDlg::kPrintToFile);
+            ASSERT_EQ(toFile->GetCheck(), BST_CHECKED);
+            kovanta::test::AnswerWhenReady([&, hwnd]() -> std::function<void()> {
+                auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!files || !files->isVisible()) return {};
+                return [&, hwnd, files] {
+                    asked = true;
+                    overPrintDialog = files->parentWidget() && files->parentWidget()->window() ==
+                                                                   kovanta::ui::WindowWidget(hwnd);
+                    AnswerReplaceQuestion(files, c.reply, seen);
+                };
+            });
+            click(IDOK);
+            printDialogLeft = ::IsWindow(hwnd) && dialog.ContinueModal();
+            if (printDialogLeft) click(IDCANCEL);
+            // The clicks ran the dialog's messages in the test's own pump, the wake-up of its
+            // ended loop among them; that loop waits for its next message.
+            if (::IsWindow(hwnd)) ::PostMessage(hwnd, WM_NULL, 0, 0);
+        });
+        Command(ID_EDITOR_PRINT);
+        kovanta::test::PumpPending();
+        ASSERT_TRUE(asked);
+        EXPECT_TRUE(overPrintDialog) << "the file dialog belongs to the print dialog";
+        ExpectAskedInsideTheDialog(seen, c.reply);
+        EXPECT_EQ(printDialogLeft, !c.replaced);
+        const std::string after = kovanta::test::ReadFileBytes(target);
+        if (c.replaced) {
+            EXPECT_EQ(after.substr(0, 5), "%PDF-");
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+    EXPECT_TRUE(service.jobFiles.empty()) << "nothing went to the printer";
 }
 
 TEST(AdjustTabs, TheTabInFrontIsHitFirst) {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "album/layoutlist.h"
+#include "albumview/addpagedlg.h"
 #include "browser/infodlgex.h"
 #include "browser/infometadlg.h"
 #include "browser/infopropdlg.h"
@@ -26,9 +28,12 @@
 #include "tests/support/files.h"
 #include "tests/support/pump.h"
 #include "tests/support/testenv.h"
+#include "tests/support/whenmodal.h"
+#include "tests/uikit/realinput.h"
 #include "tests/viewer/frameapp.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/base/skinmngr.h"
+#include "uikit/msgboxcustom.h"
 #include "uikit/scrollbarcustom.h"
 #include "viewer/preferencesdlg.h"
 #include "viewer/statuspanes.h"
@@ -413,6 +418,76 @@ TEST_F(InfoPane, PreferencesThatCannotBeWrittenSaySoAndStayOpen) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "Save did not close the dialog";
     EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
     kovanta::ui::SetMessageBoxHandler(previous);
+}
+
+// The questions Kovanta asks from inside its modal dialogs, answered with real clicks: the
+// skinned box belongs to the dialog, which holds back a click on its own Cancel while the box is
+// up; the box's OK ends the box and leaves the dialog open, to be cancelled.
+TEST_F(InfoPane, AQuestionAskedInsideADialogTakesTheInputThere) {
+    kovanta::InstallMessageBoxCustom();
+    std::filesystem::create_directories(UserStore());  // every write of the settings fails
+    CAddPageDlg::SetPaperFile(ScratchPath("none/StdPaperSize.xml"));
+    CLayoutList layouts;
+    layouts.LoadLayoutFile(std::string(KOVANTA_DATA_DIR) + "/Layouts.xml");
+    const struct Case {
+        const char* what;
+        UINT ask, cancel;  // the buttons that ask the question and that cancel the dialog
+        const char* said;  // a part of the question
+        std::function<INT_PTR()> run;
+    } cases[] = {
+        {"Preferences that cannot be saved", CPreferencesDlg::IDC_PREF_SAVE,
+         CPreferencesDlg::IDC_PREF_CANCEL, "could not be saved",
+         [&] { return CPreferencesDlg(frame_).DoModal(); }},
+        {"a first album page without paper sizes", IDOK, IDCANCEL, "none/StdPaperSize.xml",
+         [&] {
+             CAddPageDlg dialog;
+             dialog.SetLayoutList(&layouts);
+             return INT_PTR(dialog.Run(TRUE, "letter", nullptr));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool boxInsideDialog = false, dialogHeld = false, boxEnded = false, dialogStayed = false;
+        std::string question;
+        kovanta::test::WhenUp<CDialog>([&](CDialog& dialog) {
+            const HWND hwnd = dialog.m_hWnd;
+            const auto click = [](CWnd* window, int id) {
+                kovanta::test::ClickThroughWindow(
+                    kovanta::ui::WindowWidget(window->GetDlgItem(id)->m_hWnd));
+            };
+            kovanta::test::WhenUp<CMsgBoxCustom>([&](CMsgBoxCustom& box) {
+                QWidget* boxWidget = kovanta::ui::WindowWidget(box.m_hWnd);
+                boxInsideDialog =
+                    boxWidget && boxWidget->parentWidget() == kovanta::ui::WindowWidget(hwnd);
+                CString text;
+                if (CWnd* t = box.GetDlgItem(1010)) t->GetWindowText(text);
+                question = text.StdString();
+                click(&dialog, int(c.cancel));
+                dialogHeld = ::IsWindow(hwnd) && dialog.ContinueModal() && ::IsWindow(box.m_hWnd);
+                click(&box, IDOK);
+                // A box that did not take the click is ended here, so that the test fails
+                // instead of waiting for ever.
+                kovanta::test::PumpUntil([&box] { return !box.ContinueModal(); },
+                                         std::chrono::milliseconds(2000));
+                boxEnded = !box.ContinueModal();
+                if (!boxEnded) box.EndDialog(IDOK);
+            });
+            click(&dialog, int(c.ask));
+            dialogStayed = ::IsWindow(hwnd) && dialog.ContinueModal();
+            if (dialogStayed) click(&dialog, int(c.cancel));
+            // The clicks ran the dialog's messages in the test's own pump, the wake-up of its
+            // ended loop among them; that loop waits for its next message.
+            if (::IsWindow(hwnd)) ::PostMessage(hwnd, WM_NULL, 0, 0);
+        });
+        EXPECT_EQ(c.run(), IDCANCEL);
+        EXPECT_TRUE(boxInsideDialog);
+        EXPECT_TRUE(dialogHeld) << "the dialog's Cancel is held back while its question is up";
+        EXPECT_TRUE(boxEnded) << "the box's OK takes the click";
+        EXPECT_TRUE(dialogStayed);
+        EXPECT_NE(question.find(c.said), std::string::npos) << question;
+    }
+    CAddPageDlg::SetPaperFile(std::string());
+    kovanta::ui::SetMessageBoxHandler(nullptr);
 }
 
 }  // namespace
