@@ -27,6 +27,7 @@
 #include "tests/albumview/albumviewfixture.h"
 #include "tests/support/files.h"
 #include "tests/support/pdfpages.h"
+#include "tests/support/printedplace.h"
 #include "tests/support/pump.h"
 #include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
@@ -127,26 +128,10 @@ TEST_F(AlbumViewTest, AnAlbumMadeThroughTheAddPageDialogKeepsItsPaperInTheFileAn
     EXPECT_NEAR(pages[0].width(), 612, 1);
     EXPECT_NEAR(pages[0].height(), 792, 1);
     const CAlbumPage* page = doc->GetPage(0);
-    const RECT place = page->GetCell(0)->GetRect(CImageItem::RK_IMAGE);
-    const SIZE layoutSize = page->GetLayoutSize();
-    const QRect part(QPoint(int(place.left * 612.0 / layoutSize.cx),
-                            int(place.top * 792.0 / layoutSize.cy)),
-                     QPoint(int(place.right * 612.0 / layoutSize.cx) - 1,
-                            int(place.bottom * 792.0 / layoutSize.cy) - 1));
-    QRect blue;
-    for (int y = 0; y < pages[0].height(); ++y) {
-        for (int x = 0; x < pages[0].width(); ++x) {
-            const QRgb p = pages[0].pixel(x, y);
-            if (qBlue(p) > 180 && qRed(p) < 90 && qGreen(p) < 90) blue |= QRect(x, y, 1, 1);
-        }
-    }
-    ASSERT_FALSE(blue.isEmpty()) << "the photo is on the page";
-    EXPECT_TRUE(part.adjusted(-2, -2, 2, 2).contains(blue))
-        << "place " << part.x() << "," << part.y() << " " << part.width() << "x" << part.height()
-        << ", photo " << blue.x() << "," << blue.y() << " " << blue.width() << "x"
-        << blue.height();
-    // The photo is wider than high: it fills its place's width.
-    EXPECT_GT(blue.width(), part.width() * 9 / 10);
+    EXPECT_TRUE(PhotoFillsItsPlace(pages[0], page->GetCell(0)->GetRect(CImageItem::RK_IMAGE),
+                                   page->GetLayoutSize(), QSize(300, 200), [](QRgb p) {
+                                       return qBlue(p) > 180 && qRed(p) < 90 && qGreen(p) < 90;
+                                   }));
 
     CAddPageDlg::SetPaperFile(std::string());
     SetAlbumDialogs(previousDialogs);
