@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QWidget>
 
 #include <memory>
 #include <string>
@@ -24,6 +22,7 @@
 #include "platform/ui/printers.h"
 #include "platform/ui/printjob.h"
 #include "platform/ui/winapi.h"
+#include "tests/albumview/addpageanswer.h"
 #include "tests/albumview/albumviewfixture.h"
 #include "tests/support/files.h"
 #include "tests/support/pdfpages.h"
@@ -44,17 +43,6 @@ public:
     std::unique_ptr<ICellTextEditor> MakeCellTextEditor() override { return nullptr; }
 };
 
-// A mouse event as the window system delivers it to a window.
-void Mouse(HWND hwnd, QEvent::Type type, POINT p) {
-    QWidget* widget = ui::WindowWidget(hwnd);
-    ASSERT_NE(widget, nullptr);
-    const QPointF at(p.x, p.y);
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 TEST_F(AlbumViewTest, AnAlbumMadeThroughTheAddPageDialogKeepsItsPaperInTheFileAndOnPaper) {
     RealDialogs dialogs;
     IAlbumDialogs* previousDialogs = SetAlbumDialogs(&dialogs);
@@ -66,19 +54,7 @@ TEST_F(AlbumViewTest, AnAlbumMadeThroughTheAddPageDialogKeepsItsPaperInTheFileAn
 
     // Layout > Add Page: the dialog offers letter paper; a double click on "1 Photo" adds it.
     bool answered = false;
-    WhenUp<CAddPageDlg>([&](CAddPageDlg& dlg) {
-        CLayoutListCtrl& list = dlg.LayoutList();
-        ASSERT_GT(list.GetItemCount(), 0);
-        EXPECT_EQ(std::string(list.GetItemText(0, 0).GetString()), "1 Photo");
-        RECT r;
-        list.GetItemRect(0, &r, LVIR_ICON);
-        const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        Mouse(list.m_hWnd, QEvent::MouseButtonPress, middle);
-        Mouse(list.m_hWnd, QEvent::MouseButtonRelease, middle);
-        Mouse(list.m_hWnd, QEvent::MouseButtonDblClick, middle);
-        Mouse(list.m_hWnd, QEvent::MouseButtonRelease, middle);
-        answered = true;
-    });
+    DoubleClickFirstLayoutWhenUp("1 Photo", &answered);
     view->SendMessage(WM_COMMAND, ID_PAGE_ADD);
     PumpPending();
     ASSERT_TRUE(answered);

@@ -47,6 +47,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/printers.h"
 #include "platform/ui/recentfilemenu.h"
+#include "tests/albumview/addpageanswer.h"
 #include "tests/support/exiffixture.h"
 #include "tests/support/files.h"
 #include "tests/support/pdfpages.h"
@@ -657,19 +658,7 @@ TEST_F(FirstAlbum, APhotoDraggedIntoAPageAddedThroughTheMenuPrintsInItsPlaceOnLe
     // click on "1 Photo" adds that page.
     ASSERT_TRUE(Menu(Qt::Key_F, 'n'));
     bool added = false;
-    test::WhenUp<CAddPageDlg>([&](CAddPageDlg& dlg) {
-        CLayoutListCtrl& layoutList = dlg.LayoutList();
-        ASSERT_GT(layoutList.GetItemCount(), 0);
-        ASSERT_EQ(std::string(layoutList.GetItemText(0, 0).GetString()), "1 Photo");
-        RECT r;
-        layoutList.GetItemRect(0, &r, LVIR_ICON);
-        const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        added = true;
-        test::QtMouse(layoutList.m_hWnd, QEvent::MouseButtonPress, middle);
-        test::QtMouse(layoutList.m_hWnd, QEvent::MouseButtonRelease, middle);
-        test::QtMouse(layoutList.m_hWnd, QEvent::MouseButtonDblClick, middle);
-        test::QtMouse(layoutList.m_hWnd, QEvent::MouseButtonRelease, middle);
-    });
+    test::DoubleClickFirstLayoutWhenUp("1 Photo", &added);
     ASSERT_TRUE(Menu(Qt::Key_L, 'a'));
     ASSERT_TRUE(test::PumpUntil([&] { return added && Album(frame_)->GetPageCount() == 1; }, 5s));
     CAlbumDoc* doc = Album(frame_);
