@@ -6,12 +6,16 @@
 #include <QtGui/QDrag>
 #include <QtGui/QGuiApplication>
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/bytes.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/filelist.h"
+#include "platform/ui/inprocessdrag.h"
 #include "platform/ui/oledroptarget.h"
+#include "platform/ui/winapi.h"
+#include "platform/ui/winmsg.h"
 
 COleDataSource::COleDataSource() = default;
 COleDataSource::~COleDataSource() = default;
@@ -118,6 +122,15 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD allowedEffects, const RECT* startRec
     const Qt::DropActions actions = ToQtActions(allowedEffects);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !actions) return DROPEFFECT_NONE;
     if (startRect && !WaitForDragStart(*startRect)) return DROPEFFECT_NONE;
+    if (kovanta::ui::detail::DragsRunInProcess()) {
+        // The drag follows the mouse from the press that started it: without a button held
+        // (as the last mouse message taken says) there is nothing to drag with.
+        if (::GetKeyState(VK_LBUTTON) >= 0 && ::GetKeyState(VK_RBUTTON) >= 0) return DROPEFFECT_NONE;
+        const std::unique_ptr<QMimeData> mime(MakeMimeData());
+        kovanta::ui::detail::BeginDragSession(allowedEffects);
+        const Qt::DropAction action = kovanta::ui::detail::RunInProcessDrag(*mime, actions);
+        return kovanta::ui::detail::EndDragSession(FromQtAction(action));
+    }
     // Qt deletes the drag object when the drag has ended.
     auto* drag = new QDrag(QCoreApplication::instance());
     drag->setMimeData(MakeMimeData());

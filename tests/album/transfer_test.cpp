@@ -2,6 +2,7 @@
 #include "album/exchangedatasource.h"
 #include "tests/album/albumrecords.h"
 #include "tests/support/files.h"
+#include "tests/support/pump.h"
 #include "tests/support/testenv.h"
 
 #include "platform/core/bytes.h"
@@ -14,13 +15,12 @@
 #include "platform/ui/wnd.h"
 
 #include <gtest/gtest.h>
-#include <QtCore/QChildEvent>
 #include <QtCore/QMimeData>
-#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
-#include <QtGui/QDrag>
 #include <QtGui/QDropEvent>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
 
 #include <sys/stat.h>
@@ -314,12 +314,14 @@ TEST_F(TransferTest, OnlyAReportedMoveTakesOurListOffTheClipboard) {
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
 }
 
-// A window that pastes whatever is dropped on it.
+// A window that pastes whatever is dropped on it, answering the drag with `answer` while it
+// carries cells.
 class PasteTarget : public COleDropTarget {
 public:
     DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD, CPoint) override {
-        return data->IsDataAvailable(CExchangeData::ImageFormat()) ? DROPEFFECT_MOVE
-                                                                   : DROPEFFECT_NONE;
+        carriedFiles = data->IsDataAvailable(CF_HDROP) != FALSE;
+        carriedCells = data->IsDataAvailable(CExchangeData::ImageFormat()) != FALSE;
+        return carriedCells ? answer : DROPEFFECT_NONE;
     }
     DROPEFFECT OnDragOver(CWnd* wnd, COleDataObject* data, DWORD keys, CPoint point) override {
         return OnDragEnter(wnd, data, keys, point);
@@ -329,79 +331,78 @@ public:
         droppedEffect = effect;
         return droppedFormat != 0;
     }
+    // Before another drag (a paste empties `pasted` first).
+    void Reset(DROPEFFECT a) {
+        answer = a;
+        carriedFiles = carriedCells = false;
+        droppedFormat = 0;
+        droppedEffect = DROPEFFECT_NONE;
+    }
+    DROPEFFECT answer = DROPEFFECT_MOVE;
     CExchangeData pasted{XCHG_FMT_IMAGE | XCHG_FMT_PAGE};
+    bool carriedFiles = false, carriedCells = false;
     WORD droppedFormat = 0;
     DROPEFFECT droppedEffect = DROPEFFECT_NONE;
 };
 
-// Keeps the drags the program starts (children of the application; a child is told of while
-// its base is being made, so which of them are drags shows later).
-class DragCatcher : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded)
-            children_.push_back(static_cast<QChildEvent*>(event)->child());
-        return false;
-    }
-    std::vector<QDrag*> Drags() const {
-        std::vector<QDrag*> drags;
-        for (const QPointer<QObject>& child : children_) {
-            if (auto* drag = qobject_cast<QDrag*>(child.data())) drags.push_back(drag);
-        }
-        return drags;
-    }
-
-private:
-    std::vector<QPointer<QObject>> children_;
-};
+// A mouse event at a screen point, given to `widget` as the window system gives it.
+void MouseAt(QWidget* widget, QEvent::Type type, QPoint screen, Qt::MouseButtons held) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, widget->mapFromGlobal(QPointF(screen)), QPointF(screen), button, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
 
 TEST_F(TransferTest, CellsDraggedWithinTheProgramArePastedWhereTheyAreDropped) {
     const std::vector<std::string> files = {Touch("drag1.jpg"), Touch("drag2.jpg")};
     CExchangeData source(XCHG_FMT_IMAGE | XCHG_FMT_HDROP);
     AddPageOfCells(source, files);
-    DragCatcher catcher;
-    QCoreApplication::instance()->installEventFilter(&catcher);
 
-    // A start square that the pointer never leaves (no button is held): no drag at all.
+    // A start square that the pointer never leaves (no button is held): no drag at all; nor
+    // one without a start square while no button is held.
     EXPECT_EQ(source.DragItems(POINT{50, 60}), DROPEFFECT_NONE);
-    EXPECT_TRUE(catcher.Drags().empty());
-    // Offscreen, the platform's drag ends at once without a drop; what it carried is kept.
     EXPECT_EQ(source.DragItems(POINT{0, 0}), DROPEFFECT_NONE);
-    QCoreApplication::instance()->removeEventFilter(&catcher);
-    ASSERT_EQ(catcher.Drags().size(), 1u);
-    QDrag& drag = *catcher.Drags()[0];
-    EXPECT_EQ(drag.supportedActions(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
-    QMimeData* mime = drag.mimeData();
-    ASSERT_NE(mime, nullptr);
-    EXPECT_TRUE(mime->hasFormat(kovanta::ui::kUriListMime));
 
-    // The drop onto a window of ours, as the platform delivers it during a drag.
-    CWnd window;
+    // Dragged with the button held from one window of ours and released over another, which
+    // pastes what the drag carried: every effect the target chooses is one the drag allows.
+    CWnd from, window;
+    ASSERT_TRUE(from.CreateEx(0, nullptr, "from", WS_VISIBLE, RECT{200, 0, 300, 100}, nullptr, 0));
     ASSERT_TRUE(window.CreateEx(0, nullptr, "drop", WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+    QWidget* fromWidget = kovanta::ui::WindowWidget(from.GetSafeHwnd());
+    ASSERT_NE(fromWidget, nullptr);
     PasteTarget target;
     ASSERT_TRUE(target.Register(&window));
-    QWidget* widget = kovanta::ui::WindowWidget(window.GetSafeHwnd());
-    ASSERT_NE(widget, nullptr);
-    kovanta::ui::detail::BeginDragSession(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
-    QDragEnterEvent enter(QPoint(5, 5), drag.supportedActions(), mime, Qt::LeftButton,
-                          Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &enter);
-    QDropEvent drop(QPointF(6, 6), drag.supportedActions(), mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &drop);
-    EXPECT_EQ(kovanta::ui::detail::EndDragSession(DROPEFFECT_NONE), DROPEFFECT_MOVE);
-    EXPECT_EQ(target.droppedFormat, CExchangeData::ImageFormat());
-    EXPECT_EQ(target.droppedEffect, DWORD(DROPEFFECT_MOVE));
-    EXPECT_EQ(Paths(target.pasted), (std::vector<std::string>{"Page", files[0], files[1]}));
+    auto drag = [&](CExchangeData& data) {
+        MouseAt(fromWidget, QEvent::MouseButtonPress, QPoint(250, 50), Qt::LeftButton);
+        PumpPending();
+        QTimer::singleShot(0, [fromWidget] {
+            MouseAt(fromWidget, QEvent::MouseMove, QPoint(5, 5), Qt::LeftButton);
+            MouseAt(fromWidget, QEvent::MouseButtonRelease, QPoint(6, 6), Qt::NoButton);
+        });
+        const DROPEFFECT effect = data.DragItems(POINT{0, 0});
+        PumpPending();
+        return effect;
+    };
+    for (const DROPEFFECT answer : {DROPEFFECT_MOVE, DROPEFFECT_COPY, DROPEFFECT_LINK}) {
+        SCOPED_TRACE(answer);
+        target.Reset(answer);
+        EXPECT_EQ(drag(source), answer);
+        EXPECT_TRUE(target.carriedFiles);
+        EXPECT_EQ(target.droppedFormat, CExchangeData::ImageFormat());
+        EXPECT_EQ(target.droppedEffect, answer);
+        EXPECT_EQ(Paths(target.pasted), (std::vector<std::string>{"Page", files[0], files[1]}));
+    }
+
+    // An empty list drags no data: nothing to paste.
+    CExchangeData empty(XCHG_FMT_IMAGE);
+    target.Reset(DROPEFFECT_MOVE);
+    EXPECT_EQ(drag(empty), DROPEFFECT_NONE);
+    EXPECT_FALSE(target.carriedFiles);
+    EXPECT_FALSE(target.carriedCells);
+    EXPECT_EQ(target.droppedFormat, 0);
     target.Revoke();
     window.DestroyWindow();
-
-    // An empty list drags no data.
-    CExchangeData empty(XCHG_FMT_IMAGE);
-    QCoreApplication::instance()->installEventFilter(&catcher);
-    EXPECT_EQ(empty.DragItems(POINT{0, 0}), DROPEFFECT_NONE);
-    QCoreApplication::instance()->removeEventFilter(&catcher);
-    ASSERT_EQ(catcher.Drags().size(), 2u);
-    EXPECT_TRUE(catcher.Drags()[1]->mimeData()->formats().isEmpty());
+    from.DestroyWindow();
 }
 
 }  // namespace

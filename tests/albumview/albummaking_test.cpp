@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QWidget>
 
 #include <memory>
 #include <string>
@@ -24,9 +22,11 @@
 #include "platform/ui/printers.h"
 #include "platform/ui/printjob.h"
 #include "platform/ui/winapi.h"
+#include "tests/albumview/addpageanswer.h"
 #include "tests/albumview/albumviewfixture.h"
 #include "tests/support/files.h"
 #include "tests/support/pdfpages.h"
+#include "tests/support/printedplace.h"
 #include "tests/support/pump.h"
 #include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
@@ -43,17 +43,6 @@ public:
     std::unique_ptr<ICellTextEditor> MakeCellTextEditor() override { return nullptr; }
 };
 
-// A mouse event as the window system delivers it to a window.
-void Mouse(HWND hwnd, QEvent::Type type, POINT p) {
-    QWidget* widget = ui::WindowWidget(hwnd);
-    ASSERT_NE(widget, nullptr);
-    const QPointF at(p.x, p.y);
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 TEST_F(AlbumViewTest, AnAlbumMadeThroughTheAddPageDialogKeepsItsPaperInTheFileAndOnPaper) {
     RealDialogs dialogs;
     IAlbumDialogs* previousDialogs = SetAlbumDialogs(&dialogs);
@@ -65,19 +54,7 @@ TEST_F(AlbumViewTest, AnAlbumMadeThroughTheAddPageDialogKeepsItsPaperInTheFileAn
 
     // Layout > Add Page: the dialog offers letter paper; a double click on "1 Photo" adds it.
     bool answered = false;
-    WhenUp<CAddPageDlg>([&](CAddPageDlg& dlg) {
-        CLayoutListCtrl& list = dlg.LayoutList();
-        ASSERT_GT(list.GetItemCount(), 0);
-        EXPECT_EQ(std::string(list.GetItemText(0, 0).GetString()), "1 Photo");
-        RECT r;
-        list.GetItemRect(0, &r, LVIR_ICON);
-        const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        Mouse(list.m_hWnd, QEvent::MouseButtonPress, middle);
-        Mouse(list.m_hWnd, QEvent::MouseButtonRelease, middle);
-        Mouse(list.m_hWnd, QEvent::MouseButtonDblClick, middle);
-        Mouse(list.m_hWnd, QEvent::MouseButtonRelease, middle);
-        answered = true;
-    });
+    DoubleClickFirstLayoutWhenUp("1 Photo", &answered);
     view->SendMessage(WM_COMMAND, ID_PAGE_ADD);
     PumpPending();
     ASSERT_TRUE(answered);
@@ -127,26 +104,10 @@ TEST_F(AlbumViewTest, AnAlbumMadeThroughTheAddPageDialogKeepsItsPaperInTheFileAn
     EXPECT_NEAR(pages[0].width(), 612, 1);
     EXPECT_NEAR(pages[0].height(), 792, 1);
     const CAlbumPage* page = doc->GetPage(0);
-    const RECT place = page->GetCell(0)->GetRect(CImageItem::RK_IMAGE);
-    const SIZE layoutSize = page->GetLayoutSize();
-    const QRect part(QPoint(int(place.left * 612.0 / layoutSize.cx),
-                            int(place.top * 792.0 / layoutSize.cy)),
-                     QPoint(int(place.right * 612.0 / layoutSize.cx) - 1,
-                            int(place.bottom * 792.0 / layoutSize.cy) - 1));
-    QRect blue;
-    for (int y = 0; y < pages[0].height(); ++y) {
-        for (int x = 0; x < pages[0].width(); ++x) {
-            const QRgb p = pages[0].pixel(x, y);
-            if (qBlue(p) > 180 && qRed(p) < 90 && qGreen(p) < 90) blue |= QRect(x, y, 1, 1);
-        }
-    }
-    ASSERT_FALSE(blue.isEmpty()) << "the photo is on the page";
-    EXPECT_TRUE(part.adjusted(-2, -2, 2, 2).contains(blue))
-        << "place " << part.x() << "," << part.y() << " " << part.width() << "x" << part.height()
-        << ", photo " << blue.x() << "," << blue.y() << " " << blue.width() << "x"
-        << blue.height();
-    // The photo is wider than high: it fills its place's width.
-    EXPECT_GT(blue.width(), part.width() * 9 / 10);
+    EXPECT_TRUE(PhotoFillsItsPlace(pages[0], page->GetCell(0)->GetRect(CImageItem::RK_IMAGE),
+                                   page->GetLayoutSize(), QSize(300, 200), [](QRgb p) {
+                                       return qBlue(p) > 180 && qRed(p) < 90 && qGreen(p) < 90;
+                                   }));
 
     CAddPageDlg::SetPaperFile(std::string());
     SetAlbumDialogs(previousDialogs);

@@ -706,6 +706,65 @@ TEST_F(MainFrame, TheSizeAndSpacePanesHoldTheirWidestTexts) {
     dc.SelectObject(old);
 }
 
+// At every width the frame allows, from its narrowest to a wide window, the size and
+// free-space panes keep their widths side by side, and each text drawn in the bar's own font
+// stays inside its pane: only the pixels of its own pane change when a text is set.
+TEST_F(MainFrame, TheSizeAndSpaceTextsNeverOverlapAtAnyWidth) {
+    MINMAXINFO limits{};
+    frame_->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    const int narrowest = limits.ptMinTrackSize.x;
+    ASSERT_GT(narrowest, 0);
+    CStatusBarCustom& bar = frame_->StatusBar();
+    const int size = CMainFrame::FindIndicator(ID_INDICATOR_SIZE);
+    const int space = CMainFrame::FindIndicator(ID_INDICATOR_SPACE);
+    ASSERT_EQ(space, size + 1);
+    const std::string sizeText = FormatByteSize(163.83 * 1024 * 1024);
+    const std::string spaceText = FillConversions(LoadStr(IDS_FREE_SPACE).StdString(),
+                                                  {FormatByteSize(69.47 * 1024 * 1024 * 1024)});
+    ASSERT_EQ(sizeText, "163.83 Mb");
+    ASSERT_EQ(spaceText, "69.47 Gb free");
+    for (const int width : {narrowest, narrowest + 37, 800, 1280, 1600}) {
+        SCOPED_TRACE(width);
+        RECT window;
+        frame_->GetWindowRect(&window);
+        frame_->MoveWindow(window.left, window.top, width, 700);
+        test::PumpPending();
+        RECT barRect;
+        bar.GetClientRect(&barRect);
+        RECT sizePane, spacePane;
+        bar.GetItemRect(size, &sizePane);
+        bar.GetItemRect(space, &spacePane);
+        EXPECT_LE(sizePane.right, spacePane.left);
+        EXPECT_LE(spacePane.right, barRect.right);
+        // The texts as the bar draws them: from 4 pixels into the pane to 4 past its right
+        // edge, where the line between the panes is.
+        const auto drawn = [&](const char* sizeShown, const char* spaceShown) {
+            frame_->SetPaneTextById(ID_INDICATOR_SIZE, sizeShown);
+            frame_->SetPaneTextById(ID_INDICATOR_SPACE, spaceShown);
+            frame_->ResetPaneTexts();
+            return test::RepaintedImage(bar);
+        };
+        const QImage none = drawn("", "");
+        const struct Case {
+            const char* what;
+            std::string size, space;
+            RECT pane;
+        } cases[] = {{"size", sizeText, "", sizePane}, {"space", "", spaceText, spacePane}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const QImage shown = drawn(c.size.c_str(), c.space.c_str());
+            ASSERT_EQ(shown.size(), none.size());
+            QRect changed;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != none.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(changed.isEmpty()) << "the text shows";
+            EXPECT_GE(changed.left(), c.pane.left + 4);
+            EXPECT_LT(changed.right(), c.pane.right + 4) << "the text ends before the line";
+        }
+    }
+}
+
 TEST(FrameRules, CommandsFollowTheirPanes) {
     using P = PaneAnswers;
     auto with = [](auto set) {

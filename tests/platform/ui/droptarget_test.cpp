@@ -1,10 +1,15 @@
 #include "platform/ui/oledroptarget.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/ui/filelist.h"
 #include "platform/ui/oledataobject.h"
@@ -301,6 +306,86 @@ TEST(DragSourceTest, AnInProcessDropRunsWhenTheDragHasEndedAndAnswersItsResult) 
         EXPECT_EQ(target.calls.back(), "drop 2");
     }
     EXPECT_EQ(detail::EndDragSession(DROPEFFECT_LINK), DROPEFFECT_LINK);
+}
+
+// Where there is no window system to run a drag (the offscreen platform), the drag follows the
+// mouse events from the press that started it: the window under the pointer hears the entry and
+// the moves, and the release drops there; Escape, a refusal or a release over no target ends it
+// with nothing dropped.
+TEST(DragSourceTest, TheDragFollowsTheMouseToTheTargetUnderTheRelease) {
+    std::vector<std::string> log;
+    test::LogWnd from(&log, "from"), into(&log, "into");
+    ASSERT_TRUE(from.Make(nullptr, 0, RECT{0, 0, 200, 150}));
+    ASSERT_TRUE(into.Make(nullptr, 0, RECT{300, 0, 500, 150}));
+    QWidget* fromWidget = WindowWidget(from.GetSafeHwnd());
+    ASSERT_NE(fromWidget, nullptr);
+    RecordingTarget target;
+    ASSERT_TRUE(target.Register(&into));
+    // A mouse event at a screen point, handed to the source's window as the pointer grab of a
+    // drag hands every one to it.
+    auto mouse = [fromWidget](QEvent::Type type, QPoint screen, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, fromWidget->mapFromGlobal(QPointF(screen)), QPointF(screen), button,
+                          held, Qt::NoModifier);
+        QCoreApplication::sendEvent(fromWidget, &event);
+    };
+    auto move = [&](QPoint screen) { mouse(QEvent::MouseMove, screen, Qt::LeftButton); };
+    auto release = [&](QPoint screen) { mouse(QEvent::MouseButtonRelease, screen, Qt::NoButton); };
+    auto escape = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(fromWidget, &key);
+    };
+    struct Case {
+        const char* what;
+        DROPEFFECT answer;   // the target's answer to the entry and the moves
+        bool pressed;        // the button is down when the drag starts
+        std::function<void()> way;
+        DROPEFFECT result;
+        std::vector<std::string> calls;
+        CPoint dropPoint;
+    };
+    const Case cases[] = {
+        {"dropped on the target", M, true,
+         [&] { move({310, 20}); move({340, 60}); release({340, 60}); }, M,
+         {"enter", "over", "over", "over", "over", "drop 2"}, CPoint(40, 60)},
+        {"copied where the target copies", C, true,
+         [&] { move({320, 30}); release({320, 30}); }, C,
+         {"enter", "over", "over", "over", "drop 1"}, CPoint(20, 30)},
+        {"through the target and released beside it", M, true,
+         [&] { move({310, 20}); move({250, 20}); release({250, 20}); }, N,
+         {"enter", "over", "leave"}, CPoint()},
+        {"cancelled with Escape over the target", M, true,
+         [&] { move({310, 20}); escape(); release({310, 20}); }, N,
+         {"enter", "over", "leave"}, CPoint()},
+        {"refused by the target", N, true,
+         [&] { move({310, 20}); release({310, 20}); }, N,
+         {"enter", "over", "over", "leave"}, CPoint()},
+        {"no button held", M, false, [] {}, N, {}, CPoint()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target.answer = c.answer;
+        target.calls.clear();
+        target.lastPoint = CPoint();
+        // The press the drag starts from is taken from the queue, as the source's window takes it.
+        mouse(QEvent::MouseButtonPress, {100, 70}, Qt::LeftButton);
+        if (!c.pressed) mouse(QEvent::MouseButtonRelease, {100, 70}, Qt::NoButton);
+        test::PumpPending();
+        QTimer::singleShot(0, c.way);
+        COleDataSource source;
+        source.CacheGlobalData(CF_HDROP, MakeFileListBlock({"/a.jpg"}));
+        EXPECT_EQ(source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE), c.result);
+        test::PumpPending();
+        EXPECT_EQ(target.calls, c.calls);
+        if (c.result != N) {
+            EXPECT_EQ(target.lastWnd, into.GetSafeHwnd());
+            EXPECT_EQ(target.lastPoint, c.dropPoint);
+        }
+        // The button is up again before the next case.
+        mouse(QEvent::MouseButtonRelease, {100, 70}, Qt::NoButton);
+        test::PumpPending();
+    }
+    target.Revoke();
 }
 
 }  // namespace
