@@ -48,6 +48,7 @@ constexpr RECT kEditRects[] = {{120, 67, 180, 83}, {120, 97, 180, 113}, {120, 16
                                {120, 197, 180, 213}, {120, 227, 180, 243}};
 constexpr RECT kUnitRects[] = {{200, 65, 330, 80}, {200, 95, 330, 110}, {200, 165, 330, 180},
                                {200, 195, 330, 210}, {200, 225, 330, 240}};
+constexpr POINT kLinkAt{320, 174};
 constexpr RECT kFixedRects[] = {{123, 67, 180, 83}, {123, 97, 180, 113}, {205, 67, 325, 83},
                                 {205, 97, 325, 113}};
 
@@ -172,6 +173,12 @@ BOOL CImageSizeDlg::CreateControls() {
         else
             all = FALSE;
     }
+    // The link picture takes its bitmap's size at its place, as a picture static does.
+    const SIZE link = m_link.GetBitmapSize();
+    if (!m_link.Create("", WS_CHILD, RECT{kLinkAt.x, kLinkAt.y, kLinkAt.x + std::max<LONG>(link.cx, 1),
+                                          kLinkAt.y + std::max<LONG>(link.cy, 1)},
+                       this, kLink))
+        all = FALSE;
     if (m_constrain.Create(LoadStr(IDS_SIZE_CONSTRAIN),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOTIFY,
                            RECT{20, 270, 190, 291}, this, kConstrain)) {
@@ -261,9 +268,11 @@ void CImageSizeDlg::UpdateConstrainUI() {
     }
     for (CStatic& fixed : m_fixed)
         if (fixed.m_hWnd) fixed.ShowWindow(constrained ? SW_SHOW : SW_HIDE);
+    if (m_link.m_hWnd) m_link.ShowWindow(constrained ? SW_SHOW : SW_HIDE);
     m_model->SetConstrained(constrained);
-    const RECT pixelArea{110, 60, 190, 130};
+    const RECT pixelArea{110, 60, 190, 130}, linkArea{320, 174, 350, 250};
     InvalidateRect(&pixelArea);
+    InvalidateRect(&linkArea);
 }
 
 void CImageSizeDlg::OnConstrainProportions() {
