@@ -142,6 +142,13 @@ BOOL CImageSizeDlg::CreateControls() {
         else
             g.SetCaption(LoadStr(groupTexts[i]));
     }
+    // The link picture takes its bitmap's size at its place, as a picture static does. Made
+    // before the unit lists, which lie over its first columns (left out of the bitmap).
+    const SIZE link = m_link.GetBitmapSize();
+    if (!m_link.Create("", WS_CHILD, RECT{kLinkAt.x, kLinkAt.y, kLinkAt.x + std::max<LONG>(link.cx, 1),
+                                          kLinkAt.y + std::max<LONG>(link.cy, 1)},
+                       this, kLink))
+        all = FALSE;
     for (int f = 0; f < kFieldCount; ++f) {
         if (m_labels[f].Create(LoadStr(kLabelTexts[f]), WS_CHILD | WS_VISIBLE | SS_RIGHT,
                                kLabelRects[f], this, kLabelFirst + UINT(f)))
@@ -173,12 +180,6 @@ BOOL CImageSizeDlg::CreateControls() {
         else
             all = FALSE;
     }
-    // The link picture takes its bitmap's size at its place, as a picture static does.
-    const SIZE link = m_link.GetBitmapSize();
-    if (!m_link.Create("", WS_CHILD, RECT{kLinkAt.x, kLinkAt.y, kLinkAt.x + std::max<LONG>(link.cx, 1),
-                                          kLinkAt.y + std::max<LONG>(link.cy, 1)},
-                       this, kLink))
-        all = FALSE;
     if (m_constrain.Create(LoadStr(IDS_SIZE_CONSTRAIN),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOTIFY,
                            RECT{20, 270, 190, 291}, this, kConstrain)) {

@@ -1,7 +1,9 @@
 #include "editor/transbmpstaticctrl.h"
 
 #include "data/ids/pictavo.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/ui/paintdc.h"
+#include "platform/ui/winapi.h"
 #include "uikit/base/dib.h"
 
 BEGIN_MESSAGE_MAP(CTransBmpStaticCtrl, CStatic)
@@ -21,6 +23,12 @@ SIZE CTransBmpStaticCtrl::GetBitmapSize() const {
 
 void CTransBmpStaticCtrl::OnPaint() {
     CPaintDC dc(this);
+    // The ground a static of the dialog shows, where the bitmap's surround is left out.
+    RECT client;
+    GetClientRect(&client);
+    auto brush = reinterpret_cast<HBRUSH>(GetParent()->SendMessage(
+        WM_CTLCOLORSTATIC, WPARAM(dc.GetSafeHdc()), LPARAM(m_hWnd)));
+    ::FillRect(dc.GetSafeHdc(), &client, brush ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
     if (!m_pBitmap) return;
     // The mask is a one-bit bitmap: its bits take the DC's text (0) and background (1) colours.
     const COLORREF text = dc.SetTextColor(0x000000);

@@ -1,5 +1,6 @@
-// The Image Size dialog's link picture: a static that draws the link bitmap at its top left,
-// its surround (the colour of its top-left pixel) left out so the dialog shows through.
+// The Image Size dialog's link picture: a static that draws the link bitmap at its top left on
+// the ground the dialog gives its statics, the bitmap's surround (the colour of its top-left
+// pixel) left out.
 #pragma once
 
 #include <memory>

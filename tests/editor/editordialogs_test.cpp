@@ -138,6 +138,23 @@ TEST(ImageSizeDialog, TheLinkPictureShowsWhileConstrained) {
         RECT rect{};
     };
     Seen constrained, freed;
+    // The unit lists lie over the picture's first columns: the document width's list (beside
+    // the picture) shows the same right end as the resolution's (far from it).
+    bool listsWhole = false;
+    auto listEnds = [](ImageSizeProbe& d) {
+        const QImage shown = kovanta::test::ShownImageAfterPainting(d.m_hWnd);
+        POINT origin{0, 0};
+        d.ClientToScreen(&origin);
+        RECT window;
+        d.GetWindowRect(&window);
+        const int dx = origin.x - window.left, dy = origin.y - window.top;
+        int differing = 0;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 300; x < 330; ++x)
+                differing += kovanta::test::PixelAt(shown, dx + x, dy + 165 + y) !=
+                             kovanta::test::PixelAt(shown, dx + x, dy + 225 + y);
+        return differing == 0;
+    };
     auto look = [](ImageSizeProbe& d) {
         Seen seen;
         CWnd* link = d.GetDlgItem(CImageSizeDlg::kLink);
@@ -157,6 +174,7 @@ TEST(ImageSizeDialog, TheLinkPictureShowsWhileConstrained) {
     };
     dialog.onShown = [&](ImageSizeProbe& d) {
         constrained = look(d);
+        listsWhole = listEnds(d);
         FreeProportions(d);
         freed = look(d);
         d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -169,6 +187,7 @@ TEST(ImageSizeDialog, TheLinkPictureShowsWhileConstrained) {
     EXPECT_EQ(constrained.rect.bottom - constrained.rect.top, 32);
     EXPECT_GT(constrained.ink, 30) << "the bracket and its chain are drawn";
     EXPECT_EQ(constrained.key, 0) << "the key colour never shows";
+    EXPECT_TRUE(listsWhole) << "the picture covers no part of the unit lists";
     EXPECT_FALSE(freed.visible);
     EXPECT_TRUE(boxes.texts.empty());
 }
