@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 namespace kovanta::skin {
@@ -541,31 +542,28 @@ void InkShape(QPainter& p, const QPainterPath& shape, const Palette& c, const QC
     p.drawPath(shape);
 }
 
+// A closed outline through the corners.
+QPainterPath Outline(std::initializer_list<QPointF> corners) {
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
+}
+
 // The pointer's arrow, its tip on the top left pixel (the hot spot 0,0).
 void PointerArrow(QPainter& p, const Palette& c) {
-    QPainterPath arrow;
-    arrow.moveTo(0.5, 0.5);
-    arrow.lineTo(0.5, 17.5);
-    arrow.lineTo(4.5, 13.5);
-    arrow.lineTo(7.5, 20.5);
-    arrow.lineTo(10.0, 19.5);
-    arrow.lineTo(7.0, 12.5);
-    arrow.lineTo(12.5, 12.5);
-    arrow.closeSubpath();
-    InkShape(p, arrow, c, c("cursorFill"));
+    InkShape(p,
+             Outline({{0.5, 0.5}, {0.5, 17.5}, {4.5, 13.5}, {7.5, 20.5}, {10.0, 19.5}, {7.0, 12.5},
+                      {12.5, 12.5}}),
+             c, c("cursorFill"));
 }
 
 // A folder below the arrow: what a drag of the folder tree carries.
 void CarriedFolder(QPainter& p, const Palette& c) {
-    QPainterPath folder;
-    folder.moveTo(11.5, 19.5);
-    folder.lineTo(16.5, 19.5);
-    folder.lineTo(18.5, 21.5);
-    folder.lineTo(26.5, 21.5);
-    folder.lineTo(26.5, 30.5);
-    folder.lineTo(11.5, 30.5);
-    folder.closeSubpath();
-    InkShape(p, folder, c, c("cursorFolder"));
+    InkShape(p,
+             Outline({{11.5, 19.5}, {16.5, 19.5}, {18.5, 21.5}, {26.5, 21.5}, {26.5, 30.5},
+                      {11.5, 30.5}}),
+             c, c("cursorFolder"));
     p.setPen(QPen(Mix(c("cursorFolder"), Qt::white, 0.5), 1.0));
     p.drawLine(QPointF(12.5, 22.5), QPointF(25.5, 22.5));
 }
