@@ -759,13 +759,17 @@ const QCursor* PictureCursor(HCURSOR cursor) {
 }
 
 void SetWidgetCursor(WindowData* d, HCURSOR cursor) {
-    if (!cursor) {
-        d->widget->setCursor(QCursor(Qt::BlankCursor));
-    } else if (const QCursor* picture = PictureCursor(cursor)) {
-        d->widget->setCursor(*picture);
-    } else {
-        d->widget->setCursor(QCursor(CursorShape(cursor)));
-    }
+    const QCursor* picture = cursor ? PictureCursor(cursor) : nullptr;
+    const QCursor shape = !cursor ? QCursor(Qt::BlankCursor)
+                          : picture ? *picture
+                                    : QCursor(CursorShape(cursor));
+    d->widget->setCursor(shape);
+    // Qt shows a child's cursor only while it knows the child to be under the pointer, which it
+    // may not while the window holds the capture (a drag image shown under the pointer, a press
+    // that left it): the window is the one under the pointer or with the capture, so its
+    // top-level window shows the shape now.
+    if (QWindow* top = d->widget->window()->windowHandle(); top && top->cursor() != shape)
+        top->setCursor(shape);
 }
 
 POINT PointerPos() {

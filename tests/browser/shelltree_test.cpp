@@ -22,6 +22,7 @@
 #include "tests/support/testenv.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWidget>
@@ -386,6 +387,9 @@ TEST_F(ShellTreeTest, AFolderDragShowsTheMoveCopyAndNoDropCursors) {
     };
     auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held,
                      Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        // The pointer goes there first, as a person's does.
+        QCursor::setPos(widget->mapToGlobal(at));
+        PumpPending();
         QMouseEvent e(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, held,
                       keys);
         QCoreApplication::sendEvent(widget, &e);

@@ -4,6 +4,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
 #include "platform/gdi/dc.h"
@@ -68,11 +69,17 @@ bool ShowsPictureCursor(HWND hwnd, HCURSOR cursor) {
     const QImage* picture = ui::IconImage(cursor);
     POINT hot{};
     if (!widget || !picture || !ui::CursorHotSpot(cursor, &hot)) return false;
-    const QCursor shown = widget->cursor();
-    if (shown.shape() != Qt::BitmapCursor || shown.hotSpot() != QPoint(int(hot.x), int(hot.y)))
-        return false;
-    return shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-           picture->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The widget's cursor, and the one its top-level window shows the pointer now.
+    const QWindow* top = widget->window()->windowHandle();
+    if (!top) return false;
+    for (const QCursor& shown : {widget->cursor(), top->cursor()}) {
+        if (shown.shape() != Qt::BitmapCursor || shown.hotSpot() != QPoint(int(hot.x), int(hot.y)))
+            return false;
+        if (shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) !=
+            picture->convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace kovanta::test

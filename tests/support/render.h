@@ -35,8 +35,9 @@ QImage ShownImageAfterPainting(HWND hwnd);
 // null image where the platform cannot grab a window.
 QImage ScreenImage(HWND hwnd);
 
-// Whether the window's widget shows `cursor`, a cursor made from a picture (a bundle's cursor):
-// the same picture, pixel for pixel with its transparency, pointing with the same hot spot.
+// Whether the window shows `cursor`, a cursor made from a picture (a bundle's cursor), both as
+// its widget's cursor and as the one its top-level window shows the pointer: the same picture,
+// pixel for pixel with its transparency, pointing with the same hot spot.
 bool ShowsPictureCursor(HWND hwnd, HCURSOR cursor);
 
 // The colour at (x, y) as 0xRRGGBB.
