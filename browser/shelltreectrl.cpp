@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/shell/fileinfo.h"
 #include "platform/res/resdefs.h"
+#include "platform/res/resourceloader.h"
 #include "platform/shell/volumes.h"
 #include "platform/ui/winapi.h"
 
@@ -101,6 +102,15 @@ int CShellTreeCtrl::OnCreate(LPCREATESTRUCT cs) {
     ModifyStyle(TVS_SINGLEEXPAND,
                 TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS);
     SetBkColor(kTreeBackground);
+    // The drag cursors of the program's resources; a bundle without them leaves the standard
+    // arrow and no-entry sign.
+    auto cursor = [](UINT id, LPCSTR standard) {
+        const HCURSOR loaded = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+        return loaded ? loaded : ::LoadCursor(nullptr, standard);
+    };
+    m_hMoveCursor = cursor(IDC_TREE_DRAG_MOVE, IDC_ARROW);
+    m_hNoDropCursor = cursor(IDC_TREE_DRAG_NO_DROP, IDC_NO);
+    m_hCopyCursor = cursor(IDC_TREE_DRAG_COPY, IDC_ARROW);
     m_pMonitor = std::make_unique<CFolderMonitor>(GetSafeHwnd());
     return 0;
 }

@@ -173,6 +173,10 @@ private:
     BOOL m_bDragging = FALSE;
     BOOL m_bDropAllowed = FALSE;
     int m_nHoverTicks = 0;
+    // The drag's cursors: move, copy (Ctrl held) and no drop.
+    HCURSOR m_hMoveCursor = nullptr;
+    HCURSOR m_hCopyCursor = nullptr;
+    HCURSOR m_hNoDropCursor = nullptr;
 
 protected:
     DECLARE_MESSAGE_MAP()

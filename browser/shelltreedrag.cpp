@@ -26,8 +26,8 @@ constexpr UINT kExpandMs = 500;
 // Expand-timer ticks a node is hovered before it opens: between 1 and 1.5 seconds.
 constexpr int kExpandTicks = 2;
 
-void ShowCursor(LPCSTR id) {
-    HCURSOR cursor = ::LoadCursor(nullptr, id);
+// Sets the cursor only when it is not the cursor already.
+void ShowCursor(HCURSOR cursor) {
     if (::GetCursor() != cursor) ::SetCursor(cursor);
 }
 
@@ -186,7 +186,7 @@ void CShellTreeCtrl::OnMouseMove(UINT flags, POINT point) {
     GetClientRect(&client);
     if (point.x < client.left || point.x >= client.right || point.y < client.top ||
         point.y >= client.bottom) {
-        ShowCursor(IDC_NO);
+        ShowCursor(m_hNoDropCursor);
         m_bDropAllowed = FALSE;
         return;
     }
@@ -196,7 +196,7 @@ void CShellTreeCtrl::OnMouseMove(UINT flags, POINT point) {
         ImageList_DragShowNolock(FALSE);
         SelectDropTarget(m_bDropAllowed ? node : nullptr);
         ImageList_DragShowNolock(TRUE);
-        ShowCursor(m_bDropAllowed ? IDC_ARROW : IDC_NO);
+        ShowCursor(!m_bDropAllowed ? m_hNoDropCursor : copy ? m_hCopyCursor : m_hMoveCursor);
         m_hDropItem = node;
     }
     Default();
@@ -243,7 +243,7 @@ void CShellTreeCtrl::EndFolderDrag() {
     m_hDragImage = nullptr;
     SelectDropTarget(nullptr);
     m_bDragging = FALSE;
-    ShowCursor(IDC_ARROW);
+    ShowCursor(::LoadCursor(nullptr, IDC_ARROW));
 }
 
 void CShellTreeCtrl::OnLButtonUp(UINT flags, POINT) {

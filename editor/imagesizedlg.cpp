@@ -48,6 +48,7 @@ constexpr RECT kEditRects[] = {{120, 67, 180, 83}, {120, 97, 180, 113}, {120, 16
                                {120, 197, 180, 213}, {120, 227, 180, 243}};
 constexpr RECT kUnitRects[] = {{200, 65, 330, 80}, {200, 95, 330, 110}, {200, 165, 330, 180},
                                {200, 195, 330, 210}, {200, 225, 330, 240}};
+constexpr POINT kLinkAt{320, 174};
 constexpr RECT kFixedRects[] = {{123, 67, 180, 83}, {123, 97, 180, 113}, {205, 67, 325, 83},
                                 {205, 97, 325, 113}};
 
@@ -141,6 +142,13 @@ BOOL CImageSizeDlg::CreateControls() {
         else
             g.SetCaption(LoadStr(groupTexts[i]));
     }
+    // The link picture takes its bitmap's size at its place, as a picture static does. Made
+    // before the unit lists, which lie over its first columns (left out of the bitmap).
+    const SIZE link = m_link.GetBitmapSize();
+    if (!m_link.Create("", WS_CHILD, RECT{kLinkAt.x, kLinkAt.y, kLinkAt.x + std::max<LONG>(link.cx, 1),
+                                          kLinkAt.y + std::max<LONG>(link.cy, 1)},
+                       this, kLink))
+        all = FALSE;
     for (int f = 0; f < kFieldCount; ++f) {
         if (m_labels[f].Create(LoadStr(kLabelTexts[f]), WS_CHILD | WS_VISIBLE | SS_RIGHT,
                                kLabelRects[f], this, kLabelFirst + UINT(f)))
@@ -261,9 +269,11 @@ void CImageSizeDlg::UpdateConstrainUI() {
     }
     for (CStatic& fixed : m_fixed)
         if (fixed.m_hWnd) fixed.ShowWindow(constrained ? SW_SHOW : SW_HIDE);
+    if (m_link.m_hWnd) m_link.ShowWindow(constrained ? SW_SHOW : SW_HIDE);
     m_model->SetConstrained(constrained);
-    const RECT pixelArea{110, 60, 190, 130};
+    const RECT pixelArea{110, 60, 190, 130}, linkArea{320, 174, 350, 250};
     InvalidateRect(&pixelArea);
+    InvalidateRect(&linkArea);
 }
 
 void CImageSizeDlg::OnConstrainProportions() {

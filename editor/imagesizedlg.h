@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "editor/imagesizemodel.h"
+#include "editor/transbmpstaticctrl.h"
 #include "platform/ui/static.h"
 #include "uikit/btncustom.h"
 #include "uikit/combobox2custom.h"
@@ -40,6 +41,7 @@ public:
         kFixedHeight = 2023,
         kFixedWidthUnit = 2024,
         kFixedHeightUnit = 2025,
+        kLink = 2026,  // the link picture shown while constrained
     };
     static constexpr SIZE kSize{465, 305};
 
@@ -85,6 +87,7 @@ private:
     CStatic m_labels[5];
     CStatic m_fixed[4];  // pixel width and height, and their units, while constrained
     std::unique_ptr<CFontCustom> m_font;
+    CTransBmpStaticCtrl m_link;
     std::unique_ptr<kovanta::editor::ImageSizeModel> m_model;
     int m_remembered = -1;  // the field whose edit last had the focus
     // Which fields the user typed into since they were last checked: only those are checked,

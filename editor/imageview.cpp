@@ -10,6 +10,7 @@
 #include "imaging/error.h"
 #include "imaging/paint.h"
 #include "platform/gdi/dc.h"
+#include "platform/res/resourceloader.h"
 #include "platform/ui/winapi.h"
 
 IMPLEMENT_DYNCREATE(CBaseImageView, CScrollView)
@@ -72,7 +73,37 @@ void CBaseImageView::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();
     m_zoom = 100;
     SetScrollSizes(MM_TEXT, SIZE{100, 100});
+    const HINSTANCE resources = AfxGetResourceHandle();
+    m_hZoomInCursor = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_ZOOM_IN));
+    m_hZoomOutCursor = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_ZOOM_OUT));
+    m_hHandCursor = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_HAND_MOVE));
+    m_hGrabCursor = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_HAND_GRAB));
     OnUpdate(nullptr, CPictavoDoc::kHintImage, nullptr);
+}
+
+void CBaseImageView::ShowViewCursor(ViewCursor which) const {
+    // A bundle without the view's cursors (or a view not yet updated) shows the standard cross
+    // for the zoom modes and the hand for moving.
+    HCURSOR cursor = nullptr;
+    LPCSTR standard = IDC_HAND;
+    switch (which) {
+        case ViewCursor::ZoomIn:
+            cursor = m_hZoomInCursor;
+            standard = IDC_CROSS;
+            break;
+        case ViewCursor::ZoomOut:
+            cursor = m_hZoomOutCursor;
+            standard = IDC_CROSS;
+            break;
+        case ViewCursor::Hand:
+            cursor = m_hHandCursor;
+            break;
+        case ViewCursor::Grab:
+            cursor = m_hGrabCursor;
+            standard = IDC_SIZEALL;
+            break;
+    }
+    ::SetCursor(cursor ? cursor : ::LoadCursor(nullptr, standard));
 }
 
 void CBaseImageView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
@@ -254,7 +285,7 @@ void CBaseImageView::OnLButtonDown(UINT flags, POINT point) {
         else
             ZoomIn();
     } else if (!m_bFitToWindow && (m_rcImage.right > client.right || m_rcImage.bottom > client.bottom)) {
-        ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
+        ShowViewCursor(ViewCursor::Grab);
         m_dragMouse = point;
         m_dragScroll = POINT{scroll.x, scroll.y};
         m_bDragging = TRUE;
@@ -276,7 +307,7 @@ void CBaseImageView::OnMouseMove(UINT flags, POINT point) {
 void CBaseImageView::OnLButtonUp(UINT flags, POINT point) {
     ::ReleaseCapture();
     if (m_bDragging) {
-        ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        ShowViewCursor(ViewCursor::Hand);
         m_bDragging = FALSE;
     }
     CScrollView::OnLButtonUp(flags, point);
@@ -302,16 +333,16 @@ BOOL CBaseImageView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     const bool inPicture = point.x >= 0 && point.y >= 0 && point.x < client.right &&
                            point.y < client.bottom && point.x + scroll.x < m_rcImage.right &&
                            point.y + scroll.y < m_rcImage.bottom;
-    LPCSTR cursor = IDC_ARROW;
-    if (inPicture) {
-        // The zoom click modes show a cross; the hand shows when the picture is larger than
-        // the window.
-        if (m_bZoomInMode || m_bZoomOutMode)
-            cursor = IDC_CROSS;
-        else if (client.right < m_rcImage.right || client.bottom < m_rcImage.bottom)
-            cursor = IDC_HAND;
-    }
-    ::SetCursor(::LoadCursor(nullptr, cursor));
+    // The zoom click modes show their magnifier; the hand shows when the picture is larger
+    // than the window.
+    if (inPicture && m_bZoomOutMode)
+        ShowViewCursor(ViewCursor::ZoomOut);
+    else if (inPicture && m_bZoomInMode)
+        ShowViewCursor(ViewCursor::ZoomIn);
+    else if (inPicture && (client.right < m_rcImage.right || client.bottom < m_rcImage.bottom))
+        ShowViewCursor(ViewCursor::Hand);
+    else
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     return TRUE;
 }
 

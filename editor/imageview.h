@@ -72,8 +72,16 @@ private:
     bool HasPicture() const;
     // Recomputes the zoom (when fitting), the picture's rectangle and the scroll sizes.
     void Relayout();
+    // Shows one of the view's cursors: the zoom modes', the hand, the closed hand while it drags.
+    enum class ViewCursor { ZoomIn, ZoomOut, Hand, Grab };
+    void ShowViewCursor(ViewCursor which) const;
 
     RECT m_rcImage{0, 0, 0, 0};
+    // The cursors of the program's resources, loaded by the initial update.
+    HCURSOR m_hZoomInCursor = nullptr;
+    HCURSOR m_hZoomOutCursor = nullptr;
+    HCURSOR m_hHandCursor = nullptr;
+    HCURSOR m_hGrabCursor = nullptr;
     BOOL m_bInitialised = FALSE;
     BOOL m_bZoomInMode = FALSE;
     BOOL m_bZoomOutMode = FALSE;

@@ -21,6 +21,10 @@
 #define IDB_YES_TO_ALL 466
 // The badge on the thumbnails of files with Exif data.
 #define IDB_EXIF_BADGE 432
+// The folder tree's drag cursors: copy (Ctrl held), move, and no drop.
+#define IDC_TREE_DRAG_COPY 448
+#define IDC_TREE_DRAG_MOVE 449
+#define IDC_TREE_DRAG_NO_DROP 450
 #define IDC_YES_TO_ALL_ALL 1001
 #define IDC_YES_TO_ALL_NO 1002
 #define IDC_YES_TO_ALL_YES 1004

@@ -9,6 +9,16 @@
 // The menu items' icons: a tool bar resource over the menu image strip.
 #define IDR_MENU_ICONS 132
 
+// The image view's cursors: the zoom click modes, the hand over a picture larger than the
+// window, and the closed hand while it drags.
+#define IDC_ZOOM_IN 170
+#define IDC_HAND_MOVE 175
+#define IDC_ZOOM_OUT 178
+#define IDC_HAND_GRAB 266
+
+// The Image Size dialog's link picture between width and height.
+#define IDB_SIZE_LINK 142
+
 // Commands of the main frame, its views and the document.
 #define ID_VIEW_ZOOM_IN 32771
 #define ID_VIEW_ZOOM_OUT 32772

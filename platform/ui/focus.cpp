@@ -2,6 +2,7 @@
 // and the activation among the application's top-level windows, with the messages each change
 // sends; and the pointer's shape.
 
+#include "platform/ui/icon.h"
 #include "platform/ui/msgtrace.h"
 #include "platform/ui/qtbridge.h"
 #include "platform/ui/windowcore.h"
@@ -178,11 +179,12 @@ HWND GetForegroundWindow() {
     return GetActiveWindow();
 }
 
-// LoadCursor: a standard cursor (IDC_ARROW, IDC_HAND, ...) by id.
+// LoadCursor: a cursor of a bundle by id, or with no module a standard cursor (IDC_ARROW,
+// IDC_HAND, ...).
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
-    // Cursors of resource bundles come with the resource layer; the standard ones are known.
-    if (instance || !IS_INTRESOURCE(name)) return nullptr;
+    if (!IS_INTRESOURCE(name)) return nullptr;
     const auto id = reinterpret_cast<std::uintptr_t>(name);
+    if (instance) return kovanta::ui::LoadBundleCursor(instance, UINT(id));
     if (id < 32512 || id > 32650) return nullptr;
     return reinterpret_cast<HCURSOR>(id);
 }

@@ -20,6 +20,9 @@ std::mutex g_mutex;
 std::map<HICON, QImage> g_icons;
 std::uintptr_t g_next = 0x30000;
 std::map<std::pair<HINSTANCE, UINT>, HICON> g_loaded;
+// Cursors are icons with a hot spot; those of the bundles are shared as their icons are.
+std::map<HICON, POINT> g_hotSpots;
+std::map<std::pair<HINSTANCE, UINT>, HCURSOR> g_loadedCursors;
 
 // A bitmap image of an icon: colour rows of the full height, then the 1-bit mask.
 QImage ReadIconBitmap(std::string_view bytes) {
@@ -91,17 +94,23 @@ const QImage* IconImage(HICON icon) {
     return it == g_icons.end() ? nullptr : &it->second;
 }
 
-QImage ReadIconFile(std::string_view bytes, int size) {
+namespace {
+
+// The image of an icon or cursor directory (type 1 or 2) nearest to `size`. A cursor's entries
+// carry its hot spot where an icon's carry planes and depth; `hotSpot` gets it.
+QImage ReadDirectoryImage(std::string_view bytes, int size, unsigned wanted, POINT* hotSpot) {
     if (bytes.size() < 6) return {};
     const auto* p = bytes.data();
     const unsigned type = LoadLE16(p + 2), count = LoadLE16(p + 4);
-    if (LoadLE16(p) != 0 || (type != 1 && type != 2) || count == 0) return {};
+    if (LoadLE16(p) != 0 || (wanted ? type != wanted : type != 1 && type != 2) || count == 0)
+        return {};
     if (6 + std::size_t(count) * 16 > bytes.size()) return {};
     int best = -1, bestDistance = 0, bestBits = 0;
     for (unsigned i = 0; i < count; ++i) {
         const char* e = p + 6 + std::size_t(i) * 16;
         const int side = static_cast<unsigned char>(e[0]) ? static_cast<unsigned char>(e[0]) : 256;
-        const int bits = LoadLE16(e + 6);
+        // A cursor's entry has no depth to prefer (the field is its hot spot).
+        const int bits = type == 2 ? 0 : LoadLE16(e + 6);
         const int distance = size ? std::abs(side - size) : int(i);
         if (best < 0 || distance < bestDistance || (distance == bestDistance && bits > bestBits)) {
             best = int(i);
@@ -114,11 +123,68 @@ QImage ReadIconFile(std::string_view bytes, int size) {
     const std::size_t length = LoadLE32(e + 8), offset = LoadLE32(e + 12);
     if (offset > bytes.size() || length > bytes.size() - offset || length < 8) return {};
     const std::string_view image = bytes.substr(offset, length);
+    QImage read;
     if (image.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
-        return QImage::fromData(reinterpret_cast<const uchar*>(image.data()), int(image.size()),
+        read = QImage::fromData(reinterpret_cast<const uchar*>(image.data()), int(image.size()),
                                 "PNG");
+    } else {
+        read = ReadIconBitmap(image);
     }
-    return ReadIconBitmap(image);
+    if (hotSpot && !read.isNull()) {
+        hotSpot->x = LONG(LoadLE16(e + 4));
+        hotSpot->y = LONG(LoadLE16(e + 6));
+    }
+    return read;
+}
+
+}  // namespace
+
+QImage ReadIconFile(std::string_view bytes, int size) {
+    return ReadDirectoryImage(bytes, size, 0, nullptr);
+}
+
+QImage ReadCursorFile(std::string_view bytes, POINT* hotSpot, int size) {
+    POINT hot{};
+    QImage image = ReadDirectoryImage(bytes, size, 2, &hot);
+    // The hot spot is a pixel of the image: a pointer that points outside its picture is refused.
+    if (image.isNull() || hot.x >= image.width() || hot.y >= image.height()) return {};
+    if (hotSpot) *hotSpot = hot;
+    return image;
+}
+
+HCURSOR CreateCursorFromImage(const QImage& image, POINT hotSpot) {
+    if (image.isNull() || hotSpot.x < 0 || hotSpot.y < 0 || hotSpot.x >= image.width() ||
+        hotSpot.y >= image.height())
+        return nullptr;
+    const HCURSOR cursor = CreateIconFromImage(image);
+    std::lock_guard lock(g_mutex);
+    g_hotSpots[cursor] = hotSpot;
+    return cursor;
+}
+
+bool CursorHotSpot(HCURSOR cursor, POINT* hotSpot) {
+    std::lock_guard lock(g_mutex);
+    const auto it = g_hotSpots.find(cursor);
+    if (it == g_hotSpots.end()) return false;
+    if (hotSpot) *hotSpot = it->second;
+    return true;
+}
+
+HCURSOR LoadBundleCursor(HINSTANCE module, UINT id) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (auto it = g_loadedCursors.find({module, id}); it != g_loadedCursors.end())
+            return it->second;
+    }
+    const auto bytes = FindResourceBytes(module, ResourceType::Cursor, id);
+    if (!bytes) return nullptr;
+    POINT hot{};
+    const QImage image = ReadCursorFile(*bytes, &hot, 32);
+    const HCURSOR cursor = CreateCursorFromImage(image, hot);
+    if (!cursor) return nullptr;
+    std::lock_guard lock(g_mutex);
+    g_loadedCursors.emplace(std::make_pair(module, id), cursor);
+    return cursor;
 }
 
 }  // namespace kovanta::ui
@@ -128,6 +194,10 @@ BOOL DestroyIcon(HICON icon) {
     for (const auto& [key, loaded] : g_loaded) {
         if (loaded == icon) return TRUE;  // shared: stays
     }
+    for (const auto& [key, loaded] : g_loadedCursors) {
+        if (loaded == icon) return TRUE;
+    }
+    g_hotSpots.erase(icon);
     return g_icons.erase(icon) ? TRUE : FALSE;
 }
 

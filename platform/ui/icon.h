@@ -22,6 +22,20 @@ const QImage* IconImage(HICON icon);
 // hold no readable icon: a short directory, an image outside the bytes, an unreadable bitmap.
 QImage ReadIconFile(std::string_view bytes, int size = 0);
 
+// The image of a cursor file (a directory as an icon file's, whose entries carry the hot spot
+// in place of planes and depth) and its hot spot, picked as ReadIconFile picks. A null image
+// when the bytes hold no readable cursor (an icon file included) or the hot spot lies outside
+// the image.
+QImage ReadCursorFile(std::string_view bytes, POINT* hotSpot, int size = 0);
+// A cursor: an icon holding a copy of `image` with the pixel that points; null for an empty
+// image or a hot spot outside it. Windows show it with its transparency; DrawIcon draws it.
+HCURSOR CreateCursorFromImage(const QImage& image, POINT hotSpot);
+// The hot spot of a cursor made here; false for any other handle (the standard cursors too).
+bool CursorHotSpot(HCURSOR cursor, POINT* hotSpot);
+// The cursor `id` of a bundle, its image nearest to 32 pixels, shared for the process's life
+// (LoadCursor with a module); null when it is missing or unreadable.
+HCURSOR LoadBundleCursor(HINSTANCE module, UINT id);
+
 }  // namespace kovanta::ui
 
 BOOL DestroyIcon(HICON icon);

@@ -9,6 +9,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "platform/ui/icon.h"
 #include "platform/ui/windowcore.h"
 
 namespace kovanta::ui::detail {
@@ -742,8 +745,31 @@ void ActivateWidget(WindowData* d) {
     d->widget->activateWindow();
 }
 
+// The pointer of a cursor made from a picture, made once per cursor: a picture cursor costs
+// the display server a new cursor each time one is made, and windows set theirs on every move.
+const QCursor* PictureCursor(HCURSOR cursor) {
+    // Kept to the process's end (past the application, so never destroyed).
+    static auto& made = *new std::map<HCURSOR, QCursor>;
+    if (auto it = made.find(cursor); it != made.end()) return &it->second;
+    POINT hot{};
+    const QImage* image = kovanta::ui::IconImage(cursor);
+    if (!image || !kovanta::ui::CursorHotSpot(cursor, &hot)) return nullptr;
+    return &made.emplace(cursor, QCursor(QPixmap::fromImage(*image), int(hot.x), int(hot.y)))
+                .first->second;
+}
+
 void SetWidgetCursor(WindowData* d, HCURSOR cursor) {
-    d->widget->setCursor(cursor ? QCursor(CursorShape(cursor)) : QCursor(Qt::BlankCursor));
+    const QCursor* picture = cursor ? PictureCursor(cursor) : nullptr;
+    const QCursor shape = !cursor ? QCursor(Qt::BlankCursor)
+                          : picture ? *picture
+                                    : QCursor(CursorShape(cursor));
+    d->widget->setCursor(shape);
+    // Qt shows a child's cursor only while it knows the child to be under the pointer, which it
+    // may not while the window holds the capture (a drag image shown under the pointer, a press
+    // that left it): the window is the one under the pointer or with the capture, so its
+    // top-level window shows the shape now.
+    if (QWindow* top = d->widget->window()->windowHandle(); top && top->cursor() != shape)
+        top->setCursor(shape);
 }
 
 POINT PointerPos() {

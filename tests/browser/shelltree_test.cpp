@@ -7,18 +7,24 @@
 #include "browser/shelltreerules.h"
 #include "data/ids/kovanta.h"
 #include "platform/core/paths.h"
+#include "platform/res/resourceloader.h"
 #include "platform/shell/shellfolder.h"
 #include "platform/shell/volumemonitor.h"
 #include "platform/shell/volumes.h"
 #include "platform/ui/filelist.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/oledataobject.h"
+#include "platform/ui/winapi.h"
 
 #include "tests/support/files.h"
 #include "tests/support/pump.h"
+#include "tests/support/render.h"
 #include "tests/support/testenv.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -355,6 +361,90 @@ TEST_F(ShellTreeTest, MovingAFolderRefreshesBothPlacesAndSelectsItAtItsNewPlace)
     ASSERT_TRUE(tree_->MoveFolderNode(NodeAt(home_ + "/Photos/2004"), NodeAt(home_ + "/Docs"), true));
     EXPECT_TRUE(fs::is_directory(home_ + "/Photos/2004"));
     EXPECT_TRUE(fs::is_directory(home_ + "/Docs/2004"));
+}
+
+// A folder dragged with the mouse shows the program's drag cursors: the move cursor over a folder
+// it may go into, the copy cursor there with Ctrl held, the no-drop cursor over its own parent,
+// over itself and outside the tree, and the arrow again once it is let go.
+TEST_F(ShellTreeTest, AFolderDragShowsTheMoveCopyAndNoDropCursors) {
+    tree_->SelectPath(home_ + "/Photos/2004");
+    PumpPending();
+    HTREEITEM dragged = NodeAt(home_ + "/Photos/2004");
+    HTREEITEM photos = NodeAt(home_ + "/Photos");
+    HTREEITEM docs = NodeAt(home_ + "/Docs");
+    ASSERT_TRUE(dragged && photos && docs);
+    const HINSTANCE resources = AfxGetResourceHandle();
+    const HCURSOR move = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_TREE_DRAG_MOVE));
+    const HCURSOR copy = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_TREE_DRAG_COPY));
+    const HCURSOR noDrop = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_TREE_DRAG_NO_DROP));
+    ASSERT_TRUE(move && copy && noDrop) << "the program's bundle holds the drag cursors";
+
+    QWidget* widget = ui::WindowWidget(tree_->m_hWnd);
+    auto centre = [&](HTREEITEM node) {
+        RECT r{};
+        EXPECT_TRUE(tree_->GetItemRect(node, &r, TRUE));
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held,
+                     Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QMouseEvent e(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, held,
+                      keys);
+        QCoreApplication::sendEvent(widget, &e);
+        PumpPending();
+    };
+    // Other tests' folders come and go in the scratch folder the tree shows above the home
+    // folder, which may push the rows below the window's edge or move them between taking a
+    // node's place and the pointer getting there: the node is brought into view first, and a
+    // move counts once the node is still under the point afterwards (a few tries).
+    const QPoint outside(450, 20);
+    auto moveOnto = [&](HTREEITEM node, Qt::KeyboardModifiers keys) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (node) tree_->EnsureVisible(node);
+            const QPoint at = node ? centre(node) : outside;
+            mouse(QEvent::MouseMove, at, Qt::LeftButton, keys);
+            if (!node || tree_->HitTest(POINT{at.x(), at.y()}) == node) return true;
+        }
+        return false;
+    };
+    // The drag begins once the pointer leaves the pressed node with the button held.
+    for (int attempt = 0; attempt < 5 && ::GetCapture() != tree_->m_hWnd; ++attempt) {
+        tree_->EnsureVisible(dragged);
+        const QPoint start = centre(dragged);
+        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        mouse(QEvent::MouseMove, start + QPoint(0, 12), Qt::LeftButton);
+        if (::GetCapture() != tree_->m_hWnd) mouse(QEvent::MouseButtonRelease, start, Qt::NoButton);
+    }
+    ASSERT_EQ(::GetCapture(), tree_->m_hWnd) << "the drag has begun";
+
+    // No node: a point outside the tree.
+    const struct {
+        const char* over;
+        HTREEITEM node;
+        Qt::KeyboardModifiers keys;
+        HCURSOR expected;
+    } cases[] = {
+        {"a folder it may go into", docs, Qt::NoModifier, move},
+        {"the same folder with Ctrl", docs, Qt::ControlModifier, copy},
+        {"the same folder after Ctrl", docs, Qt::NoModifier, move},
+        {"its own parent", photos, Qt::NoModifier, noDrop},
+        {"itself, with Ctrl", dragged, Qt::ControlModifier, noDrop},
+        {"the folder again with Ctrl", docs, Qt::ControlModifier, copy},
+        {"outside the tree", nullptr, Qt::NoModifier, noDrop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over);
+        ASSERT_TRUE(moveOnto(c.node, c.keys));
+        EXPECT_EQ(::GetCursor(), c.expected);
+        EXPECT_TRUE(ShowsPictureCursor(tree_->m_hWnd, c.expected));
+    }
+    // Let go outside: nothing moves, and the arrow is back over the tree.
+    mouse(QEvent::MouseButtonRelease, outside, Qt::NoButton);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+    tree_->EnsureVisible(docs);
+    mouse(QEvent::MouseMove, centre(docs), Qt::NoButton);
+    EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(fs::is_directory(home_ + "/Photos/2004"));
+    EXPECT_FALSE(fs::exists(home_ + "/Docs/2004"));
 }
 
 TEST_F(ShellTreeTest, DeleteSendsTheFolderToTheTrashAndNeverAFixedPlace) {

@@ -32,6 +32,7 @@
 #include "imaging/imagefile.h"
 #include "platform/core/strformat.h"
 #include "platform/gdi/syscolor.h"
+#include "platform/res/resourceloader.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
@@ -324,6 +325,71 @@ TEST_F(PictavoStart, EveryZoomStepShowsABarExactlyWhereThePictureIsLarger) {
         EXPECT_EQ(view->Zoom(), kovanta::editor::kMinZoom);
     }
     kovanta::ui::SetThreadMessageFilter(nullptr);
+
+// The view's cursors over the picture, as the pointer moves and the button goes down: the hand
+// over a picture larger than the window, the closed hand while it drags, the magnifiers of the
+// zoom click modes, and the arrow beside the picture.
+TEST_F(PictavoStart, ThePictureShowsTheHandTheClosedHandAndTheMagnifiers) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    CBaseImageView* view = frame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    const HINSTANCE resources = AfxGetResourceHandle();
+    const HCURSOR hand = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_HAND_MOVE));
+    const HCURSOR grab = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_HAND_GRAB));
+    const HCURSOR zoomIn = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_ZOOM_IN));
+    const HCURSOR zoomOut = ::LoadCursor(resources, MAKEINTRESOURCE(IDC_ZOOM_OUT));
+    ASSERT_TRUE(hand && grab && zoomIn && zoomOut) << "the program's bundle holds the cursors";
+    const HWND hwnd = view->m_hWnd;
+    const auto showing = [&](HCURSOR cursor) {
+        return ::GetCursor() == cursor && kovanta::test::ShowsPictureCursor(hwnd, cursor);
+    };
+
+    // Fitted, the 64 x 16 picture leaves room below it: the arrow there, nothing to move.
+    kovanta::test::PumpPending();
+    RECT client;
+    view->GetClientRect(&client);
+    RECT picture = view->ImageRect();
+    ASSERT_LT(picture.bottom, client.bottom);
+    kovanta::test::MoveTo(hwnd, picture.right / 2, picture.bottom / 2);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "a fitted picture is not moved";
+    kovanta::test::MoveTo(hwnd, client.right / 2, (picture.bottom + client.bottom) / 2);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+
+    // Zoomed past a narrow window: the hand over it, closed while the button is down.
+    frame->MoveWindow(0, 0, 420, 400);
+    kovanta::test::PumpPending();
+    view->ZoomIn();
+    kovanta::test::PumpPending();
+    view->GetClientRect(&client);
+    picture = view->ImageRect();
+    ASSERT_GT(picture.right, client.right);
+    const POINT over{client.right / 2, std::min(picture.bottom, client.bottom) / 2};
+    kovanta::test::MoveTo(hwnd, over.x, over.y);
+    EXPECT_TRUE(showing(hand));
+    kovanta::test::QtMouse(hwnd, QEvent::MouseButtonPress, over);
+    EXPECT_TRUE(showing(grab));
+    kovanta::test::QtMouse(hwnd, QEvent::MouseMove, POINT{over.x - 20, over.y});
+    EXPECT_TRUE(showing(grab)) << "held while it drags";
+    kovanta::test::QtMouse(hwnd, QEvent::MouseButtonRelease, POINT{over.x - 20, over.y});
+    EXPECT_TRUE(showing(hand));
+
+    // The zoom click modes, each toggled by its command, show their magnifier over the picture.
+    const struct {
+        const char* mode;
+        UINT command;
+        HCURSOR cursor;
+    } modes[] = {{"zoom in", ID_VIEW_ZOOM_IN, zoomIn}, {"zoom out", ID_VIEW_ZOOM_OUT, zoomOut}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        view->SendMessage(WM_COMMAND, m.command);
+        ASSERT_TRUE(view->IsZoomInMode() || view->IsZoomOutMode());
+        kovanta::test::MoveTo(hwnd, over.x + 1, over.y);
+        EXPECT_TRUE(showing(m.cursor));
+        view->SendMessage(WM_COMMAND, m.command);
+        kovanta::test::MoveTo(hwnd, over.x, over.y);
+        EXPECT_TRUE(showing(hand)) << "the mode off, the hand again";
+    }
     EXPECT_TRUE(messages_.empty());
 }
 

@@ -125,6 +125,73 @@ TEST(ImageSizeDialog, TypingFollowsAndOkGivesTheResult) {
     EXPECT_TRUE(boxes.texts.empty());
 }
 
+// While the proportions are constrained the link picture joins the document width and height:
+// the bitmap's lines in the dialog, its surround keyed out; freed, the picture goes.
+TEST(ImageSizeDialog, TheLinkPictureShowsWhileConstrained) {
+    Boxes boxes;
+    ImageSizeProbe dialog;
+    dialog.CreateModel(1600, 1200, 72);
+    constexpr QRgb kInk = 0x1E3E78, kKey = 0xFF00FF;
+    struct Seen {
+        bool visible = false;
+        int ink = 0, key = 0;
+        RECT rect{};
+    };
+    Seen constrained, freed;
+    // The unit lists lie over the picture's first columns: the document width's list (beside
+    // the picture) shows the same right end as the resolution's (far from it).
+    bool listsWhole = false;
+    auto listEnds = [](ImageSizeProbe& d) {
+        const QImage shown = kovanta::test::ShownImageAfterPainting(d.m_hWnd);
+        POINT origin{0, 0};
+        d.ClientToScreen(&origin);
+        RECT window;
+        d.GetWindowRect(&window);
+        const int dx = origin.x - window.left, dy = origin.y - window.top;
+        int differing = 0;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 300; x < 330; ++x)
+                differing += kovanta::test::PixelAt(shown, dx + x, dy + 165 + y) !=
+                             kovanta::test::PixelAt(shown, dx + x, dy + 225 + y);
+        return differing == 0;
+    };
+    auto look = [](ImageSizeProbe& d) {
+        Seen seen;
+        CWnd* link = d.GetDlgItem(CImageSizeDlg::kLink);
+        if (!link) return seen;
+        seen.visible = link->IsWindowVisible() != FALSE;
+        link->GetWindowRect(&seen.rect);
+        d.ScreenToClient(&seen.rect);
+        // What the dialog shows where the picture sits.
+        const QImage shown = kovanta::test::ShownImageAfterPainting(link->m_hWnd);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = kovanta::test::PixelAt(shown, x, y);
+                seen.ink += p == kInk;
+                seen.key += p == kKey;
+            }
+        return seen;
+    };
+    dialog.onShown = [&](ImageSizeProbe& d) {
+        constrained = look(d);
+        listsWhole = listEnds(d);
+        FreeProportions(d);
+        freed = look(d);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    dialog.DoModal();
+    EXPECT_TRUE(constrained.visible);
+    EXPECT_EQ(constrained.rect.left, 320);
+    EXPECT_EQ(constrained.rect.top, 174);
+    EXPECT_EQ(constrained.rect.right - constrained.rect.left, 30) << "the bitmap's own size";
+    EXPECT_EQ(constrained.rect.bottom - constrained.rect.top, 32);
+    EXPECT_GT(constrained.ink, 30) << "the bracket and its chain are drawn";
+    EXPECT_EQ(constrained.key, 0) << "the key colour never shows";
+    EXPECT_TRUE(listsWhole) << "the picture covers no part of the unit lists";
+    EXPECT_FALSE(freed.visible);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
 // A field only looked at (its shown text rounded) is not read back: the resolution shown as
 // 28 pixels/cm stays 72 pixels per inch, and 1600 pixels stay 1600.
 TEST(ImageSizeDialog, AFieldTheUserDidNotChangeIsNotReadBack) {

@@ -1,11 +1,14 @@
 #include "tests/support/render.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QCursor>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
 #include "platform/gdi/dc.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/wnd.h"
 
@@ -59,6 +62,24 @@ QRgb PixelAt(const QImage& image, int x, int y) {
 
 QRgb RgbOf(COLORREF colour) {
     return (QRgb(GetRValue(colour)) << 16) | (QRgb(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+bool ShowsPictureCursor(HWND hwnd, HCURSOR cursor) {
+    const QWidget* widget = ui::WindowWidget(hwnd);
+    const QImage* picture = ui::IconImage(cursor);
+    POINT hot{};
+    if (!widget || !picture || !ui::CursorHotSpot(cursor, &hot)) return false;
+    // The widget's cursor, and the one its top-level window shows the pointer now.
+    const QWindow* top = widget->window()->windowHandle();
+    if (!top) return false;
+    for (const QCursor& shown : {widget->cursor(), top->cursor()}) {
+        if (shown.shape() != Qt::BitmapCursor || shown.hotSpot() != QPoint(int(hot.x), int(hot.y)))
+            return false;
+        if (shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) !=
+            picture->convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace kovanta::test

@@ -35,6 +35,11 @@ QImage ShownImageAfterPainting(HWND hwnd);
 // null image where the platform cannot grab a window.
 QImage ScreenImage(HWND hwnd);
 
+// Whether the window shows `cursor`, a cursor made from a picture (a bundle's cursor), both as
+// its widget's cursor and as the one its top-level window shows the pointer: the same picture,
+// pixel for pixel with its transparency, pointing with the same hot spot.
+bool ShowsPictureCursor(HWND hwnd, HCURSOR cursor);
+
 // The colour at (x, y) as 0xRRGGBB.
 QRgb PixelAt(const QImage& image, int x, int y);
 

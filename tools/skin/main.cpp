@@ -3,7 +3,8 @@
 //   kovanta_skin atlas DESCRIPTION -o FOLDER     the atlas bitmap and skin.dat, and every other
 //                                                file the description names, into FOLDER: a
 //                                                ".bmp" holds its elements side by side, a ".ico"
-//                                                one icon image per element, a ".png" its
+//                                                one icon image per element, a ".cur" one cursor
+//                                                image per element, a ".png" its
 //                                                elements side by side with transparency
 //   kovanta_skin preview DESCRIPTION -o FILE.png every element enlarged, with its name
 #include <QFont>
@@ -23,6 +24,7 @@
 
 #include "platform/core/bytes.h"
 #include "platform/core/files.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "tools/skin/skinpainter.h"
 #include "uikit/base/skinmngr.h"
@@ -105,7 +107,9 @@ bool EndsWith(const std::string& text, const char* end) {
 }
 
 // Files whose pictures keep their transparency.
-bool KeepsAlpha(const std::string& file) { return EndsWith(file, ".ico") || EndsWith(file, ".png"); }
+bool KeepsAlpha(const std::string& file) {
+    return EndsWith(file, ".ico") || EndsWith(file, ".cur") || EndsWith(file, ".png");
+}
 
 std::string PngBytes(const QImage& image) {
     QByteArray bytes;
@@ -115,8 +119,22 @@ std::string PngBytes(const QImage& image) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// An icon file: the directory, then each image as PNG (square, 1 to 256 pixels).
-std::string IconFile(const std::vector<Placed>& images) {
+// The hot spot of a cursor's element, "hotspot=X,Y": the pixel that points, inside the element.
+std::pair<int, int> HotSpot(const ElementSpec& e) {
+    const std::string text = e.Option("hotspot");
+    const std::size_t comma = text.find(',');
+    std::int32_t x = -1, y = -1;
+    if (comma == std::string::npos || !kovanta::ParseInt32(text.substr(0, comma), x) ||
+        !kovanta::ParseInt32(text.substr(comma + 1), y) || x < 0 || y < 0 ||
+        x >= e.size.width() || y >= e.size.height())
+        throw std::runtime_error("line " + std::to_string(e.line) + ": " + e.name +
+                                 ": a cursor needs hotspot=X,Y inside it");
+    return {x, y};
+}
+
+// An icon or cursor file: the directory, then each image as PNG (square, 1 to 256 pixels). A
+// cursor's entries give the hot spot where an icon's give planes and depth.
+std::string IconFile(const std::vector<Placed>& images, bool cursor) {
     if (images.size() > 0xFFFF) throw std::runtime_error("too many icon images");
     std::vector<std::string> encoded;
     for (const Placed& e : images) {
@@ -128,7 +146,7 @@ std::string IconFile(const std::vector<Placed>& images) {
     }
     kovanta::ByteWriter out;
     out.WriteU16(0);
-    out.WriteU16(1);  // an icon, not a cursor
+    out.WriteU16(cursor ? 2 : 1);
     out.WriteU16(std::uint16_t(images.size()));
     std::uint32_t offset = std::uint32_t(6 + 16 * images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
@@ -137,8 +155,14 @@ std::string IconFile(const std::vector<Placed>& images) {
         out.WriteU8(std::uint8_t(side == 256 ? 0 : side));
         out.WriteU8(0);  // no colour table
         out.WriteU8(0);
-        out.WriteU16(1);   // planes
-        out.WriteU16(32);  // bits per pixel
+        if (cursor) {
+            const auto [x, y] = HotSpot(*images[i].spec);
+            out.WriteU16(std::uint16_t(x));
+            out.WriteU16(std::uint16_t(y));
+        } else {
+            out.WriteU16(1);   // planes
+            out.WriteU16(32);  // bits per pixel
+        }
         out.WriteU32(std::uint32_t(encoded[i].size()));
         out.WriteU32(offset);
         offset += std::uint32_t(encoded[i].size());
@@ -189,8 +213,8 @@ void MakeAtlas(const SkinDescription& skin, const std::string& folder) {
     WriteFile(kovanta::JoinPath(folder, kovanta::kSkinIndexName), kovanta::WriteSkinIndex(index));
     // Other files: icons, or their elements side by side, top-aligned.
     for (const auto& [name, elements] : bitmaps) {
-        if (EndsWith(name, ".ico")) {
-            WriteFile(kovanta::JoinPath(folder, name), IconFile(elements));
+        if (EndsWith(name, ".ico") || EndsWith(name, ".cur")) {
+            WriteFile(kovanta::JoinPath(folder, name), IconFile(elements, EndsWith(name, ".cur")));
             continue;
         }
         const bool png = EndsWith(name, ".png");
@@ -244,6 +268,14 @@ void MakePreview(const SkinDescription& skin, const std::string& path) {
         p.drawText(at[i] + QPoint(0, 10), QString::fromStdString(e.spec->name));
         const QRect target(at[i] + QPoint(0, kLabel), e.image.size() * kScale);
         p.drawImage(target, e.image);
+        if (EndsWith(e.spec->bitmap, ".cur")) {
+            // A cursor's hot spot: a red ring around the pixel that points.
+            const auto [x, y] = HotSpot(*e.spec);
+            p.setPen(QColor(230, 0, 0));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QPointF(target.left() + (x + 0.5) * kScale,
+                                  target.top() + (y + 0.5) * kScale), 3, 3);
+        }
     }
     p.end();
     if (!sheet.save(QString::fromStdString(path), "PNG"))

@@ -8,8 +8,10 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 namespace kovanta::skin {
@@ -517,6 +519,97 @@ void OrientedSheet(QPainter& p, const QRectF& b, const Palette& c, bool landscap
     Photo(p, QRectF(At(sheet, 0.16, 0.14), At(sheet, 0.84, 0.62)), c, false);
 }
 
+
+// ---- cursors: drawn on a grid of 32 x 32 units, ink outside and a light fill inside, so that
+// they show on dark and light pictures alike.
+
+// Runs `draw` with the box mapped to 32 x 32 units.
+template <typename Draw>
+void OnCursorGrid(QPainter& p, const QRectF& b, Draw draw) {
+    p.save();
+    p.translate(b.topLeft());
+    p.scale(b.width() / 32.0, b.height() / 32.0);
+    draw();
+    p.restore();
+}
+
+// Fills `shape` and outlines it with one unit of ink.
+void InkShape(QPainter& p, const QPainterPath& shape, const Palette& c, const QColor& fill) {
+    QPen ink(c("cursorInk"), 1.0);
+    ink.setJoinStyle(Qt::MiterJoin);
+    p.setPen(ink);
+    p.setBrush(fill);
+    p.drawPath(shape);
+}
+
+// A closed outline through the corners.
+QPainterPath Outline(std::initializer_list<QPointF> corners) {
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
+}
+
+// The pointer's arrow, its tip on the top left pixel (the hot spot 0,0).
+void PointerArrow(QPainter& p, const Palette& c) {
+    InkShape(p,
+             Outline({{0.5, 0.5}, {0.5, 17.5}, {4.5, 13.5}, {7.5, 20.5}, {10.0, 19.5}, {7.0, 12.5},
+                      {12.5, 12.5}}),
+             c, c("cursorFill"));
+}
+
+// A folder below the arrow: what a drag of the folder tree carries.
+void CarriedFolder(QPainter& p, const Palette& c) {
+    InkShape(p,
+             Outline({{11.5, 19.5}, {16.5, 19.5}, {18.5, 21.5}, {26.5, 21.5}, {26.5, 30.5},
+                      {11.5, 30.5}}),
+             c, c("cursorFolder"));
+    p.setPen(QPen(Mix(c("cursorFolder"), Qt::white, 0.5), 1.0));
+    p.drawLine(QPointF(12.5, 22.5), QPointF(25.5, 22.5));
+}
+
+// A magnifying glass whose lens centre is the hot spot (11, 11); a plus or a minus in the lens.
+void ZoomGlass(QPainter& p, const Palette& c, bool plus) {
+    QPen handle(c("cursorInk"), 4.0);
+    handle.setCapStyle(Qt::RoundCap);
+    p.setPen(handle);
+    p.drawLine(QPointF(17.5, 17.5), QPointF(27.0, 27.0));
+    p.setPen(QPen(c("cursorInk"), 2.0));
+    p.setBrush(c("cursorFill"));
+    p.drawEllipse(QPointF(11.5, 11.5), 8.5, 8.5);
+    p.setPen(QPen(c("cursorInk"), 2.0, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(7.0, 11.5), QPointF(16.0, 11.5));
+    if (plus) p.drawLine(QPointF(11.5, 7.0), QPointF(11.5, 16.0));
+}
+
+// A hand seen from its palm: open with the fingers spread up (ready to take the picture), or
+// closed on it (holding it while it moves).
+void Hand(QPainter& p, const Palette& c, bool closed) {
+    QPainterPath hand;
+    hand.setFillRule(Qt::WindingFill);
+    const double palmTop = closed ? 12.5 : 14.5;
+    hand.addRoundedRect(QRectF(8.5, palmTop, 16.0, 27.5 - palmTop), 4, 4);
+    // Four fingers: long and apart when open, short knuckles when closed.
+    const double left[4] = {8.5, 12.5, 16.5, 20.5};
+    const double openTop[4] = {6.5, 3.5, 4.5, 7.5};
+    for (int i = 0; i < 4; ++i) {
+        const double top = closed ? 9.5 - (i == 1 || i == 2 ? 1 : 0) : openTop[i];
+        hand.addRoundedRect(QRectF(left[i], top, 4.0, palmTop + 5 - top), 2, 2);
+    }
+    // The thumb: out to the side when open, folded along the palm when closed.
+    QPainterPath thumb;
+    if (closed) {
+        thumb.addRoundedRect(QRectF(5.5, 15.5, 7.0, 5.0), 2.5, 2.5);
+    } else {
+        thumb.addRoundedRect(QRectF(-2.5, -2.0, 10.0, 4.5), 2.2, 2.2);
+        thumb = QTransform().translate(6.5, 19.5).rotate(50).map(thumb);
+    }
+    InkShape(p, hand.united(thumb).simplified(), c, c("cursorFill"));
+    // The lines between the fingers.
+    p.setPen(QPen(c("cursorInk"), 1.0));
+    for (int i = 1; i < 4; ++i)
+        p.drawLine(QPointF(left[i], closed ? 10.5 : 10.5), QPointF(left[i], palmTop + 3));
+}
 }  // namespace
 
 const std::map<std::string, PictureFn>& Pictures() {
@@ -563,6 +656,78 @@ const std::map<std::string, PictureFn>& Pictures() {
              line(x(3, 0), top, x(3, 0), bottom);  // F
              line(x(3, 0), top, x(3, 1), top);
              line(x(3, 0), middle, x(3, 0.8), middle);
+         }},
+        // The folder tree's drag cursors: the arrow carrying a folder to move it, the same
+        // with a plus to copy it, and the arrow with the no-entry sign where it cannot drop.
+        {"dragmove",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             OnCursorGrid(p, b, [&] {
+                 CarriedFolder(p, c);
+                 PointerArrow(p, c);
+             });
+         }},
+        {"dragcopy",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             OnCursorGrid(p, b, [&] {
+                 CarriedFolder(p, c);
+                 PointerArrow(p, c);
+                 // The plus on a small plate at the folder's corner.
+                 p.setPen(QPen(c("cursorInk"), 1.0));
+                 p.setBrush(c("cursorFill"));
+                 p.drawRect(QRectF(21.5, 23.5, 9.0, 8.0));
+                 p.setPen(QPen(c("cursorCopy"), 2.0, Qt::SolidLine, Qt::FlatCap));
+                 p.drawLine(QPointF(23.0, 27.5), QPointF(29.0, 27.5));
+                 p.drawLine(QPointF(26.0, 24.5), QPointF(26.0, 30.5));
+             });
+         }},
+        {"dragnodrop",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             OnCursorGrid(p, b, [&] {
+                 PointerArrow(p, c);
+                 const QPointF centre(21.5, 23.5);
+                 p.setPen(QPen(c("cursorFill"), 5.0));
+                 p.setBrush(Qt::NoBrush);
+                 p.drawEllipse(centre, 6.5, 6.5);
+                 p.setPen(QPen(c("error"), 2.5));
+                 p.drawEllipse(centre, 6.5, 6.5);
+                 p.drawLine(centre + QPointF(-4.6, -4.6), centre + QPointF(4.6, 4.6));
+             });
+         }},
+        // Pictavo's image view: the zoom click modes and the hand that moves a picture larger
+        // than the window, open over it and closed while it drags.
+        {"zoomincursor",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             OnCursorGrid(p, b, [&] { ZoomGlass(p, c, true); });
+         }},
+        {"zoomoutcursor",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             OnCursorGrid(p, b, [&] { ZoomGlass(p, c, false); });
+         }},
+        {"openhand",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             OnCursorGrid(p, b, [&] { Hand(p, c, false); });
+         }},
+        {"closedhand",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             OnCursorGrid(p, b, [&] { Hand(p, c, true); });
+         }},
+        // The link between the Image Size dialog's width and height: a bracket from the one row
+        // to the other with a chain in its middle, drawn from the 12th column on (the columns
+        // before it lie over the unit lists' edge and stay keyed out).
+        {"sizelink",
+         [](QPainter& p, const QRectF& b, const Palette& c) {
+             const double x = b.left() + 19.5, top = b.top() + 1.5, bottom = b.bottom() - 1.5;
+             const double middle = (top + bottom) / 2;
+             p.setPen(QPen(c("glyph"), 1.0, Qt::SolidLine, Qt::FlatCap));
+             p.setBrush(Qt::NoBrush);
+             p.drawPolyline(QPolygonF() << QPointF(b.left() + 13, top) << QPointF(x, top)
+                                        << QPointF(x, middle - 8));
+             p.drawPolyline(QPolygonF() << QPointF(b.left() + 13, bottom) << QPointF(x, bottom)
+                                        << QPointF(x, middle + 8));
+             // Two links of the chain, the one hooked into the other.
+             p.setPen(QPen(c("glyph"), 1.6));
+             p.drawRoundedRect(QRectF(x - 3, middle - 8, 6, 10), 3, 3);
+             p.drawRoundedRect(QRectF(x - 3, middle - 2, 6, 10), 3, 3);
          }},
         // A document with a warning sign on its corner: a question about a file.
         {"filequestion",

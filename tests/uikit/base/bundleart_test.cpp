@@ -14,6 +14,7 @@
 #include "platform/res/resourcebundle.h"
 #include "platform/res/restemplates.h"
 #include "platform/ui/icon.h"
+#include "tests/uikit/base/bundlecursors.h"
 #include "uikit/base/dib.h"
 
 namespace {
@@ -155,6 +156,17 @@ TEST_P(BundleIconTest, HoldsSmallAndLargeImagesWithATransparentSurround) {
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
         EXPECT_EQ(qAlpha(image.pixel(size / 2, size * 3 / 4)), 255);
     }
+}
+
+// The folder tree's drag cursors point with the arrow's tip; move and copy tell apart.
+TEST(KovantaCursors, TheTreeDragCursorsPointWithTheArrowTip) {
+    using kovanta::test::ExpectCursorArt;
+    const QImage move = ExpectCursorArt({"kovanta", IDC_TREE_DRAG_MOVE, {0, 0}});
+    const QImage copy = ExpectCursorArt({"kovanta", IDC_TREE_DRAG_COPY, {0, 0}});
+    const QImage noDrop = ExpectCursorArt({"kovanta", IDC_TREE_DRAG_NO_DROP, {0, 0}});
+    EXPECT_NE(move, copy);
+    EXPECT_NE(move, noDrop);
+    EXPECT_NE(copy, noDrop);
 }
 
 }  // namespace
