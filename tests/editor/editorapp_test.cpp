@@ -325,6 +325,7 @@ TEST_F(PictavoStart, EveryZoomStepShowsABarExactlyWhereThePictureIsLarger) {
         EXPECT_EQ(view->Zoom(), kovanta::editor::kMinZoom);
     }
     kovanta::ui::SetThreadMessageFilter(nullptr);
+}
 
 // The view's cursors over the picture, as the pointer moves and the button goes down: the hand
 // over a picture larger than the window, the closed hand while it drags, the magnifiers of the
