@@ -435,7 +435,7 @@ LONG DocumentProperties(HWND owner, LPCSTR deviceName, PrintSettings* out,
 }
 
 CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent)
-    : m_bPrintSetupOnly(printSetupOnly), m_pParent(parent) {
+    : m_bPrintSetupOnly(printSetupOnly) {
     m_pd.lStructSize = sizeof m_pd;
     m_pd.hwndOwner = parent ? parent->m_hWnd : nullptr;
     m_pd.Flags = flags;

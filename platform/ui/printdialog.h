@@ -72,5 +72,4 @@ public:
 
 private:
     BOOL m_bPrintSetupOnly;
-    CWnd* m_pParent;
 };

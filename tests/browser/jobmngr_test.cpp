@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 // the cancel ends), until another load has started, or until the test frees it whatever the
 // cancel says (a decoder stuck in the kernel); a load may fail as an unreadable image does, or
 // throw an error that is not an imaging failure.
-class FakeList : public IThumbJobOwner {
+class FakeList final : public IThumbJobOwner {
 public:
     std::map<std::string, int> itemCounts;  // items per folder; missing = 0
     std::set<int> failingItems;
