@@ -410,7 +410,7 @@ void CShellTreeCtrl::OnDeleteItem(NMHDR* header, LRESULT* result) {
 void CShellTreeCtrl::OnSelChanged(NMHDR* header, LRESULT* result) {
     *result = 0;
     if (!m_bBusy) ShowFolder(PathOf(reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem));
-    NotifyScrollChange();
+    NotifyScrollPosition();
 }
 
 void CShellTreeCtrl::OnLButtonDown(UINT flags, POINT point) {
@@ -429,8 +429,9 @@ void CShellTreeCtrl::OnKeyDown(UINT key, UINT, UINT) {
         OnDelete();
         return;
     }
+    // A key that opens or closes a branch tells the pane through the expand notification.
     Default();
-    NotifyScrollChange();
+    NotifyScrollPosition();
 }
 
 BOOL CShellTreeCtrl::OnMouseWheel(UINT, short, POINT) {
@@ -454,5 +455,9 @@ void CShellTreeCtrl::NotifyScrollChange() {
     CWnd* parent = GetParent();
     if (!parent) return;
     parent->SendMessage(WM_COMMAND, kTreeScrollNotify, kTreeLayoutChanged);
-    parent->SendMessage(WM_COMMAND, kTreeScrollNotify, kTreeScrolled);
+    NotifyScrollPosition();
+}
+
+void CShellTreeCtrl::NotifyScrollPosition() {
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, kTreeScrollNotify, kTreeScrolled);
 }

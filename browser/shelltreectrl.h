@@ -111,8 +111,10 @@ public:
                             bool ctrl) const;
     void ShowContextMenu(HTREEITEM node, POINT screen);
 
-    // Tells the pane that rows or the scroll position changed.
+    // Tells the pane that rows changed (it shows the tree again from its left edge) and where
+    // the tree is scrolled; NotifyScrollPosition tells only the latter.
     void NotifyScrollChange();
+    void NotifyScrollPosition();
 
     // ---- messages ---------------------------------------------------------------------------
     int OnCreate(LPCREATESTRUCT cs);

@@ -168,6 +168,11 @@ void CTreeShellCustom::UpdateScrollBars() {
 BOOL CTreeShellCustom::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (wParam == kTreeScrollNotify && lParam == kTreeLayoutChanged) {
         SyncScrollBars();
+        // A tree whose rows changed is shown again from its left edge.
+        if (m_pHorzBar->GetScrollPos() != 0) {
+            m_pHorzBar->SetScrollPos(0, TRUE);
+            m_pHorzBar->Invalidate();
+        }
         return TRUE;
     }
     if (wParam == kTreeScrollNotify && lParam == kTreeScrolled) {

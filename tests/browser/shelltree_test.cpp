@@ -406,6 +406,11 @@ TEST_F(ShellTreeTest, AFolderDragShowsTheMoveCopyAndNoDropCursors) {
         }
         return false;
     };
+    // The tree's own clock (the drag's auto-scroll and hover-to-open ticks) and changes in the
+    // watched folders would move the rows between the test's moves: both are held back.
+    const HeldMessages held([window = tree_->m_hWnd](const MSG& msg) {
+        return msg.hwnd == window && (msg.message == WM_TIMER || msg.message == WM_FOLDER_CHANGED);
+    });
     // The drag begins once the pointer leaves the pressed node with the button held.
     for (int attempt = 0; attempt < 5 && ::GetCapture() != tree_->m_hWnd; ++attempt) {
         tree_->EnsureVisible(dragged);

@@ -2,9 +2,17 @@
 
 #include <QtCore/QTimer>
 
+#include <utility>
+
 #include "platform/ui/winapi.h"
 
 namespace kovanta::test {
+
+HeldMessages::HeldMessages(std::function<bool(const MSG&)> hold)
+    : hold_(std::move(hold)),
+      previous_(ui::SetThreadMessageFilter([this](MSG* msg) { return hold_(*msg) || previous_(msg); })) {}
+
+HeldMessages::~HeldMessages() { ui::SetThreadMessageFilter(std::move(previous_)); }
 
 int PumpPending() {
     int count = 0;

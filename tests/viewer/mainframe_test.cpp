@@ -11,12 +11,17 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "album/albumdoc.h"
 #include "album/albumpage.h"
+#include "browser/foldermonitor.h"
+#include "browser/shelltreectrl.h"
+#include "browser/treeshellcustom.h"
+#include "platform/core/paths.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/commandids.h"
@@ -25,10 +30,12 @@
 #include "platform/ui/winapp.h"
 #include "tests/support/pump.h"
 #include "tests/support/render.h"
+#include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
 #include "tests/viewer/frameapp.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
+#include "uikit/scrollbarcustom.h"
 #include "viewer/kovantaappservices.h"
 #include "viewer/panes.h"
 #include "viewer/viewersettings.h"
@@ -519,6 +526,67 @@ TEST_F(MainFrame, CtrlASelectsAllPagesOnlyWhenTheAlbumHasTheFocus) {
     frame_->SendMessage(WM_COMMAND, ID_SELECT_ALL_IN_PANE, 0);
     EXPECT_TRUE(selected());
     EXPECT_EQ(frame_->GetActivePaneKind(), 3);
+}
+
+// The folder pane scrolled sideways: moving the selection with the keys keeps the view where it
+// is, and a branch opened or closed shows the tree again from its left edge, bar and rows alike.
+TEST_F(MainFrame, TheFolderTreeStartsAtItsLeftEdgeWhenABranchOpensOrCloses) {
+    const std::string home = NormalizePath(kovanta::test::Folders().home);
+    const std::string wide(60, 'w');
+    const std::string deep = home + "/" + wide + "/" + wide + "/" + wide;
+    std::filesystem::create_directories(deep + "/inside");
+    CTreeShellCustom* pane = frame_->GetFolderTree();
+    CShellTreeCtrl* tree = pane->GetTree();
+    HTREEITEM node = tree->SelectPath(deep);
+    ASSERT_NE(node, nullptr);
+    kovanta::test::PumpPending();
+    auto* bar = dynamic_cast<CScrollBarCustom*>(pane->GetDlgItem(3));
+    ASSERT_NE(bar, nullptr);
+    const auto labelLeft = [&] {
+        RECT r{};
+        EXPECT_TRUE(tree->GetItemRect(node, &r, TRUE));
+        return int(r.left);
+    };
+    const int unscrolled = labelLeft();
+    ASSERT_EQ(bar->GetScrollPos(), 0);
+    int lo = 0, hi = 0;
+    bar->GetScrollRange(&lo, &hi);
+    ASSERT_GT(hi, 100) << "the deep folder's name is wider than the pane";
+
+    // Each key with the node it leaves selected and whether the branch (opened to show the
+    // folder) is open after it.
+    const HTREEITEM parent = tree->GetParentItem(node);
+    const struct {
+        const char* what;
+        Qt::Key key;
+        HTREEITEM selected;
+        bool open;
+        bool backToTheLeft;
+    } cases[] = {
+        {"Up moves the selection", Qt::Key_Up, parent, true, false},
+        {"Down moves it back", Qt::Key_Down, node, true, false},
+        {"Left closes the branch", Qt::Key_Left, node, false, true},
+        {"Right opens it again", Qt::Key_Right, node, true, true},
+    };
+    // Changes in the watched folders (the settings this program writes, other programs' files)
+    // refresh the tree whenever they come: they are held back so that only the keys change it.
+    const kovanta::test::HeldMessages held([window = tree->m_hWnd](const MSG& msg) {
+        return msg.hwnd == window && msg.message == WM_FOLDER_CHANGED;
+    });
+    tree->SetFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->SetScrollPos(60, TRUE);
+        kovanta::test::PumpPending();
+        ASSERT_EQ(labelLeft(), unscrolled - 60) << "the bar scrolls the tree";
+        kovanta::test::PressKey(tree->m_hWnd, c.key);
+        kovanta::test::PumpPending();
+        EXPECT_EQ(tree->GetSelectedItem(), c.selected);
+        EXPECT_EQ((tree->GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, c.open);
+        const int expected = c.backToTheLeft ? 0 : 60;
+        EXPECT_EQ(bar->GetScrollPos(), expected);
+        EXPECT_EQ(labelLeft(), unscrolled - expected);
+    }
 }
 
 // Kovanta's accelerators typed into the album view, each with its command disabled and then
