@@ -8,6 +8,19 @@
 #include "platform/ui/winapi.h"
 
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// The rows the tree shows: every node whose parents are all open.
+std::vector<HTREEITEM> ShownRows(const CTreeCtrl& tree) {
+    std::vector<HTREEITEM> rows;
+    for (HTREEITEM node = tree.GetRootItem(); node; node = tree.GetNextVisibleItem(node))
+        rows.push_back(node);
+    return rows;
+}
+
+}  // namespace
 
 LRESULT CShellTreeCtrl::OnFolderChanged(WPARAM, LPARAM) {
     // A burst of changes costs one refresh.
@@ -15,8 +28,14 @@ LRESULT CShellTreeCtrl::OnFolderChanged(WPARAM, LPARAM) {
     while (::PeekMessage(&queued, GetSafeHwnd(), WM_FOLDER_CHANGED, WM_FOLDER_CHANGED, PM_REMOVE)) {
     }
     if (!ItemOf(GetSelectedItem()) || m_bBusy) return 0;
+    const std::vector<HTREEITEM> before = ShownRows(*this);
     Refresh();
-    NotifyScrollChange();
+    // The home folder and its parents change all the time (files written by every program):
+    // only a change of the shown rows moves the view back to its left edge.
+    if (ShownRows(*this) != before)
+        NotifyScrollChange();
+    else
+        NotifyScrollPosition();
     return 0;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
+#include "tests/support/files.h"
 #include "tests/support/pump.h"
 #include "tests/support/render.h"
 #include "tests/support/testenv.h"
@@ -528,9 +529,10 @@ TEST_F(MainFrame, CtrlASelectsAllPagesOnlyWhenTheAlbumHasTheFocus) {
     EXPECT_EQ(frame_->GetActivePaneKind(), 3);
 }
 
-// The folder pane scrolled sideways: moving the selection with the keys keeps the view where it
-// is, and a branch opened or closed shows the tree again from its left edge, bar and rows alike.
-TEST_F(MainFrame, TheFolderTreeStartsAtItsLeftEdgeWhenABranchOpensOrCloses) {
+// The folder pane scrolled sideways keeps its view while the selection moves or the open folders
+// change without changing the rows (files written in them); a branch opened or closed, or a folder
+// made, shows the tree again from its left edge, bar and rows alike.
+TEST_F(MainFrame, TheFolderTreeStartsAtItsLeftEdgeWhenItsRowsChange) {
     const std::string home = NormalizePath(kovanta::test::Folders().home);
     const std::string wide(60, 'w');
     const std::string deep = home + "/" + wide + "/" + wide + "/" + wide;
@@ -553,34 +555,58 @@ TEST_F(MainFrame, TheFolderTreeStartsAtItsLeftEdgeWhenABranchOpensOrCloses) {
     bar->GetScrollRange(&lo, &hi);
     ASSERT_GT(hi, 100) << "the deep folder's name is wider than the pane";
 
-    // Each key with the node it leaves selected and whether the branch (opened to show the
+    // Changes in the watched folders are held back while they come (this program's settings,
+    // other programs' files) and handed over by the cases, so that only the cases change the tree.
+    const kovanta::test::HeldMessages held([window = tree->m_hWnd](const MSG& msg) {
+        return msg.hwnd == window && msg.message == WM_FOLDER_CHANGED;
+    });
+    const auto key = [&](Qt::Key k) { return [&, k] { kovanta::test::PressKey(tree->m_hWnd, k); }; };
+    const auto folderChanged = [&](std::function<void()> change) {
+        return [&, change] {
+            change();
+            tree->SendMessage(WM_FOLDER_CHANGED, 0, 0);
+        };
+    };
+    // Each step with the node it leaves selected and whether the branch (opened to show the
     // folder) is open after it.
     const HTREEITEM parent = tree->GetParentItem(node);
     const struct {
         const char* what;
-        Qt::Key key;
+        std::function<void()> act;
         HTREEITEM selected;
         bool open;
         bool backToTheLeft;
     } cases[] = {
-        {"Up moves the selection", Qt::Key_Up, parent, true, false},
-        {"Down moves it back", Qt::Key_Down, node, true, false},
-        {"Left closes the branch", Qt::Key_Left, node, false, true},
-        {"Right opens it again", Qt::Key_Right, node, true, true},
+        {"Up moves the selection", key(Qt::Key_Up), parent, true, false},
+        {"Down moves it back", key(Qt::Key_Down), node, true, false},
+        {"Left closes the branch", key(Qt::Key_Left), node, false, true},
+        {"Right opens it again", key(Qt::Key_Right), node, true, true},
+        {"a file written in the open folder",
+         folderChanged([&] { kovanta::test::WriteFileBytes(deep + "/new.jpg", "bytes"); }), node, true,
+         false},
+        {"a folder made in the open folder",
+         folderChanged([&] { std::filesystem::create_directory(deep + "/made"); }), node, true, true},
     };
-    // Changes in the watched folders (the settings this program writes, other programs' files)
-    // refresh the tree whenever they come: they are held back so that only the keys change it.
-    const kovanta::test::HeldMessages held([window = tree->m_hWnd](const MSG& msg) {
-        return msg.hwnd == window && msg.message == WM_FOLDER_CHANGED;
-    });
+    // The tree shows the shared scratch folder, where other programs' folders come and go: a step
+    // that keeps the rows is taken again (a few times) when they changed under it.
+    const auto shownRows = [&] {
+        std::vector<std::string> rows;
+        for (HTREEITEM row = tree->GetRootItem(); row; row = tree->GetNextVisibleItem(row))
+            rows.push_back(tree->GetItemText(row).StdString());
+        return rows;
+    };
     tree->SetFocus();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        bar->SetScrollPos(60, TRUE);
-        kovanta::test::PumpPending();
-        ASSERT_EQ(labelLeft(), unscrolled - 60) << "the bar scrolls the tree";
-        kovanta::test::PressKey(tree->m_hWnd, c.key);
-        kovanta::test::PumpPending();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            bar->SetScrollPos(60, TRUE);
+            kovanta::test::PumpPending();
+            ASSERT_EQ(labelLeft(), unscrolled - 60) << "the bar scrolls the tree";
+            const std::vector<std::string> before = shownRows();
+            c.act();
+            kovanta::test::PumpPending();
+            if (c.backToTheLeft || shownRows() == before) break;
+        }
         EXPECT_EQ(tree->GetSelectedItem(), c.selected);
         EXPECT_EQ((tree->GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, c.open);
         const int expected = c.backToTheLeft ? 0 : 60;
