@@ -18,17 +18,6 @@ std::string RealFolder(const std::string& folder) {
     return realpath(folder.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-// Whether `folder` (links resolved) is the program folder, its "Locale" folder or a folder
-// right below that.
-bool IsHelpFolder(const std::string& folder, const std::string& programFolder) {
-    const std::string program = RealFolder(programFolder);
-    if (program.empty() || folder.empty()) return false;
-    if (folder == program) return true;
-    const std::string locale = JoinPath(program, "Locale");
-    if (folder == locale) return true;
-    return PathFolder(folder) == locale;
-}
-
 bool IsPageInside(std::string_view page) {
     const std::string_view path = page.substr(0, page.find('#'));
     if (path.empty()) return true;

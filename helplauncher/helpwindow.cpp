@@ -1,7 +1,9 @@
 #include "helplauncher/helpwindow.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHelpContentItem>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
@@ -12,6 +14,7 @@
 #include <QHelpSearchResultWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -20,6 +23,20 @@
 
 namespace kovanta::help {
 namespace {
+
+// The size the window opens at when the screen has room for it.
+constexpr QSize kOpeningSize(900, 640);
+// Room left around the window for the window manager's frame and caption.
+constexpr QMargins kFrameRoom(8, 40, 8, 8);
+
+// Where the window opens: centred in the work area of the screen under the pointer (the one the
+// user asked from), at its opening size or as much of it as the work area holds with its frame.
+QRect OpeningGeometry(const QRect& workArea) {
+    const QRect room = workArea.marginsRemoved(kFrameRoom);
+    QRect r(QPoint(0, 0), kOpeningSize.boundedTo(room.size().expandedTo(QSize(1, 1))));
+    r.moveCenter(room.center());
+    return r;
+}
 
 // The contents entry of `page` (fragment left out) under `parent`, depth first; invalid when
 // none names it. Hosts compare without regard to case, as URLs keep them.
@@ -60,7 +77,7 @@ QVariant CHelpBrowser::loadResource(int type, const QUrl& name) {
 CHelpWindow::CHelpWindow(std::string collectionFolder)
     : collectionFolder_(std::move(collectionFolder)) {
     setWindowTitle(kTitle);
-    resize(900, 640);
+    resize(kOpeningSize);
     QToolBar* bar = addToolBar("Navigation");
     bar->setMovable(false);
     back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), "Back");
@@ -162,6 +179,12 @@ void CHelpWindow::Show(const HelpTopic& topic, HelpCommand command) {
                            : command == kDisplaySearch ? kSearchTab
                                                        : kContentsTab);
     if (isMinimized()) showNormal();
+    if (!placed_) {
+        placed_ = true;
+        const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (screen) setGeometry(OpeningGeometry(screen->availableGeometry()));
+    }
     show();
     raise();
     activateWindow();

@@ -58,6 +58,7 @@ private:
     CHelpBrowser* browser_ = nullptr;
     QLineEdit* indexFilter_ = nullptr;
     QAction* back_ = nullptr;
+    bool placed_ = false;  // placed in the work area before it first showed
     QAction* forward_ = nullptr;
 };
 

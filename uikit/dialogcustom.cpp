@@ -6,7 +6,16 @@
 IMPLEMENT_DYNAMIC(CDialogCustom, CDialog)
 
 CDialogCustom::CDialogCustom(UINT nIDTemplate, CWnd* pParentWnd)
-    : CDialog(nIDTemplate, pParentWnd) {}
+    : CDialog(nIDTemplate, pParentWnd) {
+    // A dialog that makes its controls in code has no template of its own: it gets the empty
+    // pop-up its templates would have, without the system caption and border a dialog without
+    // a template gets, since the skin paints its caption.
+    if (!nIDTemplate) {
+        kovanta::DialogTemplate popup;
+        popup.style = WS_POPUP;
+        InitModalIndirect(popup, pParentWnd);
+    }
+}
 
 CDialogCustom::~CDialogCustom() = default;
 

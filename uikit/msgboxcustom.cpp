@@ -30,13 +30,23 @@ constexpr UINT kTextFormat = DT_EXPANDTABS | DT_NOPREFIX;
 struct ButtonKind {
     int id;
     UINT text;
+    bool mnemonic;  // the text's first letter is the button's key (Y, N, A, R, I)
 };
-// The order of m_buttons.
+// The order of m_buttons. OK and Cancel have no letter: Enter and Escape are theirs.
 constexpr ButtonKind kButtonKinds[] = {
-    {IDABORT, IDS_BUTTON_ABORT}, {IDCANCEL, IDS_BUTTON_CANCEL}, {IDIGNORE, IDS_BUTTON_IGNORE},
-    {IDNO, IDS_BUTTON_NO},       {IDOK, IDS_BUTTON_OK},         {IDRETRY, IDS_BUTTON_RETRY},
-    {IDYES, IDS_BUTTON_YES},
+    {IDABORT, IDS_BUTTON_ABORT, true},   {IDCANCEL, IDS_BUTTON_CANCEL, false},
+    {IDIGNORE, IDS_BUTTON_IGNORE, true}, {IDNO, IDS_BUTTON_NO, true},
+    {IDOK, IDS_BUTTON_OK, false},        {IDRETRY, IDS_BUTTON_RETRY, true},
+    {IDYES, IDS_BUTTON_YES, true},
 };
+
+// A button's text with its key marked: the first letter underlined, unless the text marks one
+// itself.
+CString ButtonText(const ButtonKind& kind) {
+    std::string text = LoadStr(kind.text).StdString();
+    if (kind.mnemonic && !text.empty() && text.find('&') == std::string::npos) text.insert(0, "&");
+    return CString(text);
+}
 
 // The button row of a style: its ids left to right, the default (and focused) one.
 struct ButtonRow {
@@ -45,13 +55,23 @@ struct ButtonRow {
     int defaultId;
 };
 
-ButtonRow RowOfStyle(UINT style) {
+ButtonRow RowOfButtons(UINT style) {
     if ((style & 5) == 5) return {{IDRETRY, IDCANCEL, 0}, 2, IDRETRY};
     if ((style & 4) == 4) return {{IDYES, IDNO, 0}, 2, IDYES};
     if ((style & 3) == 3) return {{IDYES, IDNO, IDCANCEL}, 3, IDYES};
     if ((style & 2) == 2) return {{IDABORT, IDRETRY, IDIGNORE}, 3, IDRETRY};
     if ((style & 1) == 1) return {{IDOK, IDCANCEL, 0}, 2, IDOK};
     return {{IDOK, 0, 0}, 1, IDOK};
+}
+
+// The row with the default the caller asked for: MB_DEFBUTTON2 to MB_DEFBUTTON4 name the second
+// to fourth button of the row (the replace question's No, so that Enter keeps the file); a
+// button the row does not have, or MB_DEFBUTTON1, leaves the row's own default.
+ButtonRow RowOfStyle(UINT style) {
+    ButtonRow row = RowOfButtons(style);
+    const int asked = int((style & MB_DEFMASK) >> 8);
+    if (asked > 0 && asked < row.count) row.defaultId = row.ids[asked];
+    return row;
 }
 
 // An icon of a bitmap resource of the current bundle with the mask colour keyed out; null when
@@ -135,7 +155,7 @@ void CMsgBoxCustom::CreateControls() {
                            UINT(kButtonKinds[i].id))) {
             // Without the element the button draws as it does without a skin.
             button->SetBitmap("IDB_MESSAGE_BOX_BUTTON");
-            button->SetWindowText(LoadStr(kButtonKinds[i].text));
+            button->SetWindowText(ButtonText(kButtonKinds[i]));
         }
         m_buttons[i] = std::move(button);
     }

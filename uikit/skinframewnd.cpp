@@ -229,6 +229,15 @@ void CSkinFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     Default();
     constexpr UINT kQuietMove = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
     if (pos && (pos->flags & kQuietMove) == kQuietMove) UpdateFrame();
+    // However the window was maximized or restored (its button, a double click on the caption,
+    // the system menu, the window manager), the button shows the state it goes to next.
+    CWnd* frame = Frame();
+    if (!frame || !::IsWindow(frame->m_hWnd)) return;
+    const char* face = frame->IsZoomed() ? kSkinRestoreButton : kSkinMaxButton;
+    if (m_maxFace.StdString().rfind(face, 0) != 0) {
+        m_maxFace = face;
+        RepaintCaption();
+    }
 }
 
 void CSkinFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info) {

@@ -314,6 +314,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
+        case WM_NCLBUTTONDBLCLK:
+            // A double click on the caption maximizes a window that has the box for it, or
+            // restores it.
+            if (!d->parent && wParam == HTCAPTION && (d->style & WS_MAXIMIZEBOX)) {
+                ::SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE,
+                              lParam);
+            }
+            return 0;
         case WM_MOUSEACTIVATE:
             // A child lets its parent decide first.
             if (d->parent) {

@@ -286,7 +286,8 @@ void CDialog::OwnByWidget(QWidget* owner) {
     // disabled owner, so the dialog underneath can be neither clicked nor closed meanwhile.
     QWidget* widget = kovanta::ui::WindowWidget(m_hWnd);
     if (!widget) return;
-    widget->setParent(owner, widget->windowFlags());
+    // A dialog of the Qt dialog, so the window manager keeps it above that one.
+    widget->setParent(owner, (widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     widget->setWindowModality(Qt::ApplicationModal);
     const QRect over = owner->frameGeometry();
     RECT self;

@@ -158,6 +158,23 @@ void ActivateAnother(HWND going) {
     if (next) Activate(next, true);
 }
 
+// The window that holds a disabled top-level window's input: the topmost shown, enabled
+// window owned by it (or by one of its owned windows), as the last active pop-up of its owner.
+HWND EnabledPopupOf(HWND hwnd) {
+    const WindowData* top = Find(TopLevelOf(hwnd));
+    if (!top || !(top->style & WS_DISABLED)) return nullptr;
+    for (HWND h : ThreadTopLevel()) {
+        const WindowData* c = Find(h);
+        if (!c || h == top->handle || c->destroying || !(c->style & WS_VISIBLE) ||
+            (c->style & WS_DISABLED))
+            continue;
+        for (const WindowData* o = Find(c->owner); o; o = Find(o->owner)) {
+            if (o == top) return h;
+        }
+    }
+    return nullptr;
+}
+
 // The application lost the active window (which has heard so).
 void DeactivateApp() {
     TellApp(CurrentQueue(), false);

@@ -29,6 +29,7 @@ constexpr UINT MB_ICONMASK = 0x00F0;
 constexpr UINT MB_DEFBUTTON1 = 0x0000;
 constexpr UINT MB_DEFBUTTON2 = 0x0100;
 constexpr UINT MB_DEFBUTTON3 = 0x0200;
+constexpr UINT MB_DEFBUTTON4 = 0x0300;
 constexpr UINT MB_DEFMASK = 0x0F00;
 
 

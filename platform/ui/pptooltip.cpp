@@ -13,8 +13,14 @@ namespace {
 
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
-constexpr UINT_PTR kWatchTimer = 3;  // hides the tip when the application loses the activation
+// While the pointer is on a tool: notices that it left (the tool's own leave message does not
+// come through the relay) and that the application lost the activation.
+constexpr UINT_PTR kWatchTimer = 3;
+constexpr UINT kWatchMs = 100;
 constexpr int kPadding = 4;
+
+// The tip that shows now on this thread: one at a time, whichever tool it belongs to.
+thread_local CPPToolTip* t_shownTip = nullptr;
 
 // The fonts of one run: the GUI font, bold, italic or underlined as the run asks.
 HFONT RunFont(const kovanta::ui::TipRun& run) {
@@ -61,6 +67,7 @@ SIZE Layout(HDC dc, const std::vector<kovanta::ui::TipLine>& lines, bool draw) {
 }  // namespace
 
 CPPToolTip::~CPPToolTip() {
+    if (t_shownTip == this) t_shownTip = nullptr;
     DestroyWindow();
 }
 
@@ -96,15 +103,13 @@ void CPPToolTip::RemoveTool(CWnd* wnd, UINT id) {
     });
     if (gone != tools_.end()) {
         tools_.erase(gone, tools_.end());
-        current_ = -1;
-        HideTooltip();
+        LeaveTool();
     }
 }
 
 void CPPToolTip::RemoveAllTools() {
     tools_.clear();
-    current_ = -1;
-    HideTooltip();
+    LeaveTool();
 }
 
 void CPPToolTip::UpdateTipText(LPCSTR text, CWnd* wnd, UINT id) {
@@ -157,10 +162,12 @@ void CPPToolTip::RelayEvent(MSG* msg) {
             const POINT client{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
             const int tool = ToolAt(msg->hwnd, client);
             if (tool != current_) {
-                HideTooltip();
+                LeaveTool();
                 current_ = tool;
-                suppressed_ = false;
-                if (tool >= 0) SetTimer(kShowTimer, initial_);
+                if (tool >= 0) {
+                    SetTimer(kShowTimer, initial_);
+                    SetTimer(kWatchTimer, kWatchMs);
+                }
             } else if (tool >= 0 && !IsWindowVisible() && !suppressed_) {
                 SetTimer(kShowTimer, initial_);  // resting again restarts the delay
             }
@@ -180,8 +187,7 @@ void CPPToolTip::RelayEvent(MSG* msg) {
             suppressed_ = true;
             break;
         case WM_MOUSELEAVE:
-            HideTooltip();
-            current_ = -1;
+            LeaveTool();
             break;
         default:
             break;
@@ -189,18 +195,37 @@ void CPPToolTip::RelayEvent(MSG* msg) {
 }
 
 void CPPToolTip::HideTooltip() {
+    if (t_shownTip == this) t_shownTip = nullptr;
     if (!m_hWnd) return;
     KillTimer(kShowTimer);
     KillTimer(kPopTimer);
-    KillTimer(kWatchTimer);
     if (IsWindowVisible()) ShowWindow(SW_HIDE);
     shownText_.clear();
+}
+
+void CPPToolTip::LeaveTool() {
+    HideTooltip();
+    current_ = -1;
+    suppressed_ = false;
+    if (m_hWnd) KillTimer(kWatchTimer);
+}
+
+bool CPPToolTip::PointerOnTool() const {
+    if (current_ < 0 || std::size_t(current_) >= tools_.size()) return false;
+    const Tool& tool = tools_[std::size_t(current_)];
+    if (!::IsWindow(tool.hwnd) || !::IsWindowVisible(tool.hwnd)) return false;
+    POINT p{};
+    ::GetCursorPos(&p);
+    ::ScreenToClient(tool.hwnd, &p);
+    return ToolAt(tool.hwnd, p) == current_;
 }
 
 void CPPToolTip::Show() {
     if (current_ < 0 || std::size_t(current_) >= tools_.size() || !OwnerActive()) return;
     const Tool& tool = tools_[std::size_t(current_)];
     if (tool.text.empty() || !::IsWindow(tool.hwnd)) return;
+    // One tip at a time: another tool's tip that still shows goes first.
+    if (t_shownTip && t_shownTip != this) t_shownTip->HideTooltip();
     NMHDR header{m_hWnd, 0, PPTTN_SHOW};
     if (const HWND parent = ::GetParent(m_hWnd))
         ::SendMessage(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
@@ -213,8 +238,9 @@ void CPPToolTip::Show() {
     SetWindowPos(&wndTopMost, lastPoint_.x, lastPoint_.y + 20, size.cx + 2 * kPadding,
                  size.cy + 2 * kPadding, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     Invalidate();
+    t_shownTip = this;
     SetTimer(kPopTimer, autopop_);
-    SetTimer(kWatchTimer, 100);
+    SetTimer(kWatchTimer, kWatchMs);
 }
 
 void CPPToolTip::Paint() {
@@ -249,12 +275,20 @@ LRESULT CPPToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             if (wParam == kShowTimer) {
                 KillTimer(kShowTimer);
-                if (!suppressed_) Show();
+                if (!PointerOnTool()) {
+                    LeaveTool();
+                } else if (!suppressed_) {
+                    Show();
+                }
             } else if (wParam == kPopTimer) {
                 HideTooltip();
                 suppressed_ = true;
-            } else if (wParam == kWatchTimer && !OwnerActive()) {
-                HideTooltip();
+            } else if (wParam == kWatchTimer) {
+                if (!PointerOnTool()) {
+                    LeaveTool();
+                } else if (!OwnerActive()) {
+                    HideTooltip();
+                }
             }
             return 0;
         default:

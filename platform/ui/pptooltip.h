@@ -3,7 +3,8 @@
 // messages (RelayEvent); when the pointer rests on a tool for the initial delay, the tooltip
 // tells its parent (WM_NOTIFY with PPTTN_SHOW) and shows the tool's text below and to the right
 // of the pointer. A click, a key, leaving the tool, the auto-pop delay or the application losing
-// the activation hides it. Nothing shows while the owner's window is not the active one.
+// the activation hides it. Nothing shows while the owner's window is not the active one, and
+// only one tip of the thread shows at a time.
 #pragma once
 
 #include <string>
@@ -62,6 +63,10 @@ private:
     };
 
     int ToolAt(HWND hwnd, POINT client) const;
+    // The pointer left the tool (or the tool went): the tip hides, and the next tool the
+    // pointer rests on shows its tip again, this one included.
+    void LeaveTool();
+    bool PointerOnTool() const;
     void Show();
     void Paint();
     bool OwnerActive() const;

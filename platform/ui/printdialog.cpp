@@ -349,7 +349,7 @@ private:
         }
         if (file.exists() &&
             Warn(this, StrFormat("%s already exists.\nDo you want to replace it?", text.c_str()),
-                 MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                 MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
             return std::nullopt;
         return text;
     }

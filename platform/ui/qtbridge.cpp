@@ -112,6 +112,8 @@ UINT VirtualKey(const QKeyEvent* e) {
     }
 }
 
+void FrontPopupOf(HWND hwnd);
+
 Qt::CursorShape CursorShape(HCURSOR cursor) {
     switch (reinterpret_cast<std::uintptr_t>(cursor)) {
         case 32513:
@@ -159,6 +161,16 @@ public:
 protected:
     bool focusNextPrevChild(bool) override { return false; }
 
+    bool event(QEvent* e) override {
+        // A press on a window disabled by a modal window it owns brings that one to the front
+        // (Qt drops the press itself, as the window system does).
+        if (e->type() == QEvent::MouseButtonPress && !isEnabled() && hwnd_) {
+            const HWND h = hwnd_;
+            AtQtBoundary([h] { FrontPopupOf(h); });
+        }
+        return QWidget::event(e);
+    }
+
     void paintEvent(QPaintEvent* e) override {
         WindowData* d = Find(hwnd_);
         if (!d) return;
@@ -205,15 +217,14 @@ protected:
         Mouse(e, Button(e->button(), WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP));
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        WindowData* d = Find(hwnd_);
-        const bool dbl = d && (d->classStyle & CS_DBLCLKS);
-        Mouse(e, dbl ? Button(e->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK)
-                     : Button(e->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN));
+        Mouse(e, Button(e->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK));
     }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
     void wheelEvent(QWheelEvent* e) override {
+        // The wheel turns what lies under the pointer (the window holding the capture while
+        // one does), not the window with the focus; the focus stays where it is.
         ThreadQueue& q = CurrentQueue();
-        const HWND target = q.focus ? q.focus : hwnd_;
+        const HWND target = q.capture ? q.capture : hwnd_;
         if (!target) return;
         const QPoint global = Truncate(e->globalPosition());
         const int delta = e->angleDelta().y();
@@ -236,6 +247,12 @@ protected:
         if (e->type() != QEvent::ActivationChange || !hwnd_ || !isWindow()) return;
         const HWND h = hwnd_;
         ThreadQueue& q = CurrentQueue();
+        if (isActiveWindow() && !isEnabled() && EnabledPopupOf(h)) {
+            // The window manager activated a window that a modal window holds (a click on its
+            // frame, the task list): the modal window takes the activation over.
+            AtQtBoundary([h] { FrontPopupOf(h); });
+            return;
+        }
         if (isActiveWindow() && q.active != h) {
             // Qt reports what it did: the record follows without asking Qt again.
             AtQtBoundary([h] { Activate(h, false); });
@@ -327,8 +344,14 @@ private:
         const POINT pt{global.x(), global.y()};
         const bool nonClient = hit != HTCLIENT && hit != HTNOWHERE && hit != HTTRANSPARENT &&
                                hit != HTERROR && message <= WM_MBUTTONDBLCLK;
-        if (!q.capture && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
-                           message == WM_MBUTTONDOWN)) {
+        // The second press of a double click is a double click in the non-client area, and in
+        // the client area of a window whose class asks for them; elsewhere a plain press.
+        const bool doubleClick = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK ||
+                                 message == WM_MBUTTONDBLCLK;
+        if (doubleClick && !nonClient && !(d->classStyle & CS_DBLCLKS))
+            message -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+        if (!q.capture &&
+            (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)) {
             // A press in a window that is not the active one (a child never is) asks it
             // whether to activate and whether the press goes on.
             const HWND top = TopLevelOf(target);
@@ -394,11 +417,28 @@ private:
 
 namespace {
 
+// Raises and activates the modal window that holds disabled `hwnd`'s input, if there is one.
+void FrontPopupOf(HWND hwnd) {
+    const HWND popup = EnabledPopupOf(hwnd);
+    WindowData* d = Find(popup);
+    if (!d) return;
+    d->widget->raise();
+    d->widget->activateWindow();
+    Activate(popup, false);
+}
+
 // The offscreen platform has no pointer grab; capture then works through our own redirection.
 bool CanGrab(const WindowData* d) {
     static const bool supported = QGuiApplication::platformName() != QLatin1String("offscreen") &&
                                   QGuiApplication::platformName() != QLatin1String("minimal");
     return supported && d->widget->isVisible();
+}
+
+// The window type of a top-level window: a tool window is one with or without an owner; any
+// other window with an owner is a dialog of it, one without is a plain window.
+Qt::WindowFlags OwnedWindowType(bool owned, DWORD exStyle) {
+    if (exStyle & WS_EX_TOOLWINDOW) return Qt::Tool;
+    return owned ? Qt::Dialog : Qt::Window;
 }
 
 void SendScroll(HWND hwnd, int bar, UINT code, int pos) {
@@ -538,7 +578,10 @@ void CreateWidget(WindowData* d, const WindowData* parentData, DWORD style, DWOR
         d->widget = new WindowWidget(hwnd, parentData->widget, Qt::Widget);
         d->widget->hide();
     } else {
-        Qt::WindowFlags flags = Qt::Window;
+        // An owned window is a dialog of its owner: the window manager keeps it above the
+        // owner (X11 names the owner in WM_TRANSIENT_FOR only for dialog, tool and pop-up
+        // windows, not for plain ones). A tool window stays a tool window.
+        Qt::WindowFlags flags = OwnedWindowType(parentData != nullptr, exStyle);
         if ((style & WS_CAPTION) == WS_CAPTION) {
             // A captioned window that draws no frame of its own (the skinned ones have no
             // caption style and paint theirs) gets the window manager's: the title is the
@@ -550,7 +593,6 @@ void CreateWidget(WindowData* d, const WindowData* parentData, DWORD style, DWOR
         } else {
             flags |= Qt::FramelessWindowHint;
         }
-        if (exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
         if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
         d->widget = new WindowWidget(hwnd, parentData ? parentData->widget : nullptr, flags);
     }

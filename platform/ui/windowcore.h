@@ -65,6 +65,9 @@ void CaretWindowGone(HWND hwnd);
 HWND Activate(HWND hwnd, bool tellQt, UINT how = WA_ACTIVE);
 // The top-level window that holds `hwnd` (itself for a top-level window).
 HWND TopLevelOf(HWND hwnd);
+// For a disabled top-level window, the window that holds its input instead (a modal dialog it
+// owns); null when the window is enabled or owns none.
+HWND EnabledPopupOf(HWND hwnd);
 // The application lost the active window (which has heard so).
 void DeactivateApp();
 // The active window `going` goes: another takes the activation.

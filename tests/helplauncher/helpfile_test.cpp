@@ -4,14 +4,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
-#include <QMouseEvent>
 #include <QHelpIndexModel>
 #include <QHelpLink>
 #include <QHelpSearchEngine>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <cstring>
@@ -125,6 +127,13 @@ TEST(HelpWindow, OpensOnThePageOrTheAskedTab) {
     EXPECT_EQ(window.Tabs()->currentIndex(), CHelpWindow::kContentsTab);
     EXPECT_TRUE(window.Browser()->source().path().endsWith("/viewer_thumbnails.htm"));
     EXPECT_TRUE(window.Browser()->toPlainText().contains("Working with Thumbnails"));
+    // It opens inside the work area, with room for the window manager's frame, however small
+    // the screen (the test's screen is smaller than the window would like).
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(work.contains(window.geometry().adjusted(-8, -40, 8, 8)))
+        << window.geometry().x() << "," << window.geometry().y() << " " << window.geometry().width()
+        << "x" << window.geometry().height();
+    EXPECT_EQ(window.geometry().center(), work.adjusted(8, 40, -8, -8).center());
 
     struct Case {
         HelpCommand command;

@@ -1,7 +1,7 @@
 // The skinned message box as a real modal window: its layout per style, its answers to the
 // buttons and keys, and the redirection of the platform's message box to it.
 #include <gtest/gtest.h>
-
+#include <QtCore/QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -411,6 +411,77 @@ TEST(MsgBoxCustom, ButtonsKeysAndCloseAnswerTheStandardIds) {
         };
         EXPECT_EQ(box.DoModal(), c.result);
     }
+}
+
+// The default the caller asks for has the focus and takes Enter (so the replace question's No
+// keeps the file); Yes, No, Abort, Retry and Ignore take their first letter, alone or with Alt,
+// and show it underlined.
+TEST(MsgBoxCustom, DefaultButtonFlagsAndLettersChooseTheAnswer) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    struct Case {
+        const char* name;
+        UINT style;
+        int key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        int focus;  // the button focused when the box opens
+        INT_PTR result;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Case cases[] = {
+        {"yes no, second default, enter", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+         Qt::Key_Return, "", none, IDNO, IDNO},
+        {"yes no, first default, enter", MB_YESNO | MB_DEFBUTTON1, Qt::Key_Return, "", none, IDYES,
+         IDYES},
+        {"yes no cancel, third default", MB_YESNOCANCEL | MB_DEFBUTTON3, Qt::Key_Return, "", none,
+         IDCANCEL, IDCANCEL},
+        {"yes no cancel, second default", MB_YESNOCANCEL | MB_DEFBUTTON2, Qt::Key_Return, "", none,
+         IDNO, IDNO},
+        {"ok cancel, second default", MB_OKCANCEL | MB_DEFBUTTON2, Qt::Key_Return, "", none,
+         IDCANCEL, IDCANCEL},
+        {"abort retry ignore, third default", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, Qt::Key_Return,
+         "", none, IDIGNORE, IDIGNORE},
+        {"a third default of a two-button row", MB_YESNO | MB_DEFBUTTON3, Qt::Key_Return, "", none,
+         IDYES, IDYES},
+        {"a fourth default of a three-button row", MB_YESNOCANCEL | MB_DEFBUTTON4, Qt::Key_Return,
+         "", none, IDYES, IDYES},
+        {"the letter of yes on a box that defaults to no", MB_YESNO | MB_DEFBUTTON2, Qt::Key_Y, "y",
+         none, IDNO, IDYES},
+        {"the letter of no", MB_YESNOCANCEL, Qt::Key_N, "n", none, IDYES, IDNO},
+        {"alt and the letter of no", MB_YESNO, Qt::Key_N, "n", Qt::AltModifier, IDYES, IDNO},
+        {"the letter of abort", MB_ABORTRETRYIGNORE, Qt::Key_A, "a", none, IDRETRY, IDABORT},
+        {"the letter of ignore", MB_ABORTRETRYIGNORE, Qt::Key_I, "i", none, IDRETRY, IDIGNORE},
+        {"the letter of retry", MB_RETRYCANCEL | MB_DEFBUTTON2, Qt::Key_R, "r", none, IDCANCEL,
+         IDRETRY},
+        {"a letter no button has", MB_YESNO | MB_DEFBUTTON2, Qt::Key_X, "x", none, IDNO, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeBox box(CString("Replace the file?"), CString("Save As"), c.style);
+        int focus = 0;
+        box.act = [&](ProbeBox& b) {
+            focus = b.seen.focus;
+            PressKey(::GetFocus(), c.key, c.modifiers, c.text);
+            // A key that answers nothing leaves the box up: Cancel ends it a while later.
+            QTimer::singleShot(300, [h = b.m_hWnd] {
+                if (::IsWindow(h)) ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
+            });
+        };
+        EXPECT_EQ(box.DoModal(), c.result);
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(box.seen.defId, MAKELRESULT(c.focus, DC_HASDEFID));
+    }
+    // The letters are marked in the texts; OK and Cancel have Enter and Escape instead.
+    ProbeBox box(CString("Text"), CString(""), MB_YESNOCANCEL);
+    std::vector<std::string> texts;
+    box.act = [&](ProbeBox& b) {
+        for (int id : {IDYES, IDNO, IDCANCEL, IDOK, IDABORT, IDRETRY, IDIGNORE})
+            texts.push_back(b.GetButton(id)->GetWindowText());
+        b.EndDialog(IDOK);
+    };
+    box.DoModal();
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Yes", "&No", "Cancel", "OK", "&Abort", "&Retry",
+                                               "&Ignore"}));
 }
 
 // Enter does nothing while none of the box's buttons has the focus.

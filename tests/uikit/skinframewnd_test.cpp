@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <functional>
 #include <ostream>
@@ -16,6 +19,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/paintdc.h"
 #include "platform/ui/winapi.h"
+#include "tests/support/pump.h"
 #include "tests/support/render.h"
 #include "uikit/base/captionstyle.h"
 #include "uikit/base/skinmngr.h"
@@ -145,6 +149,42 @@ TEST_F(SkinFrameWindow, HoverPressAndReleaseOfTheButtons) {
     frame_->GetWindowRect(&w);
     EXPECT_FALSE(skin_.OnNcLButtonDown(HTCAPTION, w.left + 200, w.top + 5));
     EXPECT_FALSE(skin_.OnNcLButtonDown(HTCAPTION, w.left + 5, w.top + m_.captionHeight + 2));
+}
+
+// A double click on the caption maximizes the window and a second restores it, as the system
+// does for a window with a maximize box; however the state changed, the maximize button shows
+// the state it goes to next.
+TEST_F(SkinFrameWindow, ADoubleClickOnTheCaptionMaximizesAndRestores) {
+    frame_->ModifyStyle(0, WS_MAXIMIZEBOX);
+    QWidget* widget = kovanta::ui::WindowWidget(frame_->m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    auto doubleClick = [&] {
+        const QPointF at(200, m_.captionHeight / 2);  // the caption, away from its buttons
+        const QPointF global(widget->mapToGlobal(at.toPoint()));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent e(type, at, global, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &e);
+            kovanta::test::PumpPending();
+        }
+    };
+    doubleClick();
+    EXPECT_TRUE(frame_->IsZoomed());
+    EXPECT_STREQ(skin_.MaxFace().GetString(), "IDB_SKIN_RESTORE_BUTTON");
+    doubleClick();
+    EXPECT_FALSE(frame_->IsZoomed());
+    EXPECT_STREQ(skin_.MaxFace().GetString(), "IDB_SKIN_MAX_BUTTON");
+    // By the system menu's commands too.
+    frame_->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_STREQ(skin_.MaxFace().GetString(), "IDB_SKIN_RESTORE_BUTTON");
+    frame_->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_STREQ(skin_.MaxFace().GetString(), "IDB_SKIN_MAX_BUTTON");
+    // Without a maximize box a double click changes nothing.
+    frame_->ModifyStyle(WS_MAXIMIZEBOX, 0);
+    doubleClick();
+    EXPECT_FALSE(frame_->IsZoomed());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "data/ids/toolkit.h"
 #include "platform/core/files.h"
@@ -147,6 +149,25 @@ BOOL GetHelpFolder(CString* folder) {
     return FALSE;
 }
 
+namespace {
+
+// The folder with links resolved; empty when it does not exist.
+std::string RealFolder(const std::string& folder) {
+    char resolved[PATH_MAX];
+    return realpath(folder.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+}  // namespace
+
+bool IsHelpFolder(const std::string& folder, const std::string& programFolder) {
+    const std::string program = RealFolder(programFolder);
+    const std::string real = RealFolder(folder);
+    if (program.empty() || real.empty()) return false;
+    if (real == program) return true;
+    const std::string locale = kovanta::JoinPath(program, "Locale");
+    return real == locale || kovanta::PathFolder(real) == locale;
+}
+
 std::vector<std::string> HelpLauncherArguments(DWORD callerProcess, const CString& reference,
                                                UINT command) {
     return {kovanta::StrFormat("/hwndCaller:%X", unsigned(callerProcess)),
@@ -169,6 +190,11 @@ BOOL LaunchHelp(HWND caller, CString topic, UINT command, DWORD /*data*/) {
     CProgramSettings program;
     const CString programFolder = program.GetProgramFolder();
     if (programFolder.IsEmpty()) return FALSE;
+    // The launcher would show nothing for a folder it refuses or a help file that is not
+    // there; the caller tells the user instead.
+    if (!IsHelpFolder(std::string(folder), std::string(programFolder)) ||
+        !kovanta::FileExists(kovanta::JoinPath(folder, CompiledHelpFileName(helpFile))))
+        return FALSE;
     const DWORD callerProcess = caller ? DWORD(getpid()) : 0;
     return kovanta::StartProcess(kovanta::JoinPath(programFolder, kHelpLauncher),
                                  HelpLauncherArguments(callerProcess, reference, command)) > 0;

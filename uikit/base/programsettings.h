@@ -73,6 +73,11 @@ std::string LoadStrFilled(UINT id, const std::string& first,
 // ("Kovanta.chm" is "Kovanta.qch" beside it): the name with its extension replaced.
 CString CompiledHelpFileName(const CString& helpFile);
 
+// Whether the help launcher shows help from `folder` for the program in `programFolder`: the
+// program folder, its "Locale" folder or a folder right below that, links resolved. The
+// launcher refuses every other folder, so a program asks before it starts it.
+bool IsHelpFolder(const std::string& folder, const std::string& programFolder);
+
 // The folder of the help file: the "HelpPath" setting when set (a trailing separator is
 // dropped); else the first of the current language's folder below "Locale" in the program
 // folder and the program folder itself that holds the compiled help file, which is then

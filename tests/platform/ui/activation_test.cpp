@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -13,8 +15,10 @@
 #include <unistd.h>
 
 #include "platform/core/strformat.h"
+#include "platform/ui/dialog.h"
 #include "tests/platform/ui/uitest.h"
 #include "tests/support/pump.h"
+#include "tests/support/whenmodal.h"
 
 namespace kovanta::test {
 namespace {
@@ -46,6 +50,7 @@ public:
             case WM_SETFOCUS:
             case WM_KILLFOCUS:
             case WM_LBUTTONDOWN:
+            case WM_MOUSEWHEEL:
                 log_->push_back(name_ + ":" + MessageName(message));
                 break;
             case WM_MOUSEACTIVATE:
@@ -210,8 +215,138 @@ TEST(Activation, WindowsNameTheirThreadAndOurProcess) {
     DWORD pid = 1234;
     EXPECT_EQ(::GetWindowThreadProcessId(gone, &pid), 0u);
     EXPECT_EQ(pid, 0u);
-    EXPECT_EQ(::GetWindowThreadProcessId(reinterpret_cast<HWND>(std::uintptr_t(0x1A2B)), &pid),
-              0u);
+    EXPECT_EQ(::GetWindowThreadProcessId(reinterpret_cast<HWND>(std::uintptr_t(0x1A2B)), &pid), 0u);
+}
+
+// What the window manager is told of a top-level window: an owned one is a dialog (or a tool
+// window) whose transient parent is its owner's window, so it stays above the owner; one without
+// an owner is a plain window. Captions: only a window with the caption style gets a frame.
+TEST(OwnedWindows, AreTransientsOfTheirOwnerForTheWindowManager) {
+    Log log;
+    ActWnd owner(&log, "owner");
+    ASSERT_TRUE(owner.Make(nullptr, RECT{0, 0, 300, 200}));
+    struct Case {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        bool owned;
+        Qt::WindowType type;
+        bool frameless;
+    };
+    const Case cases[] = {
+        {"owned pop-up", WS_POPUP, 0, true, Qt::Dialog, true},
+        {"owned captioned pop-up", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, true, Qt::Dialog, false},
+        {"owned tool window", WS_POPUP, WS_EX_TOOLWINDOW, true, Qt::Tool, true},
+        {"owned topmost pop-up", WS_POPUP, WS_EX_TOPMOST, true, Qt::Dialog, true},
+        {"pop-up without owner", WS_POPUP, 0, false, Qt::Window, true},
+        {"tool window without owner", WS_POPUP, WS_EX_TOOLWINDOW, false, Qt::Tool, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(c.exStyle, nullptr, "w", c.style | WS_VISIBLE,
+                                 RECT{20, 20, 120, 100}, c.owned ? &owner : nullptr, 0));
+        QWidget* widget = ui::WindowWidget(wnd.m_hWnd);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NE(widget->windowHandle(), nullptr);
+        EXPECT_EQ(widget->windowHandle()->type(), c.type);
+        EXPECT_EQ(widget->windowHandle()->transientParent(),
+                  c.owned ? ui::WindowWidget(owner.m_hWnd)->windowHandle() : nullptr);
+        EXPECT_EQ((widget->windowFlags() & Qt::FramelessWindowHint) != 0, c.frameless);
+        wnd.DestroyWindow();
+    }
+
+    // A dialog run modally is a dialog of its owner while it runs; one asked without a parent
+    // from inside it belongs to it in turn.
+    Qt::WindowType outerType = Qt::Widget, innerType = Qt::Widget;
+    QWindow *outerParent = nullptr, *innerParent = nullptr, *outerWindow = nullptr;
+    WhenUp<CDialog>([&](CDialog& outer) {
+        QWindow* window = ui::WindowWidget(outer.m_hWnd)->windowHandle();
+        outerWindow = window;
+        outerType = window->type();
+        outerParent = window->transientParent();
+        AnswerWhenReady([&, first = outer.m_hWnd]() -> std::function<void()> {
+            for (HWND h : ui::TopLevelWindows()) {
+                auto* inner = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(h));
+                if (!inner || h == first || !inner->IsWindowVisible()) continue;
+                return [&, inner] {
+                    QWindow* w = ui::WindowWidget(inner->m_hWnd)->windowHandle();
+                    innerType = w->type();
+                    innerParent = w->transientParent();
+                    inner->EndDialog(IDOK);
+                };
+            }
+            return {};
+        });
+        CDialog inner;
+        inner.DoModal();
+        outer.EndDialog(IDOK);
+    });
+    CDialog outer(0, &owner);
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(outerType, Qt::Dialog);
+    EXPECT_EQ(outerParent, ui::WindowWidget(owner.m_hWnd)->windowHandle());
+    EXPECT_EQ(innerType, Qt::Dialog);
+    EXPECT_NE(outerWindow, nullptr);
+    EXPECT_EQ(innerParent, outerWindow);
+}
+
+// While a modal window holds its owner's input, a press on the owner or the owner's activation
+// (a click on its frame, the task list) brings the modal window to the front instead.
+TEST(OwnedWindows, TheDisabledOwnerHandsPressesAndActivationToItsModalWindow) {
+    Log log;
+    ActWnd owner(&log, "owner"), child(&log, "child"), modal(&log, "modal"), other(&log, "other");
+    ASSERT_TRUE(owner.Make(nullptr, RECT{0, 0, 300, 200}));
+    ASSERT_TRUE(child.Make(&owner, RECT{10, 10, 100, 100}));
+    ASSERT_TRUE(other.Make(nullptr, RECT{400, 0, 500, 100}));
+    ASSERT_TRUE(modal.MakeOwned(&owner, RECT{50, 50, 200, 150}));
+    owner.EnableWindow(FALSE);
+    Settle(log);
+
+    other.SetActiveWindow();
+    Settle(log);
+    Press(child.m_hWnd, QPoint(5, 5));
+    PumpPending();
+    EXPECT_EQ(::GetActiveWindow(), modal.m_hWnd);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child:LBUTTONDOWN"), 0);
+
+    other.SetActiveWindow();
+    Settle(log);
+    QApplication::setActiveWindow(ui::WindowWidget(owner.m_hWnd));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == modal.m_hWnd; },
+                          std::chrono::milliseconds(5000)));
+
+    // Once the owner takes input again, a press activates it as usual.
+    owner.EnableWindow(TRUE);
+    modal.ShowWindow(SW_HIDE);
+    other.SetActiveWindow();
+    Settle(log);
+    Press(child.m_hWnd, QPoint(5, 5));
+    PumpPending();
+    EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
+}
+
+// The wheel turns the window under the pointer, whichever has the focus, and moves no focus.
+TEST(Wheel, GoesToTheWindowUnderThePointerAndLeavesTheFocus) {
+    Log log;
+    ActWnd top(&log, "top"), left(&log, "left"), right(&log, "right");
+    ASSERT_TRUE(top.Make(nullptr, RECT{0, 0, 300, 200}));
+    ASSERT_TRUE(left.Make(&top, RECT{0, 0, 150, 200}));
+    ASSERT_TRUE(right.Make(&top, RECT{150, 0, 300, 200}));
+    ::SetFocus(left.m_hWnd);
+    Settle(log);
+    for (const ActWnd* under : {&right, &left}) {
+        QWidget* widget = ui::WindowWidget(under->m_hWnd);
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -WHEEL_DELTA),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(widget, &wheel);
+        PumpPending();
+    }
+    // A child that leaves the wheel passes it to its parent.
+    EXPECT_EQ(log,
+              (Log{"right:MOUSEWHEEL", "top:MOUSEWHEEL", "left:MOUSEWHEEL", "top:MOUSEWHEEL"}));
+    EXPECT_EQ(::GetFocus(), left.m_hWnd);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Tooltips: the markup of their texts, and when tips show and hide, run on the real loop.
 #include <gtest/gtest.h>
+#include <QtGui/QCursor>
 
 #include "platform/ui/button.h"
 #include "platform/ui/pptooltip.h"
@@ -75,6 +76,13 @@ public:
     }
 };
 
+// Puts the pointer on (x, y) of `wnd`'s client area, without any message.
+void PointerTo(const CWnd& wnd, int x, int y) {
+    POINT p{x, y};
+    wnd.ClientToScreen(&p);
+    QCursor::setPos(p.x, p.y);
+}
+
 struct TipFixture {
     TipFrame frame;
     CButton button;
@@ -89,7 +97,9 @@ struct TipFixture {
         tip.AddTool(&button, "<b>Left</b>", nullptr, &left, 1);
         tip.AddTool(&button, "Right", nullptr, &right, 2);
     }
+    // The pointer moves to (x, y) of the button, which relays the move to its tooltip.
     void Move(int x, int y) {
+        PointerTo(button, x, y);
         MSG msg{button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y), 0, {}, 0};
         tip.RelayEvent(&msg);
     }
@@ -150,6 +160,49 @@ TEST(ToolTip, ClicksAndDeactivationHideIt) {
     // Nothing shows while another window is active.
     f.Move(10, 10);
     EXPECT_FALSE(f.WaitShown(200));
+}
+
+// The button hears no more moves once the pointer left it (they go to the window under the
+// pointer), and its own leave message is sent, not relayed: the tip notices by itself.
+TEST(ToolTip, LeavingTheToolHidesTheTipAndEachReturnShowsItAgain) {
+    TipFixture f;
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        f.Move(10, 10);
+        ASSERT_TRUE(f.WaitShown());
+        PointerTo(f.frame, 300, 200);  // off the button, nothing relayed
+        EXPECT_TRUE(
+            PumpUntil([&] { return !f.tip.IsTipVisible(); }, std::chrono::milliseconds(10000)));
+    }
+    // A tip that went by itself (the auto-pop delay) shows again after the pointer left.
+    f.tip.SetDelayTime(TTDT_AUTOPOP, 30);
+    f.Move(10, 10);
+    ASSERT_TRUE(f.WaitShown());
+    EXPECT_TRUE(PumpUntil([&] { return !f.tip.IsTipVisible(); }, std::chrono::milliseconds(10000)));
+    f.Move(11, 10);
+    EXPECT_FALSE(f.WaitShown(200));  // still resting there: it stays away
+    PointerTo(f.frame, 300, 200);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    f.Move(10, 10);
+    EXPECT_TRUE(f.WaitShown());
+}
+
+// Two tooltips over one place (a button's own and its window's): the second tip that comes
+// takes the place of the first, which goes although the pointer still rests on its tool.
+TEST(ToolTip, OnlyOneTipShowsAtATime) {
+    TipFixture f;
+    CPPToolTip otherTip;
+    ASSERT_TRUE(otherTip.Create(&f.button));
+    otherTip.SetDelayTime(TTDT_INITIAL, 20);
+    otherTip.AddTool(&f.button, "Other");
+    f.Move(10, 10);
+    ASSERT_TRUE(f.WaitShown());
+    MSG move{f.button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), 0, {}, 0};
+    otherTip.RelayEvent(&move);
+    ASSERT_TRUE(PumpUntil([&] { return otherTip.IsTipVisible() != FALSE; },
+                          std::chrono::milliseconds(10000)));
+    EXPECT_FALSE(f.tip.IsTipVisible());
+    EXPECT_EQ(otherTip.GetShownText(), "Other");
 }
 
 TEST(ToolTip, SettingsAndToolsAreKept) {

@@ -293,7 +293,13 @@ protected:
     void SetUp() override {
         log_ = ScratchPath("launcher.log");
         setenv("KOVANTA_FAKE_LAUNCHER_LOG", log_.c_str(), 1);
-        WriteUserValue(kCommon, "HelpPath", SettingsValue::String("/help"));
+    }
+    // The program folder `name` with the help file, which "HelpPath" names.
+    static std::string WithHelp(const std::string& name, bool withLauncher = true) {
+        const std::string folder = ProgramFolder(name, withLauncher);
+        WriteFileBytes(folder + "/" + kCompiledHelpFile, "help");
+        WriteUserValue(kCommon, "HelpPath", SettingsValue::String(folder));
+        return folder;
     }
     void TearDown() override { unsetenv("KOVANTA_FAKE_LAUNCHER_LOG"); }
 
@@ -326,15 +332,14 @@ TEST_F(HelpLaunch, CommandLineCarriesCallerReferenceAndCommand) {
     };
     const Case cases[] = {
         {"page of a help text", "$(app)::/viewer_overview.htm", 0, true,
-         "/help/Kovanta.chm::/viewer_overview.htm"},
-        {"the help file itself", "Kovanta.chm", 1, true, "/help/Kovanta.chm"},
-        {"no topic", "", 2, true, "/help/Kovanta.chm"},
-        {"only the first page mark counts", "a::/b::/c.htm", 3, true,
-         "/help/Kovanta.chm::/b::/c.htm"},
+         "/Kovanta.chm::/viewer_overview.htm"},
+        {"the help file itself", "Kovanta.chm", 1, true, "/Kovanta.chm"},
+        {"no topic", "", 2, true, "/Kovanta.chm"},
+        {"only the first page mark counts", "a::/b::/c.htm", 3, true, "/Kovanta.chm::/b::/c.htm"},
         {"text is passed as it is", "p \"q\" $HOME;`x`.htm", 26, false,
-         "/help/Kovanta.chm::/p \"q\" $HOME;`x`.htm"},
+         "/Kovanta.chm::/p \"q\" $HOME;`x`.htm"},
     };
-    const std::string folder = ProgramFolder("program");
+    const std::string folder = WithHelp("program");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HelperRun run = RunHelper(folder, {"launch", c.topic, std::to_string(c.command),
@@ -344,7 +349,7 @@ TEST_F(HelpLaunch, CommandLineCarriesCallerReferenceAndCommand) {
         ASSERT_TRUE(recorded);
         const std::string caller = c.window ? kovanta::StrFormat("%X", unsigned(run.pid)) : "0";
         const std::vector<std::string> expected = {
-            "arg /hwndCaller:" + caller, "arg /pszFile:" + c.reference,
+            "arg /hwndCaller:" + caller, "arg /pszFile:" + folder + c.reference,
             kovanta::StrFormat("arg /uCommand:%X", c.command), "arg /dwData:0",
             // Only the standard descriptors reach the launcher.
             "fd 0", "fd 1", "fd 2"};
@@ -353,22 +358,39 @@ TEST_F(HelpLaunch, CommandLineCarriesCallerReferenceAndCommand) {
 }
 
 TEST_F(HelpLaunch, OpenHelpTopicUsesTheMainWindowAndReportsFailures) {
-    const std::string folder = ProgramFolder("program");
+    const std::string folder = WithHelp("program");
     HelperRun run = RunHelper(folder, {"open", "$(app)::/viewer_preferences.htm", "0"});
     EXPECT_EQ(run.lines, std::vector<std::string>{"done"});
     const auto recorded = Recorded();
     ASSERT_TRUE(recorded);
     ASSERT_GE(recorded->size(), 2u);
     EXPECT_EQ((*recorded)[0], kovanta::StrFormat("arg /hwndCaller:%X", unsigned(run.pid)));
-    EXPECT_EQ((*recorded)[1], "arg /pszFile:/help/Kovanta.chm::/viewer_preferences.htm");
+    EXPECT_EQ((*recorded)[1], "arg /pszFile:" + folder + "/Kovanta.chm::/viewer_preferences.htm");
 
-    // Without a launcher, and without a help folder, the user is told.
+    // Without a launcher, without a help folder, with a help folder the launcher refuses
+    // (only the program folder and the language folders serve help) and with one whose help
+    // file is gone, the user is told.
     const std::vector<std::string> failed = {"box Error|Error while loading help|16", "done"};
-    const std::string noLauncher = ProgramFolder("nolauncher", false);
+    const std::string noLauncher = WithHelp("nolauncher", false);
     EXPECT_EQ(RunHelper(noLauncher, {"open", "Kovanta.chm", "1"}).lines, failed);
     std::remove(UserSettingsFile().c_str());
+    EXPECT_EQ(RunHelper(ProgramFolder("nohelp"), {"open", "Kovanta.chm", "1"}).lines, failed);
+    const std::string elsewhere = ScratchPath("elsewhere");
+    WriteFileBytes(elsewhere + "/" + kCompiledHelpFile, "help");
+    WriteUserValue(kCommon, "HelpPath", SettingsValue::String(elsewhere));
+    EXPECT_EQ(RunHelper(folder, {"open", "Kovanta.chm", "1"}).lines, failed);
+    WriteUserValue(kCommon, "HelpPath", SettingsValue::String(folder));
+    std::remove((folder + "/" + kCompiledHelpFile).c_str());
     EXPECT_EQ(RunHelper(folder, {"open", "Kovanta.chm", "1"}).lines, failed);
     EXPECT_FALSE(Recorded(50));
+
+    // A language folder below the program's "Locale" folder serves help.
+    const std::string language = folder + "/Locale/English";
+    WriteFileBytes(language + "/" + kCompiledHelpFile, "help");
+    WriteUserValue(kCommon, "HelpPath", SettingsValue::String(language));
+    EXPECT_EQ(RunHelper(folder, {"open", "Kovanta.chm", "1"}).lines,
+              std::vector<std::string>{"done"});
+    EXPECT_TRUE(Recorded());
 }
 
 }  // namespace
