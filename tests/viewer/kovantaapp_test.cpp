@@ -594,6 +594,47 @@ TEST_F(KovantaStart, CtrlAAndTheFocusAfterAMessageBoxStayWithTheThumbnails) {
     EXPECT_EQ(frame->GetActiveView(), frame->GetThumbContainer());
 }
 
+// Edit > Select All Thumbnails selects every thumbnail from whichever pane the user works in,
+// and the status bar then describes the whole selection.
+TEST_F(KovantaStart, SelectAllThumbnailsSelectsEveryThumbnailFromEveryPane) {
+    using namespace std::chrono_literals;
+    const std::string folder = test::ScratchPath("photos");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        test::WriteFileBytes(folder + "/" + name, "x");
+    CMainFrame* frame = Start({folder});
+    ASSERT_NE(frame, nullptr);
+    app_.OnIdle(0);
+    CThumbListCtrl* list = frame->GetThumbContainer()->GetListCtrl();
+    ASSERT_TRUE(test::PumpUntil([&] { return list->GetItemCount() == 4; }, 10s));
+    test::PumpUntil([&] { return ::GetActiveWindow() == frame->m_hWnd; }, 3s);
+    test::PumpPending();
+    const struct {
+        const char* name;
+        CWnd* pane;
+    } panes[] = {
+        {"the album view", frame->GetAlbumView()},
+        {"the folder tree", frame->GetFolderTree()->GetTree()},
+        {"the thumbnails", list},
+    };
+    for (const auto& p : panes) {
+        SCOPED_TRACE(p.name);
+        list->SetItemState(-1, 0, LVIS_SELECTED);
+        p.pane->SetFocus();
+        test::PumpPending();
+        app_.OnIdle(0);
+        ASSERT_EQ(list->GetSelectedCount(), 0u);
+        // The menu's command, routed as the frame routes it from the active pane.
+        frame->SendMessage(WM_COMMAND, ID_SELECT_ALL_THUMBNAILS);
+        test::PumpPending();
+        app_.OnIdle(0);
+        EXPECT_EQ(list->GetSelectedCount(), 4u);
+        frame->ResetPaneTexts();
+        if (p.pane != frame->GetAlbumView())
+            EXPECT_STREQ(frame->StatusBar().GetPaneText(0).GetString(), "4 Files selected");
+    }
+}
+
 // Preferences saved with a new start folder change where the next start opens; the window goes
 // on showing and using the folder it shows: the folder box, the list, the tree and a paste of a
 // shown photo all stay with it.
