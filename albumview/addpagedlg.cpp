@@ -335,8 +335,9 @@ HBRUSH CAddPageDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
     const int id = wnd ? wnd->GetDlgCtrlID() : 0;
     if (kind == CTLCOLOR_STATIC &&
         (id == IDC_ADD_PAGE_PAPER_LABEL || id == IDC_ADD_PAGE_ORIENTATION_LABEL)) {
-        dc->SetBkMode(TRANSPARENT);
-        return HBRUSH(::GetStockObject(NULL_BRUSH));
+        // The labels paint their own windows: in the body's colour, the body shows around them.
+        return reinterpret_cast<HBRUSH>(
+            BodyStaticColors(reinterpret_cast<WPARAM>(dc->GetSafeHdc())));
     }
     return CDialogCustom::OnCtlColor(dc, wnd, kind);
 }

@@ -346,7 +346,10 @@ void CAlbumView::OnEditImageInEditor() {
 
 void CAlbumView::OnProperties() {
     CImageItem* cell = m_cursor.GetCell();
-    if (CanShowProperties() && cell) g_propertiesHandler(*this, *cell);
+    if (!CanShowProperties() || !cell) return;
+    g_propertiesHandler(*this, *cell);
+    // What the dialog changed of the cell shows at once, at any zoom.
+    Invalidate();
 }
 
 void CAlbumView::OnUpdateProperties(CCmdUI* ui) {

@@ -247,8 +247,9 @@ void CAlbumView::OnLButtonDblClk(UINT flags, POINT point) {
     CImageItem* cell = cursor.GetCell();
     CAlbumDoc* doc = GetAlbumDoc();
     if (cell && doc && !(cell->IsImagePlace() && !cell->HasImage())) {
+        // The cursor stands on the cell now: the Text command's own path, which redraws it.
         if (cursor.GetCellSnapshot() & CItem::HT_TEXT)
-            doc->EditCellText(this, cursor.GetPageIndex(), cursor.GetImageIndex());
+            OnEditCellText();
         else
             doc->EditImageInEditor(cell);
     }

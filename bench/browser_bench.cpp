@@ -1,7 +1,8 @@
 // The thumbnail pane on a folder of photos, the way the program shows it: from the request to
 // show the folder until the sorted list stands, until the thumbnails around the view have
 // loaded, then a jump to the end of the list and back to its start, each time until the rows in
-// view show their thumbnails again; then the process's peak memory. bench/browser runs it beside
+// view show their thumbnails again; then Select All until the status bar describes it, and the
+// process's peak memory. bench/browser runs it beside
 // vipsheader and vipsthumbnail on the same files. Usage: browser_bench <folder> <image count>
 #include <sys/resource.h>
 
@@ -22,13 +23,26 @@
 
 namespace {
 
-// The shell as the pane sees it: the folder, and how many loading runs ended.
+// The shell as the pane sees it: the folder, how many loading runs ended, and a status bar
+// that asks the list what the program's status bar asks (its totals and the one selected item).
 class BenchShell : public CNoBrowserServices {
 public:
     std::string folder;
     int ends = 0;
+    CThumbListCtrl* list = nullptr;
+    int statusUpdates = 0;
+    int lastSelected = 0;
+    double lastSelectedBytes = 0;
     std::string GetWorkPath() override { return folder; }
     void EndProgress() override { ++ends; }
+    void UpdateStatusBar() override {
+        if (!list) return;
+        ++statusUpdates;
+        const CThumbListCtrl::SelectionTotals totals = list->GetSelectionTotals();
+        lastSelected = totals.selected;
+        lastSelectedBytes = totals.selectedBytes;
+        if (totals.selected == 1) list->GetItemAt(list->GetNextItem(-1, LVNI_SELECTED));
+    }
 };
 
 double MsSince(std::chrono::steady_clock::time_point start) {
@@ -71,6 +85,7 @@ int main(int argc, char** argv) {
     pane->Create(nullptr, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 1000, 700}, &parent, 1, nullptr);
     kovanta::test::PumpPending();
     CThumbListCtrl& list = *pane->GetListCtrl();
+    shell.list = &list;
 
     const auto start = std::chrono::steady_clock::now();
     pane->Refresh();
@@ -101,15 +116,26 @@ int main(int argc, char** argv) {
         kovanta::test::PumpUntil([&] { return shell.ends > ends; }, limit);
     }
     const int keptAtEnd = CountLoaded(list);
+
+    // Select All as the command runs it, until the status bar has described the selection.
+    kovanta::test::PumpPending();
+    const int updatesBefore = shell.statusUpdates;
+    const auto selecting = std::chrono::steady_clock::now();
+    pane->OnSelectAll();
+    if (!kovanta::test::PumpUntil([&] { return shell.lastSelected == count; }, limit)) return 1;
+    const double selectAllMs = MsSince(selecting);
+    const int selectAllUpdates = shell.statusUpdates - updatesBefore;
     int failed = 0;
     for (int i = 0; i < list.GetItemCount(); ++i)
         failed += list.GetItemAt(i)->GetLoadState() == CImageItem::LS_FAILED;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("list_ms %.0f\nview_ms %.0f\nthumbs_ms %.0f\nthumbs %d\nback_ms %.0f\nkept %d\n"
-                "budget_mb %zu\npeak_kb %ld\nfailed %d\n",
-                listMs, viewMs, thumbsMs, thumbs, backMs, keptAtEnd,
-                list.GetThumbnailBudget() >> 20, usage.ru_maxrss, failed);
+    std::printf(
+        "list_ms %.0f\nview_ms %.0f\nthumbs_ms %.0f\nthumbs %d\nback_ms %.0f\nkept %d\n"
+        "budget_mb %zu\npeak_kb %ld\nfailed %d\nselect_all_ms %.1f\n"
+        "select_all_updates %d\n",
+        listMs, viewMs, thumbsMs, thumbs, backMs, keptAtEnd, list.GetThumbnailBudget() >> 20,
+        usage.ru_maxrss, failed, selectAllMs, selectAllUpdates);
     parent.DestroyWindow();
     kovanta::SetBrowserServices(nullptr);
     return failed == 0 ? 0 : 1;

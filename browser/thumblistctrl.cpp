@@ -37,6 +37,8 @@ constexpr UINT WM_THUMB_TAKE_PENDING = WM_USER + 1201;
 constexpr UINT WM_THUMB_RESUME = WM_USER + 1202;
 // Sent by the worker of a refresh: the stamps of the rows shown, if the folder is the one shown.
 constexpr UINT WM_THUMB_TAKE_STAMPS = WM_USER + 1203;
+// Posted once for a change of the selection; the status bar follows when it arrives.
+constexpr UINT WM_THUMB_STATUS_DUE = WM_USER + 1204;
 
 // Thumbnails are loaded at this size whatever the view mode; the drawing scales them.
 constexpr int kThumbSide = 200;
@@ -162,6 +164,7 @@ ON_MESSAGE(WM_THUMB_TAKE_PENDING, OnTakePending)
 ON_MESSAGE(WM_THUMB_TAKE_STAMPS, OnTakeStamps)
 ON_MESSAGE(WM_LIST_LOADER_STOPPED, OnLoaderStopped)
 ON_MESSAGE(WM_THUMB_RESUME, OnResumeLoading)
+ON_MESSAGE(WM_THUMB_STATUS_DUE, OnStatusDue)
 ON_MESSAGE(WM_SCROLLBAR_VPOS, OnBarVPos)
 ON_MESSAGE(WM_SCROLLBAR_HPOS, OnBarHPos)
 ON_REGISTERED_MESSAGE(s_imageLoaded, OnImageLoaded)
@@ -173,7 +176,9 @@ ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblClk)
 ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClickNotify)
 ON_NOTIFY_REFLECT(NM_CLICK, OnSelectionNotify)
-ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnSelectionNotify)
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnDeleteItem)
+ON_NOTIFY_REFLECT(LVN_DELETEALLITEMS, OnDeleteAllItems)
 ON_NOTIFY_REFLECT(NM_SETFOCUS, OnSetFocusNotify)
 ON_NOTIFY_REFLECT(NM_KILLFOCUS, OnKillFocusNotify)
 END_MESSAGE_MAP()
@@ -427,10 +432,15 @@ bool CThumbListCtrl::ApplyRefresh(FillResult& result) {
     for (const std::size_t i : changes.changed) {
         Row& row = *m_rows[i];
         const std::shared_ptr<Row> now = freshOf(row.stamp.name);
+        const double grown = double(now->stamp.size) - double(row.stamp.size);
+        const int shownAt = IndexOfRow(&row);
+        m_dRowBytes += grown;
+        if (shownAt >= 0 && (GetItemState(shownAt, LVIS_SELECTED) & LVIS_SELECTED))
+            m_dSelectedBytes += grown;
         row.item = now->item;
         row.stamp = now->stamp;
         row.key = now->key;
-        const int index = IndexOfRow(&row);
+        const int index = shownAt;
         for (int c = 1; c < kColumnCount && index >= 0; ++c)
             SetItemText(index, c, ColumnText(row, c).c_str());
         if (index >= 0) RedrawItems(index, index);
@@ -481,6 +491,7 @@ void CThumbListCtrl::InsertRow(Row& row, int at) {
     const int index = InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, at, label.c_str(), 0, 0,
                                  I_IMAGECALLBACK, reinterpret_cast<LPARAM>(&row));
     if (index < 0) return;
+    m_dRowBytes += double(row.stamp.size);
     for (int c = 1; c < kColumnCount; ++c) SetItemText(index, c, ColumnText(row, c).c_str());
 }
 
@@ -673,8 +684,17 @@ void CThumbListCtrl::FillExchangeData(CExchangeData& data) const {
 }
 
 void CThumbListCtrl::SelectAll() {
-    for (int i = 0; i < GetItemCount(); ++i)
-        SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    // Index -1 changes every item at once: one notification for the whole list.
+    SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+CThumbListCtrl::SelectionTotals CThumbListCtrl::GetSelectionTotals() const {
+    SelectionTotals totals;
+    totals.items = GetItemCount();
+    totals.selected = int(GetSelectedCount());
+    totals.bytes = totals.items > 0 ? m_dRowBytes : 0;
+    totals.selectedBytes = totals.selected > 0 ? m_dSelectedBytes : 0;
+    return totals;
 }
 
 std::string CThumbListCtrl::ColumnText(const Row& row, int column) {
@@ -733,8 +753,62 @@ void CThumbListCtrl::OnColumnClickNotify(NMHDR* header, LRESULT* result) {
 }
 
 void CThumbListCtrl::OnSelectionNotify(NMHDR*, LRESULT* result) {
-    kovanta::BrowserServices().UpdateStatusBar();
+    RequestStatusUpdate();
     *result = 0;
+}
+
+void CThumbListCtrl::OnItemChanged(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+    if (!(change->uChanged & LVIF_STATE)) return;
+    if (change->iItem < 0) {
+        // Every item at once: all of them are selected now, or none, or the selection stayed.
+        const int selected = int(GetSelectedCount());
+        if (selected == 0)
+            m_dSelectedBytes = 0;
+        else if (selected == GetItemCount())
+            m_dSelectedBytes = m_dRowBytes;
+    } else if ((change->uOldState ^ change->uNewState) & LVIS_SELECTED) {
+        if (const Row* row = reinterpret_cast<const Row*>(change->lParam)) {
+            const double bytes = double(row->stamp.size);
+            m_dSelectedBytes += (change->uNewState & LVIS_SELECTED) ? bytes : -bytes;
+        }
+    } else {
+        return;  // the focus alone moved
+    }
+    RequestStatusUpdate();
+}
+
+void CThumbListCtrl::OnDeleteItem(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    // Told while the item is still in the control.
+    const auto* gone = reinterpret_cast<const NMLISTVIEW*>(header);
+    const Row* row = reinterpret_cast<const Row*>(gone->lParam);
+    if (!row) return;
+    m_dRowBytes -= double(row->stamp.size);
+    if (GetItemState(gone->iItem, LVIS_SELECTED) & LVIS_SELECTED) {
+        m_dSelectedBytes -= double(row->stamp.size);
+        RequestStatusUpdate();
+    }
+}
+
+void CThumbListCtrl::OnDeleteAllItems(NMHDR*, LRESULT* result) {
+    m_dRowBytes = 0;
+    m_dSelectedBytes = 0;
+    // No notification for each item: the totals start again from nothing.
+    *result = TRUE;
+}
+
+void CThumbListCtrl::RequestStatusUpdate() {
+    if (m_bStatusDue || !GetSafeHwnd()) return;
+    m_bStatusDue = PostMessage(WM_THUMB_STATUS_DUE) != FALSE;
+    if (!m_bStatusDue) kovanta::BrowserServices().UpdateStatusBar();
+}
+
+LRESULT CThumbListCtrl::OnStatusDue(WPARAM, LPARAM) {
+    m_bStatusDue = false;
+    kovanta::BrowserServices().UpdateStatusBar();
+    return 0;
 }
 
 void CThumbListCtrl::OnSetFocusNotify(NMHDR*, LRESULT* result) {

@@ -93,7 +93,17 @@ public:
     std::shared_ptr<CImageItem> GetItemAt(int index) const;
     // The selected items' files into `data` (emptied first).
     void FillExchangeData(CExchangeData& data) const;
+    // Selects every item in one change: one notification and one status update for the list.
     void SelectAll();
+    // The files shown and the selected ones, as the status bar describes them. Kept up to date
+    // as rows come, go, are rewritten and are selected, so that no question walks the rows.
+    struct SelectionTotals {
+        int items = 0;
+        int selected = 0;
+        double bytes = 0;          // every shown file
+        double selectedBytes = 0;  // the selected files
+    };
+    SelectionTotals GetSelectionTotals() const;
     void SortItems(int column, BOOL ascending);
     int GetSortColumn() const { return m_nSortColumn; }
     BOOL IsSortAscending() const { return m_bSortAscending; }
@@ -130,8 +140,12 @@ public:
     void OnDblClk(NMHDR* header, LRESULT* result);
     void OnGetDispInfo(NMHDR* header, LRESULT* result);
     void OnColumnClickNotify(NMHDR* header, LRESULT* result);
-    // A click or a change of the selection: the status bar describes it.
+    // A click or a change of the selection: the status bar describes it once the change is
+    // complete (one update for a change of many items).
     void OnSelectionNotify(NMHDR* header, LRESULT* result);
+    void OnItemChanged(NMHDR* header, LRESULT* result);
+    void OnDeleteItem(NMHDR* header, LRESULT* result);
+    void OnDeleteAllItems(NMHDR* header, LRESULT* result);
     // The container's bars take their active look and it becomes the frame's active pane.
     void OnSetFocusNotify(NMHDR* header, LRESULT* result);
     void OnKillFocusNotify(NMHDR* header, LRESULT* result);
@@ -148,6 +162,7 @@ public:
     LRESULT OnTakeStamps(WPARAM, LPARAM);
     LRESULT OnLoaderStopped(WPARAM, LPARAM);
     LRESULT OnResumeLoading(WPARAM, LPARAM);
+    LRESULT OnStatusDue(WPARAM, LPARAM);
     // The pane's bars moved to a position (the whole 32-bit value): the list scrolls there.
     LRESULT OnBarVPos(WPARAM position, LPARAM);
     LRESULT OnBarHPos(WPARAM position, LPARAM);
@@ -180,6 +195,9 @@ private:
     // Loads what is not loaded yet in the folder shown (after a stop request was answered).
     void ResumeLoading();
     void UpdateContainer(BOOL layout);
+    // Asks for one status update after the messages already queued (a change of many items
+    // notifies once per item).
+    void RequestStatusUpdate();
     void SaveSortOrder() const;
 
     BYTE m_bActive = 0;
@@ -198,6 +216,10 @@ private:
     double m_dTotalSize = 0;
     double m_dDoneSize = 0;
     bool m_bProgress = false;
+    // The file sizes of the rows in the control and of the selected ones.
+    double m_dRowBytes = 0;
+    double m_dSelectedBytes = 0;
+    bool m_bStatusDue = false;
     std::string m_strCurrentFolder;
     // The folder the rows were read from (the one shown once its job handed it over).
     std::string m_strRowsFolder;

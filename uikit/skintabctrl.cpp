@@ -66,10 +66,8 @@ RECT SkinTabPageRect(const RECT& client, int cx, int cy, int hh) {
 
 namespace {
 
-// The captions' colours: the current tab's, and the other's.
-constexpr COLORREF kCurrentCaptionBk = 0xF0F0F0;
+// The captions' text colours: the current tab's, and the other's.
 constexpr COLORREF kCurrentCaptionText = 0x000000;
-constexpr COLORREF kOtherCaptionBk = 0xCCCCCC;
 constexpr COLORREF kOtherCaptionText = 0x606060;
 // Where AddTab puts a page.
 constexpr int kPageX = 4;
@@ -279,8 +277,8 @@ void CSkinTabCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
                               : w;
         RECT rc{c.left, c.top, right, itemH};
         const bool isCurrent = (current == 0 ? 0 : 1) == tab;
-        mem.SetBkMode(OPAQUE);
-        mem.SetBkColor(isCurrent ? kCurrentCaptionBk : kOtherCaptionBk);
+        // The caption stands on the header's own picture, not on a box of its own.
+        mem.SetBkMode(TRANSPARENT);
         mem.SetTextColor(isCurrent ? kCurrentCaptionText : kOtherCaptionText);
         mem.DrawText(m_strCaption[tab], -1, &rc, DT_VCENTER);
     }

@@ -18,6 +18,8 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kFontHeight = 14;
+// The space a text leaves before its pane's right line.
+constexpr int kTextGap = 3;
 
 void Line(CDC* dc, int l, int t, int r, int b, COLORREF c) {
     RECT rect{l, t, r, b};
@@ -87,7 +89,11 @@ void CStatusBarCustom::DrawBar(CDC* target) {
         // The lines are filled rectangles, which leave their colour as the background colour:
         // each text stands on the bar's own background.
         mem.SetBkColor(kBackground);
-        mem.DrawText(text.GetString(), text.GetLength(), &r, DT_VCENTER);
+        // A text too long for its pane ends in an ellipsis short of the pane's right line.
+        RECT inside = r;
+        inside.right -= kTextGap;
+        mem.DrawText(text.GetString(), text.GetLength(), &inside,
+                     DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         const int x = r.right;
         Line(&mem, x, client.top + 1, x + 1, client.bottom, kDarkLine);
         Line(&mem, x + 1, client.top + 2, x + 2, client.bottom, kLightLine);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 
 #include "album/albumdoc.h"
@@ -78,31 +79,100 @@ std::string Absolute(const std::string& path) {
 CSingleInstanceApp::CSingleInstanceApp(std::string instanceName)
     : m_instanceName(std::move(instanceName)) {}
 
-CSingleInstanceApp::~CSingleInstanceApp() = default;
+CSingleInstanceApp::~CSingleInstanceApp() {
+    // No later instance is left waiting for a window that goes.
+    TurnDownWaitingRequests();
+}
 
 void CSingleInstanceApp::Elect(const InstanceRequest& request) {
     m_lock = std::make_unique<kovanta::CInstanceLock>(m_instanceName,
                                                       kovanta::viewer::EncodeRequest(request));
 }
 
+// A later instance's request between the listener and the window.
+struct CSingleInstanceApp::PendingRequest {
+    enum State { kWaiting, kTaken, kTurnedDown };
+    explicit PendingRequest(InstanceRequest r) : request(std::move(r)) {}
+    const InstanceRequest request;
+    std::mutex mu;
+    std::condition_variable changed;
+    State state = kWaiting;
+
+    // Moves a waiting request to `to`; false when it was decided already.
+    bool Decide(State to) {
+        std::lock_guard lock(mu);
+        if (state != kWaiting) return false;
+        state = to;
+        changed.notify_all();
+        return true;
+    }
+};
+
 void CSingleInstanceApp::ListenForLaterInstances() {
     if (!m_lock || m_lock->ListenSocket() < 0 || m_listener) return;
     m_requestTarget = std::make_unique<QObject>();
-    QObject* target = m_requestTarget.get();
-    // The worker only queues the request; it is handled here, on this thread, by its loop.
+    {
+        std::lock_guard lock(m_requestsMu);
+        m_bRequestsClosed = false;
+    }
+    // The later instance hears that it was heard only once the window took its request: a
+    // window busy for longer turns it down, so that nothing is answered and then dropped.
     m_listener = std::make_unique<kovanta::CInstanceListener>(
         m_lock->ListenSocket(), kovanta::viewer::kMaxRequestPayload,
-        [this, target](const std::string& payload) {
+        [this](const std::string& payload) {
             std::optional<InstanceRequest> request = kovanta::viewer::DecodeRequest(payload);
-            if (!request) return false;
-            QMetaObject::invokeMethod(
-                target, [this, request = *request] { HearLaterInstance(request); },
-                Qt::QueuedConnection);
-            return true;
+            return request && WaitUntilTaken(*request);
         });
 }
 
+bool CSingleInstanceApp::WaitUntilTaken(const InstanceRequest& request) {
+    auto pending = std::make_shared<PendingRequest>(request);
+    {
+        std::lock_guard lock(m_requestsMu);
+        if (m_bRequestsClosed) return false;
+        m_requests.push_back(pending);
+    }
+    // Wakes the program's loop: a message it takes makes it idle again, and idle takes the
+    // request. The worker touches no window: the post is made on the loop's own thread.
+    QMetaObject::invokeMethod(
+        m_requestTarget.get(), [] { ::PostMessage(nullptr, WM_NULL, 0, 0); }, Qt::QueuedConnection);
+    std::unique_lock lock(pending->mu);
+    pending->changed.wait_for(lock, m_requestWait,
+                              [&] { return pending->state != PendingRequest::kWaiting; });
+    if (pending->state == PendingRequest::kWaiting) pending->state = PendingRequest::kTurnedDown;
+    return pending->state == PendingRequest::kTaken;
+}
+
+BOOL CSingleInstanceApp::OnIdle(LONG count) {
+    TakeLaterRequests();
+    return CWinApp::OnIdle(count);
+}
+
+void CSingleInstanceApp::TakeLaterRequests() {
+    std::deque<std::shared_ptr<PendingRequest>> requests;
+    {
+        std::lock_guard lock(m_requestsMu);
+        requests.swap(m_requests);
+    }
+    for (const auto& pending : requests) {
+        if (pending->Decide(PendingRequest::kTaken)) HearLaterInstance(pending->request);
+    }
+}
+
+void CSingleInstanceApp::TurnDownWaitingRequests() {
+    std::deque<std::shared_ptr<PendingRequest>> requests;
+    {
+        std::lock_guard lock(m_requestsMu);
+        m_bRequestsClosed = true;
+        requests.swap(m_requests);
+    }
+    for (const auto& pending : requests) pending->Decide(PendingRequest::kTurnedDown);
+}
+
 void CSingleInstanceApp::StopListening() {
+    // A request waiting for its answer is turned down first: the listener's worker then ends
+    // at once.
+    TurnDownWaitingRequests();
     m_listener.reset();
     if (m_lock) m_lock->StopListening();
 }

@@ -2,8 +2,11 @@
 // under a last-resort handler, the synchronisation manager and the few application commands.
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,12 +45,29 @@ public:
     virtual BOOL OnSecondInstance(WPARAM wParam, LPARAM lParam);
     // A later instance asked to open an album.
     virtual void OnOpenRequest(const std::string& /*path*/) {}
+    // Idle in the program's own loop (no dialog runs, no handler is under way): the window is
+    // free, and the requests of later instances waiting for their answer are taken now.
+    BOOL OnIdle(LONG count) override;
+    // How long a later instance's request waits for the window to be free; then it is turned
+    // down and its sender says that it was not taken. Shorter than the sender's own wait.
+    void SetRequestWait(std::chrono::milliseconds wait) { m_requestWait = wait; }
 
 private:
+    struct PendingRequest;
+    // On the listener's worker: queues the request and waits until the window takes it or the
+    // wait is over; answers whether it was taken.
+    bool WaitUntilTaken(const kovanta::viewer::InstanceRequest& request);
+    void TakeLaterRequests();
+    // Every request still waiting is turned down (the program is on its way out).
+    void TurnDownWaitingRequests();
     // On the user-interface thread: what a later instance asked for.
     void HearLaterInstance(const kovanta::viewer::InstanceRequest& request);
     std::string m_instanceName;
     std::unique_ptr<kovanta::CInstanceLock> m_lock;
+    std::chrono::milliseconds m_requestWait = kovanta::CInstanceLock::kAnswerTimeout * 3 / 4;
+    std::mutex m_requestsMu;
+    std::deque<std::shared_ptr<PendingRequest>> m_requests;
+    bool m_bRequestsClosed = false;
     // Lives on the user-interface thread: the listener's requests are queued to it.
     std::unique_ptr<QObject> m_requestTarget;
     // Declared last: destroyed first, so no request is queued to a target that is gone.

@@ -64,6 +64,7 @@ ON_UPDATE_COMMAND_UI_RANGE(kovanta::viewer::kZoomFirst, kovanta::viewer::kZoomLa
 ON_COMMAND_RANGE(ID_ALBUM_ZOOM_OUT, ID_ALBUM_ZOOM_IN, OnZoomStep)
 ON_COMMAND(ID_LAYOUT_SELECT_ALL, OnLayoutSelectAll)
 ON_COMMAND(ID_SELECT_ALL_IN_PANE, OnSelectAll)
+ON_COMMAND(ID_SELECT_ALL_THUMBNAILS, OnEditSelectAllThumbs)
 ON_COMMAND(ID_VIEW_REFRESH, OnViewRefresh)
 ON_REGISTERED_MESSAGE(kovanta::viewer::kLinkChangeMessage, OnLinkChange)
 ON_REGISTERED_MESSAGE(kovanta::viewer::kUndoChangeMessage, OnUndoChange)

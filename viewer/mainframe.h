@@ -152,6 +152,9 @@ public:
     void OnLayoutSelectAll();
     // Ctrl+A: select all in the pane that has the focus.
     void OnSelectAll();
+    // Edit > Select All Thumbnails from whichever pane is active: the thumbnail pane selects
+    // every thumbnail, under the wait cursor.
+    void OnEditSelectAllThumbs();
     // "LINK~CHANGE": the album's images changed on disk.
     LRESULT OnLinkChange(WPARAM, LPARAM);
     // "UNDO~CHANGE": the album's undo lists changed.

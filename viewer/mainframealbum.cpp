@@ -55,6 +55,13 @@ void CMainFrame::OnLayoutSelectAll() {
     m_albumView->PostMessage(WM_SETFOCUS);
 }
 
+void CMainFrame::OnEditSelectAllThumbs() {
+    if (!m_thumbs) return;
+    const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    m_thumbs->OnSelectAll();
+    ::SetCursor(previous);
+}
+
 void CMainFrame::OnSelectAll() {
     const HWND focus = ::GetFocus();
     if (!focus) return;

@@ -95,26 +95,24 @@ ThumbListFacts CFrameStatusPanes::GetThumbFacts() {
     return facts;
 }
 
-std::vector<ThumbEntry> CFrameStatusPanes::GetThumbEntries() {
-    std::vector<ThumbEntry> entries;
+ThumbSelection CFrameStatusPanes::GetThumbSelection() {
+    ThumbSelection summary;
     CThumbListCtrl* list = ThumbList();
-    if (!list) return entries;
-    const int count = list->GetItemCount();
-    entries.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        const std::shared_ptr<CImageItem> item = list->GetItemAt(i);
-        if (!item) continue;
-        ThumbEntry entry;
-        entry.size = item->GetFileSize();
-        entry.selected = (list->GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-        if (entry.selected) {
-            entry.name = item->GetName();
-            entry.path = item->GetFilePath();
-            entry.dimension = item->GetFileText(CImageItem::FT_PIXEL_SIZE);
+    if (!list) return summary;
+    const CThumbListCtrl::SelectionTotals totals = list->GetSelectionTotals();
+    summary.itemCount = totals.items;
+    summary.selectedCount = totals.selected;
+    summary.totalBytes = totals.bytes;
+    summary.selectedBytes = totals.selectedBytes;
+    if (totals.selected == 1) {
+        if (const std::shared_ptr<CImageItem> item =
+                list->GetItemAt(list->GetNextItem(-1, LVNI_SELECTED))) {
+            summary.name = item->GetName();
+            summary.path = item->GetFilePath();
+            summary.dimension = item->GetFileText(CImageItem::FT_PIXEL_SIZE);
         }
-        entries.push_back(std::move(entry));
     }
-    return entries;
+    return summary;
 }
 
 AlbumFacts CFrameStatusPanes::GetAlbumFacts() {

@@ -17,7 +17,7 @@ public:
     int GetInfoTab() override;
     bool FaqHasFocus() override { return false; }
     ThumbListFacts GetThumbFacts() override;
-    std::vector<ThumbEntry> GetThumbEntries() override;
+    ThumbSelection GetThumbSelection() override;
     AlbumFacts GetAlbumFacts() override;
     std::vector<AlbumPageStats> GetAlbumPages() override;
     AlbumCursorPage GetCursorPage() override;

@@ -148,30 +148,21 @@ void CStatusTracker::FillThumbStatus(CViewStateInfo& state) {
     state.sizeText.clear();
     state.dimensionText.clear();
     state.spaceText.clear();
-    double total = 0, selectedTotal = 0;
-    int selected = 0;
-    const std::vector<ThumbEntry> entries = panes_.GetThumbEntries();
-    const ThumbEntry* last = nullptr;
-    for (const ThumbEntry& entry : entries) {
-        total += entry.size;
-        if (!entry.selected) continue;
-        selectedTotal += entry.size;
-        ++selected;
-        last = &entry;
-    }
-    state.sizeText = FormatByteSize(selected ? selectedTotal : total);
+    const ThumbSelection thumbs = panes_.GetThumbSelection();
+    const int selected = thumbs.selectedCount;
+    state.sizeText = FormatByteSize(selected ? thumbs.selectedBytes : thumbs.totalBytes);
     if (selected == 0)
-        state.promptText = Count(IDS_STATUS_FILES, int(entries.size()));
+        state.promptText = Count(IDS_STATUS_FILES, thumbs.itemCount);
     else if (selected == 1)
-        state.promptText = last->name;
+        state.promptText = thumbs.name;
     else
         state.promptText = Count(IDS_STATUS_FILES_SELECTED, selected);
-    if (selected == 1) {
-        state.clickedPath = last->path;
+    if (selected == 1 && !thumbs.path.empty()) {
+        state.clickedPath = thumbs.path;
         panes_.PostItemClicked(state.clickedPath);
     }
     state.spaceText = SpaceText();
-    if (selected == 1) state.dimensionText = last->dimension;
+    if (selected == 1) state.dimensionText = thumbs.dimension;
 }
 
 void CStatusTracker::FillAlbumStatus(CViewStateInfo& state) {

@@ -34,9 +34,13 @@ struct ThumbListFacts {
     int itemCount = 0;
     int selectionMark = -1;
 };
-struct ThumbEntry {
-    double size = 0;
-    bool selected = false;
+// Its files and their selection, summed as the list changes: no question walks its items.
+struct ThumbSelection {
+    int itemCount = 0;
+    int selectedCount = 0;
+    double totalBytes = 0;
+    double selectedBytes = 0;
+    // The one selected file, when exactly one is selected.
     std::string name;       // display name
     std::string path;       // full path
     std::string dimension;  // "w x h pixel[s]", empty when unknown
@@ -81,7 +85,7 @@ public:
     // Whether the keyboard focus is in the frame's FAQ window (the frame has none: false).
     virtual bool FaqHasFocus() = 0;
     virtual ThumbListFacts GetThumbFacts() = 0;
-    virtual std::vector<ThumbEntry> GetThumbEntries() = 0;
+    virtual ThumbSelection GetThumbSelection() = 0;
     virtual AlbumFacts GetAlbumFacts() = 0;
     virtual std::vector<AlbumPageStats> GetAlbumPages() = 0;
     virtual AlbumCursorPage GetCursorPage() = 0;

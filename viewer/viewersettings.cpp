@@ -61,9 +61,14 @@ void CViewerProgramSettings::Load(BOOL firstLoad) {
     reg.GetString(kRowLastFolder, lastFolder);
     reg.GetString(kRowOpenIn, openIn);
     reg.GetDWORD(kRowOpenInLastFolder, &m_openInChoice);
-    m_workPath = m_openInChoice == 0 ? lastFolder : openIn;
-    if (m_workPath.IsEmpty()) m_workPath = GetMyPicturesFolder();
-    if (m_workPath.IsEmpty()) m_workPath = programFolder;
+    // The start folder is where the browser opens at the next start. A reload (Preferences
+    // saved) keeps the folder the window shows: the folder box, the list, the tree and every
+    // paste and drop keep working in the same folder.
+    if (firstLoad || m_workPath.IsEmpty()) {
+        m_workPath = m_openInChoice == 0 ? lastFolder : openIn;
+        if (m_workPath.IsEmpty()) m_workPath = GetMyPicturesFolder();
+        if (m_workPath.IsEmpty()) m_workPath = programFolder;
+    }
     reg.GetString(kRowHelpPath, m_helpPath);
     if (m_helpPath.IsEmpty()) m_helpPath = GetHelpFilePath(TRUE);
     if (firstLoad) m_layout.Load();

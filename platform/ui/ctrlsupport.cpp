@@ -193,5 +193,12 @@ void DrawImage(QImage* target, int x, int y, const QImage& image) {
     p.drawImage(QRectF(x, y, image.width() / dpr, image.height() / dpr), image);
 }
 
+void DrawImage(QImage* target, const QRect& place, const QImage& image) {
+    if (!target || image.isNull() || place.isEmpty()) return;
+    QPainter p(target);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(place), image);
+}
+
 }  // namespace detail
 }  // namespace kovanta::ui

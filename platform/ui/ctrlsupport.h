@@ -125,6 +125,8 @@ void DrawOwnerItem(HWND control, DRAWITEMSTRUCT* dis) {
 
 // Draws `image` scaled to the device-pixel ratio of the target, at (x, y) in device units.
 void DrawImage(QImage* target, int x, int y, const QImage& image);
+// The same, scaled into `place` (logical pixels).
+void DrawImage(QImage* target, const QRect& place, const QImage& image);
 
 }  // namespace detail
 }  // namespace kovanta::ui

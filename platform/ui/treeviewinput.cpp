@@ -146,7 +146,10 @@ void KeyDown(HWND hwnd, TreeState* s, UINT key) {
 }
 
 void ButtonDown(HWND hwnd, TreeState* s, POINT p, bool right) {
-    if (::GetFocus() != hwnd) ::SetFocus(hwnd);
+    // A click that gives the tree the focus only selects: its selected node may have looked
+    // unselected until now, so the click starts no label edit.
+    const bool hadFocus = ::GetFocus() == hwnd;
+    if (!hadFocus) ::SetFocus(hwnd);
     if (!::IsWindow(hwnd)) return;
     if (s->edit) EndLabelEdit(hwnd, s, true);
     ::KillTimer(hwnd, kEditTimer);
@@ -161,7 +164,7 @@ void ButtonDown(HWND hwnd, TreeState* s, POINT p, bool right) {
     const bool onItem = node && ((flags & TVHT_ONITEM) ||
                                  ((TreeStyle(hwnd) & TVS_FULLROWSELECT) && (flags & (TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT))));
     if (!onItem) return;
-    s->pressOnSelected = node == s->selected && (flags & TVHT_ONITEMLABEL);
+    s->pressOnSelected = hadFocus && node == s->selected && (flags & TVHT_ONITEMLABEL);
     SelectNode(hwnd, s, node, TVC_BYMOUSE);
     if (!::IsWindow(hwnd) || !NodeOf(s, HandleOf(node))) return;
     s->pressed = node;

@@ -44,6 +44,18 @@ COLORREF Background(const TreeState* s) {
     return s->background == CLR_NONE ? ::GetSysColor(COLOR_WINDOW) : s->background;
 }
 
+// The selection of a tree without the focus (TVS_SHOWSELALWAYS): the button face, or, on a
+// tree whose background is that face already, a pale highlight, so that it always shows.
+COLORREF InactiveSelection(const TreeState* s) {
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const COLORREF ground = Background(s);
+    if (face != ground) return face;
+    const COLORREF mark = ::GetSysColor(COLOR_HIGHLIGHT);
+    auto mix = [](int a, int b) { return BYTE((a + 3 * b) / 4); };
+    return RGB(mix(GetRValue(mark), GetRValue(ground)), mix(GetGValue(mark), GetGValue(ground)),
+               mix(GetBValue(mark), GetBValue(ground)));
+}
+
 void Fill(HDC dc, const RECT& r, COLORREF colour) {
     const HBRUSH brush = ::CreateSolidBrush(colour);
     ::FillRect(dc, &r, brush);
@@ -309,7 +321,7 @@ struct Painter {
             Fill(dc, label, ::GetSysColor(COLOR_HIGHLIGHT));
             text = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
         } else if (inactive) {
-            Fill(dc, label, ::GetSysColor(COLOR_BTNFACE));
+            Fill(dc, label, InactiveSelection(s));
             text = ::GetSysColor(COLOR_WINDOWTEXT);
         } else if (cd.clrTextBk != CLR_NONE && cd.clrTextBk != Background(s)) {
             Fill(dc, label, cd.clrTextBk);

@@ -67,6 +67,22 @@ int Clamp(int v) {
     return std::clamp(v, 0, 255);
 }
 
+// How many rows, from the first to the last that is not wholly transparent, a picture shows.
+int VisibleRows(const QImage& picture) {
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    int first = -1, last = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(row[x]) == 0) continue;
+            if (first < 0) first = y;
+            last = y;
+            break;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 // The shaded face into `image` (device pixels of the client area).
 void Shade(QImage* image, int width, int height, UINT shade, COLORREF base, int granularity,
            int lighten, int coloring, COLORREF tint, HWND seed) {
@@ -140,11 +156,19 @@ void CxShadeButton::Paint() {
     const HICON shown = down && iconDown_ ? iconDown_ : icon_;
     if (const QImage* picture = kovanta::ui::IconImage(shown)) {
         const qreal dpr = picture->devicePixelRatio();
-        const int w = int(picture->width() / dpr), h = int(picture->height() / dpr);
+        int w = int(picture->width() / dpr), h = int(picture->height() / dpr);
+        // A picture whose visible part is taller than the button's inside is drawn smaller, so
+        // that it shows whole; one that fits (its transparent rows aside) keeps its size.
+        const int room = content.bottom - content.top;
+        const int shownHeight = int(VisibleRows(*picture) / dpr);
+        if (shownHeight > room && room > 0) {
+            w = std::max(1, w * room / shownHeight);
+            h = std::max(1, h * room / shownHeight);
+        }
         int x = content.left + (content.right - content.left - w) / 2;
         if (iconAlign_ == BS_LEFT) x = content.left;
         if (iconAlign_ == BS_RIGHT) x = content.right - w;
-        kovanta::ui::detail::DrawImage(image, x, content.top + (content.bottom - content.top - h) / 2,
+        kovanta::ui::detail::DrawImage(image, QRect(x, content.top + (room - h) / 2, w, h),
                                        *picture);
         if (iconAlign_ == BS_LEFT) content.left = x + w + 4;
         if (iconAlign_ == BS_RIGHT) content.right = x - 4;

@@ -18,6 +18,7 @@
 #include "album/ui/paperlist.h"
 #include "albumview/addpagedlg.h"
 #include "albumview/viewswitch.h"
+#include "data/ids/kovanta.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/winapi.h"
 #include "tests/support/pump.h"
@@ -27,6 +28,7 @@
 #include "tests/album/messagerecorder.h"
 #include "tests/support/testenv.h"
 #include "tests/support/whenmodal.h"
+#include "uikit/base/skinmngr.h"
 
 namespace kovanta::test {
 namespace {
@@ -284,6 +286,36 @@ TEST_F(AddPageDialog, EveryRunShowsThePreviewsAndTheWheelAndTheBarMoveTheList) {
         });
         ASSERT_TRUE(checked);
     }
+}
+
+// The labels "Paper Size:" and "Orientation:" stand on the dialog's body: beside their letters
+// they show what the dialog paints there, not a box of their own.
+TEST_F(AddPageDialog, TheLabelsStandOnTheDialogsBody) {
+    // The skin gives the dialog its body.
+    ASSERT_TRUE(g_skinMngr.LoadFrom(KOVANTA_SKIN_DIR));
+    struct SkinRelease {
+        ~SkinRelease() { g_skinMngr.Release(); }
+    } release;
+    bool checked = false;
+    Run(TRUE, "letter", [&](CAddPageDlg& dlg) {
+        const QImage body = RepaintedImage(dlg);
+        for (const int id : {IDC_ADD_PAGE_PAPER_LABEL, IDC_ADD_PAGE_ORIENTATION_LABEL}) {
+            SCOPED_TRACE(id);
+            CWnd* label = dlg.GetDlgItem(id);
+            ASSERT_NE(label, nullptr);
+            RECT r;
+            label->GetWindowRect(&r);
+            dlg.ScreenToClient(&r);
+            const QImage shown = RepaintedImage(*label);
+            ASSERT_FALSE(shown.isNull());
+            const int w = r.right - r.left;
+            EXPECT_EQ(PixelAt(shown, w - 1, 0), PixelAt(body, r.right - 1, r.top));
+            EXPECT_EQ(PixelAt(shown, w - 1, 0), PixelAt(body, r.right + 1, r.top));
+        }
+        checked = true;
+        dlg.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    ASSERT_TRUE(checked);
 }
 
 TEST_F(AddPageDialog, WithoutPaperSizesAFirstPageSaysWhy) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "album/imageitem.h"
+#include "albumview/viewgeometry.h"
 #include "data/ids/kovanta.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/menu.h"
@@ -107,6 +108,75 @@ protected:
         Mouse(*view, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     }
 };
+
+// ---- editing a caption ---------------------------------------------------------------------
+
+// The Text dialog as the user answers it: it runs its own loop (the view paints meanwhile), then
+// gives the caption a new text in red.
+class TypedCaption : public IAlbumDialogs {
+public:
+    class Editor : public ICellTextEditor {
+    public:
+        explicit Editor(std::string text) : text_(std::move(text)) {}
+        BOOL Run(CellTextEdit& edit, CView* parent) override {
+            if (parent) ShownImageAfterPainting(parent->m_hWnd);
+            edit.text = text_;
+            edit.color = RGB(220, 0, 0);
+            return TRUE;
+        }
+
+    private:
+        std::string text_;
+    };
+    std::unique_ptr<IPageChooser> MakePageChooser() override { return nullptr; }
+    std::unique_ptr<ICellTextEditor> MakeCellTextEditor() override {
+        return std::make_unique<Editor>(text);
+    }
+    std::string text;
+};
+
+// A caption edited through the Text dialog (a double click on it) shows its new text at once,
+// in every zoom mode: what the view shows is what it shows after a full repaint.
+TEST_F(AlbumViewEventsTest, ACaptionEditedByADoubleClickShowsItsNewTextAtOnceAtEveryZoom) {
+    TypedCaption dialogs;
+    IAlbumDialogs* previous = SetAlbumDialogs(&dialogs);
+    Open(1);
+    CImageItem* caption = Page(0)->GetCell(2);
+    ASSERT_NE(caption, nullptr);
+    for (int mode = 0; mode < kZoomModeCount; ++mode) {
+        SCOPED_TRACE(mode);
+        view->SetZoomMode(mode);
+        PumpPending();
+        view->ScrollToPosition(POINT{0, std::max(0, int(caption->GetRect().top) - 20)});
+        PumpPending();
+        const POINT at = CellMiddle(0, 2);
+        LeftClick(at);
+        ShownImageAfterPainting(view->m_hWnd);
+        dialogs.text = "Caption at zoom " + std::to_string(mode);
+        // The dialog opens on the second press: the release goes to it, not to the view.
+        Mouse(*view, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_EQ(caption->GetText(), dialogs.text);
+        const QImage shown = ShownImageAfterPainting(view->m_hWnd);
+        view->Invalidate();
+        const QImage full = ShownImageAfterPainting(view->m_hWnd);
+        ASSERT_FALSE(shown.isNull());
+        ASSERT_FALSE(full.isNull());
+        RECT r = caption->GetRect();
+        const CPoint scroll = view->GetScrollPosition();
+        OffsetRect(&r, -scroll.x, -scroll.y);
+        int differing = 0, red = 0;
+        for (int y = std::max(0, int(r.top)); y < std::min(int(r.bottom), full.height()); ++y) {
+            for (int x = std::max(0, int(r.left)); x < std::min(int(r.right), full.width()); ++x) {
+                const QRgb now = PixelAt(shown, x, y);
+                differing += now != PixelAt(full, x, y);
+                red += qRed(now) > 160 && qGreen(now) < 90 && qBlue(now) < 90;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(red, 0);
+    }
+    SetAlbumDialogs(previous);
+}
 
 // ---- the pop-up ------------------------------------------------------------------------------
 

@@ -20,8 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace kovanta::test {
@@ -46,7 +51,24 @@ public:
     void BeginProgress(double t) override { total = t, done = 0; }
     void AddProgress(double d) override { done += d; }
     void EndProgress() override { ++ends; }
+    int statusUpdates = 0;
+    void UpdateStatusBar() override { ++statusUpdates; }
 };
+
+// A click of the left button at a client point of the window, with `modifiers` held, as the
+// window system gives it.
+void ClickWith(HWND hwnd, POINT at, Qt::KeyboardModifiers modifiers) {
+    QWidget* widget = ui::WindowWidget(hwnd);
+    ASSERT_NE(widget, nullptr);
+    const QPointF local(at.x, at.y);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QCoreApplication::sendEvent(widget, &release);
+}
 
 class Parent : public CWnd {
 public:
@@ -145,6 +167,93 @@ TEST_F(ThumbPaneTest, ListsTheImageFilesSortedAndLoadsThemAll) {
     EXPECT_EQ(list.GetSortColumn(), int(kColumnName));
     EXPECT_TRUE(list.IsSortAscending());
     EXPECT_EQ(Names(list), (std::vector<std::string>{"a.JPEG", "b.jpg", "c.tiff", "e.bmp"}));
+}
+
+// What the status bar says of the list (how many files are selected, and their bytes) follows
+// the list as the user selects and as other programs rewrite and remove files; a change of many
+// items (Select All, a Shift+click over a range, a click that ends a selection) gives the status
+// bar one update, not one per item.
+TEST_F(ThumbPaneTest, SelectionTotalsFollowTheListWithOneStatusUpdatePerChange) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("p" + std::to_string(10 + i) + ".jpg");
+        Write(names.back(), Jpeg(32 + 8 * i));
+    }
+    CThumbListCtrl& list = Open();
+    ASSERT_TRUE(LoadedWith(list, 12));
+    auto bytesOf = [&](const std::vector<std::string>& files) {
+        double bytes = 0;
+        for (const std::string& name : files)
+            bytes += double(std::filesystem::file_size(shell_.folder + name));
+        return bytes;
+    };
+    auto selectedNames = [&] {
+        std::vector<std::string> out;
+        for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0;
+             i = list.GetNextItem(i, LVNI_SELECTED))
+            out.push_back(list.GetItemAt(i)->GetName());
+        return out;
+    };
+    auto centreOf = [&](const std::string& name) {
+        RECT r;
+        EXPECT_TRUE(list.GetItemRect(IndexOf(list, name), &r, LVIR_BOUNDS));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    auto expectTotals = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const CThumbListCtrl::SelectionTotals totals = list.GetSelectionTotals();
+        std::vector<std::string> shown;
+        for (const auto& entry : std::filesystem::directory_iterator(shell_.folder))
+            shown.push_back(entry.path().filename().string());
+        EXPECT_EQ(totals.items, int(shown.size()));
+        EXPECT_DOUBLE_EQ(totals.bytes, bytesOf(shown));
+        EXPECT_EQ(totals.selected, int(selectedNames().size()));
+        EXPECT_DOUBLE_EQ(totals.selectedBytes, bytesOf(selectedNames()));
+    };
+    PumpPending();
+    expectTotals("nothing selected");
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int selected;
+    } steps[] = {
+        {"Select All", [&] { pane_->OnSelectAll(); }, 12},
+        {"a click selects one alone",
+         [&] { ClickWith(list.GetSafeHwnd(), centreOf("p12.jpg"), Qt::NoModifier); }, 1},
+        {"Shift+click selects the range",
+         [&] { ClickWith(list.GetSafeHwnd(), centreOf("p19.jpg"), Qt::ShiftModifier); }, 8},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        PumpPending();
+        shell_.statusUpdates = 0;
+        step.act();
+        PumpPending();
+        EXPECT_EQ(int(list.GetSelectedCount()), step.selected);
+        EXPECT_EQ(shell_.statusUpdates, 1);
+        expectTotals(step.name);
+    }
+
+    // A selected file rewritten larger by another program counts at its new size; a selected
+    // file removed no longer counts.
+    const auto old = list.GetItemAt(IndexOf(list, "p14.jpg"));
+    std::this_thread::sleep_for(20ms);
+    Write("p14.jpg", Jpeg(400));
+    ASSERT_TRUE(PumpUntil([&] { return list.GetItemAt(IndexOf(list, "p14.jpg")) != old; }, 10s));
+    EXPECT_EQ(int(list.GetSelectedCount()), 8);
+    expectTotals("a selected file rewritten");
+    std::filesystem::remove(shell_.folder + "p15.jpg");
+    ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 11; }, 10s));
+    PumpPending();
+    EXPECT_EQ(int(list.GetSelectedCount()), 7);
+    expectTotals("a selected file removed");
+    // Everything unselected at once: nothing selected counts.
+    shell_.statusUpdates = 0;
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    PumpPending();
+    EXPECT_EQ(shell_.statusUpdates, 1);
+    expectTotals("everything unselected");
 }
 
 TEST_F(ThumbPaneTest, ChangesByOthersReloadOnlyWhatChanged) {

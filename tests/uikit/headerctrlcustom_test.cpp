@@ -99,18 +99,29 @@ TEST_F(HeaderTest, PaintsFlatWithSeparatorsAndTheMarkInItsColumn) {
     }
 }
 
-TEST_F(HeaderTest, TheSortColumnsTitleIsDrawnLeft) {
+// The sort column's title keeps its column's alignment: a right-aligned title stays right,
+// moved left only by the mark's room, and a left-aligned one stays left.
+TEST_F(HeaderTest, TheSortColumnsTitleKeepsItsAlignment) {
     auto firstInk = [](const QImage& image, int from, int to) {
         for (int x = from; x < to; ++x)
-            for (int y = 2; y < 16; ++y)
-                if (PixelAt(image, x, y) != RgbOf(CHeaderCtrlCustom::kBackground)) return x;
+            for (int y = 2; y < 16; ++y) {
+                const QRgb c = PixelAt(image, x, y);
+                if (c != RgbOf(CHeaderCtrlCustom::kBackground) &&
+                    c != RgbOf(CHeaderCtrlCustom::kTriangle))
+                    return x;
+            }
         return to;
     };
-    const int right = firstInk(kovanta::test::RepaintedImage(header_), 121, 199);
+    const QImage plain = kovanta::test::RepaintedImage(header_);
+    const int sizeUnsorted = firstInk(plain, 121, 199);
+    const int nameUnsorted = firstInk(plain, 1, 119);
+    EXPECT_GT(sizeUnsorted, 160);
     header_.SetSortMark(1, TRUE);
-    const int left = firstInk(kovanta::test::RepaintedImage(header_), 121, 199);
-    EXPECT_LT(left, right);
-    EXPECT_LE(left, 126);
+    const int sizeSorted = firstInk(kovanta::test::RepaintedImage(header_), 121, 199);
+    EXPECT_LT(sizeSorted, sizeUnsorted);
+    EXPECT_GE(sizeSorted, sizeUnsorted - 16);
+    header_.SetSortMark(0, TRUE);
+    EXPECT_EQ(firstInk(kovanta::test::RepaintedImage(header_), 1, 119), nameUnsorted);
 }
 
 TEST_F(HeaderTest, AButtonReleaseRaisesTheFlag) {

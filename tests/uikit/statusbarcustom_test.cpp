@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <optional>
+#include <utility>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
@@ -90,6 +91,30 @@ TEST_F(StatusBar, TextsStandOnTheBarsBackground) {
         EXPECT_GT(ink, 0);
         EXPECT_EQ(lighter, 0);
     }
+}
+
+// A text too long for its pane stays inside it, ending in an ellipsis before the pane's line;
+// the next pane (empty here) shows none of it.
+TEST_F(StatusBar, ATextTooLongForItsPaneEndsInsideIt) {
+    bar_.SetPaneText(0, "A photo with a very long name indeed, longer than the pane.jpg");
+    const QImage image = kovanta::test::DrawToImage(400, 30, [&](CDC* dc) { bar_.DrawBar(dc); });
+    RECT first, second;
+    bar_.GetItemRect(0, &first);
+    bar_.GetItemRect(1, &second);
+    const int separator = first.right + 4;
+    auto inkIn = [&](int left, int right) {
+        int ink = 0, last = -1;
+        for (int x = left; x < right; ++x)
+            for (int y = 2; y < 30; ++y)
+                if (qGray(image.pixel(x, y) & 0xFFFFFF) < 0x80) ++ink, last = x;
+        return std::pair<int, int>{ink, last};
+    };
+    const auto [ink, last] = inkIn(first.left + 4, separator);
+    EXPECT_GT(ink, 0);
+    // The ellipsis' last dot lies close to the line, short of it.
+    EXPECT_LT(last, separator - 1);
+    EXPECT_GT(last, separator - 12);
+    EXPECT_EQ(inkIn(separator + 2, second.right + 4).first, 0);
 }
 
 TEST_F(StatusBar, TheSeparatorPaneStretches) {

@@ -25,6 +25,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "album/albumdoc.h"
 #include "album/albumpage.h"
@@ -32,6 +36,12 @@
 #include "album/layoutlist.h"
 #include "albumview/addpagedlg.h"
 #include "albumview/albumview.h"
+#include "browser/infometadlg.h"
+#include "browser/infoviewex.h"
+#include "browser/shelltreectrl.h"
+#include "browser/thumbcontainer.h"
+#include "browser/thumblistctrl.h"
+#include "browser/treeshellcustom.h"
 #include "imaging/bitmap.h"
 #include "imaging/formats.h"
 #include "imaging/imagefile.h"
@@ -64,6 +74,7 @@
 #include "uikit/msgboxcustom.h"
 #include "viewer/mainframe.h"
 #include "viewer/panes.h"
+#include "viewer/preferencesdlg.h"
 #include "viewer/viewersettings.h"
 
 namespace kovanta::viewer {
@@ -112,6 +123,23 @@ protected:
         std::string path = test::ScratchPath(name);
         EXPECT_TRUE(Album(frame)->OnSaveDocument(path.c_str()));
         return path;
+    }
+
+    // Runs the program's loop as it runs when free (messages, then an idle pass) until `done`
+    // holds or `limit` passes.
+    bool IdleUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= giveUp) return false;
+            test::PumpPending();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            app_.OnIdle(0);
+        }
+        return true;
+    }
+    static bool Ready(std::future<bool>& answer) {
+        return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
 
     CKovantaApp app_;
@@ -354,17 +382,61 @@ TEST_F(KovantaStart, ALaterInstanceIsHeardWhileASilentPeerIsConnected) {
     std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
     ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-    // Answered while this thread is busy here: the request is read off it.
-    EXPECT_TRUE(kovanta::CInstanceLock::Send(
-        socketPath, EncodeRequest(InstanceRequest{InstanceRequest::kOpenAlbum, album})));
-    // Handled only by this thread's loop.
-    EXPECT_NE(Album(frame)->GetPathName().StdString(), album);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Album(frame)->GetPathName().StdString() != album &&
-           std::chrono::steady_clock::now() < giveUp)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The later start waits for its answer while the program's loop goes on: an idle pass
+    // takes the request, and only then is the later start told that it was heard.
+    std::future<bool> sent = std::async(std::launch::async, [&] {
+        return kovanta::CInstanceLock::Send(
+            socketPath, EncodeRequest(InstanceRequest{InstanceRequest::kOpenAlbum, album}));
+    });
+    EXPECT_TRUE(
+        IdleUntil([&] { return Ready(sent) && Album(frame)->GetPathName().StdString() == album; }));
+    EXPECT_TRUE(sent.get());
     EXPECT_EQ(Album(frame)->GetPathName().StdString(), album);
     close(silent);
+}
+
+// An album handed over while the window is busy (a long command, a handler under way) opens
+// once the window is free; a window busy for longer than the request may wait turns it down,
+// so that the later start says it was not taken, and the album is never opened behind its back.
+TEST_F(KovantaStart, AnAlbumHandedOverWhileTheWindowIsBusyOpensWhenFreeOrIsTurnedDown) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        std::chrono::milliseconds wait;  // how long a request may wait for the window
+        std::chrono::milliseconds busy;  // how long the window is busy
+        bool taken;
+    } cases[] = {
+        {"busy for a while", 8000ms, 700ms, true},
+        {"busy for longer than a request waits", 300ms, 1500ms, false},
+    };
+    app_.Elect(InstanceRequest{});
+    ASSERT_TRUE(app_.IsFirstInstance());
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const std::string socketPath = CInstanceLock::SocketPath("kovanta");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app_.OnFileNew();
+        const std::string album = WriteAlbum(frame, std::string(c.name) + ".abm");
+        app_.OnFileNew();
+        app_.SetRequestWait(c.wait);
+        std::future<bool> sent = std::async(std::launch::async, [&] {
+            return CInstanceLock::Send(
+                socketPath, EncodeRequest(InstanceRequest{InstanceRequest::kOpenAlbum, album}));
+        });
+        // The window is busy: nothing of its loop runs.
+        std::this_thread::sleep_for(c.busy);
+        const auto opened = [&] { return Album(frame)->GetPathName().StdString() == album; };
+        if (c.taken) {
+            EXPECT_TRUE(IdleUntil([&] { return Ready(sent) && opened(); }));
+            EXPECT_TRUE(sent.get());
+        } else {
+            EXPECT_FALSE(sent.get());
+            // Free again: the turned-down request stays untaken.
+            IdleUntil([] { return false; }, 500ms);
+        }
+        EXPECT_EQ(opened(), c.taken);
+    }
 }
 
 // A later start that the running instance does not take (it no longer listens: it is on its way
@@ -520,6 +592,129 @@ TEST_F(KovantaStart, CtrlAAndTheFocusAfterAMessageBoxStayWithTheThumbnails) {
     test::PumpUntil([&] { return ::GetFocus() == list->m_hWnd; }, 3s);
     EXPECT_EQ(::GetFocus(), list->m_hWnd);
     EXPECT_EQ(frame->GetActiveView(), frame->GetThumbContainer());
+}
+
+// Edit > Select All Thumbnails selects every thumbnail from whichever pane the user works in,
+// and the status bar then describes the whole selection.
+TEST_F(KovantaStart, SelectAllThumbnailsSelectsEveryThumbnailFromEveryPane) {
+    using namespace std::chrono_literals;
+    const std::string folder = test::ScratchPath("photos");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        test::WriteFileBytes(folder + "/" + name, "x");
+    CMainFrame* frame = Start({folder});
+    ASSERT_NE(frame, nullptr);
+    app_.OnIdle(0);
+    CThumbListCtrl* list = frame->GetThumbContainer()->GetListCtrl();
+    ASSERT_TRUE(test::PumpUntil([&] { return list->GetItemCount() == 4; }, 10s));
+    test::PumpUntil([&] { return ::GetActiveWindow() == frame->m_hWnd; }, 3s);
+    test::PumpPending();
+    const struct {
+        const char* name;
+        CWnd* pane;
+    } panes[] = {
+        {"the album view", frame->GetAlbumView()},
+        {"the folder tree", frame->GetFolderTree()->GetTree()},
+        {"the thumbnails", list},
+    };
+    for (const auto& p : panes) {
+        SCOPED_TRACE(p.name);
+        list->SetItemState(-1, 0, LVIS_SELECTED);
+        p.pane->SetFocus();
+        test::PumpPending();
+        app_.OnIdle(0);
+        ASSERT_EQ(list->GetSelectedCount(), 0u);
+        // The menu's command, routed as the frame routes it from the active pane.
+        frame->SendMessage(WM_COMMAND, ID_SELECT_ALL_THUMBNAILS);
+        test::PumpPending();
+        app_.OnIdle(0);
+        EXPECT_EQ(list->GetSelectedCount(), 4u);
+        frame->ResetPaneTexts();
+        if (p.pane != frame->GetAlbumView())
+            EXPECT_STREQ(frame->StatusBar().GetPaneText(0).GetString(), "4 Files selected");
+    }
+}
+
+// Preferences saved with a new start folder change where the next start opens; the window goes
+// on showing and using the folder it shows: the folder box, the list, the tree and a paste of a
+// shown photo all stay with it.
+TEST_F(KovantaStart, PreferencesWithANewStartFolderLeaveTheShownFolderInUse) {
+    using namespace std::chrono_literals;
+    const std::string shown = test::ScratchPath("shown");
+    const std::string other = test::ScratchPath("other");
+    ASSERT_EQ(mkdir(shown.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+    for (const char* name : {"a.jpg", "b.jpg"}) test::WriteFileBytes(shown + "/" + name, "x");
+    auto filesIn = [](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    CMainFrame* frame = Start({shown});
+    ASSERT_NE(frame, nullptr);
+    app_.OnIdle(0);  // the first idle pass starts the panes
+    CThumbListCtrl* list = frame->GetThumbContainer()->GetListCtrl();
+    ASSERT_TRUE(test::PumpUntil([&] { return list->GetItemCount() == 2; }, 10s));
+    test::PumpUntil([&] { return ::GetActiveWindow() == frame->m_hWnd; }, 3s);
+    test::PumpPending();
+
+    // Edit > Preferences: "Open in" the other folder, typed, and Save.
+    auto centre = [](CWnd* wnd) {
+        RECT r;
+        wnd->GetClientRect(&r);
+        return POINT{r.right / 2, r.bottom / 2};
+    };
+    bool answered = false;
+    test::WhenUp<CPreferencesDlg>([&](CPreferencesDlg& d) {
+        CWnd* openIn = d.GetDlgItem(CPreferencesDlg::IDC_PREF_OPEN_IN);
+        test::QtClick(openIn->m_hWnd, centre(openIn));
+        CWnd* edit = d.GetDlgItem(CPreferencesDlg::IDC_PREF_FOLDER);
+        edit->SetWindowText("");
+        test::QtClick(edit->m_hWnd, centre(edit));
+        test::QtType(edit->m_hWnd, other.c_str());
+        CWnd* save = d.GetDlgItem(CPreferencesDlg::IDC_PREF_SAVE);
+        test::QtClick(save->m_hWnd, centre(save));
+        answered = true;
+    });
+    frame->SendMessage(WM_COMMAND, ID_EDIT_PREFERENCES);
+    ASSERT_TRUE(answered);
+    CRegSettings reg;
+    DWORD openInChoice = 0;
+    CString startFolder;
+    EXPECT_TRUE(reg.GetDWORD(7, &openInChoice));
+    EXPECT_EQ(openInChoice, 1u);
+    EXPECT_TRUE(reg.GetString(9, startFolder));
+    EXPECT_EQ(startFolder.StdString(), other);
+    // The idle passes that follow bring the folder box and the status bar up to date.
+    test::PumpPending();
+    app_.OnIdle(0);
+    EXPECT_EQ(g_settings.GetCurrentFolderText().StdString(), shown);
+    EXPECT_EQ(frame->FolderBox().GetEdit().GetWindowText(), shown);
+    EXPECT_EQ(list->GetCurrentFolder(), shown + "/");
+    CShellTreeCtrl* tree = frame->GetFolderTree()->GetTree();
+    EXPECT_EQ(tree->PathOf(tree->GetSelectedItem()), shown);
+
+    // Copy and paste of a shown photo, with the keys: the copy lands beside it.
+    RECT item;
+    ASSERT_TRUE(list->GetItemRect(0, &item, LVIR_BOUNDS));
+    test::QtClick(list->m_hWnd, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    test::PumpPending();
+    ASSERT_EQ(list->GetSelectedCount(), 1u);
+    ui::SetThreadMessageFilter([this](MSG* msg) { return app_.PreTranslateMessage(msg) != FALSE; });
+    test::PressKey(list->m_hWnd, Qt::Key_C, Qt::ControlModifier);
+    test::PumpPending();
+    test::PressKey(list->m_hWnd, Qt::Key_V, Qt::ControlModifier);
+    test::PumpPending();
+    ui::SetThreadMessageFilter(nullptr);
+    EXPECT_TRUE(test::PumpUntil([&] { return filesIn(shown).size() == 3; }, 10s));
+    EXPECT_TRUE(filesIn(other).empty());
+    EXPECT_TRUE(test::PumpUntil([&] { return list->GetItemCount() == 3; }, 10s));
+
+    // The next start opens in the new start folder.
+    CViewerProgramSettings next;
+    next.Load(TRUE);
+    EXPECT_EQ(next.GetCurrentFolderText().StdString(), other);
 }
 
 // The album's Open dialog starts in the album's folder, or in Pictures for an album never saved;

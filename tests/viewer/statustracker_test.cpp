@@ -14,6 +14,15 @@ namespace {
 
 constexpr double kKb = 1024, kMb = 1024 * kKb, kGb = 1024 * kMb;
 
+// One file of the fake thumbnail list.
+struct ThumbEntry {
+    double size = 0;
+    bool selected = false;
+    std::string name;
+    std::string path;
+    std::string dimension;
+};
+
 class FakePanes : public IStatusPanes {
 public:
     bool HasLiveFrame() override { return frame; }
@@ -27,9 +36,21 @@ public:
         facts.selectionMark = selectionMark;
         return facts;
     }
-    std::vector<ThumbEntry> GetThumbEntries() override {
+    ThumbSelection GetThumbSelection() override {
         ++thumbWalks;
-        return thumbs;
+        ThumbSelection summary;
+        summary.itemCount = int(thumbs.size());
+        for (const ThumbEntry& t : thumbs) {
+            summary.totalBytes += t.size;
+            if (!t.selected) continue;
+            ++summary.selectedCount;
+            summary.selectedBytes += t.size;
+            summary.name = t.name;
+            summary.path = t.path;
+            summary.dimension = t.dimension;
+        }
+        if (summary.selectedCount != 1) summary.name = summary.path = summary.dimension = "";
+        return summary;
     }
     AlbumFacts GetAlbumFacts() override { return album; }
     std::vector<AlbumPageStats> GetAlbumPages() override { return pages; }

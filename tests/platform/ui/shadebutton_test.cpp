@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -95,6 +96,60 @@ TEST(ShadeButton, RadiosKeepTheirBehaviourAndShowTheirIcons) {
     EXPECT_EQ(parent.notes, std::vector<std::string>{"2003:BN_CLICKED"});
     EXPECT_EQ(IconPixel(RepaintedImage(first)), QColor(255, 0, 0));
     EXPECT_EQ(IconPixel(RepaintedImage(second)), QColor(0, 0, 255));
+}
+
+// A picture taller (in its visible rows) than the button's inside shows whole, made smaller; one
+// whose visible rows fit keeps its size. Each picture: a green top band, red middle, blue
+// bottom band, on a transparent 32 x 32 icon.
+TEST(ShadeButton, APictureShowsWholeInAButtonLowerThanIt) {
+    auto makeIcon = [](int top, int bottom) {
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        for (int y = top; y < bottom; ++y)
+            for (int x = 6; x < 26; ++x)
+                picture.setPixel(x, y,
+                                 y < top + 3       ? 0xFF00C000
+                                 : y >= bottom - 3 ? 0xFF0000FF
+                                                   : 0xFFFF0000);
+        return ui::CreateIconFromImage(picture);
+    };
+    const struct {
+        const char* name;
+        int top, bottom;  // the visible rows
+        bool keepsSize;
+    } cases[] = {
+        {"a portrait picture over the whole height", 0, 32, false},
+        {"a landscape picture that fits", 10, 22, true},
+    };
+    NotifyParent parent;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CxShadeButton button;
+        ASSERT_TRUE(button.Create("Portrait", WS_VISIBLE | BS_AUTORADIOBUTTON, RECT{0, 0, 120, 24},
+                                  &parent, 2002));
+        button.SetBkColor(RGB(255, 255, 255));
+        button.SetIcon(makeIcon(c.top, c.bottom), BS_LEFT);
+        const QImage image = RepaintedImage(button);
+        int green = 0, blue = 0, redTop = 24, redBottom = -1;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const QRgb p = PixelAt(image, x, y);
+                green += qGreen(p) > 150 && qRed(p) < 80 && qBlue(p) < 80;
+                blue += qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80;
+                if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
+                    redTop = std::min(redTop, y);
+                    redBottom = std::max(redBottom, y);
+                }
+            }
+        EXPECT_GT(green, 0) << "the top band shows";
+        EXPECT_GT(blue, 0) << "the bottom band shows";
+        // The content is 20 rows high from row 2: a picture that fits lands centred unscaled.
+        if (c.keepsSize) {
+            EXPECT_EQ(redTop, 2 + (20 - 32) / 2 + c.top + 3);
+            EXPECT_EQ(redBottom, 2 + (20 - 32) / 2 + c.bottom - 4);
+        }
+        button.DestroyWindow();
+    }
 }
 
 TEST(ShadeButton, NoiseShadeStaysNearItsColourAndLightensWhenPressed) {

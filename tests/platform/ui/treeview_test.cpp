@@ -499,6 +499,37 @@ TEST(TreeView, EditingALabel) {
     EXPECT_EQ(plain.tree.GetEditControl(), nullptr);
 }
 
+// With TVS_SHOWSELALWAYS the selected label shows while the tree lacks the focus, also on a tree
+// whose background is the button face; and a click that gives the tree the focus back, on the
+// selected label, only selects: the next click on it starts the label edit.
+TEST(TreeView, TheSelectionShowsWithoutTheFocusAndAFocusingClickStartsNoEdit) {
+    for (const COLORREF ground : {::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_BTNFACE)}) {
+        SCOPED_TRACE(ground);
+        TreeFixture f(TVS_SHOWSELALWAYS | TVS_EDITLABELS);
+        f.tree.SetBkColor(ground);
+        f.tree.SelectItem(f.c);
+        f.parent->SetFocus();
+        PumpPending();
+        ASSERT_NE(::GetFocus(), f.hwnd());
+        const QImage image = RepaintedImage(f.tree);
+        RECT selected{}, other{};
+        f.tree.GetItemRect(f.c, &selected, TRUE);
+        f.tree.GetItemRect(f.b, &other, TRUE);
+        EXPECT_EQ(PixelAt(image, other.right - 2, other.top + 1), RgbOf(ground));
+        EXPECT_NE(PixelAt(image, selected.right - 2, selected.top + 1), RgbOf(ground));
+
+        const POINT label = f.LabelCentre(f.c);
+        ClickAt(f.hwnd(), label.x, label.y);
+        EXPECT_EQ(::GetFocus(), f.hwnd());
+        PumpUntil([&] { return f.tree.GetEditControl() != nullptr; },
+                  std::chrono::milliseconds(900));
+        EXPECT_EQ(f.tree.GetEditControl(), nullptr);
+        ClickAt(f.hwnd(), label.x, label.y);
+        EXPECT_TRUE(PumpUntil([&] { return f.tree.GetEditControl() != nullptr; },
+                              std::chrono::milliseconds(3000)));
+    }
+}
+
 TEST(TreeView, DeletingTellsOfEveryNodeDeepestFirst) {
     TreeFixture f;
     std::vector<std::string> deleted;
