@@ -432,7 +432,8 @@ void CEditorFrame::ShowMakeupPalette(BOOL show) {
 
 void CEditorFrame::SelectMakeupFinger() {
     if (!m_palette) return;
-    int size = 10;
+    // Without a size of the user's (Kovanta writes one at its first run), the smallest finger.
+    int size = 5;
     CRegSettings().GetDWORD(REG_DEFAULT_MAKEUP_FINGER, &size);
     m_palette->SelectButton(CMakeupPalette::ButtonForSize(size));
     m_palette->Arm();

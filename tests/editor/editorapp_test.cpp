@@ -485,6 +485,66 @@ TEST_F(PictavoStart, ClosingWhileAPhotoOpensStopsTheOpenThenCloses) {
     EXPECT_TRUE(kovanta::test::PumpUntil([&] { return !::IsWindow(main); }, std::chrono::seconds(20)));
 }
 
+// An open that ends while a menu is held open shows the whole picture, fitted, with its name in
+// the title, while the menu is still open; the open then ends as usual once the menu closes.
+TEST_F(PictavoStart, AnOpenThatEndsUnderAnOpenMenuShowsAtOnce) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    kovanta::test::PumpPending();
+    CPictavoDoc* doc = app_.ActiveDocument();
+    CBaseImageView* view = frame->GetImageView();
+    ASSERT_TRUE(doc && view);
+    const std::string photo = WritePhoto("late.jpg");
+    bool menuRan = false, openingAtMenu = false, shownUnderMenu = false, painted = false;
+    bool fitted = false;
+    std::string title;
+    g_onTick = [&] {
+        if (menuRan || !doc->IsOpening()) return;
+        menuRan = true;
+        openingAtMenu = !doc->IsLoaded();
+        // Watched from inside the menu's own loop, which the user holds open.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll, deadline] {
+            const bool shown = doc->IsLoaded() && doc->Image().Working().Width() == 4800;
+            if (!shown && std::chrono::steady_clock::now() < deadline) return;
+            poll->stop();
+            poll->deleteLater();
+            if (shown) {
+                shownUnderMenu = true;
+                title = frame->GetWindowText();
+                fitted = view->IsFitToWindow() != FALSE;
+                const QImage image = kovanta::test::RepaintedImage(*view);
+                const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+                painted =
+                    qRgb(qRed(middle), qGreen(middle), qBlue(middle)) != qRgb(0xF0, 0xF0, 0xF0);
+            }
+            ::EndMenu();
+        });
+        poll->start(5);
+        const HMENU file = ::GetSubMenu(::GetMenu(frame->m_hWnd), 0);
+        RECT r;
+        frame->GetWindowRect(&r);
+        ::TrackPopupMenu(file, TPM_RETURNCMD, r.left + 20, r.top + 40, 0, frame->m_hWnd, nullptr);
+    };
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &Tick);
+    ASSERT_NE(app_.OpenInImageMode(photo.c_str()), nullptr);
+    ::KillTimer(nullptr, timer);
+    g_onTick = nullptr;
+    ASSERT_TRUE(menuRan);
+    EXPECT_TRUE(openingAtMenu) << "the menu opened while the photo was still being read";
+    EXPECT_TRUE(shownUnderMenu) << "the picture waited for the menu to close";
+    EXPECT_NE(title.find("late.jpg"), std::string::npos) << title;
+    EXPECT_TRUE(fitted);
+    EXPECT_TRUE(painted);
+    // The open ended as any other does.
+    EXPECT_FALSE(doc->IsOpening());
+    EXPECT_TRUE(doc->IsLoaded());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(std::string(doc->GetPathName().GetString()).find("late.jpg"), std::string::npos);
+    EXPECT_TRUE(messages_.empty());
+}
+
 // A file that fails to open at start-up is told over a window whose commands are off: Save,
 // Apply, Undo and Redo (tool bar entries 1, 3, 5 and 6) are not lit behind the message.
 TEST_F(PictavoStart, AFailedOpenAtStartIsToldOverAWindowWithItsCommandsOff) {
@@ -557,7 +617,15 @@ TEST_F(PictavoStart, AcceleratorsRunTheirCommandsOnlyWhileEnabled) {
         // Fitted, the small picture is past the largest zoom: one step out first.
         {"Ctrl++ zoom in", Qt::Key_Plus, ctrl | Qt::KeypadModifier, [&] { view->ZoomOut(); },
          [&] { return double(view->IsZoomInMode()); }},
-        {"Ctrl+- zoom out", Qt::Key_Minus, ctrl | Qt::KeypadModifier, [] {}, [&] { return double(view->IsZoomOutMode()); }},
+        {"Ctrl+- zoom out", Qt::Key_Minus, ctrl | Qt::KeypadModifier, [] {},
+         [&] { return double(view->IsZoomOutMode()); }},
+        // The main keyboard's keys for the same signs: "=" and "+" (Shift with "=") and "-".
+        {"Ctrl+= zoom in", Qt::Key_Equal, ctrl, [&] { view->ZoomOut(); },
+         [&] { return double(view->IsZoomInMode()); }},
+        {"Ctrl+- on the main keyboard zooms out", Qt::Key_Minus, ctrl, [] {},
+         [&] { return double(view->IsZoomOutMode()); }},
+        {"Ctrl+Shift++ zoom in", Qt::Key_Plus, ctrl | Qt::ShiftModifier, [&] { view->ZoomOut(); },
+         [&] { return double(view->IsZoomInMode()); }},
         {"Ctrl+O open", Qt::Key_O, ctrl, [] {}, [&] { return double(dialogs.shown); }},
         {"Page Down next", Qt::Key_PageDown, Qt::NoModifier, [] {}, [&] { return double(app_.Folder().CurrentIndex()); }},
         {"Page Up previous", Qt::Key_PageUp, Qt::NoModifier, [] {}, [&] { return double(app_.Folder().CurrentIndex()); }},
