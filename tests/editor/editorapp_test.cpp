@@ -12,6 +12,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
 
 #include <algorithm>
 #include <cmath>
@@ -583,6 +584,36 @@ public:
 private:
     QTimer timer_;
 };
+
+// File Open starts in the folder of the picture shown; with none shown, in the user's pictures
+// folder (not the folder the program was started from).
+TEST_F(PictavoStart, TheOpenDialogStartsInThePicturesFolder) {
+    const std::string pictures = kovanta::test::Folders().home + "/Pictures";
+    kovanta::test::WriteFileBytes(pictures + "/keep.jpg", kovanta::test::MakeJpeg({.width = 8, .height = 8}).bytes);
+    const std::string shown = WriteFolder();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string folder;
+    } cases[] = {{"no picture", {}, pictures},
+                 {"a picture shown", {shown}, shown.substr(0, shown.rfind('/'))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEditorFrame* frame = Start(c.args);
+        ASSERT_NE(frame, nullptr);
+        kovanta::test::PumpPending();
+        std::string folder;
+        kovanta::test::WhenModal([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                folder = files->directory().absolutePath().toStdString();
+            dialog->reject();
+        });
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        EXPECT_EQ(folder, c.folder);
+        app_.CloseAllDocuments(TRUE);
+        app_.ExitInstance();
+    }
+}
 
 // Each of Pictavo's accelerators typed into the image view, with its command disabled (the
 // crop tool is on) and enabled (the tool is off again): a disabled command changes nothing.

@@ -220,6 +220,60 @@ TEST_F(EditorTools, MakeupPicksPaintsAndEveryWayOutKeepsTheDabs) {
     EXPECT_EQ(Steps(), steps);
 }
 
+// Without sizes saved by the user, a mosaic takes cells of 10 pixels and the makeup palette's
+// first pick shows the smallest finger; a saved makeup size shows its own finger.
+TEST_F(EditorTools, WithoutSavedSizesMosaicAndMakeupTakeTheirDefaults) {
+    kovanta::imaging::Bitmap ramp(100, 60, kovanta::imaging::PixelLayout::Bgr24);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            std::uint8_t* p = ramp.Row(y) + 3 * x;
+            p[0] = 128;
+            p[1] = std::uint8_t(3 * y);
+            p[2] = std::uint8_t(2 * x);
+        }
+    const std::string path = kovanta::test::ScratchPath("tools/ramp.bmp");
+    kovanta::imaging::SaveOptions options;
+    options.format = kovanta::imaging::kFormatBmp;
+    kovanta::imaging::SaveImageFile(ramp, path, options);
+    OpenPath(path);
+    DWORD stored = 0;
+    ASSERT_FALSE(CRegSettings().GetDWORD(REG_DEFAULT_MOSAIC, &stored));
+    ASSERT_FALSE(CRegSettings().GetDWORD(REG_DEFAULT_MAKEUP_FINGER, &stored));
+
+    Command(ID_TOOL_MOSAIC);
+    Drag(POINT{10, 10}, POINT{50, 40});
+    answer = IDOK;
+    Command(ID_TOOL_MOSAIC);
+    const auto& working = doc->Image().Working();
+    // One cell from (10, 10) to (19, 19); the next one begins at 20.
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            ASSERT_EQ(working.GetPixel(x, y), working.GetPixel(10, 10)) << x << ", " << y;
+    EXPECT_NE(working.GetPixel(20, 10), working.GetPixel(19, 10));
+    EXPECT_NE(working.GetPixel(10, 20), working.GetPixel(10, 19));
+
+    const struct {
+        const char* what;
+        int saved;  // -1: nothing saved
+        int finger;
+    } cases[] = {{"nothing saved", -1, 1}, {"7 pixels", 7, 2}, {"15 pixels", 15, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.saved >= 0) {
+            DWORD size = DWORD(c.saved);
+            CRegSettings().SetDWORD(REG_DEFAULT_MAKEUP_FINGER, &size);
+        }
+        view->CancelTool();
+        Command(ID_TOOL_MAKEUP);
+        ASSERT_EQ(doc->m_nToolMode, 4);
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{70, 50}));
+        view->SendMessage(WM_LBUTTONUP, 0, At(POINT{70, 50}));
+        EXPECT_EQ(view->Finger(), c.finger);
+        EXPECT_EQ(frame->GetMakeupPalette()->PressedButton(), c.finger - 1);
+        Command(ID_TOOL_MAKEUP);
+    }
+}
+
 TEST(MakeupPalette, ButtonsAndSizes) {
     struct Case {
         POINT at;
