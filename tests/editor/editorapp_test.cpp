@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -584,6 +585,54 @@ public:
 private:
     QTimer timer_;
 };
+
+// A picture at 100 % shows pixel for pixel, whether the fit came to 100 % or the zoom steps did:
+// a one-pixel checkerboard stays one.
+TEST_F(PictavoStart, APictureAtOneHundredPercentShowsPixelForPixel) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 700, 600);
+    kovanta::test::PumpPending();
+    CBaseImageView* view = frame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    RECT client;
+    view->GetClientRect(&client);
+    // As wide as the view and lower: fitted, exactly 100 %.
+    const int w = client.right, h = client.bottom - 40;
+    ASSERT_GT(h, 50);
+    kovanta::imaging::Bitmap checker(w, h, kovanta::imaging::PixelLayout::Bgr24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) std::memset(checker.Row(y) + 3 * x, (x + y) % 2 ? 0 : 0xFF, 3);
+    const std::string path = kovanta::test::ScratchPath("exact/checker.bmp");
+    kovanta::imaging::SaveOptions options;
+    options.format = kovanta::imaging::kFormatBmp;
+    kovanta::imaging::SaveImageFile(checker, path, options);
+    ASSERT_NE(app_.OpenInImageMode(path.c_str()), nullptr);
+    app_.PostFullSize(TRUE);
+    kovanta::test::PumpPending();
+    const auto mismatches = [&] {
+        const QImage shown = kovanta::test::RepaintedImage(*view);
+        int wrong = 0;
+        for (int y = 0; y < h && y < shown.height(); ++y)
+            for (int x = 0; x < w && x < shown.width(); ++x)
+                if ((shown.pixel(x, y) & 0xFFFFFF) != ((x + y) % 2 ? 0u : 0xFFFFFFu)) ++wrong;
+        return wrong;
+    };
+    const struct {
+        const char* how;
+        std::function<void()> reach;
+    } ways[] = {{"fitted", [] {}}, {"stepped", [&] {
+                                        view->ZoomIn();
+                                        view->ZoomOut();
+                                    }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.reach();
+        kovanta::test::PumpPending();
+        ASSERT_EQ(view->Zoom(), 100.0);
+        EXPECT_EQ(mismatches(), 0);
+    }
+}
 
 // File Open starts in the folder of the picture shown; with none shown, in the user's pictures
 // folder (not the folder the program was started from).
