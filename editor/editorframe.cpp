@@ -101,7 +101,8 @@ void OnOpenButton() {
 constexpr ToolButton kButtons[] = {
     {"IDB_OPEN_BTN", IDS_TIP_OPEN, ID_FILE_OPEN, OnOpenButton},
     {"IDB_SAVE_BTN", IDS_TIP_SAVE, ID_FILE_SAVE, SendCommand<ID_FILE_SAVE>},
-    {"IDB_TOOLBAR_PRINT_ALBUM_BUTTON", IDS_PRINT, ID_EDITOR_PRINT, SendCommand<ID_EDITOR_PRINT>},
+    // Kovanta's print face stands on its grey tool bar; the editor's own stands on the blue.
+    {"IDB_PRINT_BTN", IDS_PRINT, ID_EDITOR_PRINT, SendCommand<ID_EDITOR_PRINT>},
     {"IDB_APPLY_BTN", IDS_TIP_APPLY, ID_FILE_APPLY, SendCommand<ID_FILE_APPLY>},
     {nullptr, 0, 0, nullptr},
     {"IDB_PREV_BTN", IDS_TIP_UNDO, ID_EDIT_UNDO, SendCommand<ID_EDIT_UNDO>},
@@ -432,7 +433,8 @@ void CEditorFrame::ShowMakeupPalette(BOOL show) {
 
 void CEditorFrame::SelectMakeupFinger() {
     if (!m_palette) return;
-    int size = 10;
+    // Without a size of the user's (Kovanta writes one at its first run), the smallest finger.
+    int size = 5;
     CRegSettings().GetDWORD(REG_DEFAULT_MAKEUP_FINGER, &size);
     m_palette->SelectButton(CMakeupPalette::ButtonForSize(size));
     m_palette->Arm();

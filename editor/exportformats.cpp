@@ -42,23 +42,6 @@ std::size_t ExtensionStart(const std::string& name) {
     return dot + 1;
 }
 
-bool IsImageExtension(const std::string& extension) {
-    static constexpr const char* kKnown[] = {"jpg", "jpeg", "jpe", "bmp", "dib", "tif", "tiff",
-                                             "png", "pcx", "gif", "psd", "dcx"};
-    return std::any_of(std::begin(kKnown), std::end(kKnown), [&](const char* known) {
-        return kovanta::HasExtension("x." + extension, known);
-    });
-}
-
-// The row's own spellings of its extension.
-bool IsRowExtension(const std::string& extension, const char* rowExtension) {
-    const std::string row = rowExtension;
-    const std::string name = "x." + extension;
-    if (row == "jpg") return HasExtension(name, "jpg") || HasExtension(name, "jpeg") || HasExtension(name, "jpe");
-    if (row == "tif") return HasExtension(name, "tif") || HasExtension(name, "tiff");
-    return HasExtension(name, row);
-}
-
 }  // namespace
 
 std::span<const ExportRow> ExportRows() {
@@ -110,12 +93,10 @@ std::string NameForType(const std::string& name, const char* extension) {
 
 std::string NameForSave(const std::string& name, const char* extension) {
     const std::size_t start = ExtensionStart(name);
-    if (start == std::string::npos || name.size() - start > 4 || start == name.size())
-        return (start == name.size() ? name : name + ".") + extension;
-    const std::string current = name.substr(start);
-    if (IsRowExtension(current, extension)) return name;
-    if (IsImageExtension(current)) return name.substr(0, start) + extension;
-    return name + "." + extension;
+    if (start == std::string::npos || name.size() - start > 4) return name + "." + extension;
+    // "name." has an empty extension: the dot is there already.
+    if (start == name.size()) return name + extension;
+    return name;
 }
 
 }  // namespace kovanta::editor

@@ -53,8 +53,8 @@ int QualityFactorForStep(int step);
 // when the name has none, else in place of the text after the last dot.
 std::string NameForType(const std::string& name, const char* extension);
 // The name a save goes to: `extension` is added to a name without one, or with more than four
-// characters after its last dot, and it replaces another image type's extension (a ".png"
-// under JPEG); the row's own spellings (".jpeg", ".tiff") stay.
+// characters after its last dot; an extension the user typed stays, whatever the type (the
+// name field follows the type as it is chosen, so a different one was typed on purpose).
 std::string NameForSave(const std::string& name, const char* extension);
 
 }  // namespace kovanta::editor

@@ -31,6 +31,7 @@ ON_COMMAND(ID_VIEW_ZOOM_OUT, OnViewZoomOut)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_OUT, OnUpdateViewZoomOut)
 ON_COMMAND(ID_VIEW_FULL_SIZE, OnViewFullSize)
 ON_UPDATE_COMMAND_UI(ID_VIEW_FULL_SIZE, OnUpdateViewFullSize)
+ON_MESSAGE(WM_EDITOR_OPEN_PROGRESS, OnOpenProgress)
 END_MESSAGE_MAP()
 
 namespace {
@@ -386,6 +387,11 @@ void CBaseImageView::OnViewZoomOut() {
 
 void CBaseImageView::OnViewFullSize() {
     FitToWindow();
+}
+
+LRESULT CBaseImageView::OnOpenProgress(WPARAM, LPARAM) {
+    if (CPictavoDoc* doc = GetDocument()) doc->OnOpenProgress();
+    return 0;
 }
 
 void CBaseImageView::OnUpdateViewZoomIn(CCmdUI* ui) {

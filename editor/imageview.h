@@ -50,6 +50,8 @@ public:
     void OnViewZoomIn();
     void OnViewZoomOut();
     void OnViewFullSize();
+    // An open under way has news for the document.
+    LRESULT OnOpenProgress(WPARAM, LPARAM);
     void OnUpdateViewZoomIn(CCmdUI* ui);
     void OnUpdateViewZoomOut(CCmdUI* ui);
     void OnUpdateViewFullSize(CCmdUI* ui);

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -331,6 +332,17 @@ void CPictavoApp::OnFileOpen() {
                        m_pMainWnd);
     const CString title = LoadStr(IDS_OPEN);
     dialog.m_ofn.lpstrTitle = title;
+    // The dialog starts where the picture shown lies; without one (or once its folder is
+    // gone), in the user's pictures folder.
+    std::string folder;
+    if (!m_currentPath.empty()) {
+        std::error_code error;
+        const std::filesystem::path parent = std::filesystem::path(m_currentPath).parent_path();
+        if (std::filesystem::is_directory(parent, error)) folder = parent.string();
+    }
+    if (folder.empty()) folder = CProgramSettings::GetMyPicturesFolder().StdString();
+    if (const char* home = std::getenv("HOME"); folder.empty() && home) folder = home;
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
     if (dialog.DoModal() != IDOK) return;
     if (OpenInImageMode(dialog.GetPathName())) PostFullSize(TRUE);
 }

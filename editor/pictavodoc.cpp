@@ -1,5 +1,7 @@
 #include "editor/pictavodoc.h"
 
+#include <QtCore/QThread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +85,8 @@ SaveAsChoice AskWithExportDialog(const std::string& proposed, int format) {
             : std::string();
     CExportDialog dialog(extension.c_str(), proposed.c_str(), format,
                          AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr);
+    const CString title = LoadStr(IDS_SAVE_AS);
+    dialog.m_ofn.lpstrTitle = title;
     if (dialog.DoModal() != IDOK) return {};
     return {dialog.GetPathName().StdString(), dialog.m_nFormat, dialog.m_nBits, dialog.m_nQuality};
 }
@@ -218,7 +222,7 @@ BOOL CPictavoDoc::OnNewDocument() {
 
 BOOL CPictavoDoc::OnOpenDocument(LPCSTR path) {
     // One open at a time: the one under way finishes first.
-    if (m_pOpening) return FALSE;
+    if (IsOpening()) return FALSE;
     // A file that cannot be opened is told with the system's reason. A pipe, device or folder
     // is refused at once, without waiting for a writer.
     kovanta::FileIdentity opened;
@@ -274,19 +278,56 @@ std::shared_ptr<const kovanta::imaging::Bitmap> CPictavoDoc::FirstPicture() cons
 }
 
 void CPictavoDoc::CloseAfterOpen() {
-    if (!m_pOpening) return;
+    if (!IsOpening()) return;
     m_bCloseAfterOpen = TRUE;
-    m_pOpening->Stop();
+    if (m_pOpening) m_pOpening->Stop();
+}
+
+void CPictavoDoc::ShowFirstPicture() {
+    if (m_bFirstShown || !m_pOpening || !m_pOpening->FirstPicture()) return;
+    m_bFirstShown = TRUE;
+    UpdateAllViews(nullptr, kHintFirstPicture);
+}
+
+void CPictavoDoc::OnOpenProgress() {
+    if (!m_pOpening) return;
+    ShowFirstPicture();
+    // The open's own loop takes the picture when it runs; a loop above it (a menu held open)
+    // would keep the picture waiting until it ends.
+    if (!m_pOpening->IsDone() || m_bCloseAfterOpen ||
+        QThread::currentThread()->loopLevel() <= m_nOpenLoopLevel)
+        return;
+    kovanta::editor::DecodedImage decoded = m_pOpening->Take();
+    m_pOpening.reset();
+    if (m_bBusyCue) {
+        m_bBusyCue = FALSE;
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    }
+    m_earlyOutcome = m_image.Adopt(std::move(decoded));
+    if (!m_earlyOutcome->Succeeded()) {
+        // The failure is told once the open's loop goes on; the picture before shows again.
+        Changed(kHintImage);
+        return;
+    }
+    m_nToolMode = 0;
+    SetModifiedFlag(FALSE);
+    SetPathName(m_strOpening.c_str(), FALSE);
+    Changed(kHintImage, kHintNew);
+    // Fitted, as every opened picture is.
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (auto* view = dynamic_cast<CBaseImageView*>(GetNextView(pos)); view && view->m_hWnd)
+            view->FitToWindow();
 }
 
 std::optional<kovanta::editor::LoadOutcome> CPictavoDoc::LoadOffThread(const std::string& path) {
     using kovanta::editor::EditorImage;
-    // The window that shows the picture; without one (a document on its own) nobody waits on
-    // a screen, and the picture decodes here.
+    // The window that shows the picture (the image view, which hears of the open's progress);
+    // without one (a document on its own) nobody waits on a screen, and the picture decodes
+    // here.
     CView* view = nullptr;
     for (POSITION pos = GetFirstViewPosition(); pos && !view;) {
         CView* v = GetNextView(pos);
-        if (v && v->m_hWnd && ::IsWindow(v->m_hWnd)) view = v;
+        if (dynamic_cast<CBaseImageView*>(v) && v->m_hWnd && ::IsWindow(v->m_hWnd)) view = v;
     }
     CWinThread* thread = AfxGetThread();
     if (!view || !thread) return m_image.Adopt(EditorImage::Decode(path));
@@ -296,13 +337,18 @@ std::optional<kovanta::editor::LoadOutcome> CPictavoDoc::LoadOffThread(const std
     const int side = std::max<int>({int(client.right), int(client.bottom), 800});
     const HWND wake = view->m_hWnd;
     m_pOpening = std::make_unique<kovanta::editor::ImageOpenJob>(
-        path, side, [wake] { ::PostMessage(wake, WM_NULL, 0, 0); });
+        path, side, [wake] { ::PostMessage(wake, WM_EDITOR_OPEN_PROGRESS, 0, 0); });
     m_bCloseAfterOpen = FALSE;
+    m_bInOpen = TRUE;
+    m_bFirstShown = FALSE;
+    m_nOpenLoopLevel = QThread::currentThread()->loopLevel();
+    m_strOpening = path;
+    m_earlyOutcome.reset();
     // The loop wakes for the busy cue too, which shows once the open takes 300 ms.
     constexpr auto kBusyCue = std::chrono::milliseconds(300);
     const UINT_PTR busyTimer = ::SetTimer(nullptr, 0, UINT(kBusyCue.count()), nullptr);
     const auto started = std::chrono::steady_clock::now();
-    bool firstShown = false, quit = false;
+    bool quit = false;
     int quitCode = 0;
     // Whatever leaves this function, the job is stopped and joined and the document is no
     // longer opening.
@@ -313,6 +359,7 @@ std::optional<kovanta::editor::LoadOutcome> CPictavoDoc::LoadOffThread(const std
             if (timer) ::KillTimer(nullptr, timer);
             timer = 0;
             doc->m_pOpening.reset();
+            doc->m_bInOpen = FALSE;
             if (doc->m_bBusyCue) {
                 doc->m_bBusyCue = FALSE;
                 ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
@@ -320,25 +367,27 @@ std::optional<kovanta::editor::LoadOutcome> CPictavoDoc::LoadOffThread(const std
         }
         ~EndOfOpen() { Now(); }
     } end{this, busyTimer};
-    while (!m_pOpening->IsDone()) {
+    // The picture is taken here, or by OnOpenProgress inside a loop run above this one.
+    while (m_pOpening && !m_pOpening->IsDone()) {
         if (!thread->PumpMessage()) {
             // The program ends: the open stops, and the loop outside sees the end after it.
             quit = true;
             quitCode = int(thread->m_msgCur.wParam);
-            m_pOpening->Stop();
+            if (m_pOpening) m_pOpening->Stop();
             break;
         }
+        if (!m_pOpening) break;
         if (!m_bBusyCue && std::chrono::steady_clock::now() - started >= kBusyCue) {
             m_bBusyCue = TRUE;
             ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
         }
-        if (!firstShown && m_pOpening->FirstPicture()) {
-            firstShown = true;
-            UpdateAllViews(nullptr, kHintFirstPicture);
-        }
+        ShowFirstPicture();
     }
-    const bool stopped = quit || m_bCloseAfterOpen || !m_pOpening->IsDone();
-    kovanta::editor::DecodedImage decoded = m_pOpening->Take();
+    std::optional<kovanta::editor::LoadOutcome> early = std::move(m_earlyOutcome);
+    m_earlyOutcome.reset();
+    const bool stopped = !early && (quit || m_bCloseAfterOpen || !m_pOpening->IsDone());
+    kovanta::editor::DecodedImage decoded =
+        early ? kovanta::editor::DecodedImage{} : m_pOpening->Take();
     end.Now();
     if (quit) ::PostQuitMessage(quitCode);
     if (m_bCloseAfterOpen) {
@@ -346,6 +395,7 @@ std::optional<kovanta::editor::LoadOutcome> CPictavoDoc::LoadOffThread(const std
         if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd) app->m_pMainWnd->PostMessage(WM_CLOSE);
     }
     if (stopped) return std::nullopt;
+    if (early) return early;
     return m_image.Adopt(std::move(decoded));
 }
 
@@ -541,7 +591,7 @@ void CPictavoDoc::OnFileReset() {
 
 BOOL CPictavoDoc::SaveModified() {
     // Nothing is saved or left while an open is under way.
-    if (m_pOpening) return FALSE;
+    if (IsOpening()) return FALSE;
     if (!IsModified()) return TRUE;
     m_bQuietSave = TRUE;
     BOOL allow = FALSE;
@@ -588,13 +638,13 @@ void CPictavoDoc::OnUpdateEditRedo(CCmdUI* ui) {
 
 void CPictavoDoc::OnUpdateFileOpen(CCmdUI* ui) {
     // One open at a time, here and in the steps below.
-    if (m_pOpening) return ui->Enable(FALSE);
+    if (IsOpening()) return ui->Enable(FALSE);
     ui->Enable(!AlbumMode() && m_nToolMode == 0);
 }
 
 void CPictavoDoc::OnUpdatePreviousImage(CCmdUI* ui) {
     const CPictavoApp* app = PictavoApp();
-    if (!app || m_pOpening) return ui->Enable(FALSE);
+    if (!app || IsOpening()) return ui->Enable(FALSE);
     if (app->m_bAlbumMode)
         ui->Enable(IsLoaded() && m_nToolMode == 0 && app->Album().HasPrevious());
     else
@@ -603,7 +653,7 @@ void CPictavoDoc::OnUpdatePreviousImage(CCmdUI* ui) {
 
 void CPictavoDoc::OnUpdateNextImage(CCmdUI* ui) {
     const CPictavoApp* app = PictavoApp();
-    if (!app || m_pOpening) return ui->Enable(FALSE);
+    if (!app || IsOpening()) return ui->Enable(FALSE);
     if (app->m_bAlbumMode)
         ui->Enable(m_nToolMode == 0 && app->Album().HasNext());
     else

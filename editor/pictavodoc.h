@@ -17,6 +17,9 @@
 // WM_USER + 136: an image was saved under a new name; wParam points at the path (valid until the
 // next save), lParam is the tone before the save.
 constexpr UINT WM_EDITOR_IMAGE_SAVED = 0x0400 + 136;
+// WM_USER + 137: posted to the image view by an open under way when its reduced picture or the
+// whole one is there.
+constexpr UINT WM_EDITOR_OPEN_PROGRESS = 0x0400 + 137;
 
 namespace kovanta::editor {
 
@@ -82,7 +85,14 @@ public:
     // A picture is there to work on: never while an open is under way, whose reduced first
     // picture is only shown.
     BOOL IsLoaded() const { return m_image.IsLoaded() && !m_pOpening; }
-    BOOL IsOpening() const { return m_pOpening != nullptr; }
+    // An open is under way: from its start until the call that opens returns (the picture
+    // may show before, see OnOpenProgress).
+    BOOL IsOpening() const { return m_bInOpen; }
+    // The open under way has news (WM_EDITOR_OPEN_PROGRESS): its reduced picture shows, and
+    // a whole picture that is there while another loop runs above the open's own (a menu
+    // held open) is taken and shown at once, with its name in the title; the open's loop
+    // finishes the rest once that loop ends.
+    void OnOpenProgress();
     // The reduced picture of the open under way, shown until the whole one is there; null when
     // there is none.
     std::shared_ptr<const kovanta::imaging::Bitmap> FirstPicture() const;
@@ -175,7 +185,16 @@ private:
     BOOL MayReplaceHeldFile(const std::string& path);
 
     kovanta::editor::EditorImage m_image;
+    // The reduced picture of the open under way shows (once).
+    void ShowFirstPicture();
+
     std::unique_ptr<kovanta::editor::ImageOpenJob> m_pOpening;
+    BOOL m_bInOpen = FALSE;
+    BOOL m_bFirstShown = FALSE;
+    // The open's loop level and path; the outcome when OnOpenProgress took the picture.
+    int m_nOpenLoopLevel = 0;
+    std::string m_strOpening;
+    std::optional<kovanta::editor::LoadOutcome> m_earlyOutcome;
     BOOL m_bCloseAfterOpen = FALSE;
     BOOL m_bBusyCue = FALSE;
     BOOL m_bQuietSave = FALSE;

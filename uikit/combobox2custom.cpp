@@ -1,5 +1,6 @@
 #include "uikit/combobox2custom.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "uikit/kitnotify.h"
@@ -94,6 +95,11 @@ void CComboBox2Custom::UpdateTextFromList() {
     CString text;
     GetLBText(GetCurSel(), text);
     m_edit.SetWindowText(text.GetString());
+}
+
+int CComboBox2Custom::OpenHeight() const {
+    const int items = m_pPopup ? GetListBoxCustom()->ItemsHeight() : 0;
+    return items > 0 ? std::min(m_nDropDownHeight, items + 1) : m_nDropDownHeight;
 }
 
 void CComboBox2Custom::InitParts() {

@@ -58,6 +58,8 @@ protected:
     void SetFaceBkColor(COLORREF color) override { m_edit.SetBkColor(color); }
     void SetFaceTextColor(COLORREF color) override { m_edit.SetTextColor(color); }
     CDropDownPopup* NewPopup() override { return new CListBoxCustom; }
+    // A list whose items all fit opens just high enough for them and the frame under them.
+    int OpenHeight() const override;
     void InitParts() override;
     int FaceItem() const override;
     void ShowItemOnFace(int index) override;

@@ -49,8 +49,7 @@ BOOL CDropDownCombo::IsDroppedDown() const {
 }
 
 void CDropDownCombo::PositionDropDown() {
-    if (m_pPopup && m_pPopup->m_hWnd)
-        kovanta::PositionDropDown(*this, *m_pPopup, m_nDropDownHeight);
+    if (m_pPopup && m_pPopup->m_hWnd) kovanta::PositionDropDown(*this, *m_pPopup, OpenHeight());
 }
 
 void CDropDownCombo::ToggleDropDown() {

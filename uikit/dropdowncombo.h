@@ -73,6 +73,8 @@ protected:
     // The program set the list's choice with notification.
     virtual void OnListSelected() { ShowListChoice(); }
 
+    // The height the pop-up opens with: the drop-down height here.
+    virtual int OpenHeight() const { return m_nDropDownHeight; }
     // Builds the face, the pop-up and its owner once; FALSE when one cannot be made.
     BOOL CreateControls();
     // Moves the choice one item down (+1) or up (-1) from the item the face shows.

@@ -74,7 +74,24 @@ void CListBoxCustom::UpdateScrollBar() {
         m_pScrollBar->MoveWindow(window.Width() - kBarWidth, 0, kBarWidth, h - 1, TRUE);
     } else {
         ShowScrollBar(SB_VERT, FALSE);
+        // Every item shows: the list ends under the last one, where its frame closes it, so
+        // that no empty strip hangs below the items.
+        int total = 0;
+        for (int i = 0; i < n; ++i) total += m_pList->GetItemHeight(i);
+        CRect shown = m_rcListWithoutBar;
+        if (n > 0 && shown.top + total < shown.bottom) {
+            shown.bottom = shown.top + total;
+            m_pList->MoveWindow(&shown, TRUE);
+            Invalidate(FALSE);
+        }
     }
+}
+
+int CListBoxCustom::ItemsHeight() const {
+    int total = 0;
+    if (m_pList && m_pList->m_hWnd)
+        for (int i = 0, n = m_pList->GetCount(); i < n; ++i) total += m_pList->GetItemHeight(i);
+    return total;
 }
 
 void CListBoxCustom::ShowScrollBar(int nBar, BOOL bShow) {
@@ -105,4 +122,11 @@ void CListBoxCustom::OnSize(UINT, int cx, int cy) {
     Default();
     m_rcScrollBar = CRect(cx - kBarWidth, 0, cx, cy - 1);
     if (m_pScrollBar && m_pScrollBar->m_hWnd) m_pScrollBar->MoveWindow(&m_rcScrollBar, TRUE);
+    // The list follows the pop-up's size (a drop-down height set after the list was made).
+    m_rcListWithBar = CRect(1, 0, cx - 17, cy + 1);
+    m_rcListWithoutBar = CRect(1, 0, cx - 1, cy + 1);
+    if (m_pList && m_pList->m_hWnd) {
+        m_pList->MoveWindow(&m_rcListWithBar, FALSE);
+        UpdateScrollBar();
+    }
 }

@@ -45,6 +45,8 @@ public:
     void ResetContent();
     // The bar's range and page from the items; it shows only while some items do not fit.
     void UpdateScrollBar() override;
+    // The height of all items together.
+    int ItemsHeight() const;
     // SB_VERT only: the list narrows for the bar and the bar is enabled, or the list takes the
     // whole width and the bar is disabled.
     void ShowScrollBar(int nBar, BOOL bShow);

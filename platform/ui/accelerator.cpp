@@ -10,11 +10,25 @@ std::mutex g_mutex;
 std::map<HACCEL, std::vector<ACCEL>> g_tables;
 std::uintptr_t g_next = 0x20000;
 
+// The keypad's + and - also stand for the main keyboard's keys that type them: the "=+" key
+// (with or without the Shift that + needs on many layouts) and the "-" key. Menus name these
+// shortcuts "Ctrl++" and "Ctrl+-", which a user types on either.
+bool SameKey(WORD entry, WORD pressed, bool* anyShift) {
+    *anyShift = false;
+    if (entry == pressed) return true;
+    if (entry == VK_ADD && pressed == VK_OEM_PLUS) {
+        *anyShift = true;
+        return true;
+    }
+    return entry == VK_SUBTRACT && pressed == VK_OEM_MINUS;
+}
+
 bool Matches(const ACCEL& a, const MSG& msg) {
     if (a.fVirt & FVIRTKEY) {
         if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
-        if (a.key != WORD(msg.wParam)) return false;
-        const bool shift = msg.lPrivate & MSGPRIV_SHIFT;
+        bool anyShift = false;
+        if (!SameKey(a.key, WORD(msg.wParam), &anyShift)) return false;
+        const bool shift = anyShift ? bool(a.fVirt & FSHIFT) : bool(msg.lPrivate & MSGPRIV_SHIFT);
         const bool control = msg.lPrivate & MSGPRIV_CONTROL;
         const bool alt = (msg.lPrivate & MSGPRIV_ALT) || (msg.lParam & KF_ALTDOWN_LPARAM);
         return shift == bool(a.fVirt & FSHIFT) && control == bool(a.fVirt & FCONTROL) &&

@@ -276,6 +276,9 @@ INT_PTR CFileDialog::DoModal() {
             ::SetFocus(nullptr);
         if (QLineEdit* name = dialog.NameField()) name->setFocus(Qt::OtherFocusReason);
     }
+    // Modal to its owner only, as the system's dialog is: a window it does not own (the
+    // pop-up list of a drop-down among the template's controls) takes the mouse.
+    if (dialog.parentWidget()) dialog.setWindowModality(Qt::WindowModal);
     int result;
     {
         const kovanta::ui::RunningModal running(&dialog);
@@ -288,6 +291,14 @@ INT_PTR CFileDialog::DoModal() {
         DestroyWindow();
     }
     return result == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CFileDialog::OnOK() {
+    if (widget_) static_cast<FileDialogWidget*>(widget_)->accept();
+}
+
+void CFileDialog::OnCancel() {
+    if (widget_) widget_->reject();
 }
 
 CString CFileDialog::GetPathName() const { return CString(m_ofn.lpstrFile); }

@@ -104,6 +104,11 @@ protected:
     // Makes `path` the chosen one: the name buffer, its title and offsets.
     void StoreChoice(const std::string& path);
 
+    // Enter and Esc in the template's controls are the file dialog's: OK chooses the name in
+    // the name field, Cancel closes the whole dialog (not only the template's part of it).
+    void OnOK() override;
+    void OnCancel() override;
+
 private:
     friend class FileDialogWidget;
     // The chosen path as the flags allow it, after asking the user where they ask; empty keeps

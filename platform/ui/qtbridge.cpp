@@ -20,6 +20,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/ui/accelerator.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/windowcore.h"
 
@@ -94,15 +95,19 @@ UINT VirtualKey(const QKeyEvent* e) {
         case Qt::Key_Asterisk:
             return keypad ? VK_MULTIPLY : 0;
         case Qt::Key_Plus:
-            return keypad ? VK_ADD : 0xBB;
+            return keypad ? VK_ADD : VK_OEM_PLUS;
+        case Qt::Key_Equal:  // the "=+" key without Shift
+            return keypad ? 0 : VK_OEM_PLUS;
         case Qt::Key_Minus:
-            return keypad ? VK_SUBTRACT : 0xBD;
+            return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+        case Qt::Key_Underscore:  // the "-" key with Shift
+            return VK_OEM_MINUS;
         case Qt::Key_Period:
-            return keypad ? VK_DECIMAL : 0xBE;
+            return keypad ? VK_DECIMAL : VK_OEM_PERIOD;
         case Qt::Key_Slash:
-            return keypad ? VK_DIVIDE : 0xBF;
+            return keypad ? VK_DIVIDE : VK_OEM_2;
         case Qt::Key_Comma:
-            return 0xBC;
+            return VK_OEM_COMMA;
         case Qt::Key_NumLock:
             return VK_NUMLOCK;
         case Qt::Key_ScrollLock:

@@ -12,9 +12,11 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -485,6 +487,66 @@ TEST_F(PictavoStart, ClosingWhileAPhotoOpensStopsTheOpenThenCloses) {
     EXPECT_TRUE(kovanta::test::PumpUntil([&] { return !::IsWindow(main); }, std::chrono::seconds(20)));
 }
 
+// An open that ends while a menu is held open shows the whole picture, fitted, with its name in
+// the title, while the menu is still open; the open then ends as usual once the menu closes.
+TEST_F(PictavoStart, AnOpenThatEndsUnderAnOpenMenuShowsAtOnce) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    kovanta::test::PumpPending();
+    CPictavoDoc* doc = app_.ActiveDocument();
+    CBaseImageView* view = frame->GetImageView();
+    ASSERT_TRUE(doc && view);
+    const std::string photo = WritePhoto("late.jpg");
+    bool menuRan = false, openingAtMenu = false, shownUnderMenu = false, painted = false;
+    bool fitted = false;
+    std::string title;
+    g_onTick = [&] {
+        if (menuRan || !doc->IsOpening()) return;
+        menuRan = true;
+        openingAtMenu = !doc->IsLoaded();
+        // Watched from inside the menu's own loop, which the user holds open.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll, deadline] {
+            const bool shown = doc->IsLoaded() && doc->Image().Working().Width() == 4800;
+            if (!shown && std::chrono::steady_clock::now() < deadline) return;
+            poll->stop();
+            poll->deleteLater();
+            if (shown) {
+                shownUnderMenu = true;
+                title = frame->GetWindowText();
+                fitted = view->IsFitToWindow() != FALSE;
+                const QImage image = kovanta::test::RepaintedImage(*view);
+                const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+                painted =
+                    qRgb(qRed(middle), qGreen(middle), qBlue(middle)) != qRgb(0xF0, 0xF0, 0xF0);
+            }
+            ::EndMenu();
+        });
+        poll->start(5);
+        const HMENU file = ::GetSubMenu(::GetMenu(frame->m_hWnd), 0);
+        RECT r;
+        frame->GetWindowRect(&r);
+        ::TrackPopupMenu(file, TPM_RETURNCMD, r.left + 20, r.top + 40, 0, frame->m_hWnd, nullptr);
+    };
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &Tick);
+    ASSERT_NE(app_.OpenInImageMode(photo.c_str()), nullptr);
+    ::KillTimer(nullptr, timer);
+    g_onTick = nullptr;
+    ASSERT_TRUE(menuRan);
+    EXPECT_TRUE(openingAtMenu) << "the menu opened while the photo was still being read";
+    EXPECT_TRUE(shownUnderMenu) << "the picture waited for the menu to close";
+    EXPECT_NE(title.find("late.jpg"), std::string::npos) << title;
+    EXPECT_TRUE(fitted);
+    EXPECT_TRUE(painted);
+    // The open ended as any other does.
+    EXPECT_FALSE(doc->IsOpening());
+    EXPECT_TRUE(doc->IsLoaded());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(std::string(doc->GetPathName().GetString()).find("late.jpg"), std::string::npos);
+    EXPECT_TRUE(messages_.empty());
+}
+
 // A file that fails to open at start-up is told over a window whose commands are off: Save,
 // Apply, Undo and Redo (tool bar entries 1, 3, 5 and 6) are not lit behind the message.
 TEST_F(PictavoStart, AFailedOpenAtStartIsToldOverAWindowWithItsCommandsOff) {
@@ -524,6 +586,84 @@ private:
     QTimer timer_;
 };
 
+// A picture at 100 % shows pixel for pixel, whether the fit came to 100 % or the zoom steps did:
+// a one-pixel checkerboard stays one.
+TEST_F(PictavoStart, APictureAtOneHundredPercentShowsPixelForPixel) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 700, 600);
+    kovanta::test::PumpPending();
+    CBaseImageView* view = frame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    RECT client;
+    view->GetClientRect(&client);
+    // As wide as the view and lower: fitted, exactly 100 %.
+    const int w = client.right, h = client.bottom - 40;
+    ASSERT_GT(h, 50);
+    kovanta::imaging::Bitmap checker(w, h, kovanta::imaging::PixelLayout::Bgr24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) std::memset(checker.Row(y) + 3 * x, (x + y) % 2 ? 0 : 0xFF, 3);
+    const std::string path = kovanta::test::ScratchPath("exact/checker.bmp");
+    kovanta::imaging::SaveOptions options;
+    options.format = kovanta::imaging::kFormatBmp;
+    kovanta::imaging::SaveImageFile(checker, path, options);
+    ASSERT_NE(app_.OpenInImageMode(path.c_str()), nullptr);
+    app_.PostFullSize(TRUE);
+    kovanta::test::PumpPending();
+    const auto mismatches = [&] {
+        const QImage shown = kovanta::test::RepaintedImage(*view);
+        int wrong = 0;
+        for (int y = 0; y < h && y < shown.height(); ++y)
+            for (int x = 0; x < w && x < shown.width(); ++x)
+                if ((shown.pixel(x, y) & 0xFFFFFF) != ((x + y) % 2 ? 0u : 0xFFFFFFu)) ++wrong;
+        return wrong;
+    };
+    const struct {
+        const char* how;
+        std::function<void()> reach;
+    } ways[] = {{"fitted", [] {}}, {"stepped", [&] {
+                                        view->ZoomIn();
+                                        view->ZoomOut();
+                                    }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.reach();
+        kovanta::test::PumpPending();
+        ASSERT_EQ(view->Zoom(), 100.0);
+        EXPECT_EQ(mismatches(), 0);
+    }
+}
+
+// File Open starts in the folder of the picture shown; with none shown, in the user's pictures
+// folder (not the folder the program was started from).
+TEST_F(PictavoStart, TheOpenDialogStartsInThePicturesFolder) {
+    const std::string pictures = kovanta::test::Folders().home + "/Pictures";
+    kovanta::test::WriteFileBytes(pictures + "/keep.jpg", kovanta::test::MakeJpeg({.width = 8, .height = 8}).bytes);
+    const std::string shown = WriteFolder();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string folder;
+    } cases[] = {{"no picture", {}, pictures},
+                 {"a picture shown", {shown}, shown.substr(0, shown.rfind('/'))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEditorFrame* frame = Start(c.args);
+        ASSERT_NE(frame, nullptr);
+        kovanta::test::PumpPending();
+        std::string folder;
+        kovanta::test::WhenModal([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                folder = files->directory().absolutePath().toStdString();
+            dialog->reject();
+        });
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        EXPECT_EQ(folder, c.folder);
+        app_.CloseAllDocuments(TRUE);
+        app_.ExitInstance();
+    }
+}
+
 // Each of Pictavo's accelerators typed into the image view, with its command disabled (the
 // crop tool is on) and enabled (the tool is off again): a disabled command changes nothing.
 TEST_F(PictavoStart, AcceleratorsRunTheirCommandsOnlyWhileEnabled) {
@@ -557,7 +697,15 @@ TEST_F(PictavoStart, AcceleratorsRunTheirCommandsOnlyWhileEnabled) {
         // Fitted, the small picture is past the largest zoom: one step out first.
         {"Ctrl++ zoom in", Qt::Key_Plus, ctrl | Qt::KeypadModifier, [&] { view->ZoomOut(); },
          [&] { return double(view->IsZoomInMode()); }},
-        {"Ctrl+- zoom out", Qt::Key_Minus, ctrl | Qt::KeypadModifier, [] {}, [&] { return double(view->IsZoomOutMode()); }},
+        {"Ctrl+- zoom out", Qt::Key_Minus, ctrl | Qt::KeypadModifier, [] {},
+         [&] { return double(view->IsZoomOutMode()); }},
+        // The main keyboard's keys for the same signs: "=" and "+" (Shift with "=") and "-".
+        {"Ctrl+= zoom in", Qt::Key_Equal, ctrl, [&] { view->ZoomOut(); },
+         [&] { return double(view->IsZoomInMode()); }},
+        {"Ctrl+- on the main keyboard zooms out", Qt::Key_Minus, ctrl, [] {},
+         [&] { return double(view->IsZoomOutMode()); }},
+        {"Ctrl+Shift++ zoom in", Qt::Key_Plus, ctrl | Qt::ShiftModifier, [&] { view->ZoomOut(); },
+         [&] { return double(view->IsZoomInMode()); }},
         {"Ctrl+O open", Qt::Key_O, ctrl, [] {}, [&] { return double(dialogs.shown); }},
         {"Page Down next", Qt::Key_PageDown, Qt::NoModifier, [] {}, [&] { return double(app_.Folder().CurrentIndex()); }},
         {"Page Up previous", Qt::Key_PageUp, Qt::NoModifier, [] {}, [&] { return double(app_.Folder().CurrentIndex()); }},

@@ -68,12 +68,12 @@ TEST(ExportFormats, QualityStepsGiveTheTwelveFactors) {
 TEST(ExportFormats, TheNameFollowsTheType) {
     const struct { const char* name; const char* ext; const char* forType; const char* forSave; } cases[] = {
         {"photo", "jpg", "photo.jpg", "photo.jpg"},
-        {"photo.bmp", "jpg", "photo.jpg", "photo.jpg"},
-        {"photo.png", "tif", "photo.tif", "photo.tif"},        // another image type is replaced
-        {"photo.jpeg", "jpg", "photo.jpg", "photo.jpeg"},      // the type's own spelling stays on save
+        {"photo.bmp", "jpg", "photo.jpg", "photo.bmp"},  // a typed extension stays on save
+        {"grey.tif", "bmp", "grey.bmp", "grey.tif"},
+        {"photo.jpeg", "jpg", "photo.jpg", "photo.jpeg"},
         {"scan.TIFF", "tif", "scan.tif", "scan.TIFF"},
-        {"my.holiday", "jpg", "my.jpg", "my.holiday.jpg"},     // more than four after the dot
-        {"v1.2", "bmp", "v1.bmp", "v1.2.bmp"},                 // not an image extension: added
+        {"my.holiday", "jpg", "my.jpg", "my.holiday.jpg"},  // more than four after the dot
+        {"v1.2", "bmp", "v1.bmp", "v1.2"},                  // any extension up to four stays
         {"name.", "bmp", "name.bmp", "name.bmp"},
         {"/home/u/a.b/photo", "jpg", "/home/u/a.b/photo.jpg", "/home/u/a.b/photo.jpg"},
         {"", "jpg", "", ".jpg"},

@@ -6,8 +6,13 @@
 
 #include <QtGui/QPageSize>
 
+#include <filesystem>
+
+#include "editor/exportdialog.h"
 #include "editor/imageprintdlg.h"
 #include "platform/ui/button.h"
+#include "platform/ui/messagequeue.h"
+#include "platform/ui/winthread.h"
 #include "tests/support/fakeprinterservice.h"
 
 namespace {
@@ -213,6 +218,60 @@ TEST_F(EditorTools, MakeupPicksPaintsAndEveryWayOutKeepsTheDabs) {
     Command(ID_TOOL_MAKEUP);
     Command(ID_TOOL_MAKEUP);
     EXPECT_EQ(Steps(), steps);
+}
+
+// Without sizes saved by the user, a mosaic takes cells of 10 pixels and the makeup palette's
+// first pick shows the smallest finger; a saved makeup size shows its own finger.
+TEST_F(EditorTools, WithoutSavedSizesMosaicAndMakeupTakeTheirDefaults) {
+    kovanta::imaging::Bitmap ramp(100, 60, kovanta::imaging::PixelLayout::Bgr24);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            std::uint8_t* p = ramp.Row(y) + 3 * x;
+            p[0] = 128;
+            p[1] = std::uint8_t(3 * y);
+            p[2] = std::uint8_t(2 * x);
+        }
+    const std::string path = kovanta::test::ScratchPath("tools/ramp.bmp");
+    kovanta::imaging::SaveOptions options;
+    options.format = kovanta::imaging::kFormatBmp;
+    kovanta::imaging::SaveImageFile(ramp, path, options);
+    OpenPath(path);
+    DWORD stored = 0;
+    ASSERT_FALSE(CRegSettings().GetDWORD(REG_DEFAULT_MOSAIC, &stored));
+    ASSERT_FALSE(CRegSettings().GetDWORD(REG_DEFAULT_MAKEUP_FINGER, &stored));
+
+    Command(ID_TOOL_MOSAIC);
+    Drag(POINT{10, 10}, POINT{50, 40});
+    answer = IDOK;
+    Command(ID_TOOL_MOSAIC);
+    const auto& working = doc->Image().Working();
+    // One cell from (10, 10) to (19, 19); the next one begins at 20.
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            ASSERT_EQ(working.GetPixel(x, y), working.GetPixel(10, 10)) << x << ", " << y;
+    EXPECT_NE(working.GetPixel(20, 10), working.GetPixel(19, 10));
+    EXPECT_NE(working.GetPixel(10, 20), working.GetPixel(10, 19));
+
+    const struct {
+        const char* what;
+        int saved;  // -1: nothing saved
+        int finger;
+    } cases[] = {{"nothing saved", -1, 1}, {"7 pixels", 7, 2}, {"15 pixels", 15, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.saved >= 0) {
+            DWORD size = DWORD(c.saved);
+            CRegSettings().SetDWORD(REG_DEFAULT_MAKEUP_FINGER, &size);
+        }
+        view->CancelTool();
+        Command(ID_TOOL_MAKEUP);
+        ASSERT_EQ(doc->m_nToolMode, 4);
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(POINT{70, 50}));
+        view->SendMessage(WM_LBUTTONUP, 0, At(POINT{70, 50}));
+        EXPECT_EQ(view->Finger(), c.finger);
+        EXPECT_EQ(frame->GetMakeupPalette()->PressedButton(), c.finger - 1);
+        Command(ID_TOOL_MAKEUP);
+    }
 }
 
 TEST(MakeupPalette, ButtonsAndSizes) {
@@ -524,6 +583,112 @@ TEST_F(EditorTools, SaveAsOntoAnExistingFileAsksInsideTheDialog) {
             EXPECT_EQ(after, before);
         }
     }
+}
+
+// The Save As dialog's own controls among the file dialog's widgets.
+CExportDialog* ExportDialogIn(QDialog* files) {
+    for (QWidget* w : files->findChildren<QWidget*>())
+        if (auto* d = dynamic_cast<CExportDialog*>(
+                CWnd::FromHandlePermanent(kovanta::ui::WindowFromWidget(w))))
+            return d;
+    return nullptr;
+}
+
+// Save As as a person goes through it: the Subformat list opened and an item chosen with real
+// clicks, a name typed with another type's extension; then, in a second run, Escape closes the
+// open list and nothing else, and a second Escape cancels the dialog.
+TEST_F(EditorTools, SaveAsTakesTheMouseInItsListsAndKeepsATypedExtension) {
+    Open(60, 40);
+    const std::string folder = kovanta::test::ScratchPath("saveas/x");
+    const std::string typed = folder.substr(0, folder.rfind('/')) + "/deep.tif";
+    doc->SetPathName(kovanta::test::ScratchPath("saveas/photo.bmp").c_str(), FALSE);
+    struct Seen {
+        std::string title;
+        bool found = false, opened = false, closedByClick = false, afterEscape = false;
+        bool controlsAfterEscape = false, cancelled = false;
+        std::string face, typed;
+        bool savedClosed = false;
+    } seen;
+    const auto item = [](CComboBox2Custom& combo, int index) {
+        CDropDownList* list = combo.GetListBoxCustom()->GetList();
+        RECT r{};
+        list->GetItemRect(index, &r);
+        return std::make_pair(kovanta::ui::WindowWidget(list->m_hWnd),
+                              QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    };
+    // The first run: 24 bits per pixel with the mouse, the name typed, Save.
+    kovanta::test::WhenModal([&](QDialog* files) {
+        seen.title = files->windowTitle().toStdString();
+        CExportDialog* dialog = ExportDialogIn(files);
+        if (!(seen.found = dialog != nullptr)) return files->reject();
+        CComboBox2Custom& combo = dialog->Subformats();
+        kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(combo.m_hWnd));
+        seen.opened = combo.IsDroppedDown() != FALSE;
+        const auto [list, at] = item(combo, 1);
+        kovanta::test::ClickThroughWindow(list, at);
+        seen.closedByClick = !combo.IsDroppedDown();
+        CString text;
+        combo.GetText(text);
+        seen.face = text.GetString();
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name) {
+            name->selectAll();
+            for (const QChar c : QStringLiteral("deep.tif")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(name, &press);
+            }
+        }
+        seen.typed = name ? name->text().toStdString() : std::string();
+        kovanta::test::ClickThroughWindow(FileDialogButton(files, QDialogButtonBox::Save));
+        seen.savedClosed = !files->isVisible();
+        if (files->isVisible()) files->reject();
+    });
+    EXPECT_TRUE(doc->DoSaveAs());
+    kovanta::test::PumpPending();
+    EXPECT_EQ(seen.title, "Save As");
+    ASSERT_TRUE(seen.found);
+    EXPECT_TRUE(seen.opened) << "a click on the list opens it";
+    EXPECT_TRUE(seen.closedByClick) << "a click on an item chooses it";
+    EXPECT_EQ(seen.face, "24 bits per pixel");
+    EXPECT_EQ(seen.typed, "deep.tif");
+    EXPECT_TRUE(seen.savedClosed) << "Save closes the dialog";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    // The typed name as it was, written at the depth chosen.
+    ASSERT_TRUE(std::filesystem::exists(typed));
+    EXPECT_FALSE(std::filesystem::exists(folder.substr(0, folder.rfind('/')) + "/deep.bmp"));
+    const kovanta::imaging::FileInfo info = kovanta::imaging::ReadFileInfo(typed);
+    EXPECT_EQ(info.format, kovanta::imaging::kFormatBmp);
+    EXPECT_EQ(info.bitsPerPixel, 24);
+
+    // The second run: Escape with the list open, then Escape again. Keys go through the
+    // program's translation, as its message loop gives them (a dialog's Escape is its Cancel).
+    const auto previousFilter = kovanta::ui::SetThreadMessageFilter(
+        [](MSG* msg) { return AfxGetThread()->PreTranslateMessage(msg) != FALSE; });
+    const std::string other = kovanta::test::ScratchPath("saveas/other.bmp");
+    doc->SetPathName(other.c_str(), FALSE);
+    kovanta::test::WhenModal([&](QDialog* files) {
+        CExportDialog* dialog = ExportDialogIn(files);
+        if (!dialog) return files->reject();
+        CComboBox2Custom& combo = dialog->Subformats();
+        kovanta::test::ClickThroughWindow(kovanta::ui::WindowWidget(combo.m_hWnd));
+        if (!combo.IsDroppedDown()) return files->reject();
+        const auto [list, at] = item(combo, 2);
+        kovanta::test::KeyThroughWindow(list, Qt::Key_Escape);
+        seen.afterEscape = !combo.IsDroppedDown() && files->isVisible();
+        seen.controlsAfterEscape = ::IsWindow(combo.m_hWnd) && combo.IsWindowVisible() &&
+                                   dialog->Quality().IsWindowVisible() &&
+                                   kovanta::ui::WindowWidget(combo.m_hWnd)->isVisible();
+        kovanta::test::KeyThroughWindow(files, Qt::Key_Escape);
+        seen.cancelled = !files->isVisible();
+        if (files->isVisible()) files->reject();
+    });
+    EXPECT_FALSE(doc->DoSaveAs());
+    kovanta::test::PumpPending();
+    kovanta::ui::SetThreadMessageFilter(previousFilter);
+    EXPECT_TRUE(seen.afterEscape) << "Escape closes the list only";
+    EXPECT_TRUE(seen.controlsAfterEscape) << "the dialog keeps its own controls";
+    EXPECT_TRUE(seen.cancelled) << "a second Escape cancels the dialog";
+    EXPECT_FALSE(std::filesystem::exists(other));
 }
 
 // Print to file onto a file that exists, from the print dialog with real clicks: the file

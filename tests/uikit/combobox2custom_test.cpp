@@ -108,6 +108,8 @@ TEST_F(ComboTest, AClickOpensATopLevelPopupUnderTheComboAndAClickChooses) {
 
 TEST_F(ComboTest, TheTextPartOpensAndClosesTheListToo) {
     Make();
+    // More items than the list shows, so that it can open at the one the text shows.
+    for (const char* more : {"Zeta", "Eta", "Theta"}) Popup().AddString(more);
     combo_.SetCurSel(1, FALSE);
     List().SendMessage(LB_SETCURSEL, 4);
     ClickAt(combo_.m_hWnd, 2, 2);  // the frame
@@ -238,6 +240,33 @@ TEST_F(ComboTest, DropDownHeightAndWidth) {
     const CRect popup = WindowRect(Popup());
     EXPECT_EQ(popup.Width(), 96);
     EXPECT_EQ(popup.Height(), 50);
+}
+
+// A list whose items all fit opens just high enough for them: it ends under the last item,
+// where the frame closes it, also when the drop-down height was set after the combo box was
+// made. A list with more items than fit fills its pop-up.
+TEST_F(ComboTest, TheListEndsUnderItsLastItem) {
+    Make(20, 20, 100);
+    combo_.SetDropDownHeight(200);
+    combo_.ToggleDropDown();
+    ASSERT_TRUE(combo_.IsDroppedDown());
+    const int items = Popup().ItemsHeight();
+    ASSERT_GT(items, 0);
+    CRect list = WindowRect(List());
+    Popup().ScreenToClient(&list);
+    EXPECT_EQ(WindowRect(Popup()).Height(), items + 1);
+    EXPECT_EQ(list.bottom, items);
+    const QImage shown = kovanta::test::RepaintedImage(Popup());
+    const QRgb frame = shown.pixel(list.left + 10, items);
+    EXPECT_EQ(RGB(qRed(frame), qGreen(frame), qBlue(frame)), kDropDownFrameColor);
+    combo_.ToggleDropDown();
+
+    combo_.SetDropDownHeight(items - 10);
+    combo_.ToggleDropDown();
+    EXPECT_EQ(WindowRect(Popup()).Height(), items - 10);
+    list = WindowRect(List());
+    Popup().ScreenToClient(&list);
+    EXPECT_GE(list.bottom, items - 10);
 }
 
 TEST_F(ComboTest, NearTheWorkAreasBottomTheListOpensUpward) {
@@ -401,10 +430,8 @@ TEST_F(ListBoxCustomTest, NotificationsGoToTheNotifyWindowOnly) {
     EXPECT_EQ(list->GetCurSel(), 2);
     // A click below the last item sends nothing.
     owner_.received.clear();
-    CRect client;
-    list->GetClientRect(&client);
-    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, client.bottom - 1));
-    ASSERT_LT(list->GetCount() * list->GetItemHeight(0), client.bottom - 1);
+    const int below = list->GetCount() * list->GetItemHeight(0);
+    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, below));
     EXPECT_TRUE(owner_.received.empty());
 }
 

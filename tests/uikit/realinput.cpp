@@ -108,11 +108,24 @@ void QtType(HWND hwnd, const char* text) {
 }
 
 void ClickThroughWindow(QWidget* widget) {
+    if (widget) ClickThroughWindow(widget, widget->rect().center());
+}
+
+void KeyThroughWindow(QWidget* widget, int key) {
+    QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
+    if (!window) return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    PumpPending();
+}
+
+void ClickThroughWindow(QWidget* widget, const QPoint& local) {
     if (!widget) return;
     QWidget* top = widget->window();
     QWindow* window = top->windowHandle();
     if (!window) return;
-    const QPoint local = widget->rect().center();
     const QPointF inWindow = widget->mapTo(top, local);
     const QPointF global = widget->mapToGlobal(local);
     QCursor::setPos(global.toPoint());

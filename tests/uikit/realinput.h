@@ -10,6 +10,7 @@
 
 #include "platform/ui/winapi.h"
 
+class QPoint;
 class QWidget;
 
 namespace kovanta::test {
@@ -41,5 +42,9 @@ void QtType(HWND hwnd, const char* text);
 // The pointer comes over `widget` (any widget, ours or Qt's own) and the left button clicks its
 // middle, the events given to its top-level window as the window system gives them.
 void ClickThroughWindow(QWidget* widget);
+// The same at `at` of the widget (its own coordinates).
+void ClickThroughWindow(QWidget* widget, const QPoint& at);
+// A key pressed and released at the top-level window of `widget`, which gives it to its focus.
+void KeyThroughWindow(QWidget* widget, int key);
 
 }  // namespace kovanta::test
