@@ -315,7 +315,14 @@ private:
                 if (message != WM_MOUSEMOVE) FinishSizeMove(q);
                 return;
             }
-            if (q.sizeMove.systemPending) {
+            if (q.sizeMove.waitingForDrag) {
+                if (message == WM_MOUSEMOVE) {
+                    DragSizeMove(q, global);
+                    return;
+                }
+                // Released (or pressed again) without a drag: the click is the window's.
+                FinishSizeMove(q);
+            } else if (q.sizeMove.systemPending) {
                 FinishSizeMove(q);
             } else {
                 // Our own move or resize eats the mouse until the button comes up.

@@ -625,13 +625,20 @@ TEST(Frameless, CaptionAndBorderPressesMoveAndSizeTheWindow) {
          {30, 20},
          {100, 100, 300, 250},
          {"w:LBUTTONDOWN", "w:MOUSEMOVE", "w:LBUTTONUP"}},
+        // Nothing moves before the pointer is dragged: a click stays the window's, so that the
+        // second click of a double click reaches it too.
+        {"a click on the caption that hardly moves",
+         {10, 5},
+         {4, -3},
+         {100, 100, 300, 250},
+         {"w:NCLBUTTONDOWN", "w:ENTERSIZEMOVE", "w:EXITSIZEMOVE", "w:NCLBUTTONUP"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Log log;
         FramelessWnd wnd(&log, "w",
-                         {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP,
-                          WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
+                         {WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_LBUTTONDOWN, WM_MOUSEMOVE,
+                          WM_LBUTTONUP, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
         ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 250},
                                  nullptr, 0));
         PumpPending();
