@@ -244,6 +244,17 @@ protected:
 
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange && hwnd_ && isWindow()) {
+            // The window manager minimized the window or brought it back (its task list, a
+            // key of its own): the window's state says so, as IsIconic answers.
+            if (WindowData* d = Find(hwnd_)) {
+                if (isMinimized())
+                    d->style |= WS_MINIMIZE;
+                else
+                    d->style &= ~WS_MINIMIZE;
+            }
+            return;
+        }
         if (e->type() != QEvent::ActivationChange || !hwnd_ || !isWindow()) return;
         const HWND h = hwnd_;
         ThreadQueue& q = CurrentQueue();

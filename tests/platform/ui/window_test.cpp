@@ -723,6 +723,31 @@ TEST(WindowState, MaximizeFillsTheWorkAreaAndRestoreBringsTheRectangleBack) {
     }
 }
 
+// The window manager minimizes a window and brings it back by itself (its task list, its keys):
+// IsIconic follows, so that a program that restores its minimized window finds it minimized.
+TEST(WindowState, MinimizedByTheWindowManagerIsIconic) {
+    Log log;
+    FramelessWnd wnd(&log, "w", {});
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{40, 50, 240, 200}, nullptr, 0));
+    PumpPending();
+    QWidget* widget = ui::WindowWidget(wnd.m_hWnd);
+    widget->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wnd.IsIconic());
+    widget->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wnd.IsIconic());
+    // Minimized again, the program's restore brings it back.
+    widget->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(wnd.IsIconic());
+    wnd.ShowWindow(SW_RESTORE);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wnd.IsIconic());
+    EXPECT_FALSE(widget->isMinimized());
+}
+
 // The system menu's Move and Size: the arrows move the window or the border they picked first,
 // 8 pixels a press (1 with Ctrl), within the tracking limits; Enter keeps it, Escape puts the
 // window back, a click ends it where it is.
