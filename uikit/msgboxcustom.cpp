@@ -44,7 +44,7 @@ constexpr ButtonKind kButtonKinds[] = {
 // itself.
 CString ButtonText(const ButtonKind& kind) {
     std::string text = LoadStr(kind.text).StdString();
-    if (kind.mnemonic && !text.empty() && text.find('&') == std::string::npos) text.insert(0, "&");
+    if (kind.mnemonic && !text.empty() && text.find('&') == std::string::npos) text = "&" + text;
     return CString(text);
 }
 

@@ -3,6 +3,7 @@
 // the caption and border drags it starts.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -39,10 +40,10 @@ Qt::Edges EdgesOf(int hit) {
 
 namespace {
 
-// A caption or border press: the window manager moves or resizes the window when there is
-// one; otherwise the window follows the mouse until the button comes up. With `keyboard` (the
-// system menu's Move and Size) the arrow keys drive it instead (KeySizeMove). A maximized or
-// minimized window keeps its place.
+// A caption or border press: once the pointer is dragged (DragSizeMove), the window manager
+// moves or resizes the window when there is one; otherwise the window follows the mouse until
+// the button comes up. With `keyboard` (the system menu's Move and Size) the arrow keys drive it
+// instead (KeySizeMove). A maximized or minimized window keeps its place.
 void BeginSizeMove(HWND hwnd, int hit, POINT start, bool keyboard) {
     WindowData* d = Find(hwnd);
     if (!d || (d->style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
@@ -57,8 +58,8 @@ void BeginSizeMove(HWND hwnd, int hit, POINT start, bool keyboard) {
     RECT rect;
     GetWindowRect(hwnd, &rect);
     q.sizeMove = ThreadQueue::SizeMove{
-        hwnd, hit, start, rect, mmi.ptMinTrackSize, mmi.ptMaxTrackSize, false, keyboard, {}};
-    if (!keyboard && StartSystemSizeMove(d, hit)) q.sizeMove.systemPending = true;
+        hwnd,      hit,   start,    rect, mmi.ptMinTrackSize, mmi.ptMaxTrackSize,
+        !keyboard, false, keyboard, {}};
 }
 
 // The border a keyboard size moves: the first arrow of each direction picks the edge on its
@@ -132,6 +133,20 @@ void KeySizeMove(ThreadQueue& q, UINT vk, bool fine) {
     m.keyOffset.x += dx;
     m.keyOffset.y += dy;
     TrackSizeMove(q, QPoint(m.start.x + m.keyOffset.x, m.start.y + m.keyOffset.y));
+}
+
+void DragSizeMove(ThreadQueue& q, const QPoint& global) {
+    ThreadQueue::SizeMove& m = q.sizeMove;
+    if (std::abs(global.x() - m.start.x) <= kDragDistance &&
+        std::abs(global.y() - m.start.y) <= kDragDistance)
+        return;
+    m.waitingForDrag = false;
+    WindowData* d = Find(m.hwnd);
+    if (d && StartSystemSizeMove(d, m.hit)) {
+        m.systemPending = true;
+        return;
+    }
+    TrackSizeMove(q, global);
 }
 
 void TrackSizeMove(ThreadQueue& q, const QPoint& global) {

@@ -243,7 +243,14 @@ INT_PTR CDialog::DoModal() {
         giveBack();
         return -1;
     }
-    if (modalWidget) OwnByWidget(modalWidget);
+    if (modalWidget) {
+        OwnByWidget(modalWidget);
+    } else if (ownerHwnd) {
+        // The window manager hears that the dialog holds its owner: a click on the owner
+        // focuses the dialog instead (the owner is disabled meanwhile in any case).
+        if (QWidget* widget = kovanta::ui::WindowWidget(m_hWnd))
+            widget->setWindowModality(Qt::WindowModal);
+    }
     const HWND hwnd = m_hWnd;
     const kovanta::ui::RunningModal running(hwnd);
     auto alive = [hwnd, this] { return ::IsWindow(hwnd) && FromHandlePermanent(hwnd) == this; };

@@ -104,6 +104,7 @@ public:
         RECT startRect{};
         POINT minTrack{};
         POINT maxTrack{};
+        bool waitingForDrag = false;  // pressed: nothing moves before the pointer is dragged
         bool systemPending = false;  // the window manager moves it; tell the end at the next event
         bool keyboard = false;       // the system menu's Move or Size: the arrow keys drive it
         POINT keyOffset{};           // how far the keys have moved the pointer's stand-in

@@ -249,6 +249,17 @@ protected:
 
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange && hwnd_ && isWindow()) {
+            // The window manager minimized the window or brought it back (its task list, a
+            // key of its own): the window's state says so, as IsIconic answers.
+            if (WindowData* d = Find(hwnd_)) {
+                if (isMinimized())
+                    d->style |= WS_MINIMIZE;
+                else
+                    d->style &= ~WS_MINIMIZE;
+            }
+            return;
+        }
         if (e->type() != QEvent::ActivationChange || !hwnd_ || !isWindow()) return;
         const HWND h = hwnd_;
         ThreadQueue& q = CurrentQueue();
@@ -320,7 +331,14 @@ private:
                 if (message != WM_MOUSEMOVE) FinishSizeMove(q);
                 return;
             }
-            if (q.sizeMove.systemPending) {
+            if (q.sizeMove.waitingForDrag) {
+                if (message == WM_MOUSEMOVE) {
+                    DragSizeMove(q, global);
+                    return;
+                }
+                // Released (or pressed again) without a drag: the click is the window's.
+                FinishSizeMove(q);
+            } else if (q.sizeMove.systemPending) {
                 FinishSizeMove(q);
             } else {
                 // Our own move or resize eats the mouse until the button comes up.

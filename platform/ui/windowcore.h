@@ -77,6 +77,11 @@ void ActivateAnother(HWND going);
 
 // The edges that a sizing hit-test code (HTLEFT ... HTBOTTOMRIGHT) moves.
 Qt::Edges EdgesOf(int hit);
+// While a caption or border press waits: a pointer dragged further than kDragDistance from
+// the press starts the move or size (the window manager's, else our own tracking); a click that
+// stays within it is the window's, a double click included.
+constexpr int kDragDistance = 4;
+void DragSizeMove(ThreadQueue& q, const QPoint& global);
 void TrackSizeMove(ThreadQueue& q, const QPoint& global);
 void FinishSizeMove(ThreadQueue& q);
 // A key during a keyboard move or size: the arrows move the window or the picked border by

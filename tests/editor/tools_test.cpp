@@ -4,6 +4,7 @@
 // tools' question dialogs. The text-box tool is in texttool_test.cpp.
 #include "tests/editor/editortools.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QPageSize>
 
 #include <filesystem>
@@ -818,6 +819,42 @@ TEST_F(EditorTools, ToolQuestionsAreWidenedAndEnterPressesTheFocusedButton) {
             EXPECT_EQ(now.left - nowOrigin, was.left - wasOrigin + shift[i]) << i;
             EXPECT_EQ(now.right - now.left, was.right - was.left + grow[i]) << i;
         }
+    }
+}
+
+// The saving and closing questions answer the underlined letter of each button.
+TEST_F(EditorTools, SavingQuestionsTakeTheLettersOfTheirButtons) {
+    Open(20, 20);
+    struct Case {
+        UINT question;
+        int key;
+        const char* text;
+        UINT answer;
+    } const cases[] = {
+        {IDD_QUERY_EXIT_IMAGE, Qt::Key_D, "d", IDC_QUERY_DONT_SAVE},
+        {IDD_QUERY_EXIT_IMAGE, Qt::Key_S, "s", IDOK},
+        {IDD_QUERY_EXIT_IMAGE, Qt::Key_A, "a", IDC_QUERY_SAVE_AS},
+        {IDD_QUERY_EXIT_IMAGE, Qt::Key_C, "c", IDCANCEL},
+        {IDD_QUERY_SAVE, Qt::Key_A, "a", IDC_QUERY_SAVE_AS},
+        {IDD_QUERY_APPLY, Qt::Key_T, "t", IDC_QUERY_SAVE_AS},
+        {IDD_QUERY_EXIT_ALBUM, Qt::Key_D, "d", IDC_QUERY_DONT_SAVE},
+        {IDD_QUERY_EXIT_ALBUM, Qt::Key_A, "a", IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.question) + " " + c.text);
+        CQueryDialog dialog(c.question, frame);
+        kovanta::test::AnswerWhenReady([&]() -> std::function<void()> {
+            if (!dialog.m_hWnd || !dialog.IsWindowVisible()) return nullptr;
+            return [&] {
+                kovanta::test::PressKey(::GetFocus(), c.key, Qt::NoModifier, c.text);
+                // A letter that answers nothing leaves the question up: it ends with 0 later.
+                QTimer::singleShot(1000, [h = dialog.m_hWnd] {
+                    if (auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(h)))
+                        d->EndDialog(0);
+                });
+            };
+        });
+        EXPECT_EQ(UINT(dialog.DoModal()), c.answer);
     }
 }
 

@@ -260,11 +260,13 @@ TEST(OwnedWindows, AreTransientsOfTheirOwnerForTheWindowManager) {
     // from inside it belongs to it in turn.
     Qt::WindowType outerType = Qt::Widget, innerType = Qt::Widget;
     QWindow *outerParent = nullptr, *innerParent = nullptr, *outerWindow = nullptr;
+    Qt::WindowModality outerModality = Qt::NonModal;
     WhenUp<CDialog>([&](CDialog& outer) {
         QWindow* window = ui::WindowWidget(outer.m_hWnd)->windowHandle();
         outerWindow = window;
         outerType = window->type();
         outerParent = window->transientParent();
+        outerModality = window->modality();
         AnswerWhenReady([&, first = outer.m_hWnd]() -> std::function<void()> {
             for (HWND h : ui::TopLevelWindows()) {
                 auto* inner = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(h));
@@ -286,6 +288,7 @@ TEST(OwnedWindows, AreTransientsOfTheirOwnerForTheWindowManager) {
     EXPECT_EQ(outer.DoModal(), IDOK);
     EXPECT_EQ(outerType, Qt::Dialog);
     EXPECT_EQ(outerParent, ui::WindowWidget(owner.m_hWnd)->windowHandle());
+    EXPECT_EQ(outerModality, Qt::WindowModal);
     EXPECT_EQ(innerType, Qt::Dialog);
     EXPECT_NE(outerWindow, nullptr);
     EXPECT_EQ(innerParent, outerWindow);

@@ -625,13 +625,20 @@ TEST(Frameless, CaptionAndBorderPressesMoveAndSizeTheWindow) {
          {30, 20},
          {100, 100, 300, 250},
          {"w:LBUTTONDOWN", "w:MOUSEMOVE", "w:LBUTTONUP"}},
+        // Nothing moves before the pointer is dragged: a click stays the window's, so that the
+        // second click of a double click reaches it too.
+        {"a click on the caption that hardly moves",
+         {10, 5},
+         {4, -3},
+         {100, 100, 300, 250},
+         {"w:NCLBUTTONDOWN", "w:ENTERSIZEMOVE", "w:EXITSIZEMOVE", "w:NCLBUTTONUP"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Log log;
         FramelessWnd wnd(&log, "w",
-                         {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP,
-                          WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
+                         {WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_LBUTTONDOWN, WM_MOUSEMOVE,
+                          WM_LBUTTONUP, WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE});
         ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 250},
                                  nullptr, 0));
         PumpPending();
@@ -714,6 +721,31 @@ TEST(WindowState, MaximizeFillsTheWorkAreaAndRestoreBringsTheRectangleBack) {
         EXPECT_EQ(WindowRectOf(wnd), (std::vector<LONG>{40, 50, 240, 200}));
         EXPECT_EQ(wnd.sizeKinds, (std::vector<UINT>{SIZE_MAXIMIZED, SIZE_RESTORED}));
     }
+}
+
+// The window manager minimizes a window and brings it back by itself (its task list, its keys):
+// IsIconic follows, so that a program that restores its minimized window finds it minimized.
+TEST(WindowState, MinimizedByTheWindowManagerIsIconic) {
+    Log log;
+    FramelessWnd wnd(&log, "w", {});
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{40, 50, 240, 200}, nullptr, 0));
+    PumpPending();
+    QWidget* widget = ui::WindowWidget(wnd.m_hWnd);
+    widget->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wnd.IsIconic());
+    widget->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wnd.IsIconic());
+    // Minimized again, the program's restore brings it back.
+    widget->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(wnd.IsIconic());
+    wnd.ShowWindow(SW_RESTORE);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wnd.IsIconic());
+    EXPECT_FALSE(widget->isMinimized());
 }
 
 // The system menu's Move and Size: the arrows move the window or the border they picked first,
