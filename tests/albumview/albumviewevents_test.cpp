@@ -109,6 +109,43 @@ protected:
     }
 };
 
+// An album opened straight into Fit Width or Fit Page (the stored zoom) is laid out exactly as
+// the same mode chosen from the menu lays it out: the same pages in the same places, the same
+// extent.
+TEST_F(AlbumViewEventsTest, AnAlbumOpenedIntoAFitModeIsLaidOutAsTheMenusMode) {
+    for (const int mode : {kZoomFitWidth, kZoomFitPage}) {
+        SCOPED_TRACE(mode);
+        host.mode = mode;
+        OpenFixtureAlbum(6);
+        // The program's loop runs before the user reaches the menu.
+        ShownImageAfterPainting(view->m_hWnd);
+        PumpPending();
+        auto layout = [&] {
+            std::vector<RECT> rects;
+            for (int i = 0; i < doc->GetPageCount(); ++i) rects.push_back(Page(i)->GetRect());
+            return rects;
+        };
+        const std::vector<RECT> opened = layout();
+        const CSize openedExtent = view->GetTotalSize();
+        view->SendMessage(WM_COMMAND, ID_ALBUM_ZOOM_FIT_WIDTH + UINT(mode));
+        PumpPending();
+        const std::vector<RECT> chosen = layout();
+        ASSERT_EQ(opened.size(), chosen.size());
+        for (std::size_t i = 0; i < opened.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(opened[i].left, chosen[i].left);
+            EXPECT_EQ(opened[i].top, chosen[i].top);
+            EXPECT_EQ(opened[i].right, chosen[i].right);
+            EXPECT_EQ(opened[i].bottom, chosen[i].bottom);
+        }
+        EXPECT_EQ(openedExtent.cx, view->GetTotalSize().cx);
+        EXPECT_EQ(openedExtent.cy, view->GetTotalSize().cy);
+        top.DestroyWindow();
+        doc = std::make_unique<CAlbumDoc>();
+        doc->m_bAutoDelete = FALSE;
+    }
+}
+
 // ---- editing a caption ---------------------------------------------------------------------
 
 // The Text dialog as the user answers it: it runs its own loop (the view paints meanwhile), then
