@@ -206,27 +206,35 @@ void CAlbumView::RecalcLayout() {
     // Showing or hiding a bar resizes the view, which lays it out again: once is enough.
     if (m_bInLayout || !m_hWnd) return;
     m_bInLayout = TRUE;
-    const SIZE oldCell = m_sizeItem;
-    m_sizeItem = ComputePageSize(FALSE);
-    GetColumnCount(TRUE, FALSE);
-    CRect client;
-    GetClientRect(&client);
-    SIZE extent;
-    GetItemsExtent(&extent);
-    if (client.Height() < extent.cy) {
-        // The pages do not fit the height: again with room for the scroll bar.
-        m_sizeItem = ComputePageSize(TRUE);
-        GetColumnCount(TRUE, TRUE);
-    }
-    const bool cellChanged = oldCell.cx != m_sizeItem.cx || oldCell.cy != m_sizeItem.cy;
-    const bool clientChanged =
-        m_sizeLastClient.cx != client.Width() || m_sizeLastClient.cy != client.Height();
-    if (cellChanged || clientChanged) {
+    // A bar that the layout shows or hides resizes the view meanwhile: the pages are laid out
+    // again for the size the view ends with, so that an album opened into a zoom mode looks as
+    // the same mode chosen afterwards (a few rounds at most).
+    for (int round = 0; round < 3; ++round) {
+        CRect before;
+        GetClientRect(&before);
+        const SIZE oldCell = m_sizeItem;
+        m_sizeItem = ComputePageSize(FALSE);
+        GetColumnCount(TRUE, FALSE);
+        CRect client = before;
+        SIZE extent;
+        GetItemsExtent(&extent);
+        if (client.Height() < extent.cy) {
+            // The pages do not fit the height: again with room for the scroll bar.
+            m_sizeItem = ComputePageSize(TRUE);
+            GetColumnCount(TRUE, TRUE);
+        }
+        const bool cellChanged = oldCell.cx != m_sizeItem.cx || oldCell.cy != m_sizeItem.cy;
+        const bool clientChanged =
+            m_sizeLastClient.cx != client.Width() || m_sizeLastClient.cy != client.Height();
+        if (!cellChanged && !clientChanged) break;
         UpdateScrollSizes();
         Invalidate(TRUE);
         LayoutPages();
         UpdateContainer(TRUE);
         m_sizeLastClient = SIZE{client.Width(), client.Height()};
+        CRect after;
+        GetClientRect(&after);
+        if (after.Width() == before.Width() && after.Height() == before.Height()) break;
     }
     m_bInLayout = FALSE;
 }

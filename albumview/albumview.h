@@ -247,6 +247,8 @@ protected:
     BCMenu m_contextMenu;
     CPPToolTip m_tooltip;
     BOOL m_bTooltipReady = FALSE;
+    // The text the tooltip's tool shows now (empty: no tool).
+    std::string m_strTipText;
     BOOL m_bInLayout = FALSE;
     // The client size the last layout saw: an unchanged cell in an unchanged client skips it.
     SIZE m_sizeLastClient = {0, 0};

@@ -258,11 +258,15 @@ void CAlbumView::OnLButtonDblClk(UINT flags, POINT point) {
 
 void CAlbumView::ShowCellTip(POINT point) {
     if (!m_bTooltipReady) return;
-    m_tooltip.RemoveAllTools();
     const CAlbumCursor cursor = HitTestCursor(0, point.x, point.y);
     const CImageItem* cell = cursor.GetPage() ? cursor.GetCell() : nullptr;
-    if (!cell || !(cursor.GetCellSnapshot() & CItem::HT_TEXT)) return;
-    const std::string text = cell->GetText();
+    std::string text;
+    if (cell && (cursor.GetCellSnapshot() & CItem::HT_TEXT)) text = cell->GetText();
+    // The pointer resting on the same text keeps its tool, so that the tip's delay runs out and
+    // the tip shows; another text, or none, replaces it.
+    if (text == m_strTipText) return;
+    m_strTipText = text;
+    m_tooltip.RemoveAllTools();
     if (!text.empty()) m_tooltip.AddTool(this, text.c_str());
 }
 

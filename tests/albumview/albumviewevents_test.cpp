@@ -21,6 +21,7 @@
 #include "data/ids/kovanta.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/pptooltip.h"
 #include "platform/ui/winapi.h"
 #include "tests/albumview/albumviewfixture.h"
 #include "tests/support/pump.h"
@@ -109,6 +110,43 @@ protected:
     }
 };
 
+// An album opened straight into Fit Width or Fit Page (the stored zoom) is laid out exactly as
+// the same mode chosen from the menu lays it out: the same pages in the same places, the same
+// extent.
+TEST_F(AlbumViewEventsTest, AnAlbumOpenedIntoAFitModeIsLaidOutAsTheMenusMode) {
+    for (const int mode : {kZoomFitWidth, kZoomFitPage}) {
+        SCOPED_TRACE(mode);
+        host.mode = mode;
+        OpenFixtureAlbum(6);
+        // The program's loop runs before the user reaches the menu.
+        ShownImageAfterPainting(view->m_hWnd);
+        PumpPending();
+        auto layout = [&] {
+            std::vector<RECT> rects;
+            for (int i = 0; i < doc->GetPageCount(); ++i) rects.push_back(Page(i)->GetRect());
+            return rects;
+        };
+        const std::vector<RECT> opened = layout();
+        const CSize openedExtent = view->GetTotalSize();
+        view->SendMessage(WM_COMMAND, ID_ALBUM_ZOOM_FIT_WIDTH + UINT(mode));
+        PumpPending();
+        const std::vector<RECT> chosen = layout();
+        ASSERT_EQ(opened.size(), chosen.size());
+        for (std::size_t i = 0; i < opened.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(opened[i].left, chosen[i].left);
+            EXPECT_EQ(opened[i].top, chosen[i].top);
+            EXPECT_EQ(opened[i].right, chosen[i].right);
+            EXPECT_EQ(opened[i].bottom, chosen[i].bottom);
+        }
+        EXPECT_EQ(openedExtent.cx, view->GetTotalSize().cx);
+        EXPECT_EQ(openedExtent.cy, view->GetTotalSize().cy);
+        top.DestroyWindow();
+        doc = std::make_unique<CAlbumDoc>();
+        doc->m_bAutoDelete = FALSE;
+    }
+}
+
 // ---- editing a caption ---------------------------------------------------------------------
 
 // The Text dialog as the user answers it: it runs its own loop (the view paints meanwhile), then
@@ -176,6 +214,41 @@ TEST_F(AlbumViewEventsTest, ACaptionEditedByADoubleClickShowsItsNewTextAtOnceAtE
         EXPECT_GT(red, 0);
     }
     SetAlbumDialogs(previous);
+}
+
+// The pointer resting on a caption shows the caption's whole text in a tip; moving on over the
+// same caption keeps it coming, and a photo's place shows none.
+TEST_F(AlbumViewEventsTest, RestingOnACaptionShowsItsWholeTextInATip) {
+    Open(1);
+    const std::string text =
+        "Summer at the lake with the whole family, a caption longer than its cell";
+    Page(0)->GetCell(2)->SetText(text);
+    top.SetActiveWindow();
+    PumpPending();
+    // The program's loop: each message is offered to the windows' PreTranslateMessage first.
+    const HWND stop = top.m_hWnd;
+    const ui::MessageFilter previous = ui::SetThreadMessageFilter(
+        [stop](MSG* msg) { return CWnd::WalkPreTranslateTree(stop, msg) != FALSE; });
+    auto tip = [&]() -> CPPToolTip* {
+        for (const HWND hwnd : ui::TopLevelWindows())
+            if (auto* found = dynamic_cast<CPPToolTip*>(CWnd::FromHandlePermanent(hwnd)))
+                return found;
+        return nullptr;
+    };
+    const POINT caption = CellMiddle(0, 2);
+    for (int step = 0; step < 3; ++step)
+        MoveTo(*view, POINT{caption.x + step, caption.y}, Qt::NoButton);
+    EXPECT_TRUE(
+        PumpUntil([&] { return tip() && tip()->IsTipVisible(); }, std::chrono::milliseconds(3000)));
+    ASSERT_NE(tip(), nullptr);
+    EXPECT_EQ(tip()->GetShownText(), text);
+    // Over a photo's place the tip goes and does not come back.
+    const POINT photo = CellMiddle(0, 0);
+    for (int step = 0; step < 3; ++step)
+        MoveTo(*view, POINT{photo.x + step, photo.y}, Qt::NoButton);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(1200));
+    EXPECT_FALSE(tip()->IsTipVisible());
+    ui::SetThreadMessageFilter(previous);
 }
 
 // ---- the pop-up ------------------------------------------------------------------------------

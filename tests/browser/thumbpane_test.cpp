@@ -473,6 +473,44 @@ TEST_F(ThumbPaneTest, DeleteKeyWithNothingSelectedStillLoadsEveryThumbnail) {
     EXPECT_EQ(std::filesystem::exists(shell_.folder + "p100.jpg"), true);
 }
 
+// A photo with Exif data replaced by another program with one without (written over, or
+// renamed over it) loses its Exif badge at once.
+TEST_F(ThumbPaneTest, APhotoReplacedByOneWithoutExifLosesItsBadgeAtOnce) {
+    const struct {
+        const char* name;
+        bool renamed;
+    } cases[] = {{"written over", false}, {"renamed over", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(shell_.folder))
+            std::filesystem::remove(entry.path());
+        Write("a.jpg", Jpeg(32, true));
+        CThumbListCtrl& list = Open();
+        ASSERT_TRUE(LoadedWith(list, 1));
+        auto badge = [&] {
+            const QImage shown = ShownImageAfterPainting(list.GetSafeHwnd());
+            RECT r{};
+            EXPECT_TRUE(list.GetItemRect(0, &r, LVIR_ICON));
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) n += PixelAt(shown, x, y) == RgbOf(0x7A4A1E);
+            return n;
+        };
+        ASSERT_GT(badge(), 20);
+        const auto before = list.GetItemAt(0);
+        std::this_thread::sleep_for(20ms);
+        if (c.renamed) {
+            WriteFileBytes(ScratchPath("plain.jpg"), Jpeg(32));
+            std::filesystem::rename(ScratchPath("plain.jpg"), shell_.folder + "a.jpg");
+        } else {
+            Write("a.jpg", Jpeg(32));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return list.GetItemAt(0) != before && AllLoaded(list); }, 10s));
+        EXPECT_FALSE(list.GetItemAt(0)->HasExif());
+        EXPECT_EQ(badge(), 0);
+    }
+}
+
 TEST_F(ThumbPaneTest, DrawsSelectionBadgeAndEmptyFolder) {
     Write("a.jpg", Jpeg(32, true));
     Write("b.jpg", Jpeg(32));
