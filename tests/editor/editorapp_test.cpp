@@ -410,6 +410,14 @@ std::string WritePhoto(const std::string& name) {
     return path;
 }
 
+// Whether the view paints a picture in its middle, where the small wide picture shown before
+// left the view's light grey background.
+bool PaintsPictureInTheMiddle(CBaseImageView& view) {
+    const QImage shown = kovanta::test::RepaintedImage(view);
+    const QRgb middle = shown.pixel(shown.width() / 2, shown.height() / 2);
+    return qRgb(qRed(middle), qGreen(middle), qBlue(middle)) != qRgb(0xF0, 0xF0, 0xF0);
+}
+
 TEST_F(PictavoStart, WhileAPhotoOpensTheWindowPaintsAndNothingWorksOnThePartialPicture) {
     CEditorFrame* frame = Start({WriteFolder()});
     ASSERT_NE(frame, nullptr);
@@ -434,11 +442,8 @@ TEST_F(PictavoStart, WhileAPhotoOpensTheWindowPaintsAndNothingWorksOnThePartialP
         if (!first || sawFirst) return;
         sawFirst = true;
         firstWidth = first->Width();
-        // Fitted, the 4:3 photo covers the view's middle, where the wide picture shown before
-        // left the view's light grey background.
-        const QImage shown = kovanta::test::RepaintedImage(*view);
-        const QRgb middle = shown.pixel(shown.width() / 2, shown.height() / 2);
-        painted = qRgb(qRed(middle), qGreen(middle), qBlue(middle)) != qRgb(0xF0, 0xF0, 0xF0);
+        // Fitted, the 4:3 photo covers the view's middle.
+        painted = PaintsPictureInTheMiddle(*view);
     };
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &Tick);
     ASSERT_NE(app_.OpenDocumentFile(photo.c_str()), nullptr);
@@ -517,10 +522,7 @@ TEST_F(PictavoStart, AnOpenThatEndsUnderAnOpenMenuShowsAtOnce) {
                 shownUnderMenu = true;
                 title = frame->GetWindowText();
                 fitted = view->IsFitToWindow() != FALSE;
-                const QImage image = kovanta::test::RepaintedImage(*view);
-                const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
-                painted =
-                    qRgb(qRed(middle), qGreen(middle), qBlue(middle)) != qRgb(0xF0, 0xF0, 0xF0);
+                painted = PaintsPictureInTheMiddle(*view);
             }
             ::EndMenu();
         });
