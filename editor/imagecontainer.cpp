@@ -126,6 +126,10 @@ void CImageContainer::UpdateRegion(bool vertical, bool horizontal) {
     m_pHorz->Enable(horizontal);
     m_pVert->MoveWindow(&m_rcVert, FALSE);
     m_pHorz->MoveWindow(&m_rcHorz, FALSE);
+    // A bar draws its arrows and thumb to its length: one that changed size is drawn anew
+    // whole, not only where it grew.
+    m_pVert->Invalidate(FALSE);
+    m_pHorz->Invalidate(FALSE);
     // A bar that is not needed steps aside: the view's region takes its strip, and a fitted
     // picture reaches into it, so a disabled bar there would hide the picture's edge.
     m_pVert->ShowWindow(vertical ? SW_SHOWNA : SW_HIDE);

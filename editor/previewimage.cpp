@@ -38,6 +38,17 @@ void CopyInto(Bitmap& to, const Bitmap& from, POINT at, const RECT& only) {
     }
 }
 
+// `to` takes the pixels of `from`; into its own memory when it has the same shape, so that a
+// value moved under a slider costs no fresh allocation (and no fresh pages) at each step.
+void CopyPixels(Bitmap& to, const Bitmap& from) {
+    if (to.IsAllocated() && to.Width() == from.Width() && to.Height() == from.Height() &&
+        to.Layout() == from.Layout() && to.Stride() == from.Stride()) {
+        std::memcpy(to.Data(), from.Data(), from.ByteSize());
+        return;
+    }
+    to = from;
+}
+
 }  // namespace
 
 double PreviewImage::Scale() const {
@@ -153,7 +164,7 @@ void PreviewImage::ApplyValuesTo(const RECT& previewRect) {
         return;
     }
     if (SameRect(previewRect, all)) {
-        shown_ = base_;
+        CopyPixels(shown_, base_);
         ApplyValuesAndTone(shown_, values_, tone_, Scale());
         return;
     }

@@ -45,6 +45,7 @@
 #include "tests/support/whenmodal.h"
 #include "tests/uikit/realinput.h"
 #include "uikit/base/skinmngr.h"
+#include "uikit/scrollbarcustom.h"
 #include "uikit/resourcedialogs.h"
 
 // Whether the address sanitizer is built in, as gcc and clang each tell it.
@@ -409,6 +410,14 @@ std::string WritePhoto(const std::string& name) {
     return path;
 }
 
+// Whether the view paints a picture in its middle, where the small wide picture shown before
+// left the view's light grey background.
+bool PaintsPictureInTheMiddle(CBaseImageView& view) {
+    const QImage shown = kovanta::test::RepaintedImage(view);
+    const QRgb middle = shown.pixel(shown.width() / 2, shown.height() / 2);
+    return qRgb(qRed(middle), qGreen(middle), qBlue(middle)) != qRgb(0xF0, 0xF0, 0xF0);
+}
+
 TEST_F(PictavoStart, WhileAPhotoOpensTheWindowPaintsAndNothingWorksOnThePartialPicture) {
     CEditorFrame* frame = Start({WriteFolder()});
     ASSERT_NE(frame, nullptr);
@@ -433,11 +442,8 @@ TEST_F(PictavoStart, WhileAPhotoOpensTheWindowPaintsAndNothingWorksOnThePartialP
         if (!first || sawFirst) return;
         sawFirst = true;
         firstWidth = first->Width();
-        // Fitted, the 4:3 photo covers the view's middle, where the wide picture shown before
-        // left the view's light grey background.
-        const QImage shown = kovanta::test::RepaintedImage(*view);
-        const QRgb middle = shown.pixel(shown.width() / 2, shown.height() / 2);
-        painted = qRgb(qRed(middle), qGreen(middle), qBlue(middle)) != qRgb(0xF0, 0xF0, 0xF0);
+        // Fitted, the 4:3 photo covers the view's middle.
+        painted = PaintsPictureInTheMiddle(*view);
     };
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &Tick);
     ASSERT_NE(app_.OpenDocumentFile(photo.c_str()), nullptr);
@@ -516,10 +522,7 @@ TEST_F(PictavoStart, AnOpenThatEndsUnderAnOpenMenuShowsAtOnce) {
                 shownUnderMenu = true;
                 title = frame->GetWindowText();
                 fitted = view->IsFitToWindow() != FALSE;
-                const QImage image = kovanta::test::RepaintedImage(*view);
-                const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
-                painted =
-                    qRgb(qRed(middle), qGreen(middle), qBlue(middle)) != qRgb(0xF0, 0xF0, 0xF0);
+                painted = PaintsPictureInTheMiddle(*view);
             }
             ::EndMenu();
         });
@@ -631,6 +634,42 @@ TEST_F(PictavoStart, APictureAtOneHundredPercentShowsPixelForPixel) {
         kovanta::test::PumpPending();
         ASSERT_EQ(view->Zoom(), 100.0);
         EXPECT_EQ(mismatches(), 0);
+    }
+}
+
+// The scroll bars are drawn anew whole when the window is maximised and restored: nothing of
+// the bar as it was before stays beside the bar as it is now.
+TEST_F(PictavoStart, TheBarsAreWholeAfterMaximiseAndRestore) {
+    CEditorFrame* frame = Start({WriteFolder()});
+    ASSERT_NE(frame, nullptr);
+    const std::string path = kovanta::test::ScratchPath("bars/wide.jpg");
+    kovanta::test::WriteFileBytes(path, kovanta::test::MakeJpeg({.width = 3000, .height = 200}).bytes);
+    ASSERT_NE(app_.OpenInImageMode(path.c_str()), nullptr);
+    frame->MoveWindow(0, 0, 600, 580);
+    kovanta::test::PumpPending();
+    CBaseImageView* view = frame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    view->ZoomIn();  // no longer fitted
+    view->ZoomAtPoint(100, 0, 0);
+    kovanta::test::PumpPending();
+    CScrollBarCustom* bar = frame->GetContainer()->GetScrollBar(FALSE);
+    ASSERT_NE(bar, nullptr);
+    int width = 0;
+    for (const int show : {SW_MAXIMIZE, SW_RESTORE}) {
+        SCOPED_TRACE(show == SW_MAXIMIZE ? "maximised" : "restored");
+        const int before = width;
+        frame->ShowWindow(show);
+        kovanta::test::PumpPending();
+        ASSERT_TRUE(bar->IsWindowVisible());
+        RECT r;
+        bar->GetClientRect(&r);
+        width = r.right;
+        EXPECT_NE(width, before) << "the bar changed its length";
+        const QImage shown = kovanta::test::ShownImageAfterPainting(bar->m_hWnd);
+        const QImage whole = kovanta::test::RepaintedImage(*bar);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == whole.convertToFormat(QImage::Format_RGB32))
+            << "a part of the bar shows it as it was before";
     }
 }
 
