@@ -3,6 +3,7 @@
 #include "album/thumbnailworker.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -113,7 +114,12 @@ void CJobMngr::ThreadProc(const std::shared_ptr<State>& state) {
         if (!job->IsCancelled()) {
             state->running = true;
             guard.unlock();
-            job->Run(*state->owner, state->decoders);
+            try {
+                job->Run(*state->owner, state->decoders);
+            } catch (const std::exception&) {
+                // No exception leaves the worker (no memory to list a folder, say): the job
+                // ends unfinished, as a cancelled one does, and the next job runs.
+            }
             guard.lock();
             state->running = false;
         }

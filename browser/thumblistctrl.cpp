@@ -5,12 +5,13 @@
 #include "album/exchangedata.h"
 #include "album/imageitem.h"
 #include "album/leadexception.h"
-#include "imaging/error.h"
 #include "browser/browserservices.h"
 #include "browser/foldermonitor.h"
 #include "browser/thumbcontainer.h"
 #include "data/ids/kovanta.h"
+#include "imaging/error.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/shell/fileinfo.h"
 #include "platform/ui/winapi.h"
 #include "uikit/base/dib.h"
@@ -487,7 +488,8 @@ void CThumbListCtrl::InsertRows() {
 }
 
 void CThumbListCtrl::InsertRow(Row& row, int at) {
-    const std::string label = m_nViewMode == 4 ? row.key.name : std::string("void");
+    const std::string label =
+        m_nViewMode == 4 ? kovanta::DisplayName(row.key.name) : std::string("void");
     const int index = InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, at, label.c_str(), 0, 0,
                                  I_IMAGECALLBACK, reinterpret_cast<LPARAM>(&row));
     if (index < 0) return;
@@ -699,7 +701,8 @@ CThumbListCtrl::SelectionTotals CThumbListCtrl::GetSelectionTotals() const {
 
 std::string CThumbListCtrl::ColumnText(const Row& row, int column) {
     switch (column) {
-        case kColumnName: return row.key.name;
+        case kColumnName:
+            return kovanta::DisplayName(row.key.name);
         case kColumnSize: return SizeColumnText(row.key.size);
         case kColumnType: return row.key.type;
         case kColumnModified: return ModifiedText(row.key.modified);

@@ -7,9 +7,10 @@
 #include "album/ui/shelltransfer.h"
 #include "browser/browserservices.h"
 #include "browser/thumbname.h"
+#include "data/ids/kovanta.h"
 #include "imaging/error.h"
 #include "imaging/paint.h"
-#include "data/ids/kovanta.h"
+#include "platform/core/utf8.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/edit.h"
@@ -137,7 +138,7 @@ void CThumbListCtrl::CycleViewMode() {
 void CThumbListCtrl::SetItemLabels(BOOL names) {
     for (int i = 0; i < GetItemCount(); ++i) {
         const Row* row = RowAt(i);
-        SetItemText(i, 0, names && row ? row->key.name.c_str() : "void");
+        SetItemText(i, 0, names && row ? kovanta::DisplayName(row->key.name).c_str() : "void");
     }
 }
 
@@ -271,7 +272,7 @@ void CThumbListCtrl::DrawThumbnailItem(int index, CDC* dc) {
         RECT label{3, lineTop + 2, w - 3, ht - 3};
         mem.SetBkMode(TRANSPARENT);
         mem.SetTextColor(kLabelText);
-        mem.DrawText(row->key.name.c_str(), -1, &label,
+        mem.DrawText(kovanta::DisplayName(row->key.name).c_str(), -1, &label,
                      DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     const RECT image{inner.left + d / 2, inner.top + d / 2, inner.right - d / 2, lineTop - d / 2};

@@ -6,22 +6,23 @@
 #include <string>
 
 #include "data/ids/pictavo.h"
+#include "editor/adjustpanel.h"
 #include "editor/editorsettings.h"
 #include "editor/editortexts.h"
 #include "editor/imagecontainer.h"
-#include "editor/adjustpanel.h"
 #include "editor/imageview.h"
 #include "editor/makeuppalette.h"
 #include "editor/originalpanel.h"
-#include "editor/pictavoview.h"
 #include "editor/pictavoapp.h"
 #include "editor/pictavodoc.h"
+#include "editor/pictavoview.h"
 #include "editor/regwatcher.h"
 #include "platform/core/paths.h"
+#include "platform/core/utf8.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
-#include "platform/shell/launch.h"
 #include "platform/res/resourceloader.h"
+#include "platform/shell/launch.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/bcmenu.h"
 #include "platform/ui/filelist.h"
@@ -370,7 +371,9 @@ void CEditorFrame::OpenDroppedFiles(const std::vector<std::string>& paths) {
     for (size_t i = 1; i < paths.size(); ++i) {
         // "--" keeps a name that begins with "-" a file.
         if (!kovanta::LaunchProgram(program, {"--", paths[i]}))
-            AfxMessageBox(LoadStrFilled(IDS_START_FAILED, paths[i], std::strerror(errno)).c_str(),
+            AfxMessageBox(LoadStrFilled(IDS_START_FAILED, kovanta::DisplayName(paths[i]),
+                                        std::strerror(errno))
+                              .c_str(),
                           MB_OK | MB_ICONSTOP);
     }
 }

@@ -8,6 +8,13 @@
 #include "imaging/error.h"
 #include "imaging/geometry.h"
 #include "imaging/process.h"
+#include "platform/core/files.h"
+#include "platform/core/strformat.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <new>
 
 namespace kovanta::editor {
 
@@ -102,7 +109,10 @@ LoadOutcome EditorImage::Load(const std::string& path) {
     return Adopt(Decode(path));
 }
 
-DecodedImage EditorImage::Decode(const std::string& path, const std::atomic<bool>* stop) {
+namespace {
+
+// The decode of the file `path` names, which stays the same file throughout.
+DecodedImage DecodeOpened(const std::string& path, const std::atomic<bool>* stop) {
     namespace img = kovanta::imaging;
     DecodedImage out;
     img::FileInfo info;
@@ -142,6 +152,41 @@ DecodedImage EditorImage::Decode(const std::string& path, const std::atomic<bool
     out.format = info.format;
     out.morePages = info.morePages;
     out.tone = grey;
+    return out;
+}
+
+}  // namespace
+
+DecodedImage EditorImage::Decode(const std::string& path, const std::atomic<bool>* stop) {
+    namespace img = kovanta::imaging;
+    DecodedImage out;
+    try {
+        // The information and the pixels come from the one file opened here, read through its
+        // descriptor; a file written over or replaced meanwhile is told as such.
+        FileIdentity opened;
+        const int fd = OpenRegularFile(path, &opened);
+        if (fd < 0) {
+            out.outcome = {LoadFailure::kNotAnImage, img::kErrorFileRead};
+            return out;
+        }
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        out = DecodeOpened(StrFormat("/proc/self/fd/%d", fd), stop);
+        FileIdentity read, named;
+        if (!GetFileIdentity(fd, read) || !(read == opened) || !GetFileIdentity(path, named) ||
+            !(named == opened)) {
+            out = DecodedImage{};
+            out.outcome = {LoadFailure::kChanged, img::kErrorFileRead};
+        }
+    } catch (const std::bad_alloc&) {
+        out = DecodedImage{};
+        out.outcome = {LoadFailure::kLoad, img::kErrorNoMemory};
+    } catch (const std::exception&) {
+        out = DecodedImage{};
+        out.outcome = {LoadFailure::kLoad, img::kErrorInvalidFormat};
+    }
     return out;
 }
 

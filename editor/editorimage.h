@@ -54,6 +54,7 @@ enum class LoadFailure {
     kTooLarge,    // a side above the editor's limit
     kLoad,        // the decoder failed; `code` says why
     kConversion,  // the depth conversion failed
+    kChanged,     // the file was written over or replaced while it was read
 };
 
 struct LoadOutcome {

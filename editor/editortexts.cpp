@@ -13,6 +13,8 @@ UINT LoadFailureMessageId(const LoadOutcome& outcome) {
         case LoadFailure::kNotAnImage:
         case LoadFailure::kConversion: return IDS_INVALID_IMAGE;
         case LoadFailure::kTooLarge: return IDS_IMAGE_TOO_LARGE;
+        case LoadFailure::kChanged:
+            return IDS_CHANGED_WHILE_OPENED;
         case LoadFailure::kLoad: break;
     }
     switch (outcome.code) {

@@ -5,9 +5,10 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
+#include <exception>
 
 #include "imaging/error.h"
 #include "imaging/imagefile.h"
@@ -61,8 +62,9 @@ FolderEntry ReadFolderEntry(const std::string& path) {
         char text[64];
         std::snprintf(text, sizeof text, "%dx%dx%db", info.width, info.height, info.bitsPerPixel);
         entry.dimensions = text;
-    } catch (const kovanta::imaging::ImagingError&) {
-        // Not readable as an image: the entry stays, without dimensions.
+    } catch (const std::exception&) {
+        // Not readable as an image, or no memory to read it: the entry stays, without
+        // dimensions.
     }
     SHFILEINFO shell{};
     if (SHGetFileInfo(path.c_str(), 0, &shell, sizeof shell, SHGFI_TYPENAME))

@@ -1,6 +1,7 @@
 #include "editor/imageopenjob.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 
 #include "imaging/error.h"
@@ -52,15 +53,18 @@ void ImageOpenJob::Run() {
                 }
                 if (wake_) wake_();
             }
-        } catch (const img::ImagingError&) {
-            // No reduced picture: the whole one tells what is wrong with the file.
+        } catch (const std::exception&) {
+            // No reduced picture (the file is not read, or there is no memory for it): the
+            // whole one tells what is wrong with the file.
         }
     }
     DecodedImage whole;
     try {
         whole = EditorImage::Decode(path_, &stop_);
-    } catch (const std::bad_alloc&) {
-        // No exception may leave the thread: told as the decoder's want of memory.
+    } catch (const std::exception&) {
+        // No exception may leave the thread: told as the decoder's want of memory (the decode
+        // answers every failure of its own).
+        whole = DecodedImage{};
         whole.outcome = {LoadFailure::kLoad, img::kErrorNoMemory};
     }
     {

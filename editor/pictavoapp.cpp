@@ -155,6 +155,10 @@ BOOL CPictavoApp::InitInstance() {
         }
         // From here on every message box of the program is the skinned one.
         m_installMessageBox();
+        // A language bundle that was there but not used is told once, in the program's own
+        // texts.
+        if (const std::string refused = g_resourceManager.BundleRefusalText(); !refused.empty())
+            AfxMessageBox(refused.c_str(), MB_OK | MB_ICONEXCLAMATION);
 
         int sortKey;
         bool ascending;

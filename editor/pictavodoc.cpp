@@ -14,19 +14,20 @@
 
 #include "data/ids/pictavo.h"
 #include "editor/editortexts.h"
-#include "editor/pictavoapp.h"
-#include "editor/pictavoview.h"
 #include "editor/exportdialog.h"
 #include "editor/exportformats.h"
 #include "editor/imageopenjob.h"
 #include "editor/imageprintdlg.h"
 #include "editor/imageprinting.h"
 #include "editor/imagesizedlg.h"
+#include "editor/pictavoapp.h"
+#include "editor/pictavoview.h"
 #include "editor/querydialogs.h"
 #include "imaging/error.h"
 #include "imaging/formats.h"
 #include "platform/core/paths.h"
 #include "platform/core/trustedpath.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
@@ -229,7 +230,7 @@ BOOL CPictavoDoc::OnOpenDocument(LPCSTR path) {
     const int fd = kovanta::OpenRegularFile(path, &opened);
     if (fd < 0) {
         const int error = errno;
-        Tell(LoadStrFilled(IDS_OPEN_CAUSE, path,
+        Tell(LoadStrFilled(IDS_OPEN_CAUSE, kovanta::DisplayName(path),
                            error == EINVAL || error == EISDIR
                                ? std::string(LoadStr(IDS_NOT_REGULAR_FILE).GetString())
                                : std::string(std::strerror(error))));
@@ -269,7 +270,7 @@ BOOL CPictavoDoc::MayReplaceHeldFile(const std::string& path) {
     // decides whether this version goes over theirs.
     kovanta::FileIdentity now;
     if (kovanta::GetFileIdentity(path, now) && now == m_heldIdentity) return TRUE;
-    return AfxMessageBox(LoadStrFilled(IDS_IMAGE_CHANGED, path).c_str(),
+    return AfxMessageBox(LoadStrFilled(IDS_IMAGE_CHANGED, kovanta::DisplayName(path)).c_str(),
                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
@@ -410,7 +411,7 @@ BOOL CPictavoDoc::SaveTo(const std::string& path, int format, int bits, int qual
         m_image.Save(path, format, bits, kovanta::editor::QualityFactorForStep(qualityStep));
     } catch (const img::ImagingError& e) {
         Tell(std::string(LoadStr(IDS_SAVE_FAILED).GetString()) + "\n\n" +
-             LoadStrFilled(IDS_SAVE_CAUSE, path, e.what()));
+             LoadStrFilled(IDS_SAVE_CAUSE, kovanta::DisplayName(path), e.what()));
         return FALSE;
     }
     m_strHeldPath = path;
@@ -434,11 +435,11 @@ BOOL CPictavoDoc::SaveOrSaveAs() {
     switch (kovanta::editor::CheckSaveInPlace(path, m_image.Format(), m_image.HasMorePages())) {
         case InPlaceRefusal::kNone: return SaveInPlace();
         case InPlaceRefusal::kPermission:
-            Tell(LoadStrFilled(IDS_READ_ONLY_SAVE_AS, path));
+            Tell(LoadStrFilled(IDS_READ_ONLY_SAVE_AS, kovanta::DisplayName(path)));
             break;
         case InPlaceRefusal::kFormat:
         case InPlaceRefusal::kPages:
-            Tell(LoadStrFilled(IDS_CANNOT_KEEP_PAGES, path));
+            Tell(LoadStrFilled(IDS_CANNOT_KEEP_PAGES, kovanta::DisplayName(path)));
             break;
     }
     return DoSaveAs();

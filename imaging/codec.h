@@ -17,8 +17,17 @@ struct Bytes {
     std::size_t size = 0;
 };
 
+// A file opened for reading, read by offset by the decoders that read only the parts they need
+// (TIFF): its size as it was opened.
+struct FileSource {
+    int fd = -1;
+    std::uint64_t size = 0;
+};
+
 struct DecodeRequest {
+    // The whole file, or with `file` its first bytes (enough to tell the format).
     Bytes bytes;
+    FileSource file;
     // 0 x 0 decodes at full size; otherwise a decoder that can decode smaller (JPEG) may return
     // any size at least as large as the fitted box; the caller resamples.
     int boxWidth = 0;
@@ -41,6 +50,9 @@ struct DecodeRequest {
 
 FileInfo JpegInfo(Bytes bytes);
 FileInfo TiffInfo(Bytes bytes);
+// The information of a TIFF file read by offset: its directory may lie anywhere in the file,
+// and no more than a bounded amount is read to find it.
+FileInfo TiffInfoFromFile(FileSource file);
 FileInfo PngInfo(Bytes bytes);
 FileInfo BmpInfo(Bytes bytes);
 FileInfo PcxInfo(Bytes bytes);

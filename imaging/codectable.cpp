@@ -145,20 +145,20 @@ std::string WriteTiffFax(const Bitmap& bitmap, const SaveOptions& options) {
 
 // One row per format number; signatures are tried in this order.
 const CodecRow kCodecs[] = {
-    {kFormatJpeg, IsJpeg, JpegInfo, JpegDecode, WriteJpeg},
-    {kFormatJpegDefault, nullptr, nullptr, nullptr, WriteJpeg},
-    {kFormatTiff, IsTiff, TiffInfo, TiffDecode, WriteTiff},
-    {kFormatTiffCompressed, nullptr, TiffInfo, TiffDecode, WriteTiff},
-    {kFormatTiffJpeg, nullptr, TiffInfo, TiffDecode, WriteTiff},
-    {kFormatTiffCmyk, nullptr, TiffInfo, TiffDecode, WriteTiffCmyk},
-    {kFormatTiffFax, nullptr, TiffInfo, TiffDecode, WriteTiffFax},
-    {kFormatPng, IsPng, PngInfo, PngDecode, WritePng},
-    {kFormatBmp, IsBmp, BmpInfo, BmpDecode, WriteBmp},
-    {kFormatBmpRle, nullptr, nullptr, nullptr, WriteBmpRle},
-    {kFormatPsd, IsPsd, PsdInfo, PsdDecode, nullptr},
-    {kFormatDcx, IsDcx, DcxInfo, DcxDecode, nullptr},
-    {kFormatPcx, IsPcx, PcxInfo, PcxDecode, WritePcx},
-    {kFormatFixedSize, nullptr, nullptr, nullptr, nullptr},
+    {kFormatJpeg, IsJpeg, JpegInfo, JpegDecode, nullptr, WriteJpeg},
+    {kFormatJpegDefault, nullptr, nullptr, nullptr, nullptr, WriteJpeg},
+    {kFormatTiff, IsTiff, TiffInfo, TiffDecode, TiffInfoFromFile, WriteTiff},
+    {kFormatTiffCompressed, nullptr, TiffInfo, TiffDecode, TiffInfoFromFile, WriteTiff},
+    {kFormatTiffJpeg, nullptr, TiffInfo, TiffDecode, TiffInfoFromFile, WriteTiff},
+    {kFormatTiffCmyk, nullptr, TiffInfo, TiffDecode, TiffInfoFromFile, WriteTiffCmyk},
+    {kFormatTiffFax, nullptr, TiffInfo, TiffDecode, TiffInfoFromFile, WriteTiffFax},
+    {kFormatPng, IsPng, PngInfo, PngDecode, nullptr, WritePng},
+    {kFormatBmp, IsBmp, BmpInfo, BmpDecode, nullptr, WriteBmp},
+    {kFormatBmpRle, nullptr, nullptr, nullptr, nullptr, WriteBmpRle},
+    {kFormatPsd, IsPsd, PsdInfo, PsdDecode, nullptr, nullptr},
+    {kFormatDcx, IsDcx, DcxInfo, DcxDecode, nullptr, nullptr},
+    {kFormatPcx, IsPcx, PcxInfo, PcxDecode, nullptr, WritePcx},
+    {kFormatFixedSize, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

@@ -18,6 +18,9 @@ struct CodecRow {
     // Null for numbers that are never read.
     FileInfo (*info)(Bytes bytes);
     Bitmap (*decode)(const DecodeRequest& request);
+    // Non-null for a format whose files are read by offset: the information from the file, and
+    // loads that hand the decoder the file itself (DecodeRequest::file) rather than its bytes.
+    FileInfo (*fileInfo)(FileSource file);
     // Converts the bitmap to the depth the options ask for and writes it; null: not written.
     std::string (*encode)(const Bitmap& bitmap, const SaveOptions& options);
 };

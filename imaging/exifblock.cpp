@@ -129,12 +129,46 @@ std::string_view ExifThumbnail(std::string_view app1) {
     return t.data.substr(offset, length);
 }
 
+namespace {
+
+// Where everything of the block but the thumbnail's own bytes ends: the main, Exif, GPS,
+// interoperability and thumbnail directories and the values they point at. A directory that
+// does not lie inside the block adds nothing (there is nothing of it to keep).
+std::size_t StructureEnd(const Tiff& t) {
+    std::size_t end = 8;
+    std::vector<Entry> entries;
+    const auto add = [&](std::uint32_t offset, std::uint32_t* next) {
+        std::uint32_t ignored = 0;
+        if (!offset || !ReadDirectory(t, offset, &entries, next ? next : &ignored)) return false;
+        end = std::max(end, std::size_t(offset) + 2 + entries.size() * 12 + 4);
+        for (const Entry& e : entries) {
+            std::string_view value;
+            if (ValueOf(t, e, &value) && e.count * TypeSize(e.type) > 4)
+                end = std::max(end, std::size_t(value.data() + value.size() - t.data.data()));
+        }
+        return true;
+    };
+    std::uint32_t next = 0;
+    if (!add(t.U32(4), &next)) return end;
+    const std::vector<Entry> main = entries;
+    const std::uint32_t exif = SingleLong(t, main, kExifDirectoryTag);
+    const std::uint32_t gps = SingleLong(t, main, kGpsDirectoryTag);
+    if (add(exif, nullptr)) add(SingleLong(t, entries, kInteropDirectoryTag), nullptr);
+    add(gps, nullptr);
+    add(next, nullptr);
+    return end;
+}
+
+}  // namespace
+
 bool UpdateExifForPicture(std::string& app1, int width, int height, std::string_view thumbnail) {
     Tiff t;
     std::vector<Entry> main;
     std::uint32_t next = 0;
     if (width < 1 || height < 1 || !OpenTiff(app1, &t) || !ReadDirectory(t, t.U32(4), &main, &next))
         return false;
+    // Every field written below lies in a directory inside the block, and the block is only
+    // ever cut after the end of all its directories and values.
     std::string out(app1);
     auto field = [&out](std::size_t at) { return out.data() + kHeader + at; };
     std::vector<Entry> entries;
@@ -154,10 +188,12 @@ bool UpdateExifForPicture(std::string& app1, int width, int height, std::string_
         const std::uint32_t length = SingleLong(t, entries, kThumbnailLengthTag);
         if (offsetEntry && lengthEntry && offset && offset <= t.data.size() &&
             length <= t.data.size() - offset) {
-            // A thumbnail at the end of the block is replaced where it lies; one with data
-            // after it is left as dead bytes and the new one goes to the end.
+            // A thumbnail at the end of the block, after everything else, is replaced where it
+            // lies. Any other (one with data after it, or one whose tags claim bytes of the
+            // directories or their values) is left as dead bytes and the new one goes to the end.
             std::size_t place = t.data.size();
-            if (std::size_t(offset) + length == t.data.size()) place = offset;
+            if (std::size_t(offset) + length == t.data.size() && offset >= StructureEnd(t))
+                place = offset;
             place += place & 1;
             if (kHeader + place + thumbnail.size() > kMaxSegment) return false;
             out.resize(kHeader + place, '\0');

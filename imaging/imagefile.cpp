@@ -6,11 +6,16 @@
 #include "imaging/resample.h"
 #include "platform/core/files.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include <unistd.h>
 
 namespace kovanta::imaging {
 namespace detail {
@@ -82,33 +87,114 @@ const detail::CodecRow& ReaderOf(Bytes bytes) {
     return *row;
 }
 
-FileInfo InfoOf(Bytes bytes) { return ReaderOf(bytes).info(bytes); }
-
-Bitmap DecodeAny(const DecodeRequest& request) { return ReaderOf(request.bytes).decode(request); }
-
-std::string ReadImageFile(const std::string& path, std::size_t limit) {
-    // A compressed file is smaller than its pixels; one larger than the memory limit plus
-    // room for metadata cannot be loaded.
-    constexpr std::size_t kMetadataRoom = std::size_t(256) << 20;
-    const std::size_t cap = limit > SIZE_MAX - kMetadataRoom ? SIZE_MAX : limit + kMetadataRoom;
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, cap)) {
-        if (errno == EFBIG) throw ImagingError(kErrorNoMemory);
-        throw ImagingError(kErrorFileRead, path + ": " + std::strerror(errno));
+// Runs one call of the library's interface: whatever fails in it, a want of memory included,
+// leaves it as an ImagingError, so that every caller that answers a file's failure answers
+// this one too.
+template <typename Call>
+auto Guarded(Call&& call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const ImagingError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw ImagingError(kErrorNoMemory);
+    } catch (const std::length_error&) {
+        throw ImagingError(kErrorNoMemory);
+    } catch (const std::exception& e) {
+        throw ImagingError(kErrorInvalidFormat, e.what());
     }
-    return bytes;
 }
 
-Bitmap Thumbnail(Bytes bytes, const ThumbnailOptions& options) {
+// Headers sit near the start: this much is read first, and most files are told from it.
+constexpr std::size_t kHeadBytes = std::size_t(256) << 10;
+// A header that runs further (large JPEG segments, a DCX page far in) is looked for in this
+// much of the file, never more, however large the file.
+constexpr std::size_t kLongHeadBytes = std::size_t(16) << 20;
+
+// An image file opened once; every read of a header or a load goes to that very file, by
+// offset, and reads no more than it asks for.
+class OpenedFile {
+public:
+    explicit OpenedFile(const std::string& path) : path_(path) {
+        fd_ = OpenRegularFile(path, &identity_);
+        if (fd_ < 0) throw ImagingError(kErrorFileRead, path + ": " + std::strerror(errno));
+    }
+    ~OpenedFile() { ::close(fd_); }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    std::uint64_t Size() const { return identity_.size; }
+    detail::FileSource Source() const { return {fd_, identity_.size}; }
+
+    // The first `count` bytes (all of a shorter file).
+    std::string Head(std::size_t count) const {
+        std::string bytes(std::size_t(std::min<std::uint64_t>(count, identity_.size)), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, off_t(done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw ImagingError(kErrorFileRead, path_ + ": " + std::strerror(errno));
+            if (got == 0) break;  // cut short since it was opened
+            done += std::size_t(got);
+        }
+        bytes.resize(done);
+        return bytes;
+    }
+
+    // The whole file for a decoder that works on memory. A compressed file is smaller than its
+    // pixels: one larger than the memory limit plus room for metadata cannot be loaded.
+    std::string Whole(std::size_t limit) const {
+        constexpr std::uint64_t kMetadataRoom = std::uint64_t(256) << 20;
+        if (identity_.size > std::uint64_t(limit) + kMetadataRoom)
+            throw ImagingError(kErrorNoMemory, path_ + ": larger than a load may take");
+        return Head(std::size_t(identity_.size));
+    }
+
+private:
+    std::string path_;
+    FileIdentity identity_;
+    int fd_ = -1;
+};
+
+FileInfo InfoOfFile(const std::string& path) {
+    const OpenedFile file(path);
+    const std::string head = file.Head(kHeadBytes);
+    const detail::CodecRow& row = ReaderOf(BytesOf(head));
+    if (row.fileInfo) return row.fileInfo(file.Source());
+    if (head.size() == file.Size()) return row.info(BytesOf(head));
+    try {
+        return row.info(BytesOf(head));
+    } catch (const ImagingError&) {
+        // The header may run past the first bytes: once more with a longer, still bounded, read.
+    }
+    return row.info(BytesOf(file.Head(kLongHeadBytes)));
+}
+
+// The decode of a file: formats read by offset get the file, the others its bytes.
+template <typename Decode>
+Bitmap DecodeFile(const std::string& path, std::size_t memoryLimit, Decode&& decode) {
+    const OpenedFile file(path);
+    std::string bytes = file.Head(kHeadBytes);
+    const detail::CodecRow& row = ReaderOf(BytesOf(bytes));
+    detail::FileSource source;
+    if (row.fileInfo)
+        source = file.Source();
+    else if (bytes.size() < file.Size())
+        bytes = file.Whole(memoryLimit);
+    return decode(BytesOf(bytes), source);
+}
+
+Bitmap Thumbnail(Bytes bytes, detail::FileSource file, const ThumbnailOptions& options) {
     if (options.width < 1 || options.height < 1) throw ImagingError(kErrorInvalidParameter);
     DecodeRequest request;
     request.bytes = bytes;
+    request.file = file;
     request.boxWidth = options.width;
     request.boxHeight = options.height;
     request.stop = &options.stop;
     request.memoryLimit = options.memoryLimit;
     request.keepMetadata = false;
-    Bitmap decoded = DecodeAny(request);
+    Bitmap decoded = ReaderOf(bytes).decode(request);
     request.PollStop();
     // Cells and lists want colour or grey; palettes are expanded first.
     if (IsPaletteLayout(decoded.Layout()) || decoded.Layout() == PixelLayout::Bgra32)
@@ -119,58 +205,57 @@ Bitmap Thumbnail(Bytes bytes, const ThumbnailOptions& options) {
     return Resize(decoded, w, h, kResizeSmooth);
 }
 
-Bitmap Load(Bytes bytes, const LoadOptions& options) {
+Bitmap Load(Bytes bytes, detail::FileSource file, const LoadOptions& options) {
     DecodeRequest request;
     request.bytes = bytes;
+    request.file = file;
     request.stop = &options.stop;
     request.memoryLimit = options.memoryLimit;
-    Bitmap bitmap = DecodeAny(request);
+    Bitmap bitmap = ReaderOf(bytes).decode(request);
     if (options.bitsPerPixel) bitmap = ConvertDepth(bitmap, options.bitsPerPixel);
     return bitmap;
+}
+
+Bytes MemoryBytes(const void* data, std::size_t size) {
+    return Bytes{static_cast<const std::uint8_t*>(data), data ? size : 0};
 }
 
 }  // namespace
 
 FileInfo ReadFileInfoFromMemory(const void* data, std::size_t size) {
-    return InfoOf(Bytes{static_cast<const std::uint8_t*>(data), data ? size : 0});
+    return Guarded([&] {
+        const Bytes bytes = MemoryBytes(data, size);
+        return ReaderOf(bytes).info(bytes);
+    });
 }
 
 FileInfo ReadFileInfo(const std::string& path) {
-    // Headers sit near the start; a prefix avoids reading whole photos just to list them. A
-    // file whose header runs past the prefix (a TIFF directory at its end, large JPEG
-    // segments) is read again whole.
-    constexpr std::size_t kPrefix = 256 * 1024;
-    std::string head;
-    if (!ReadFileHead(path, head, kPrefix))
-        throw ImagingError(kErrorFileRead, path + ": " + std::strerror(errno));
-    if (head.size() < kPrefix) return InfoOf(BytesOf(head));
-    try {
-        return InfoOf(BytesOf(head));
-    } catch (const ImagingError& e) {
-        if (e.Code() == kErrorInvalidFormat && !detail::SniffCodec(BytesOf(head)))
-            throw;
-    }
-    const std::string whole = ReadImageFile(path, SIZE_MAX);
-    return InfoOf(BytesOf(whole));
+    return Guarded([&] { return InfoOfFile(path); });
 }
 
 Bitmap LoadImageFromMemory(const void* data, std::size_t size, const LoadOptions& options) {
-    return Load(Bytes{static_cast<const std::uint8_t*>(data), data ? size : 0}, options);
+    return Guarded([&] { return Load(MemoryBytes(data, size), {}, options); });
 }
 
 Bitmap LoadImageFile(const std::string& path, const LoadOptions& options) {
-    const std::string bytes = ReadImageFile(path, options.memoryLimit);
-    return Load(BytesOf(bytes), options);
+    return Guarded([&] {
+        return DecodeFile(path, options.memoryLimit, [&](Bytes bytes, detail::FileSource file) {
+            return Load(bytes, file, options);
+        });
+    });
 }
 
 Bitmap LoadThumbnailFromMemory(const void* data, std::size_t size,
                                const ThumbnailOptions& options) {
-    return Thumbnail(Bytes{static_cast<const std::uint8_t*>(data), data ? size : 0}, options);
+    return Guarded([&] { return Thumbnail(MemoryBytes(data, size), {}, options); });
 }
 
 Bitmap LoadThumbnail(const std::string& path, const ThumbnailOptions& options) {
-    const std::string bytes = ReadImageFile(path, options.memoryLimit);
-    return Thumbnail(BytesOf(bytes), options);
+    return Guarded([&] {
+        return DecodeFile(path, options.memoryLimit, [&](Bytes bytes, detail::FileSource file) {
+            return Thumbnail(bytes, file, options);
+        });
+    });
 }
 
 }  // namespace kovanta::imaging

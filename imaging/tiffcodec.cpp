@@ -1,14 +1,16 @@
-// TIFF through libtiff, on memory streams. Errors and warnings go to per-file handlers given
-// with the open options (TIFFOpenOptions), never to the process-wide ones, so concurrent loads
-// do not share state. Strips and tiles in the common layouts (1-bit, 4- and 8-bit grey and
-// palette, 8-bit RGB and CMYK, contiguous samples) are read at their own depth; everything else
-// libtiff can decode (YCbCr, JPEG-compressed, planar, 16-bit, ...) goes through its RGBA reader.
+// TIFF through libtiff, on memory streams or on a file read by offset. Errors and warnings go to
+// per-file handlers given with the open options (TIFFOpenOptions), never to the process-wide ones,
+// so concurrent loads do not share state. Strips and tiles in the common layouts (1-bit, 4- and
+// 8-bit grey and palette, 8-bit RGB and CMYK, contiguous samples) are read at their own depth;
+// everything else libtiff can decode (YCbCr, JPEG-compressed, planar, 16-bit, ...) goes through its
+// RGBA reader.
 #include "imaging/codec.h"
 #include "imaging/exifblock.h"
 #include "imaging/formats.h"
 #include "imaging/resample.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -16,23 +18,50 @@
 #include <vector>
 
 #include <tiffio.h>
+#include <unistd.h>
 
 namespace kovanta::imaging::detail {
 namespace {
 
-// ---- memory streams ----
+// ---- streams ----
 
 struct Stream {
-    const std::uint8_t* data = nullptr;  // reading
+    const std::uint8_t* data = nullptr;  // reading from memory
     std::string* out = nullptr;          // writing
+    int fd = -1;                         // reading from a file, by offset
     std::size_t size = 0;
     std::size_t position = 0;
+    // Bytes reads may still take from the file: a header is found within a bounded read.
+    std::uint64_t budget = UINT64_MAX;
     std::string lastError;
 };
+
+// Reads from the file at the stream's position; the file is never read past its size as
+// opened nor past the budget.
+tmsize_t FileRead(Stream& s, void* buf, std::size_t n) {
+    if (s.position >= s.size) return 0;
+    n = std::min(n, s.size - s.position);
+    if (n > s.budget) {
+        s.lastError = "more to read than a header may take";
+        return -1;
+    }
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(s.fd, static_cast<std::uint8_t*>(buf) + done, n - done,
+                                    off_t(s.position + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // an error, or the file was cut short meanwhile
+        done += std::size_t(got);
+    }
+    s.budget -= done;
+    s.position += done;
+    return tmsize_t(done);
+}
 
 tmsize_t StreamRead(thandle_t h, void* buf, tmsize_t n) {
     auto* s = static_cast<Stream*>(h);
     if (n < 0) return -1;
+    if (s->fd >= 0) return FileRead(*s, buf, std::size_t(n));
     const std::size_t size = s->out ? s->out->size() : s->size;
     const std::uint8_t* data = s->out ? reinterpret_cast<const std::uint8_t*>(s->out->data()) : s->data;
     if (s->position >= size) return 0;
@@ -90,6 +119,8 @@ struct TiffCloser {
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
 TiffPtr Open(Stream& stream, const char* mode, std::size_t memoryLimit) {
+    if (stream.fd >= 0 && stream.size > std::size_t(INT64_MAX))
+        throw ImagingError(kErrorInvalidFormat);
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) throw ImagingError(kErrorNoMemory);
     TIFFOpenOptionsSetErrorHandlerExtR(options, OnTiffError, &stream);
@@ -414,11 +445,14 @@ constexpr int kTextTags[] = {TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIF
 
 }  // namespace
 
-FileInfo TiffInfo(Bytes bytes) {
-    Stream stream;
-    stream.data = bytes.data;
-    stream.size = bytes.size;
-    TiffPtr tif = Open(stream, "rm", kDefaultMemoryLimit);
+namespace {
+
+// What a header read may take: the directories and their values of a real file fit with room
+// to spare; a file whose first directory needs more is refused as no TIFF we read.
+constexpr std::size_t kHeaderBytes = std::size_t(64) << 20;
+
+FileInfo InfoOf(Stream& stream) {
+    TiffPtr tif = Open(stream, "rm", kHeaderBytes);
     const Fields f = ReadFields(tif.get());
     FileInfo info;
     info.width = int(f.width);
@@ -433,14 +467,53 @@ FileInfo TiffInfo(Bytes bytes) {
     return info;
 }
 
+// Refuses a picture whose strips (or tiles) claim more compressed bytes than their pixels
+// could ever need: libtiff would read and hold each one whole.
+void CheckStrips(TIFF* tif, const DecodeRequest& request) {
+    const bool tiled = TIFFIsTiled(tif);
+    const tmsize_t pieceSize = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
+    if (pieceSize <= 0) throw ImagingError(kErrorInvalidFormat, "no strip size");
+    const std::uint64_t most = std::uint64_t(pieceSize) * 4 + (std::uint64_t(1) << 20);
+    const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (std::uint32_t i = 0; i < pieces; ++i) {
+        if ((i & 4095) == 0) request.PollStop();
+        int missing = 0;
+        const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &missing);
+        if (missing || bytes > most) throw ImagingError(kErrorInvalidFormat, "strip too long");
+    }
+}
+
+}  // namespace
+
+FileInfo TiffInfo(Bytes bytes) {
+    Stream stream;
+    stream.data = bytes.data;
+    stream.size = bytes.size;
+    return InfoOf(stream);
+}
+
+FileInfo TiffInfoFromFile(FileSource file) {
+    Stream stream;
+    stream.fd = file.fd;
+    stream.size = std::size_t(file.size);
+    stream.budget = kHeaderBytes;
+    return InfoOf(stream);
+}
+
 Bitmap TiffDecode(const DecodeRequest& request) {
     Stream stream;
-    stream.data = request.bytes.data;
-    stream.size = request.bytes.size;
+    if (request.file.fd >= 0) {
+        stream.fd = request.file.fd;
+        stream.size = std::size_t(request.file.size);
+    } else {
+        stream.data = request.bytes.data;
+        stream.size = request.bytes.size;
+    }
     TiffPtr tif = Open(stream, "rm", request.memoryLimit);
     const Fields f = ReadFields(tif.get());
     if (f.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(f.compression))
         throw ImagingError(kErrorUnknownCompression);
+    CheckStrips(tif.get(), request);
     const Native kind = NativeKind(f);
     // A box asks for the thumbnail only: it is reduced as the rows come.
     Bitmap bitmap;

@@ -1,6 +1,7 @@
 #include "uikit/fileoperationwindows.h"
 
 #include "data/ids/toolkit.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winthread.h"
 #include "platform/ui/wnd.h"
@@ -76,9 +77,10 @@ FileOperationUi::Answer FileOperationWindows::ConfirmReplace(const std::string& 
 
 bool FileOperationWindows::ConfirmDelete(const std::vector<std::string>& paths, bool toTrash) {
     if (paths.size() == 1) {
-        return AskYesNo(LoadStrFilled(toTrash ? IDS_FILEOP_TRASH_QUESTION : IDS_FILEOP_DELETE_QUESTION,
-                                      paths[0]),
-                        IDS_FILEOP_DELETE_CAPTION);
+        return AskYesNo(
+            LoadStrFilled(toTrash ? IDS_FILEOP_TRASH_QUESTION : IDS_FILEOP_DELETE_QUESTION,
+                          kovanta::DisplayName(paths[0])),
+            IDS_FILEOP_DELETE_CAPTION);
     }
     return AskYesNo(LoadStrFilled(toTrash ? IDS_FILEOP_TRASH_MANY_QUESTION
                                           : IDS_FILEOP_DELETE_MANY_QUESTION,
@@ -87,7 +89,8 @@ bool FileOperationWindows::ConfirmDelete(const std::vector<std::string>& paths, 
 }
 
 bool FileOperationWindows::ConfirmDeleteForGood(const std::string& path) {
-    return AskYesNo(LoadStrFilled(IDS_FILEOP_FOR_GOOD_QUESTION, path), IDS_FILEOP_DELETE_CAPTION);
+    return AskYesNo(LoadStrFilled(IDS_FILEOP_FOR_GOOD_QUESTION, kovanta::DisplayName(path)),
+                    IDS_FILEOP_DELETE_CAPTION);
 }
 
 void FileOperationWindows::ShowError(const std::string& text) {

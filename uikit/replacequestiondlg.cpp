@@ -1,6 +1,7 @@
 #include "uikit/replacequestiondlg.h"
 
 #include "data/ids/toolkit.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/messagebox.h"
 #include "uikit/base/programsettings.h"
 
@@ -11,9 +12,9 @@ constexpr int kButtonGap = 10;
 }
 
 CReplaceQuestionDlg::CReplaceQuestionDlg(const std::string& target, CWnd* pParentWnd)
-    : CMsgBoxCustom(CString(LoadStrFilled(IDS_FILEOP_REPLACE_QUESTION, target)),
-                    LoadStr(IDS_FILEOP_REPLACE_CAPTION), MB_YESNOCANCEL | MB_ICONQUESTION,
-                    pParentWnd) {}
+    : CMsgBoxCustom(
+          CString(LoadStrFilled(IDS_FILEOP_REPLACE_QUESTION, kovanta::DisplayName(target))),
+          LoadStr(IDS_FILEOP_REPLACE_CAPTION), MB_YESNOCANCEL | MB_ICONQUESTION, pParentWnd) {}
 
 CReplaceQuestionDlg::~CReplaceQuestionDlg() = default;
 

@@ -325,6 +325,8 @@ BOOL CKovantaApp::InitInstance() {
                           kovanta::SettingsStore::PathOf(scope), why).c_str(),
                       MB_OK | MB_ICONEXCLAMATION);
     }
+    if (const std::string refused = kovanta::viewer::LanguageBundleRefusalText(); !refused.empty())
+        AfxMessageBox(refused.c_str(), MB_OK | MB_ICONEXCLAMATION);
 
     if (m_commandLine.albumToOpen.empty())
         OnFileNew();

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "data/ids/kovanta.h"
+#include "platform/core/utf8.h"
 #include "platform/res/resourceloader.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/resourcemanager.h"
@@ -18,6 +19,10 @@ ResourceManager g_resourceManager;
 
 void LoadLanguageBundle() {
     g_resourceManager.Init();
+}
+
+std::string LanguageBundleRefusalText() {
+    return g_resourceManager.BundleRefusalText();
 }
 
 std::vector<AcceleratorEntry> LoadAccelerators(UINT id) {
@@ -89,15 +94,15 @@ std::string RecoveredAlbumStem(const std::string& stem, int number) {
 }
 
 std::string AlbumSavedAsText(const std::string& path) {
-    return LoadStrFilled(IDS_ALBUM_SAVED_AS, path);
+    return LoadStrFilled(IDS_ALBUM_SAVED_AS, DisplayName(path));
 }
 
 std::string SettingsTooLargeText(const std::string& path, std::size_t megabytes) {
-    return LoadStrFilled(IDS_SETTINGS_TOO_LARGE, path, std::to_string(megabytes));
+    return LoadStrFilled(IDS_SETTINGS_TOO_LARGE, DisplayName(path), std::to_string(megabytes));
 }
 
 std::string SettingsUntrustedText(const std::string& path, const std::string& why) {
-    return LoadStrFilled(IDS_SETTINGS_UNTRUSTED, path, why);
+    return LoadStrFilled(IDS_SETTINGS_UNTRUSTED, DisplayName(path), DisplayName(why));
 }
 
 }  // namespace kovanta::viewer

@@ -12,6 +12,9 @@ namespace kovanta::viewer {
 // Loads the program's language bundle and makes it the resources in force; it stays loaded
 // until the process ends.
 void LoadLanguageBundle();
+// Why the language bundle was there but not used, as the message the user gets once; empty
+// when there is nothing to tell.
+std::string LanguageBundleRefusalText();
 
 // One entry of an accelerator table of the resources in force.
 struct AcceleratorEntry {

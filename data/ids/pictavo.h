@@ -140,6 +140,7 @@
 #define IDS_START_FAILED 35463
 #define IDS_IMAGE_CHANGED 35475
 #define IDS_NOT_REGULAR_FILE 35476
+#define IDS_CHANGED_WHILE_OPENED 35490
 
 // The editing tools, the adjustment panel and the original-image panel.
 #define IDS_GREY_REDEYE 61480

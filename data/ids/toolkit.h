@@ -247,3 +247,6 @@
 #define IDS_FILEOP_FOR_GOOD_QUESTION 62609
 #define IDS_FILEOP_ERRORS_CAPTION 62610
 #define IDS_FILEOP_MORE_ERRORS 62611
+
+// Told once at start-up when the language bundle was there but not used.
+#define IDS_LANGUAGE_BUNDLE_REFUSED 62720

@@ -92,6 +92,7 @@ bool AtomicFile::Fail(int error) {
 bool AtomicFile::Begin(const std::string& path, mode_t newFileMode) {
     Discard();
     error_ = 0;
+    refusedType_ = 0;
     written_ = FileIdentity();
     if (!folder_.Open(path)) return Fail(errno);
     const std::string& name = folder_.Name();
@@ -115,6 +116,7 @@ bool AtomicFile::Begin(const std::string& path, mode_t newFileMode) {
             // Only a regular file is replaced: not a folder, and not a pipe or device that the
             // path named (a rename would put the new version in its place unasked).
             if (!S_ISREG(st.st_mode)) {
+                refusedType_ = st.st_mode & S_IFMT;
                 Discard();
                 return Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
             }
@@ -190,6 +192,17 @@ std::string AtomicFile::ErrorText() const {
     if (!RefusedLink().empty())
         return StrFormat("the symbolic link %s belongs to another user and is not followed",
                          RefusedLink().c_str());
+    switch (refusedType_) {
+        case S_IFIFO:
+            return "it is a pipe (FIFO), not a file to write into";
+        case S_IFSOCK:
+            return "it is a socket, not a file to write into";
+        case S_IFCHR:
+        case S_IFBLK:
+            return "it is a device, not a file to write into";
+        default:
+            break;
+    }
     return std::strerror(error_ ? error_ : EIO);
 }
 

@@ -50,8 +50,8 @@ public:
     std::string TargetPath() const { return folder_.FilePath(); }
     // The link of the path that Begin refused to follow; empty when none.
     const std::string& RefusedLink() const { return folder_.RefusedLink(); }
-    // Why the save failed, as a short English text: the refused link, else the system's text
-    // for Error().
+    // Why the save failed, as a short English text: the refused link, what the target is when it
+    // is no regular file (a pipe, a device, a socket), else the system's text for Error().
     std::string ErrorText() const;
     // The identity of the file as Commit left it in place.
     const FileIdentity& WrittenIdentity() const { return written_; }
@@ -63,6 +63,7 @@ private:
     std::string temp_;  // a name in the target's folder
     int fd_ = -1;
     int error_ = 0;
+    mode_t refusedType_ = 0;  // the file type of a target that is no regular file
     FileIdentity written_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,33 @@ void PushNames(std::string_view path, std::vector<std::string>& pending) {
 
 int OpenFolder(const char* path) {
     return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Why the folders that hold `file` (a path without links in its last name) could let another
+// user put a file of their own in its place: empty when every folder from its own up to the
+// root is owned by root or this user and writable by nobody else, or is sticky (as /tmp:
+// others may add names there but not move or remove ours).
+std::string UnsafeFolderReason(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string named = slash == std::string::npos ? "."
+                              : slash == 0               ? "/"
+                                                         : file.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (!::realpath(named.c_str(), resolved)) return std::strerror(errno);
+    std::string folder = resolved;
+    for (;;) {
+        struct stat st;
+        if (::lstat(folder.c_str(), &st) != 0) return std::strerror(errno);
+        const bool sticky = (st.st_mode & S_ISVTX) != 0;
+        if (!IsTrustedLinkOwner(st.st_uid))
+            return StrFormat("its folder %s belongs to another user (uid %u)", folder.c_str(),
+                             unsigned(st.st_uid));
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !sticky)
+            return StrFormat("other users may write its folder %s", folder.c_str());
+        if (folder == "/") return "";
+        const std::size_t up = folder.rfind('/');
+        folder = up == 0 ? "/" : folder.substr(0, up);
+    }
 }
 
 }  // namespace
@@ -164,7 +192,10 @@ std::string UntrustedReason(const std::string& path, Trusted kind) {
     FileIdentity found;
     found.owner = std::uint32_t(st.st_uid);
     found.mode = std::uint32_t(st.st_mode);
-    return UntrustedReason(found, kind);
+    if (std::string why = UntrustedReason(found, kind); !why.empty()) return why;
+    // An installed file is as safe as the folders that hold it: one whose folder others may
+    // write can be replaced by theirs at any time.
+    return kind == Trusted::InstalledFile ? UnsafeFolderReason(at) : std::string();
 }
 
 std::string UntrustedReason(const FileIdentity& opened, Trusted kind) {

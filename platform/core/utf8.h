@@ -40,6 +40,13 @@ std::string AsciiUpper(std::string_view text);
 int AsciiCompareNoCase(std::string_view a, std::string_view b);
 bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 
+// A file name (or path) as it is shown to the user: control characters (below U+0020, and
+// U+007F) and bytes that are not UTF-8 are written as escapes ("\n", "\t", "\r", "\xNN"), so
+// that a name holding a newline shows it instead of looking like another name or breaking the
+// line it is shown in. Every other character is shown as it is. Never for a name that is used
+// to reach the file.
+std::string DisplayName(std::string_view name);
+
 // Removes the first line of `text` and its '\n' from `text` and returns the line.
 std::string_view TakeLine(std::string_view& text);
 

@@ -56,7 +56,7 @@ DWORD_PTR Answer(const ShellItems* items, const char* path, DWORD fileAttributes
     if (byName) DescribeByName(path, folder, typeName, icon);
     if (info && (flags & SHGFI_DISPLAYNAME)) {
         CopyText(info->szDisplayName, sizeof info->szDisplayName,
-                 byName ? std::string(PathName(path)) : ItemDisplayName(*items, SHGDN_INFOLDER));
+                 byName ? DisplayName(PathName(path)) : ItemDisplayName(*items, SHGDN_INFOLDER));
     }
     if (info && (flags & SHGFI_TYPENAME))
         CopyText(info->szTypeName, sizeof info->szTypeName, byName ? typeName : ItemTypeName(*items));

@@ -212,19 +212,19 @@ std::string ItemDisplayName(const ShellItems& items, DWORD flags) {
         case ShellItemKind::kHome:
             return kHomeName;
         case ShellItemKind::kPictures:
-            return std::string(PathName(path));
+            return DisplayName(PathName(path));
         case ShellItemKind::kComputer:
             return kComputerName;
         case ShellItemKind::kVolume: {
             if (last.name == "/") return kFileSystemName;
             const std::vector<Volume> volumes = CurrentUserVolumes();
             const Volume* volume = FindVolume(volumes, last.name);
-            return volume && !volume->label.empty() ? volume->label
-                                                    : std::string(PathName(last.name));
+            return DisplayName(volume && !volume->label.empty() ? std::string_view(volume->label)
+                                                                : PathName(last.name));
         }
         case ShellItemKind::kFolder:
         case ShellItemKind::kFile:
-            return last.name;
+            return DisplayName(last.name);
     }
     return std::string();
 }

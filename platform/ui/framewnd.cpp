@@ -1,5 +1,6 @@
 #include "platform/ui/framewnd.h"
 
+#include "platform/core/utf8.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/bcmenu.h"
 #include "platform/ui/commandids.h"
@@ -92,7 +93,8 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
     CDocument* doc = GetActiveDocument();
     CString title = m_strTitle;
     if (addToTitle && doc && !doc->GetTitle().IsEmpty())
-        title = doc->GetTitle() + CString(" - ") + m_strTitle;
+        title = CString(kovanta::DisplayName(doc->GetTitle().StdString())) + CString(" - ") +
+                m_strTitle;
     if (GetWindowText() != title.StdString()) SetWindowText(title);
 }
 

@@ -452,4 +452,23 @@ TEST(JobDecoders, OtherErrorStopsTheJobAndPassesThrough) {
     EXPECT_EQ(list.Count("done 0"), 0);
 }
 
+// The manager's worker outlives such an error: the failed job ends unfinished and the next
+// job runs to its end.
+TEST(JobManagerExit, AnErrorOfAJobLeavesTheWorkerRunning) {
+    auto list = std::make_shared<FakeList>();
+    list->itemCounts = {{"/a/", 4}, {"/b/", 2}};
+    list->throwingItem = 2;
+    CJobMngr manager(list, 1);
+    manager.AddJob("/a/");
+    ASSERT_TRUE(list->WaitFor("load 2"));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (manager.IsBusy() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    list->throwingItem = -1;
+    manager.AddJob("/b/");
+    EXPECT_TRUE(list->WaitFor("end"));
+    EXPECT_EQ(list->Count("end"), 1) << "only the second job finished";
+    EXPECT_GT(list->IndexOf("end"), list->IndexOf("filled /b/"));
+}
+
 }  // namespace

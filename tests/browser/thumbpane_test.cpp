@@ -256,6 +256,25 @@ TEST_F(ThumbPaneTest, SelectionTotalsFollowTheListWithOneStatusUpdatePerChange) 
     expectTotals("everything unselected");
 }
 
+// Sparse TIFF files whose directory lies gigabytes in: their thumbnails load from the few
+// bytes they need, one whose strip cannot fit fails as its own cell, and the pane loads the
+// rest; the process's peak memory grows by little.
+TEST_F(ThumbPaneTest, SparseTiffsLoadTheirThumbnailsWithoutReadingThemWhole) {
+    const std::uint64_t before = PeakResidentBytes();
+    ASSERT_TRUE(WriteSparseTiff(shell_.folder + "a.tif", SparseTerabyteTiff()));
+    ASSERT_TRUE(WriteSparseTiff(shell_.folder + "b.tif", SparseSixGigabyteTiff()));
+    ASSERT_TRUE(WriteSparseTiff(shell_.folder + "c.tif", SparseLongStripTiff()));
+    Write("d.jpg", Jpeg(32));
+    CThumbListCtrl& list = Open();
+    ASSERT_TRUE(LoadedWith(list, 4));
+    const int expected[] = {CImageItem::LS_LOADED, CImageItem::LS_LOADED, CImageItem::LS_FAILED,
+                            CImageItem::LS_LOADED};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(list.GetItemAt(i)->GetLoadState(), expected[i]) << i;
+    ASSERT_NE(list.GetItemAt(0)->GetBitmap(), nullptr);
+    EXPECT_EQ(list.GetItemAt(0)->GetBitmap()->Width(), 16);
+    EXPECT_LT(PeakResidentBytes() - before, std::uint64_t(128) << 20);
+}
+
 TEST_F(ThumbPaneTest, ChangesByOthersReloadOnlyWhatChanged) {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) Write(name, Jpeg(32));
     CThumbListCtrl& list = Open();

@@ -1,13 +1,21 @@
 // The editor's image without windows: what a load makes of each kind of file, the value list,
 // the history replayed against the snapshots, and saves with a writer that fails.
 #include "editor/editorimage.h"
+#include "editor/folderlist.h"
+#include "editor/imageopenjob.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 #include "imaging/convert.h"
 #include "imaging/error.h"
@@ -123,6 +131,61 @@ TEST(EditorLoad, AFailedLoadKeepsThePreviousImageAndItsHistory) {
     EXPECT_TRUE(SamePixels(image.Working(), before));
     EXPECT_EQ(image.UndoCount(), 2);
     EXPECT_EQ(image.Values().size(), 1u);
+}
+
+// Sparse TIFF files whose directory lies gigabytes in: the open thread (reduced picture, then
+// the whole), the folder list's entry and a plain load each answer the file without reading
+// it whole; a picture whose strip cannot fit is the file's own failure, and the open thread
+// ends with it. The process's peak memory grows by little.
+TEST(EditorLoad, SparseTiffsOpenOnTheThreadAndListWithoutReadingThemWhole) {
+    using namespace kovanta::test;
+    const struct {
+        const char* name;
+        SparseTiffSpec spec;
+        LoadFailure failure;
+        int code;
+        const char* dimensions;
+    } cases[] = {
+        {"terabyte.tif", SparseTerabyteTiff(), LoadFailure::kNone, img::kSuccess, "16x8x8b"},
+        {"six.tif", SparseSixGigabyteTiff(), LoadFailure::kNone, img::kSuccess, "16x8x8b"},
+        {"strip.tif", SparseLongStripTiff(), LoadFailure::kLoad, img::kErrorInvalidFormat,
+         "16x8x8b"},
+        {"cut.tif", SparseCutTiff(), LoadFailure::kNotAnImage, img::kErrorInvalidFormat, ""},
+    };
+    const std::uint64_t before = kovanta::test::PeakResidentBytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = kovanta::test::ScratchPath(c.name);
+        ASSERT_TRUE(kovanta::test::WriteSparseTiff(path, c.spec)) << std::strerror(errno);
+        EXPECT_EQ(ed::ReadFolderEntry(path).dimensions, c.dimensions);
+        std::atomic<int> wakes{0};
+        ed::DecodedImage opened;
+        {
+            ed::ImageOpenJob job(path, 4, [&wakes] { ++wakes; });
+            for (int i = 0; i < 2000 && !job.IsDone(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_TRUE(job.IsDone());
+            opened = job.Take();
+            // The reduced picture comes first where the file holds it; a failed one is no
+            // answer of its own, the whole picture's failure tells.
+            const auto first = job.FirstPicture();
+            EXPECT_EQ(first != nullptr, c.failure == LoadFailure::kNone);
+            if (first) EXPECT_EQ(first->Width(), 4);
+        }
+        EXPECT_GE(wakes.load(), 1);
+        EXPECT_EQ(opened.outcome.failure, c.failure);
+        if (c.failure != LoadFailure::kNone) EXPECT_EQ(opened.outcome.code, c.code);
+        EditorImage image;
+        EXPECT_EQ(image.Load(path).failure, c.failure);
+        if (c.failure == LoadFailure::kNone) {
+            EXPECT_EQ(opened.bitmap.Width(), 16);
+            ASSERT_EQ(image.Working().Width(), 16);
+            EXPECT_EQ(image.Tone(), ed::kToneGrey);
+            EXPECT_EQ(image.Working().Row(7)[3 * 15], 22) << "the ramp, x + y, in grey";
+        }
+        ::unlink(path.c_str());
+    }
+    EXPECT_LT(kovanta::test::PeakResidentBytes() - before, std::uint64_t(96) << 20);
 }
 
 TEST(EditorValues, TheListKeepsOneEntryPerTypeInTheOrderOfItsLatestSetting) {

@@ -4,13 +4,17 @@
 #include "tests/imaging/testimages.h"
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
+#include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -355,6 +359,63 @@ TEST(Codecs, InfoOfALargeFileReadsOnlyWhatItNeeds) {
     kovanta::test::WriteFileBytes(path, f.bytes);
     ASSERT_GT(f.bytes.size(), 256u * 1024u);
     EXPECT_EQ(ReadFileInfo(path).height, 200);
+}
+
+// Sparse TIFF files whose directory lies gigabytes in (the holes cost no disk): the header is
+// found by offset, loads read the strips they need, and what cannot fit is refused before any
+// large allocation. Each reading adds little to the process's peak memory.
+TEST(Codecs, TiffDirectoryFarIntoAHugeFileIsReadByOffset) {
+    using namespace kovanta::test;
+    struct SparseCase {
+        const char* name;
+        SparseTiffSpec spec;
+        int infoError;  // kSuccess: the information is read
+        int loadError;  // kSuccess: the ramp loads
+    };
+    const SparseCase cases[] = {
+        {"2 GB into 1 TiB", SparseTerabyteTiff(), kSuccess, kSuccess},
+        {"3 GB into 6 GB", SparseSixGigabyteTiff(), kSuccess, kSuccess},
+        {"a compressed strip claiming 3 GB", SparseLongStripTiff(), kSuccess, kErrorInvalidFormat},
+        {"wider than any picture",
+         {.fileSize = std::uint64_t(6) << 30, .width = 20000, .height = 4},
+         kErrorInvalidSize,
+         kErrorInvalidSize},
+        {"directory past the end", SparseCutTiff(), kErrorInvalidFormat, kErrorInvalidFormat},
+    };
+    const std::uint64_t before = kovanta::test::PeakResidentBytes();
+    for (const SparseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = kovanta::test::ScratchPath(std::string(c.name) + ".tif");
+        ASSERT_TRUE(kovanta::test::WriteSparseTiff(path, c.spec)) << std::strerror(errno);
+        const auto errorOf = [](auto call) {
+            try {
+                call();
+            } catch (const ImagingError& e) {
+                return e.Code();
+            }
+            return int(kSuccess);
+        };
+        FileInfo info;
+        EXPECT_EQ(errorOf([&] { info = ReadFileInfo(path); }), c.infoError);
+        if (c.infoError == kSuccess) {
+            EXPECT_EQ(info.width, int(c.spec.width));
+            EXPECT_EQ(info.height, int(c.spec.height));
+            EXPECT_EQ(info.format, c.spec.compression == 1 ? kFormatTiff : kFormatTiffCompressed);
+        }
+        Bitmap loaded, thumbnail;
+        EXPECT_EQ(errorOf([&] { loaded = LoadImageFile(path); }), c.loadError);
+        ThumbnailOptions options;
+        options.width = options.height = 8;
+        EXPECT_EQ(errorOf([&] { thumbnail = LoadThumbnail(path, options); }), c.loadError);
+        if (c.loadError == kSuccess) {
+            ASSERT_EQ(loaded.Width(), 16);
+            EXPECT_EQ(loaded.Row(7)[15], 22) << "the ramp: x + y";
+            EXPECT_EQ(thumbnail.Width(), 8);
+            EXPECT_EQ(thumbnail.Height(), 4);
+        }
+        ::unlink(path.c_str());
+    }
+    EXPECT_LT(kovanta::test::PeakResidentBytes() - before, std::uint64_t(96) << 20);
 }
 
 }  // namespace

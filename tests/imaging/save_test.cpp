@@ -277,6 +277,61 @@ std::string CameraExif(kovanta::test::ExifOrder order, int width, int height, co
     return "Exif" + std::string(2, '\0') + tiff + thumbnail;
 }
 
+// A camera's segment whose thumbnail tags claim bytes that hold its directories (from the main
+// directory, from the Exif directory, the thumbnail directory itself) to the block's end, and
+// the honest layout with the thumbnail last: turned and saved, the segment keeps every
+// directory and the camera's facts, tells the turned size and carries a thumbnail that reads.
+TEST(Save, AThumbnailClaimingTheRestOfTheBlockKeepsTheCamerasFacts) {
+    using namespace kovanta::test;
+    enum Claim { kFromMain, kFromExif, kFromThumbnailDirectory, kHonest };
+    for (ExifOrder order : {ExifOrder::Intel, ExifOrder::Motorola}) {
+        for (Claim claim : {kFromMain, kFromExif, kFromThumbnailDirectory, kHonest}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (order == ExifOrder::Intel ? "Intel " : "Motorola ") << claim);
+            ExifLayout layout;
+            layout.main.fields = {ExifAscii(0x010F, "Kamerawerk"), ExifAscii(0x0110, "Model 7")};
+            layout.exif.fields = {ExifRational(0x829A, 1, 250),
+                                  ExifAscii(0x9003, "2024:05:01 10:00:00"), ExifShort(0xA002, 40),
+                                  ExifShort(0xA003, 30)};
+            layout.thumbnail.fields = {ExifRaw(0x0201, 4, 1, 0), ExifRaw(0x0202, 4, 1, 0)};
+            const ExifOffsets at = ExifDirectoryOffsets(layout);
+            const std::uint32_t size = std::uint32_t(BuildExifTiff(layout, order).size());
+            const std::string honest = MakeJpeg({.width = 16, .height = 12}).bytes;
+            const std::uint32_t from = claim == kFromMain                 ? at.main
+                                       : claim == kFromExif               ? at.exif
+                                       : claim == kFromThumbnailDirectory ? at.thumbnail
+                                                                          : size;
+            const std::uint32_t length =
+                claim == kHonest ? std::uint32_t(honest.size()) : size - from;
+            layout.thumbnail.fields = {ExifRaw(0x0201, 4, 1, from), ExifRaw(0x0202, 4, 1, length)};
+            const std::string tiff =
+                BuildExifTiff(layout, order) + (claim == kHonest ? honest : "");
+
+            Bitmap picture = MakeBitmap(
+                40, 30, [](int x, int) { return x < 20 ? RGB(250, 0, 0) : RGB(0, 0, 250); });
+            picture.metadata.jpegMarkers = {{0xE1, "Exif" + std::string(2, '\0') + tiff}};
+            Rotate(picture, 9000);
+            const Bitmap back = Reload(SaveImageToMemory(picture, {kFormatJpeg, 24, 2}));
+            std::string exif;
+            for (const auto& m : back.metadata.jpegMarkers)
+                if (m.marker == 0xE1) exif = m.data;
+            ASSERT_TRUE(IsExifSegment(exif));
+            const std::string_view out = std::string_view(exif).substr(6);
+            EXPECT_EQ(ValueIn(out, 0, 0x010F), std::string("Kamerawerk\0", 11));
+            EXPECT_EQ(ValueIn(out, 0, 0x0110), std::string("Model 7\0", 8));
+            EXPECT_EQ(ValueIn(out, 0x8769, 0x9003), std::string("2024:05:01 10:00:00\0", 20));
+            EXPECT_EQ(ValueIn(out, 0x8769, 0x829A).size(), 8u);
+            EXPECT_EQ(NumberIn(out, 0x8769, 0xA002), 30u);
+            EXPECT_EQ(NumberIn(out, 0x8769, 0xA003), 40u);
+            EXPECT_GE(out.size(), std::size_t(size)) << "nothing of the camera's block is cut";
+            const std::string_view small = ExifThumbnail(exif);
+            ASSERT_FALSE(small.empty());
+            const Bitmap shown = Reload(std::string(small));
+            EXPECT_LT(shown.Width(), shown.Height()) << "the thumbnail is the turned picture's";
+        }
+    }
+}
+
 // A camera's JPEG turned and saved: its Exif gives the turned size and carries a thumbnail
 // turned with it; saved as TIFF it keeps the texts and the Exif and GPS directories, in both
 // byte orders of the camera's segment.

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
@@ -631,6 +634,74 @@ ImageFixture MakePng(const PngSpec& spec) {
     png_destroy_write_struct(&png, &info);
     f.bytes = out;
     return f;
+}
+
+bool WriteSparseTiff(const std::string& path, const SparseTiffSpec& spec) {
+    const std::uint32_t pixels = spec.width * spec.height;
+    const std::uint32_t entries = 9;
+    const std::uint32_t directoryBytes = 2 + entries * 12 + 4;
+    const std::uint32_t strip = spec.directoryOffset + directoryBytes;
+    ByteWriter dir(ByteOrder::Little);
+    dir.WriteU16(std::uint16_t(entries));
+    const auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t count,
+                           std::uint32_t value) {
+        dir.WriteU16(tag);
+        dir.WriteU16(type);
+        dir.WriteU32(count);
+        dir.WriteU32(value);
+    };
+    entry(256, 4, 1, spec.width);
+    entry(257, 4, 1, spec.height);
+    entry(258, 3, 1, 8);
+    entry(259, 3, 1, spec.compression);
+    entry(262, 3, 1, 1);
+    entry(273, 4, 1, strip);
+    entry(277, 3, 1, 1);
+    entry(278, 4, 1, spec.height);
+    entry(279, 4, 1, spec.stripBytes ? spec.stripBytes : pixels);
+    dir.WriteU32(0);
+    std::string ramp(pixels <= (1u << 20) ? pixels : 0, '\0');
+    for (std::uint32_t y = 0; !ramp.empty() && y < spec.height; ++y)
+        for (std::uint32_t x = 0; x < spec.width; ++x)
+            ramp[std::size_t(y) * spec.width + x] = char(std::uint8_t(x + y));
+    std::string header("II*\0", 4);
+    header.resize(8);
+    Store32(header.data() + 4, spec.directoryOffset, ByteOrder::Little);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const auto put = [&](std::uint64_t at, const std::string& bytes) {
+        return ::fseeko(f, off_t(at), SEEK_SET) == 0 &&
+               std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    };
+    bool ok = put(0, header) && put(spec.directoryOffset, dir.Take()) && put(strip, ramp);
+    ok = ok && std::fflush(f) == 0 && ::ftruncate(::fileno(f), off_t(spec.fileSize)) == 0;
+    const int error = errno;
+    std::fclose(f);
+    errno = error;
+    return ok;
+}
+
+namespace {
+constexpr std::uint64_t kGiB = std::uint64_t(1) << 30;
+}  // namespace
+
+SparseTiffSpec SparseTerabyteTiff() {
+    return {};
+}
+SparseTiffSpec SparseSixGigabyteTiff() {
+    return {.fileSize = 6 * kGiB, .directoryOffset = 3u << 30};
+}
+SparseTiffSpec SparseLongStripTiff() {
+    return {.fileSize = 6 * kGiB, .stripBytes = 0xC0000000u, .compression = 5};
+}
+SparseTiffSpec SparseCutTiff() {
+    return {.fileSize = kGiB};
+}
+
+std::uint64_t PeakResidentBytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::uint64_t(usage.ru_maxrss) * 1024;
 }
 
 }  // namespace kovanta::test

@@ -81,4 +81,28 @@ struct PngSpec {
 };
 ImageFixture MakePng(const PngSpec& spec);
 
+// A sparse TIFF file of `fileSize` bytes (holes cost no disk) whose one directory lies at
+// `directoryOffset`, describing an 8-bit grey picture of width x height in one strip right
+// after the directory (uncompressed, or marked with another libtiff compression number), its rows a
+// ramp (pixel (x, y) = x + y; a picture of more than a megabyte of pixels is a hole, all 0).
+// `stripBytes`, when not 0, is written as the strip's byte count in place of the true one. False
+// with errno set when the file cannot be written.
+struct SparseTiffSpec {
+    std::uint64_t fileSize = std::uint64_t(1) << 40;
+    std::uint32_t directoryOffset = 0x80000000u;
+    std::uint32_t width = 16, height = 8;
+    std::uint32_t stripBytes = 0;
+    std::uint16_t compression = 1;
+};
+bool WriteSparseTiff(const std::string& path, const SparseTiffSpec& spec);
+// The sparse files the tests share, all 16 x 8: the directory 2 GB into 1 TiB, 3 GB into 6 GB;
+// an LZW strip claiming 3 GB (of a 6 GB file); a directory at 2 GB of a file cut at 1 GB.
+SparseTiffSpec SparseTerabyteTiff();
+SparseTiffSpec SparseSixGigabyteTiff();
+SparseTiffSpec SparseLongStripTiff();
+SparseTiffSpec SparseCutTiff();
+// The most memory this process has held resident so far (getrusage), in bytes: a test that
+// reads such a file bounds what the read added to it.
+std::uint64_t PeakResidentBytes();
+
 }  // namespace kovanta::test

@@ -1,5 +1,7 @@
 #include "uikit/base/resourcemanager.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/core/winreg.h"
 #include "platform/res/resdefs.h"
 #include "uikit/base/appservices.h"
+#include "uikit/base/programsettings.h"
 
 namespace {
 
@@ -114,19 +117,31 @@ CString ResourceManager::BuildLocaleDllPath(LPCTSTR moduleName) {
     return path.GetLength() < kMaxPath ? path : CString();
 }
 
-HINSTANCE ResourceManager::LoadLocaleDll(LPCTSTR moduleName) {
+HINSTANCE ResourceManager::LoadLocaleDll(LPCTSTR moduleName, std::string* refusal) {
     const CString path = BuildLocaleDllPath(moduleName);
-    return path.IsEmpty() ? nullptr : kovanta::LoadResourceBundle(std::string(path));
+    if (path.IsEmpty()) return nullptr;
+    std::string error;
+    HINSTANCE bundle = kovanta::LoadResourceBundle(std::string(path), &error);
+    // A bundle that is not there is no refusal: the program's own texts are its language.
+    struct stat st;
+    if (!bundle && refusal && ::lstat(path, &st) == 0) *refusal = error;
+    return bundle;
 }
 
 void ResourceManager::Init() {
     m_moduleName = GetModuleBaseName(nullptr);
-    m_languageLibrary = LoadLocaleDll(m_moduleName);
+    m_bundleRefusal.clear();
+    m_languageLibrary = LoadLocaleDll(m_moduleName, &m_bundleRefusal);
     if (m_languageLibrary) AfxSetResourceHandle(m_languageLibrary);
     m_resourceHandle = AfxGetResourceHandle();
     char title[512];
     if (::LoadString(m_resourceHandle, AFX_IDS_APP_TITLE, title, sizeof title) > 0)
         kovanta::ReplaceApplicationName(title);
+}
+
+std::string ResourceManager::BundleRefusalText() const {
+    if (m_bundleRefusal.empty()) return std::string();
+    return LoadStrFilled(IDS_LANGUAGE_BUNDLE_REFUSED, m_bundleRefusal);
 }
 
 ResourceManager& ResourceManager::InitForInstance(HINSTANCE instance) {

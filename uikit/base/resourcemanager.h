@@ -15,6 +15,8 @@
 #include "platform/core/wintypes.h"
 #include "platform/res/resourceloader.h"
 
+#include <string>
+
 class ResourceManager {
 public:
     // Room for a composed bundle path, its terminating zero included: a longer path counts as no
@@ -63,8 +65,15 @@ public:
     // The bundle path for `moduleName`; empty when there is no language, no extension for it, a
     // language or extension that is not a plain name, or a path that would not fit in kMaxPath.
     static CString BuildLocaleDllPath(LPCTSTR moduleName);
-    // Loads the bundle of that path; NULL when there is none or it does not load.
-    static HINSTANCE LoadLocaleDll(LPCTSTR moduleName);
+    // Loads the bundle of that path; NULL when there is none or it does not load. When a bundle
+    // is there but is not used (not to be trusted, or damaged), `refusal` (when given) says why.
+    static HINSTANCE LoadLocaleDll(LPCTSTR moduleName, std::string* refusal = nullptr);
+    // Why Init used no bundle although there was one (empty when it used one or there was
+    // none): the program tells the user once, at start-up.
+    const std::string& GetBundleRefusal() const { return m_bundleRefusal; }
+    // The message that tells it, from the resources in force (the program's own); empty when
+    // there is nothing to tell.
+    std::string BundleRefusalText() const;
     // True for a name that can stand as one part of a path: not empty, without '/', '\' and "..".
     static bool IsPlainName(const CString& name);
 
@@ -72,4 +81,5 @@ private:
     CString m_moduleName;
     HINSTANCE m_languageLibrary = nullptr;
     HINSTANCE m_resourceHandle = nullptr;
+    std::string m_bundleRefusal;
 };

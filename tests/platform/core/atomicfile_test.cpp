@@ -145,6 +145,26 @@ TEST(AtomicFile, AFailedSaveLeavesTheTargetAsItWas) {
     }
 }
 
+// A target that is no regular file is refused, and the refusal says what it is rather than
+// the system's bare "Invalid argument".
+TEST(AtomicFile, ATargetThatIsNoFileIsNamedInTheRefusal) {
+    const std::string pipe = ScratchPath("special/pipe.pdf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    AtomicFile file;
+    EXPECT_FALSE(file.Begin(pipe));
+    EXPECT_EQ(file.Error(), EINVAL);
+    EXPECT_EQ(file.ErrorText(), "it is a pipe (FIFO), not a file to write into");
+    struct stat st;
+    ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe stays";
+    // The next save of the same object to a plain file tells no stale reason.
+    const std::string plain = ScratchPath("special/plain.pdf");
+    ASSERT_FALSE(file.Begin(pipe + ".missing/x.pdf"));
+    EXPECT_EQ(file.ErrorText(), std::strerror(ENOENT));
+    ASSERT_TRUE(file.Begin(plain));
+    file.Discard();
+}
+
 TEST(AtomicFile, ACommitAfterAFailedWriteFails) {
     const std::string path = ScratchPath("late/target");
     WriteFileBytes(path, "old");

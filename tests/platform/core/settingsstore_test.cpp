@@ -414,6 +414,74 @@ TEST(SettingsStore, AScopeOthersCouldChangeIsNeitherReadNorWritten) {
     }
 }
 
+// The machine scope is as safe as the folders that hold it: in a folder others may write (or
+// one of theirs, or below either), another user can put a file in its place at any time. Where
+// the other user can, they rename the machine's old, root-owned file over the current one,
+// which the file's own checks would pass. A sticky folder, where others may add names but not
+// move ours, is no such folder.
+TEST(SettingsStore, TheMachineScopeInAFolderOthersMayWriteIsNotUsed) {
+    const std::string ours = "[K]\n\"v\"=dword:00000001\n";
+    const std::string old = "[K]\n\"v\"=dword:00000009\n";
+    struct Case {
+        const char* what;
+        mode_t mode;         // of the file's folder
+        mode_t upMode;       // of the folder above it
+        bool theirs;         // the file's folder belongs to the other user
+        bool otherTries;     // the other user tries the swap (it works where the scope is refused)
+        const char* reason;  // empty: used
+    };
+    const Case cases[] = {
+        {"group may write its folder", 0775, 0755, false, false,
+         "other users may write its folder"},
+        {"anyone may write its folder", 0777, 0755, false, true,
+         "other users may write its folder"},
+        {"anyone may write the folder above", 0755, 0777, false, false,
+         "other users may write its folder"},
+        {"its folder is another user's", 0755, 0755, true, true, "belongs to another user"},
+        {"a sticky folder", 01777, 0755, false, true, ""},
+        {"private folders", 0755, 0700, false, false, ""},
+    };
+    // Below /tmp's like, so that the other user can reach the folders.
+    const kovanta::test::SharedFolder shared;
+    ASSERT_FALSE(shared.Path().empty());
+    const bool otherUser = kovanta::test::OtherUserUnavailable().empty();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.theirs && ::geteuid() != 0) continue;
+        const std::string up = shared.PathOf("machine" + std::to_string(n++));
+        const std::string folder = up + "/etc";
+        const std::string file = folder + "/machine.reg";
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        WriteFileBytes(file, ours);
+        WriteFileBytes(folder + "/machine.reg.old", old);
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        ASSERT_EQ(::chmod((folder + "/machine.reg.old").c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        ASSERT_EQ(::chmod(up.c_str(), c.upMode), 0);
+        if (c.theirs)
+            ASSERT_EQ(::chown(folder.c_str(), kovanta::test::kOtherUid, kovanta::test::kOtherUid),
+                      0);
+        ASSERT_EQ(::setenv("KOVANTA_MACHINE_SETTINGS", file.c_str(), 1), 0);
+        const bool refused = *c.reason != 0;
+        const std::string why = SettingsStore::UntrustedReason(SettingsScope::Machine);
+        DWORD value = 0;
+        if (refused)
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        else
+            EXPECT_EQ(why, "");
+        EXPECT_EQ(SettingsStore::ReadDword(SettingsScope::Machine, "K", "v", value), !refused);
+        EXPECT_EQ(value, refused ? 0u : 1u);
+        if (!otherUser || !c.otherTries) continue;
+        const int moved =
+            kovanta::test::RunAsOtherUser("mv -f '" + folder + "/machine.reg.old' '" + file + "'");
+        EXPECT_EQ(moved == 0, refused) << "the swap is possible exactly where the scope is refused";
+        value = 0;
+        EXPECT_EQ(SettingsStore::ReadDword(SettingsScope::Machine, "K", "v", value), !refused);
+        EXPECT_EQ(value, refused ? 0u : 1u);
+    }
+}
+
 // The machine scope is judged by the file that is read, not by the name it was reached by: a file
 // put in place of the checked one before it is opened is not used. The name below passes every
 // check by name; the file that opening it reaches fails one.

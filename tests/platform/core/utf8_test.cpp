@@ -167,4 +167,24 @@ TEST(Numbers, LenientAtoiClampsInsteadOfOverflowing) {
     for (const Case& c : cases) EXPECT_EQ(AtoI(c.text), c.value) << c.text;
 }
 
+// A name as shown: control characters and bytes that are not UTF-8 become visible escapes,
+// everything else (accents, other scripts, a backslash) stays as it is.
+TEST(Utf8, DisplayNamesShowControlCharactersEscaped) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"photo.jpg", "photo.jpg"},
+        {"two\nlines.jpg", "two\\nlines.jpg"},
+        {"tab\there\r.jpg", "tab\\there\\r.jpg"},
+        {std::string("nul\0bell\a.jpg", 13), "nul\\x00bell\\x07.jpg"},
+        {"del\x7F.jpg", "del\\x7F.jpg"},
+        {"escape\x1B[31m.jpg", "escape\\x1B[31m.jpg"},
+        {"caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F.jpg", "caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F.jpg"},
+        {"latin1 caf\xE9.jpg", "latin1 caf\\xE9.jpg"},
+        {"back\\slash", "back\\slash"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kovanta::DisplayName(c.name), c.shown) << c.shown;
+}
+
 }  // namespace

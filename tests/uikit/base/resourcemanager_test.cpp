@@ -4,6 +4,7 @@
 #include "uikit/base/resourcemanager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -339,6 +340,61 @@ TEST(ResourceManagerBundles, EachProgramNamesItsOwnInstallationKey) {
         EXPECT_EQ(key, bundle->FindString(c.tableKey));
         EXPECT_EQ(key,
                   "Software\\Kovanta\\" + std::string(c.module[0] == 'k' ? "Lorimet" : "Pictavo"));
+    }
+}
+
+// A bundle that is there but not used (damaged, or one that others could have put there or
+// changed) leaves the program's own texts in force, and the program has the one message that
+// tells why; a bundle that is simply not there is nothing to tell.
+TEST_F(ResourceManagerTest, ABundleThatIsThereButNotUsedIsTold) {
+    const std::string bundle = LanguageBundle();
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: no bundle file
+        mode_t fileMode;
+        mode_t folderMode;
+        const char* told;  // in the message; empty: no message
+    };
+    const Case cases[] = {
+        {"no bundle", "", 0644, 0755, ""},
+        {"a damaged bundle", std::string("KVRB\x01\0\0\0\xFF\xFF\xFF\xFF", 12), 0644, 0755,
+         "resource"},
+        {"a bundle others may write", bundle, 0666, 0755, "other users may write it"},
+        {"a bundle in a folder others may write", bundle, 0644, 0777,
+         "other users may write its folder"},
+        {"a bundle in a folder its group may write", bundle, 0644, 0775,
+         "other users may write its folder"},
+        {"a usable bundle", bundle, 0644, 0755, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = ScratchPath("told" + std::to_string(n++));
+        const std::string language = folder + "/Locale/Testish";
+        const std::string path = language + "/" + kModule + ".tst";
+        if (c.bytes.empty()) {
+            WriteFileBytes(folder + "/Locale/none", "");
+        } else {
+            WriteFileBytes(path, c.bytes);
+            ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+        }
+        ASSERT_EQ(::chmod((folder + "/Locale").c_str(), c.folderMode), 0);
+        WriteMachineSettings(Machine("Testish", "tst", folder + "/" + kModule));
+        AfxSetResourceHandle(kovanta::OwnResourceHandle());
+        ResourceManager manager;
+        manager.Init();
+        const std::string text = manager.BundleRefusalText();
+        const bool used = std::string(c.what) == "a usable bundle";
+        EXPECT_EQ(manager.GetLanguageLibrary() != nullptr, used);
+        if (*c.told) {
+            EXPECT_NE(text.find(c.told), std::string::npos) << text;
+            EXPECT_NE(text.find(path), std::string::npos) << "names the bundle: " << text;
+            EXPECT_NE(text.find("own English texts"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text, "");
+        }
+        ::chmod((folder + "/Locale").c_str(), 0755);
+        manager.RestoreOwnResources();
     }
 }
 
