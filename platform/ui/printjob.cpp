@@ -12,6 +12,7 @@
 
 #include "platform/core/atomicfile.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/printers.h"
 
@@ -150,8 +151,8 @@ public:
         }
         std::string why;
         if (!file->Commit(why)) {
-            Tell(StrFormat("The PDF file %s cannot be written: %s", settings_.pdfPath.c_str(),
-                           why.c_str()));
+            Tell(StrFormat("The PDF file %s cannot be written: %s",
+                           DisplayName(settings_.pdfPath).c_str(), why.c_str()));
             return false;
         }
         return true;
@@ -175,8 +176,8 @@ private:
         auto file = std::make_unique<PdfFile>();
         std::string why;
         if (!file->Begin(settings_.pdfPath, why)) {
-            Tell(StrFormat("The PDF file %s cannot be written: %s", settings_.pdfPath.c_str(),
-                           why.c_str()));
+            Tell(StrFormat("The PDF file %s cannot be written: %s",
+                           DisplayName(settings_.pdfPath).c_str(), why.c_str()));
             return false;
         }
         auto writer = std::make_unique<QPdfWriter>(file.get());

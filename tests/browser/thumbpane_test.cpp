@@ -275,6 +275,22 @@ TEST_F(ThumbPaneTest, SparseTiffsLoadTheirThumbnailsWithoutReadingThemWhole) {
     EXPECT_LT(PeakResidentBytes() - before, std::uint64_t(128) << 20);
 }
 
+// A name holding a newline or an escape character shows them escaped in the detail view's
+// name column, while the item keeps the file's true name.
+TEST_F(ThumbPaneTest, NamesWithControlCharactersShowThemEscaped) {
+    Write("two\nlines.jpg", Jpeg(32));
+    Write("tab\there\x1B.jpg", Jpeg(32));
+    CThumbListCtrl& list = Open();
+    ASSERT_TRUE(LoadedWith(list, 2));
+    pane_->SetViewMode(4);
+    PumpPending();
+    std::vector<std::string> shown;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        shown.push_back(list.GetItemText(i, 0).StdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"tab\\there\\x1B.jpg", "two\\nlines.jpg"}));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"tab\there\x1B.jpg", "two\nlines.jpg"}));
+}
+
 TEST_F(ThumbPaneTest, ChangesByOthersReloadOnlyWhatChanged) {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) Write(name, Jpeg(32));
     CThumbListCtrl& list = Open();

@@ -390,6 +390,9 @@ TEST_F(PrintingTest, APdfPathThroughAnotherUsersLinkOrOntoAPipeIsRefused) {
         EXPECT_EQ(dc.StartDoc("album"), SP_ERROR);
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_NE(messages_[0].find(path), std::string::npos) << messages_[0];
+        // It says what is there, not the system's bare "Invalid argument".
+        if (path == pipe)
+            EXPECT_NE(messages_[0].find("is a pipe"), std::string::npos) << messages_[0];
     }
     struct stat st;
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
