@@ -7,6 +7,7 @@
 #include "album/albumdoc.h"
 #include "albumview/viewswitch.h"
 #include "browser/shelltreectrl.h"
+#include "platform/core/utf8.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/bcmenu.h"
@@ -445,7 +446,8 @@ BOOL CMainFrame::CreateTextBox(CEditCustom& box, UINT id, const RECT& rect) {
 void CMainFrame::SetFolderText(LPCSTR text) {
     CAdvEdit& edit = m_folderBox.GetEdit();
     if (!edit.m_hWnd) return;
-    edit.SetWindowText(text);
+    // The box only shows the folder; a control character in its name shows escaped.
+    edit.SetWindowText(kovanta::DisplayName(text ? text : "").c_str());
     edit.Invalidate();
 }
 
@@ -546,8 +548,9 @@ BOOL CMainFrame::OnIdleUpdate(LONG) {
     doc->OnIdle();
     // Written only when the title changed, so the box does not flicker at every idle pass.
     CAdvEdit& name = m_albumNameBox.GetEdit();
-    if (name.m_hWnd && name.GetWindowText() != doc->GetTitle().GetString()) {
-        name.SetWindowText(doc->GetTitle());
+    const std::string shown = kovanta::DisplayName(doc->GetTitle().StdString());
+    if (name.m_hWnd && name.GetWindowText() != shown.c_str()) {
+        name.SetWindowText(shown.c_str());
         name.Invalidate();
     }
     UpdateAlbumToolbar();

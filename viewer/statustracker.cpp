@@ -4,6 +4,7 @@
 
 #include "data/ids/kovanta.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "uikit/base/programsettings.h"
 
 namespace kovanta::viewer {
@@ -154,7 +155,7 @@ void CStatusTracker::FillThumbStatus(CViewStateInfo& state) {
     if (selected == 0)
         state.promptText = Count(IDS_STATUS_FILES, thumbs.itemCount);
     else if (selected == 1)
-        state.promptText = thumbs.name;
+        state.promptText = DisplayName(thumbs.name);
     else
         state.promptText = Count(IDS_STATUS_FILES_SELECTED, selected);
     if (selected == 1 && !thumbs.path.empty()) {
@@ -192,7 +193,7 @@ void CStatusTracker::FillAlbumStatus(CViewStateInfo& state) {
                 state.promptText = Count(IDS_STATUS_PAGES_SELECTED, selectedPages);
                 state.sizeText = FormatByteSize(selectedPageBytes);
             } else if (const AlbumCursorPage page = panes_.GetCursorPage(); page.exists) {
-                state.promptText = page.name;
+                state.promptText = DisplayName(page.name);
                 state.dimensionText = FillConversions(
                     Text(IDS_STATUS_PAPER_SIZE), {StrFormat("%3.2f", page.widthInches),
                                                   StrFormat("%3.2f", page.heightInches)});
@@ -204,7 +205,7 @@ void CStatusTracker::FillAlbumStatus(CViewStateInfo& state) {
                 state.promptText = Count(IDS_STATUS_ALBUM_SELECTED, selectedImages);
                 state.sizeText = FormatByteSize(selectedImageBytes);
             } else if (const AlbumCursorCell cell = panes_.GetCursorCell(); cell.exists) {
-                state.promptText = cell.name;
+                state.promptText = DisplayName(cell.name);
                 state.sizeText = FormatByteSize(cell.size);
                 state.dimensionText = cell.dimension;
                 // The information pane describes the one selected cell's photo, as it does

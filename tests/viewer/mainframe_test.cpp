@@ -760,13 +760,31 @@ TEST_F(MainFrame, TheNameBoxFollowsTheTitleAtIdle) {
     EXPECT_EQ(name.GetWindowText(), "Winter");
     name.GetSel(from, to);
     EXPECT_EQ(to, 0);
+    // A title holding a control character shows it escaped, and is not written again at the
+    // next pass as if the box differed from it.
+    doc->SetTitle("Two\nlines");
+    frame_->OnIdleUpdate(3);
+    EXPECT_EQ(name.GetWindowText(), "Two\\nlines");
+    name.SetSel(0, 3);
+    frame_->OnIdleUpdate(4);
+    name.GetSel(from, to);
+    EXPECT_EQ(to, 3);
 }
 
+// The box only shows the folder: a control character in its name shows escaped.
 TEST_F(MainFrame, FolderTextGoesIntoTheFolderBox) {
     CAdvEdit& folder = frame_->FolderBox().GetEdit();
-    for (const char* text : {"/home/ana/Pictures", "", "/media/card/DCIM/100 Ç"}) {
-        frame_->SetFolderText(text);
-        EXPECT_EQ(folder.GetWindowText(), text);
+    const struct {
+        const char *text, *shown;
+    } cases[] = {
+        {"/home/ana/Pictures", "/home/ana/Pictures"},
+        {"", ""},
+        {"/media/card/DCIM/100 Ç", "/media/card/DCIM/100 Ç"},
+        {"/home/ana/two\nlines", "/home/ana/two\\nlines"},
+    };
+    for (const auto& c : cases) {
+        frame_->SetFolderText(c.text);
+        EXPECT_EQ(folder.GetWindowText(), c.shown);
     }
 }
 
