@@ -46,20 +46,21 @@ std::string SkinFailureText() {
 }
 
 std::string InvalidAlbumText(const std::string& argument) {
-    return std::string(LoadStr(IDS_INVALID_ALBUM_FILE).GetString()) + " \"" + argument + "\"";
+    return std::string(LoadStr(IDS_INVALID_ALBUM_FILE).GetString()) + " \"" +
+           DisplayName(argument) + "\"";
 }
 
 std::string ProgramNotFoundText(const std::string& name) {
     // The text comes from the language bundle: its "%s" is replaced, never formatted.
     std::string text = LoadStr(IDS_PROGRAM_NOT_FOUND).GetString();
     size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, name);
+    if (at != std::string::npos) text.replace(at, 2, DisplayName(name));
     return text;
 }
 
 std::string FailedToOpenText(const std::vector<std::string>& args) {
     std::string text = LoadStr(IDS_FAILED_TO_OPEN_FILE).GetString();
-    for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + args[i];
+    for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + DisplayName(args[i]);
     return text;
 }
 

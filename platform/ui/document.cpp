@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/utf8.h"
 #include "platform/res/resdefs.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/commandids.h"
@@ -120,10 +121,11 @@ BOOL CDocument::SaveModified() {
     if (slash >= 0) name = name.Mid(slash + 1);
     if (name.IsEmpty()) name = "Untitled";
     // The question is a text of the bundle; its "%s" is replaced by the name as plain text, so
-    // that a translation can never make the name a format of its own.
+    // that a translation can never make the name a format of its own. A control character in the
+    // name shows escaped.
     std::string question = kovanta::LoadString(IDS_SAVE_CHANGES_QUESTION);
     if (const std::size_t at = question.find("%s"); at != std::string::npos)
-        question.replace(at, 2, name.StdString());
+        question.replace(at, 2, kovanta::DisplayName(name.StdString()));
     const CString prompt(question);
     switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
         case IDCANCEL:

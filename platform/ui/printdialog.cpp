@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modalscope.h"
 #include "platform/ui/printers.h"
@@ -338,7 +339,9 @@ private:
         }
         QFileInfo file(path);
         if (file.suffix().isEmpty()) file.setFile(path + QStringLiteral(".pdf"));
-        const std::string text = file.absoluteFilePath().toStdString();
+        const std::string chosen = file.absoluteFilePath().toStdString();
+        // The warnings below show the path; a control character in it shows escaped.
+        const std::string text = DisplayName(chosen);
         if (!file.absoluteDir().exists()) {
             Warn(this, StrFormat("The folder of %s does not exist.", text.c_str()));
             return std::nullopt;
@@ -351,7 +354,7 @@ private:
             Warn(this, StrFormat("%s already exists.\nDo you want to replace it?", text.c_str()),
                  MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
             return std::nullopt;
-        return text;
+        return chosen;
     }
 
     void Accept() {

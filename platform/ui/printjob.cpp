@@ -126,7 +126,8 @@ public:
         device_->setPageLayout(FullPageLayout(settings_));
         if (!painter_.isActive()) {
             if (!painter_.begin(device_.get())) {
-                Tell(StrFormat("The pages cannot be sent to \"%s\".", Target().c_str()));
+                Tell(StrFormat("The pages cannot be sent to \"%s\".",
+                               DisplayName(Target()).c_str()));
                 return false;
             }
         } else if (!device_->newPage()) {

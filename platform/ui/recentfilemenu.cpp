@@ -29,8 +29,9 @@ std::string AbbreviatePath(const std::string& path, size_t maxChars) {
 }
 
 std::string RecentFileMenuText(int index, const std::string& path) {
+    // A control character in the path shows escaped, before the path is cut to fit.
     std::string shown;
-    for (char c : AbbreviatePath(path, kRecentFileDisplayChars)) {
+    for (char c : AbbreviatePath(DisplayName(path), kRecentFileDisplayChars)) {
         shown += c;
         if (c == '&') shown += '&';
     }

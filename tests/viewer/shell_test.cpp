@@ -133,6 +133,24 @@ TEST(RecoveredAlbum, TheCopyGetsAFreeNameBesideTheAlbum) {
               "The album's changes were saved as a new file:\n/p/f/trip (recovered).abm");
 }
 
+// Messages that name a file or program show a control character in the name escaped, so that a
+// name holding a newline does not read as two lines of the message.
+TEST(ViewerTexts, NamesInMessagesShowControlCharactersEscaped) {
+    const struct {
+        const char* name;
+        std::string text, expected;
+    } cases[] = {
+        {"invalid album", InvalidAlbumText("/p/two\nlines.abm"),
+         "Invalid Album File! \"/p/two\\nlines.abm\""},
+        {"program not found", ProgramNotFoundText("/opt/ed\nit"), "The /opt/ed\\nit is not Found!"},
+        {"failed to open", FailedToOpenText({"/opt/edit", "/p/a\tb.jpg"}),
+         "Failed to open file /opt/edit /p/a\\tb.jpg"},
+        {"saved as", AlbumSavedAsText("/p/f/new\nalbum.abm"),
+         "The album's changes were saved as a new file:\n/p/f/new\\nalbum.abm"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
+}
+
 // A fake editing program: a script that writes its arguments, one a line, to the file named by
 // KOVANTA_FAKE_EDITOR_OUT.
 void WriteFakeEditor(const std::string& path) {

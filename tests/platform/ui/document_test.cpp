@@ -33,6 +33,8 @@ TEST(DocumentQuestion, NamesTheDocumentInTheBundlesText) {
          "Save changes to winter.abm?"},
         {"format marks in the name stay as they are", "100%s %n %d%%", "",
          "Save changes to 100%s %n %d%%?"},
+        {"a newline in the name shows escaped", "", "/home/me/two\nlines.abm",
+         "Save changes to two\\nlines.abm?"},
     };
     std::vector<std::string> asked;
     kovanta::ui::SetMessageBoxHandler([&](HWND, const std::string& text, const std::string&, UINT) {

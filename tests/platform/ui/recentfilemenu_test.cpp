@@ -38,6 +38,8 @@ TEST(RecentFileMenu, EntriesAreNumberedAndKeepTheirAmpersands) {
         {0, "/a/b.abm", "&1 /a/b.abm"},           {8, "/a/b.abm", "&9 /a/b.abm"},
         {9, "/a/b.abm", "1&0 /a/b.abm"},          {10, "/a/b.abm", "11 /a/b.abm"},
         {0, "/R&D/x&y.abm", "&1 /R&&D/x&&y.abm"},
+        // A control character shows escaped, so that the entry stays one line.
+        {1, "/a/two\nlines.abm", "&2 /a/two\\nlines.abm"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RecentFileMenuText(c.index, c.path), c.expected) << c.index << " " << c.path;
