@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/strformat.h"
 #include "platform/core/trace.h"
+#include "platform/core/utf8.h"
 #include "platform/shell/fileprimitives.h"
 
 #include <sys/stat.h>
@@ -144,7 +145,7 @@ bool CFileOps::ConfirmReadOnly(const std::string& path, std::uint32_t mode, std:
     // the user's consent is all that is needed.
     if (!m_askReadOnly) return true;
     const std::string question =
-        std::string(kovanta::PathName(path)) +
+        kovanta::DisplayName(kovanta::PathName(path)) +
         Text(IDS_READ_ONLY_DELETE, " is read-only. Do you want to delete it?");
     switch (kovanta::GetFileOpsUi().AskReadOnly(question)) {
         case kovanta::FileOpsUi::kYes:

@@ -8,6 +8,7 @@
 #include "album/ui/paperlist.h"
 #include "data/ids/kovanta.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/paintdc.h"
@@ -174,13 +175,14 @@ void CAddPageDlg::FillPapers() {
     try {
         rows = kovanta::LoadStdPaperSizes(path, m_paperCombo, m_papers, m_paperName);
     } catch (const std::exception&) {
-        m_paperProblem = kovanta::StrFormat("%s \"%s\"", LoadStr(IDS_PAPER_SIZES_MISSING).GetString(),
-                                            path.c_str());
+        m_paperProblem =
+            kovanta::StrFormat("%s \"%s\"", LoadStr(IDS_PAPER_SIZES_MISSING).GetString(),
+                               kovanta::DisplayName(path).c_str());
         return;
     }
     if (rows == 0) {
         m_paperProblem = kovanta::StrFormat("%s \"%s\"", LoadStr(IDS_PAPER_SIZES_EMPTY).GetString(),
-                                            path.c_str());
+                                            kovanta::DisplayName(path).c_str());
         return;
     }
     ApplyPaperRow(m_paperCombo.GetCurSel());

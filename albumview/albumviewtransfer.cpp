@@ -19,6 +19,7 @@
 #include "data/ids/kovanta.h"
 #include "platform/core/files.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/oledataobject.h"
 #include "platform/ui/winapi.h"
@@ -217,21 +218,22 @@ int CAlbumView::PastePages(COleDataObject* data, const std::string& albumPath,
     if (!albumPath.empty()) {
         // A file that is missing or no album is told; the clipboard is never a stand-in for it.
         if (!kovanta::FileExists(albumPath)) {
-            kovanta::AlbumMessageBox(kovanta::StrFormat(
-                "\"%s\" %s", albumPath.c_str(),
-                kovanta::AlbumString(IDS_ALBUM_NOT_OPENED).c_str()));
+            kovanta::AlbumMessageBox(
+                kovanta::StrFormat("\"%s\" %s", kovanta::DisplayName(albumPath).c_str(),
+                                   kovanta::AlbumString(IDS_ALBUM_NOT_OPENED).c_str()));
             return 0;
         }
         if (!CExchangeData::IsAlbumFile(albumPath)) {
-            kovanta::AlbumMessageBox(kovanta::StrFormat(
-                "\"%s\"\n%s", albumPath.c_str(), kovanta::AlbumString(IDS_INVALID_ALBUM).c_str()));
+            kovanta::AlbumMessageBox(
+                kovanta::StrFormat("\"%s\"\n%s", kovanta::DisplayName(albumPath).c_str(),
+                                   kovanta::AlbumString(IDS_INVALID_ALBUM).c_str()));
             return 0;
         }
         try {
             record.LoadFile(albumPath, TRUE);
         } catch (const std::exception& error) {
             kovanta::AlbumMessageBox(kovanta::StrFormat(
-                "\"%s\" %s\n%s", albumPath.c_str(),
+                "\"%s\" %s\n%s", kovanta::DisplayName(albumPath).c_str(),
                 kovanta::AlbumString(IDS_ALBUM_NOT_OPENED).c_str(), error.what()));
             return 0;
         }

@@ -13,6 +13,7 @@
 #include "data/ids/kovanta.h"
 #include "platform/core/bytes.h"
 #include "platform/core/paths.h"
+#include "platform/core/utf8.h"
 #include "platform/shell/shellverbs.h"
 #include "platform/ui/bcmenu.h"
 #include "platform/ui/clipboard.h"
@@ -112,7 +113,8 @@ bool CShellTreeCtrl::RenameNode(HTREEITEM node, const std::string& name) {
     const std::string newPath = kovanta::JoinPath(kovanta::PathFolder(path), name);
     if (newPath == path) return false;
     if (CFileOps::GetPathType(CString(newPath)) > 0) {
-        const std::string text = LoadStr(IDS_FOLDER).StdString() + " " + newPath + " " +
+        const std::string text = LoadStr(IDS_FOLDER).StdString() + " " +
+                                 kovanta::DisplayName(newPath) + " " +
                                  LoadStr(IDS_ALREADY_EXISTS).StdString() + ".";
         ::MessageBox(GetSafeHwnd(), text.c_str(), LoadStr(IDS_WARNING_CAPTION).GetString(),
                      MB_OK | MB_ICONWARNING);

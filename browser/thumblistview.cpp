@@ -346,8 +346,10 @@ BOOL CThumbListCtrl::RenameItem(int index, const std::string& text) {
         return FALSE;
     if (PathExists(newPath)) {
         // A rename never replaces a file: say that the name is taken.
-        ::MessageBox(GetSafeHwnd(), (text + " " + LoadStr(IDS_ALREADY_EXISTS).GetString()).c_str(),
-                     LoadStr(IDS_THUMB_RENAME_CAPTION).GetString(), MB_OK | MB_ICONWARNING);
+        ::MessageBox(
+            GetSafeHwnd(),
+            (kovanta::DisplayName(text) + " " + LoadStr(IDS_ALREADY_EXISTS).GetString()).c_str(),
+            LoadStr(IDS_THUMB_RENAME_CAPTION).GetString(), MB_OK | MB_ICONWARNING);
         return FALSE;
     }
     StopWatching();

@@ -5,6 +5,7 @@
 #include "data/ids/pictavo.h"
 #include "editor/exportformats.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/gdi/syscolor.h"
 #include "platform/res/resdefs.h"
 #include "platform/ui/messagebox.h"
@@ -150,7 +151,7 @@ BOOL CExportDialog::OnFileNameOK() {
     m_strExtension = CString(m_ofn.nFileExtension ? path.c_str() + m_ofn.nFileExtension : "");
     if (Exists(path)) {
         CString question = LoadStr(IDS_REPLACE_FILE);
-        question.Replace("%s", path.c_str());
+        question.Replace("%s", kovanta::DisplayName(path).c_str());
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return TRUE;
     }
     return FALSE;

@@ -17,6 +17,7 @@
 #include "platform/core/bytes.h"
 #include "platform/core/files.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 
 using namespace kovanta::exif;
 
@@ -482,8 +483,9 @@ void CImageInfo::BuildFileLines() {
     if (path_.empty()) return;
     FileStatus status;
     if (!ReadFileStatus(path_, status)) return;
-    // The whole path: the file's name alone would not say where it lies.
-    Line(kTagFileLocation).SetText(path_);
+    // The whole path: the file's name alone would not say where it lies. The line is only
+    // shown, so a control character in the path shows escaped.
+    Line(kTagFileLocation).SetText(kovanta::DisplayName(path_));
     Line(kTagFileSize).SetText(kovanta::StrFormat("%lld", static_cast<long long>(status.size)));
     Line(kTagCreated).SetText(FormatLocalDateTime(status.created));
     Line(kTagModified).SetText(FormatLocalDateTime(status.modified));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/ids/toolkit.h"
+#include "platform/core/utf8.h"
 #include "uikit/base/programsettings.h"
 
 IMPLEMENT_DYNAMIC(CFileProgressDlg, CDialogCustom)
@@ -72,7 +73,9 @@ void CFileProgressDlg::ShowState(const std::string& title, const std::string& cu
         SetCaption(caption);
         Invalidate(FALSE);
     }
-    if (m_fileText.GetWindowText() != current) m_fileText.SetWindowText(current.c_str());
+    // The file being worked on is only shown: a control character in its name shows escaped.
+    const std::string shown = kovanta::DisplayName(current);
+    if (m_fileText.GetWindowText() != shown) m_fileText.SetWindowText(shown.c_str());
     const int percent = kovanta::ProgressPercent(done, total);
     if (m_progress.GetStoredPos() != percent) m_progress.SetPos(percent);
 }

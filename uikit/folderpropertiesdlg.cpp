@@ -3,6 +3,7 @@
 #include "data/ids/folderprops.h"
 #include "platform/core/paths.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/shell/shellitems.h"
 #include "platform/ui/static.h"
 #include "platform/ui/winapi.h"
@@ -49,9 +50,11 @@ END_MESSAGE_MAP()
 
 CFolderPropertiesDlg::CFolderPropertiesDlg(const std::string& path, CWnd* parent)
     : CDialogCustom(0, parent), m_path(path) {
-    m_values[kName] = std::string(kovanta::PathName(path));
-    if (m_values[kName].empty()) m_values[kName] = path;
-    m_values[kLocation] = std::string(kovanta::PathFolder(path));
+    // The lines are only shown: a control character in a name shows escaped. m_path stays the
+    // true path, which the counter walks.
+    const std::string_view name = kovanta::PathName(path);
+    m_values[kName] = kovanta::DisplayName(name.empty() ? std::string_view(path) : name);
+    m_values[kLocation] = kovanta::DisplayName(kovanta::PathFolder(path));
     kovanta::ShellItems items;
     m_values[kType] = kovanta::ItemsForPath(path, items) ? kovanta::ItemTypeName(items) : "";
     const std::string unknown = LoadStr(IDS_FOLDER_PROPS_UNKNOWN).StdString();

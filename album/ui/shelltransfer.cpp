@@ -2,6 +2,7 @@
 
 #include "album/albumstrings.h"
 #include "platform/core/paths.h"
+#include "platform/core/utf8.h"
 #include "platform/shell/shellfileop.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/winapp.h"
@@ -27,7 +28,7 @@ BOOL TransferFiles(CExchangeData& data, const std::string& target, UINT operatio
         for (int i = data.GetCount() - 1; i >= 0; --i) {
             CExchangeItem& item = data.GetAt(i);
             if (item.Exists()) continue;
-            held += item.GetPath() + "\n";
+            held += kovanta::DisplayName(item.GetPath()) + "\n";
             data.RemoveAt(i);
         }
     }

@@ -9,6 +9,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/shell/fileprimitives.h"
 
 namespace kovanta {
@@ -117,7 +118,8 @@ private:
             Cancel();
             return;
         }
-        Fail(error, StrFormat("Cannot %s %s: %s", verb, path.c_str(), std::strerror(error)));
+        Fail(error,
+             StrFormat("Cannot %s %s: %s", verb, DisplayName(path).c_str(), std::strerror(error)));
     }
 
     void Cancel() {
@@ -188,13 +190,13 @@ private:
         }
         if (source == target && move) {
             Fail(EINVAL, StrFormat("Cannot move %s: the source and the destination are the same.",
-                                   source.c_str()));
+                                   DisplayName(source).c_str()));
             return;
         }
         if (S_ISDIR(st.st_mode) && source != target &&
             (IsWithin(target, source) || IsWithin(ResolvedPath(target), ResolvedPath(source)))) {
             Fail(EINVAL, StrFormat("Cannot %s %s: the destination lies inside the source.", verb,
-                                   source.c_str()));
+                                   DisplayName(source).c_str()));
             return;
         }
         bool replace = false;

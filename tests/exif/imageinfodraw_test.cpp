@@ -145,6 +145,14 @@ TEST(ImageInfoFileLines, NameSizeAndAttributes) {
     CImageInfo unnamed;
     unnamed.BuildFileLines();
     EXPECT_FALSE(unnamed.GetItem(39).present);
+
+    // The location line is only shown: a newline in the path shows escaped.
+    const std::string odd = WriteScratch("two\nlines.jpg", "x");
+    CImageInfo oddInfo(odd);
+    oddInfo.BuildFileLines();
+    const std::size_t newline = odd.rfind('\n');
+    ASSERT_NE(newline, std::string::npos);
+    EXPECT_EQ(oddInfo.GetItem(39).text, odd.substr(0, newline) + "\\nlines.jpg");
 }
 
 TEST(ImageInfoFileLines, TimesFollowTheLocaleWithoutSeconds) {

@@ -127,6 +127,9 @@ TEST_F(FileWindowsTest, TheProgressWindowShowsAfterASecondAndItsCancelStops) {
     EXPECT_EQ(window->GetCaption().StdString(), "Copying photos");
     EXPECT_EQ(window->GetFileText().GetWindowText(), "/photos/a.jpg");
     EXPECT_EQ(window->GetProgress().GetStoredPos(), 25);
+    // The next file's name holds a newline: it shows escaped, on one line.
+    EXPECT_TRUE(windows_.Progress({"Copying photos", "/photos/two\nlines.jpg", 60, 200}));
+    EXPECT_EQ(window->GetFileText().GetWindowText(), "/photos/two\\nlines.jpg");
     EXPECT_EQ(::GetFocus(), window->GetCancelButton().m_hWnd);
 
     QtClick(window->GetCancelButton().m_hWnd, POINT{5, 5});

@@ -97,5 +97,24 @@ TEST(FolderProperties, TheWindowShowsTheFolderAndItsCount) {
     EXPECT_EQ(size.find("counting"), std::string::npos);
 }
 
+// The name and location lines show a control character escaped; the folder is still counted.
+TEST(FolderProperties, ControlCharactersInTheNameShowEscaped) {
+    const std::string parent = ScratchPath("tab\there");
+    const std::string folder = parent + "/two\nlines";
+    fs::create_directories(folder);
+    WriteFileBytes(folder + "/a.jpg", "abc");
+    CFolderPropertiesDlg dialog(folder, nullptr);
+    EXPECT_EQ(dialog.LineText(CFolderPropertiesDlg::kName), "two\\nlines");
+    EXPECT_EQ(dialog.LineText(CFolderPropertiesDlg::kLocation),
+              std::string(fs::path(parent).parent_path()) + "/tab\\there");
+    // The window counts the true folder, not the name shown.
+    AnswerWhenReady([&]() -> std::function<void()> {
+        if (!dialog.GetSafeHwnd() || !dialog.Counter().Current().done) return nullptr;
+        return [&] { dialog.EndDialog(IDCANCEL); };
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.Counter().Current().files, 1u);
+}
+
 }  // namespace
 }  // namespace kovanta::test

@@ -247,6 +247,14 @@ TEST(ShellFileOperationTest, WrongRequestsFailAndNamedTheirPath) {
     ScriptedUi quiet;
     EXPECT_EQ(RunOp(FO_COPY, List({root + "/x"}), List({root}), FOF_NOERRORUI).result, ENOENT);
     EXPECT_TRUE(quiet.errors.empty());
+    // The error names the file with a newline in its name escaped, on one line.
+    ScriptedUi named;
+    EXPECT_EQ(
+        RunOp(FO_COPY, List({root + "/two\nlines.jpg"}), List({root}), FOF_NOCONFIRMATION).result,
+        ENOENT);
+    ASSERT_EQ(named.errors.size(), 1u);
+    EXPECT_NE(named.errors[0].find("/two\\nlines.jpg: "), std::string::npos) << named.errors[0];
+    EXPECT_EQ(named.errors[0].find('\n'), std::string::npos) << named.errors[0];
 }
 
 TEST(ShellFileOperationTest, RenameKeepsTheFolderOfARelativeName) {
