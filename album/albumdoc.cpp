@@ -16,6 +16,7 @@
 #include "platform/core/files.h"
 #include "platform/core/paths.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/core/winreg.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/messagebox.h"
@@ -273,8 +274,9 @@ void CAlbumDoc::ReportSaveLoadException(const std::string& path, const std::stri
                                         BOOL saving) {
     const std::string what =
         kovanta::AlbumString(saving ? IDS_ALBUM_NOT_SAVED : IDS_ALBUM_NOT_OPENED);
-    const std::string text = kovanta::StrFormat("\"%s\" %s \n{%s}", path.c_str(), what.c_str(),
-                                                cause.substr(0, 256).c_str());
+    const std::string text =
+        kovanta::StrFormat("\"%s\" %s \n{%s}", kovanta::DisplayName(path).c_str(), what.c_str(),
+                           cause.substr(0, 256).c_str());
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -60,7 +60,10 @@ std::string ProgramNotFoundText(const std::string& name) {
 
 std::string FailedToOpenText(const std::vector<std::string>& args) {
     std::string text = LoadStr(IDS_FAILED_TO_OPEN_FILE).GetString();
-    for (size_t i = 0; i < args.size(); ++i) text += (i ? " " : "") + DisplayName(args[i]);
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) text += ' ';
+        text += DisplayName(args[i]);
+    }
     return text;
 }
 

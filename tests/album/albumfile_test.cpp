@@ -454,15 +454,20 @@ TEST_F(AlbumFileTest, OnlyRegularFilesAreOpenedAndNothingWaitsOnAFifo) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string folder = ScratchPath("folder.abm");
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    // A name holding a newline is told with the newline escaped.
+    const std::string odd = ScratchPath("two\nlines.abm");
+    ASSERT_EQ(::mkdir(odd.c_str(), 0755), 0);
+    const std::string oddShown = ScratchPath("two\\nlines.abm");
     // A hang would end the test program instead of passing by.
     ::alarm(20);
-    for (const std::string& path : {fifo, folder, std::string("/dev/null")}) {
+    for (const std::string& path : {fifo, folder, odd, std::string("/dev/null")}) {
         OpenOtherAlbum();
         EXPECT_FALSE(doc->OnOpenDocument(path.c_str())) << path;
         EXPECT_EQ(doc->GetPageCount(), 1) << path;
         ASSERT_EQ(messages.texts.size(), 1u) << path;
+        const std::string shown = path == odd ? oddShown : path;
         EXPECT_EQ(messages.texts[0],
-                  "\"" + path + "\" could not be opened \n{It is not a regular file.}");
+                  "\"" + shown + "\" could not be opened \n{It is not a regular file.}");
         EXPECT_FALSE(CExchangeData::IsAlbumFile(path)) << path;
     }
     ::alarm(0);
