@@ -248,7 +248,14 @@ TEST_F(ThumbPaneTest, SelectionTotalsFollowTheListWithOneStatusUpdatePerChange) 
     PumpPending();
     EXPECT_EQ(int(list.GetSelectedCount()), 7);
     expectTotals("a selected file removed");
-    // Everything unselected at once: nothing selected counts.
+    // Everything unselected at once: nothing selected counts. The reloads and thumbnails that
+    // follow the changes above update the status bar too; they end first, so that only the
+    // step's own update is counted.
+    ASSERT_TRUE(LoadedWith(list, 11));
+    for (int seen = -1; seen != shell_.statusUpdates;) {
+        seen = shell_.statusUpdates;
+        PumpUntil([] { return false; }, 300ms);
+    }
     shell_.statusUpdates = 0;
     list.SetItemState(-1, 0, LVIS_SELECTED);
     PumpPending();
