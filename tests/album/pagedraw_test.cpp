@@ -426,6 +426,16 @@ private:
 };
 
 TEST_F(PageDraw, WithTheWorkerInstalledPicturesDecodeOffTheDrawingThread) {
+    // The loads are held until the first drawing has ended, so that it shows what a drawing
+    // that waits for nothing shows however the threads are scheduled (a drawing that waited
+    // for its load would get it only after the gate's limit, and show the picture).
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool drawn = false;
+    codec.duringLoad = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return drawn; });
+    };
     LoadedCells loaded;
     kovanta::CThumbnailWorker worker([&](UINT uid) { loaded.Add(uid); });
     kovanta::CThumbnailSource* previous = kovanta::CThumbnailSource::Install(&worker);
@@ -435,6 +445,11 @@ TEST_F(PageDraw, WithTheWorkerInstalledPicturesDecodeOffTheDrawingThread) {
     // The first drawing waits for nothing: the image parts show their background.
     MemoryCanvas first(508, 542);
     EXPECT_NO_THROW(page->Draw(&first.dc));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        drawn = true;
+    }
+    changed.notify_all();
     EXPECT_EQ(first.Count(ImagePart(0), kPicture), 0);
     ASSERT_TRUE(loaded.WaitFor(page->GetCell(0)->GetUniqueId()));
     ASSERT_TRUE(loaded.WaitFor(page->GetCell(1)->GetUniqueId()));
