@@ -129,11 +129,12 @@ void CheckRewrite(const std::string& before, const std::string& after, bool rewr
         return false;
     };
     // Directories laid over each other so that a field the rewrite sets is part of another
-    // entry or link: only the main directory is sure to stay.
+    // entry, count or link: only the main directory is sure to stay.
     for (const Directory& d : was.dirs) {
         if (!d.offset) continue;
         const std::size_t end = d.offset + 2 + d.fields.size() * 12;
-        bool tangled = overlapsWritten(end, end + 4, SIZE_MAX);
+        bool tangled = overlapsWritten(d.offset, d.offset + 2, SIZE_MAX) ||
+                       overlapsWritten(end, end + 4, SIZE_MAX);
         for (const Field& f : d.fields) tangled = tangled || overlapsWritten(f.at, f.at + 12, f.at);
         if (tangled) return;
     }
