@@ -18,6 +18,7 @@
 #include "platform/ui/winthread.h"
 #include "tests/support/fakeprinterservice.h"
 #include "uikit/base/dib.h"
+#include "uikit/buttoncustomextoolbar.h"
 
 namespace {
 
@@ -742,6 +743,21 @@ TEST_F(EditorTools, SaveAsGreysTheQualitySliderForTypesWithoutQuality) {
     EXPECT_EQ(seen.colouredForBitmap, 0);
     EXPECT_TRUE(seen.enabledForJpeg);
     EXPECT_GT(seen.colouredForJpeg, 0);
+}
+
+// Pictavo's print button is the album tool bar's element, as Pictavo's skin draws it: on the
+// frame's blue that its tool bar stands on.
+TEST_F(EditorTools, ThePrintButtonStandsOnTheToolBarsBlue) {
+    Open(20, 20);
+    CButtonCustomExToolBar* print = frame->ToolBar().GetButton(2);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->GetElement(), CString("IDB_TOOLBAR_PRINT_ALBUM_BUTTON"));
+    EXPECT_EQ(print->GetDlgCtrlID(), 3);
+    const QImage face = kovanta::test::RepaintedImage(*print);
+    ASSERT_FALSE(face.isNull());
+    // Pictavo's tool bar colour, 0xDCB196, in the button's corners.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(face.width() - 1, face.height() - 1)})
+        EXPECT_EQ(kovanta::test::PixelAt(face, corner.x(), corner.y()), 0x96B1DCu);
 }
 
 // Print to file onto a file that exists, from the print dialog with real clicks: the file
