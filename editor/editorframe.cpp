@@ -102,8 +102,7 @@ void OnOpenButton() {
 constexpr ToolButton kButtons[] = {
     {"IDB_OPEN_BTN", IDS_TIP_OPEN, ID_FILE_OPEN, OnOpenButton},
     {"IDB_SAVE_BTN", IDS_TIP_SAVE, ID_FILE_SAVE, SendCommand<ID_FILE_SAVE>},
-    // Kovanta's print face stands on its grey tool bar; the editor's own stands on the blue.
-    {"IDB_PRINT_BTN", IDS_PRINT, ID_EDITOR_PRINT, SendCommand<ID_EDITOR_PRINT>},
+    {"IDB_TOOLBAR_PRINT_ALBUM_BUTTON", IDS_PRINT, ID_EDITOR_PRINT, SendCommand<ID_EDITOR_PRINT>},
     {"IDB_APPLY_BTN", IDS_TIP_APPLY, ID_FILE_APPLY, SendCommand<ID_FILE_APPLY>},
     {nullptr, 0, 0, nullptr},
     {"IDB_PREV_BTN", IDS_TIP_UNDO, ID_EDIT_UNDO, SendCommand<ID_EDIT_UNDO>},

@@ -438,9 +438,19 @@ void EditorImage::Save(const std::string& path, int format, int bits, int qualit
     if (!asItIs) composed = ComposeOutput(&composedBits);
     kovanta::imaging::SaveOptions options;
     options.format = format;
-    options.bitsPerPixel = bits ? bits : composedBits;
+    // Grey tone writes 8-bit grey whatever depth the caller asks for (Save As passes the
+    // type's depth); a format that takes no 8-bit grey writes at its own default depth.
+    const bool grey = tone_ == kToneGrey;
+    options.bitsPerPixel = grey || !bits ? composedBits : bits;
     options.qualityFactor = qualityFactor;
-    writer_(asItIs ? working_ : composed, path, options);
+    const Bitmap& picture = asItIs ? working_ : composed;
+    try {
+        writer_(picture, path, options);
+    } catch (const kovanta::imaging::ImagingError& e) {
+        if (!grey || e.Code() != kovanta::imaging::kErrorUnsupportedBits) throw;
+        options.bitsPerPixel = 0;
+        writer_(picture, path, options);
+    }
     // The saved picture is the new starting point; grey goes back to colour for later edits.
     if (!asItIs) {
         if (composed.Layout() == PixelLayout::Grey8) composed = kovanta::imaging::ConvertToBgr24(composed);

@@ -173,8 +173,10 @@ public:
     // A fresh copy of what a save writes: the working image with the values, the text boxes and
     // the tone, and the depth to write (8 for grey, 1 for a 1-bit image, else 24).
     kovanta::imaging::Bitmap ComposeOutput(int* bits) const;
-    // Writes the composed picture; on success it becomes the original and working image and the
-    // values, text boxes and history are gone. Throws the writer's error, leaving everything as it was.
+    // Writes the composed picture at `bits` (0: the depth ComposeOutput gives); in grey tone
+    // always as 8-bit grey, or at the format's own depth when it takes no grey. On success it
+    // becomes the original and working image and the values, text boxes and history are gone.
+    // Throws the writer's error, leaving everything as it was.
     void Save(const std::string& path, int format, int bits, int qualityFactor);
     // Back to the original: values, history and tone of the file, no text boxes.
     void Revert();

@@ -75,10 +75,7 @@ int CExportDialog::Row() const {
 }
 
 void CExportDialog::OnInitDone() {
-    // The file dialog's labels show no mnemonics.
-    CString formatLabel = LoadStr(IDS_SAVE_AS_FORMAT);
-    formatLabel.Replace("&", "");
-    SetControlText(stc2, formatLabel);
+    SetControlText(stc2, LoadStr(IDS_SAVE_AS_FORMAT));
     if (m_subformats.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                             RightOf(this, IDC_EXPORT_SUBFORMAT_LABEL, kComboHeight), this,
                             IDC_EXPORT_SUBFORMAT))
@@ -88,6 +85,7 @@ void CExportDialog::OnInitDone() {
                            IDC_EXPORT_QUALITY)) {
         m_quality.Create();
         m_quality.SetBkColor(::GetSysColor(COLOR_BTNFACE));
+        m_quality.SetGreyWhenDisabled(TRUE);
         m_quality.SetRange(0, kSliderSteps);
         m_quality.SetPos(m_nQuality);
         // "High" under the slider's left end, "Low" under its right end.

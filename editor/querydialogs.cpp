@@ -70,7 +70,7 @@ BOOL CQueryDialog::OnInitDialog() {
     // The faces are scaled to the buttons when loaded: after the widening.
     if (IsToolQuestion(m_nIDHelp)) Widen(*this);
     for (size_t i = 0; i < std::size(kAnswers); ++i)
-        if (subclassed[i]) m_buttons[i].LoadBitmaps(IDB_BUTTON_FACES, 5, 15, 6, 15, 8);
+        if (subclassed[i]) m_buttons[i].LoadBitmaps(IDB_QUERY_BUTTON_FACES, 5, 15, 6, 15, 8);
     return TRUE;
 }
 

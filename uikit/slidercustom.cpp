@@ -36,6 +36,15 @@ int SliderThumbX(int position, int minimum, double scale, int windowWidth, int t
     return std::min(std::max(x, 0), std::max(0, windowWidth - thumbWidth));
 }
 
+COLORREF SliderDisabledColour(COLORREF colour, COLORREF background) {
+    if (colour == background) return colour;
+    const int grey =
+        (GetRValue(colour) * 30 + GetGValue(colour) * 59 + GetBValue(colour) * 11) / 100;
+    // Halfway from the grey toward the background: faint, as a disabled control's marks are.
+    const auto mix = [grey](int channel) { return BYTE((grey + channel) / 2); };
+    return RGB(mix(GetRValue(background)), mix(GetGValue(background)), mix(GetBValue(background)));
+}
+
 int SliderDragValue(int x, int minimum, double scale) {
     return Truncate(x * scale) + minimum;
 }
@@ -56,6 +65,7 @@ ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_SIZE()
+ON_WM_ENABLE()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
@@ -105,6 +115,11 @@ void CSliderCustom::OnSize(UINT, int, int) {
     RecalcScale();
 }
 
+void CSliderCustom::OnEnable(BOOL) {
+    Default();
+    if (m_bGreyWhenDisabled) Invalidate(TRUE);
+}
+
 void CSliderCustom::Draw(CDC* dc) {
     const int w = ClientWidth();
     CRect rc;
@@ -128,6 +143,12 @@ void CSliderCustom::Draw(CDC* dc) {
     }
     if (m_pThumb)
         m_pThumb->Draw(hdc, kovanta::SliderThumbX(m_nPos, m_nMin, m_dScale, w, tw), m_nTickHeight);
+    if (m_bGreyWhenDisabled && !IsWindowEnabled()) {
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                dc->SetPixel(x, y,
+                             kovanta::SliderDisabledColour(dc->GetPixel(x, y), m_crBackground));
+    }
 }
 
 void CSliderCustom::OnPaint() {

@@ -22,6 +22,9 @@ int SliderThumbX(int position, int minimum, double scale, int windowWidth, int t
 // The value a press at x selects: of the value under x and the next one, the one whose thumb
 // edge lies nearer to x (a tie takes the next one).
 int SliderPressValue(int x, int minimum, double scale);
+// A pixel of a disabled slider that greys out: the background stays, every other colour
+// becomes its grey halfway toward the background.
+COLORREF SliderDisabledColour(COLORREF colour, COLORREF background);
 // The value under x while dragging (no rounding).
 int SliderDragValue(int x, int minimum, double scale);
 
@@ -46,6 +49,9 @@ public:
     BOOL IsDragging() const { return m_bDragging; }
     // The fill behind the bitmaps (white at first; the editor's pages use 0xF0F0F0).
     void SetBkColor(COLORREF color) { m_crBackground = color; }
+    // A slider in place of the system's track bar greys out while disabled, as that control
+    // does; otherwise it is drawn the same in both states.
+    void SetGreyWhenDisabled(BOOL grey) { m_bGreyWhenDisabled = grey; }
 
     // Draws the whole slider into dc at (0, 0), as it paints itself.
     void Draw(CDC* dc);
@@ -53,6 +59,7 @@ public:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     void OnSize(UINT type, int cx, int cy);
+    void OnEnable(BOOL bEnable);
     void OnLButtonDown(UINT flags, POINT point);
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
@@ -77,4 +84,5 @@ private:
     int m_nThumbWidth = 0;
     int m_nTickHeight = 0;
     COLORREF m_crBackground = 0xFFFFFF;
+    BOOL m_bGreyWhenDisabled = FALSE;
 };

@@ -19,6 +19,9 @@
 // The Image Size dialog's link picture between width and height.
 #define IDB_SIZE_LINK 142
 
+// The faces of the buttons of the saving, closing and tools' questions (five side by side).
+#define IDB_QUERY_BUTTON_FACES 537
+
 // Commands of the main frame, its views and the document.
 #define ID_VIEW_ZOOM_IN 32771
 #define ID_VIEW_ZOOM_OUT 32772

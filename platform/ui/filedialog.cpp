@@ -105,6 +105,10 @@ public:
         setOption(QFileDialog::HideNameFilterDetails);
         setFileMode(QFileDialog::AnyFile);
         setAcceptMode(owner.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        // A mnemonic in the type label's text (stc2) takes the focus to the type list (cmb1).
+        auto* typeLabel = findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+        auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        if (typeLabel && types) typeLabel->setBuddy(types);
         filters_ = kovanta::ui::ParseFileFilter(owner.filter_);
         QStringList names;
         for (const auto& f : filters_) names << QtFilter(f);

@@ -283,6 +283,30 @@ TEST(ImageSizeDocument, OneUndoStepWithItsResolution) {
     EXPECT_EQ(doc.Image().Working().yDpi, 300);
 }
 
+// Opens a JPEG of 32 x 24 (grey when asked) in a document, lets `prepare` change it, saves it
+// under a new name with the type's format and depth as Save As does, and reads back the file's
+// format and depth.
+img::FileInfo SavedAs(const std::string& name, bool grey, int format, int bits,
+                      const std::function<void(CPictavoDoc&)>& prepare = {}) {
+    const std::string source = kovanta::test::ScratchPath("export/src-" + name + ".jpg");
+    kovanta::test::WriteFileBytes(source,
+                                  kovanta::test::MakeJpeg({.components = grey ? 1 : 3}).bytes);
+    const std::string target = kovanta::test::ScratchPath("export/" + name);
+    CPictavoDoc doc;
+    if (!doc.OnOpenDocument(source.c_str())) {
+        ADD_FAILURE() << "cannot open " << source;
+        return {};
+    }
+    doc.m_strPathName = source.c_str();
+    if (prepare) prepare(doc);
+    const ed::SaveAsHandler previous = ed::SetSaveAsHandler([&](const std::string&, int) {
+        return ed::SaveAsChoice{target, format, bits, 5};
+    });
+    EXPECT_TRUE(doc.DoSaveAs());
+    ed::SetSaveAsHandler(previous);
+    return img::ReadFileInfo(target);
+}
+
 // Every export row writes a file that reads back in its format and depth.
 TEST(SaveAsDocument, EachExportRowReadsBackWithItsDepth) {
     const struct {
@@ -306,21 +330,43 @@ TEST(SaveAsDocument, EachExportRowReadsBackWithItsDepth) {
     Boxes boxes;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string source = kovanta::test::ScratchPath(std::string("export/src-") + c.name + ".jpg");
-        kovanta::test::WriteFileBytes(source, kovanta::test::MakeJpeg({}).bytes);
-        const std::string target = kovanta::test::ScratchPath(std::string("export/") + c.name);
-        CPictavoDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
-        doc.m_strPathName = source.c_str();
-        const ed::SaveAsHandler previous = ed::SetSaveAsHandler([&](const std::string&, int) {
-            return ed::SaveAsChoice{target, c.format, c.bits, 5};
-        });
-        EXPECT_TRUE(doc.DoSaveAs());
-        ed::SetSaveAsHandler(previous);
-        const img::FileInfo info = img::ReadFileInfo(target);
+        const img::FileInfo info = SavedAs(c.name, false, c.format, c.bits);
         EXPECT_EQ(info.format, c.readFormat);
         EXPECT_EQ(info.bitsPerPixel, c.readBits);
         EXPECT_EQ(info.width, 32);
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A grey picture saved under a new name is written as 8-bit grey whatever depth the chosen
+// type brings, as a save in place writes it; a type that holds no grey (CMYK) is written at its
+// own depth. Back in the normal tone the chosen depth holds again.
+TEST(SaveAsDocument, AGreyPictureIsWrittenAsGreyWhateverDepthTheTypeBrings) {
+    const struct {
+        const char* name;
+        int format, bits;
+        bool backToNormal;
+        int readFormat, readBits;
+    } cases[] = {
+        {"g.jpg", img::kFormatJpeg, 24, false, img::kFormatJpeg, 8},
+        {"g32.bmp", img::kFormatBmp, 32, false, img::kFormatBmp, 8},
+        {"g1.bmp", img::kFormatBmp, 1, false, img::kFormatBmp, 8},
+        {"g4r.bmp", img::kFormatBmpRle, 4, false, img::kFormatBmp, 8},
+        {"g24.tif", img::kFormatTiff, 24, false, img::kFormatTiff, 8},
+        {"gc.tif", img::kFormatTiffCmyk, 32, false, img::kFormatTiffCmyk, 32},
+        {"normal.jpg", img::kFormatJpeg, 24, true, img::kFormatJpeg, 24},
+    };
+    Boxes boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const img::FileInfo info = SavedAs(c.name, true, c.format, c.bits, [&](CPictavoDoc& doc) {
+            EXPECT_EQ(doc.Image().Tone(), ed::kToneGrey);
+            if (c.backToNormal) {
+                EXPECT_TRUE(doc.SetToneMode(ed::kStepToneNormal));
+            }
+        });
+        EXPECT_EQ(info.format, c.readFormat);
+        EXPECT_EQ(info.bitsPerPixel, c.readBits);
     }
     EXPECT_TRUE(boxes.texts.empty());
 }

@@ -6,6 +6,8 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QPageSize>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 
 #include <filesystem>
 
@@ -15,6 +17,8 @@
 #include "platform/ui/messagequeue.h"
 #include "platform/ui/winthread.h"
 #include "tests/support/fakeprinterservice.h"
+#include "uikit/base/dib.h"
+#include "uikit/buttoncustomextoolbar.h"
 
 namespace {
 
@@ -692,6 +696,70 @@ TEST_F(EditorTools, SaveAsTakesTheMouseInItsListsAndKeepsATypedExtension) {
     EXPECT_FALSE(std::filesystem::exists(other));
 }
 
+// Save As's own controls as the chosen type leaves them: the type label names its mnemonic for
+// the type list, and the quality slider is greyed out for Bitmap and shows its colours again
+// once JPEG is chosen with the keys.
+TEST_F(EditorTools, SaveAsGreysTheQualitySliderForTypesWithoutQuality) {
+    Open(60, 40);
+    doc->SetPathName(kovanta::test::ScratchPath("saveas/photo.bmp").c_str(), FALSE);
+    // Pixels of the slider in a colour of their own: the thumb and the track's lines.
+    const auto coloured = [](CSliderCustom& slider) {
+        const QImage image = kovanta::test::RepaintedImage(slider);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) ++n;
+            }
+        return n;
+    };
+    struct {
+        std::string label;
+        bool labelLeadsToTypes = false;
+        bool enabledForBitmap = true, enabledForJpeg = false;
+        int colouredForBitmap = -1, colouredForJpeg = -1;
+    } seen;
+    kovanta::test::WhenModal([&](QDialog* files) {
+        CExportDialog* dialog = ExportDialogIn(files);
+        auto* label = files->findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+        auto* types = files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        if (!dialog || !label || !types) return files->reject();
+        seen.label = label->text().toStdString();
+        seen.labelLeadsToTypes = label->buddy() == types;
+        seen.enabledForBitmap = dialog->Quality().IsWindowEnabled();
+        seen.colouredForBitmap = coloured(dialog->Quality());
+        // Up from Bitmap to JPEG in the type list.
+        types->setFocus(Qt::OtherFocusReason);
+        kovanta::test::KeyThroughWindow(types, Qt::Key_Up);
+        seen.enabledForJpeg = dialog->Quality().IsWindowEnabled();
+        seen.colouredForJpeg = coloured(dialog->Quality());
+        files->reject();
+    });
+    EXPECT_FALSE(doc->DoSaveAs());
+    kovanta::test::PumpPending();
+    EXPECT_EQ(seen.label, "&Format:");
+    EXPECT_TRUE(seen.labelLeadsToTypes);
+    EXPECT_FALSE(seen.enabledForBitmap);
+    EXPECT_EQ(seen.colouredForBitmap, 0);
+    EXPECT_TRUE(seen.enabledForJpeg);
+    EXPECT_GT(seen.colouredForJpeg, 0);
+}
+
+// Pictavo's print button is the album tool bar's element, as Pictavo's skin draws it: on the
+// frame's blue that its tool bar stands on.
+TEST_F(EditorTools, ThePrintButtonStandsOnTheToolBarsBlue) {
+    Open(20, 20);
+    CButtonCustomExToolBar* print = frame->ToolBar().GetButton(2);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->GetElement(), CString("IDB_TOOLBAR_PRINT_ALBUM_BUTTON"));
+    EXPECT_EQ(print->GetDlgCtrlID(), 3);
+    const QImage face = kovanta::test::RepaintedImage(*print);
+    ASSERT_FALSE(face.isNull());
+    // Pictavo's tool bar colour, 0xDCB196, in the button's corners.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(face.width() - 1, face.height() - 1)})
+        EXPECT_EQ(kovanta::test::PixelAt(face, corner.x(), corner.y()), 0x96B1DCu);
+}
+
 // Print to file onto a file that exists, from the print dialog with real clicks: the file
 // dialog comes up over the print dialog, its replace question is answered as Save As's is, and
 // only Yes prints into the file; a file not chosen leaves the print dialog up, to be cancelled.
@@ -819,6 +887,41 @@ TEST_F(EditorTools, ToolQuestionsAreWidenedAndEnterPressesTheFocusedButton) {
             EXPECT_EQ(now.left - nowOrigin, was.left - wasOrigin + shift[i]) << i;
             EXPECT_EQ(now.right - now.left, was.right - was.left + grow[i]) << i;
         }
+    }
+}
+
+// Every question's buttons wear the faces of the editor's button strip: the top left corner of
+// each face is copied as the strip holds it.
+TEST_F(EditorTools, QuestionButtonsWearTheEditorsButtonFaces) {
+    Open(20, 20);
+    CDib strip;
+    ASSERT_TRUE(strip.ReadFromCurrentResource(IDB_QUERY_BUTTON_FACES));
+    // Inside the 15-pixel margins, which are not scaled, and above the caption.
+    constexpr int kX = 7, kY = 2;
+    const QRgb face = strip.GetPixel(kX, kY) & 0xFFFFFF;
+    // A saving question, a closing one with four buttons and a tool's widened one.
+    const UINT questions[] = {IDD_QUERY_SAVE, IDD_QUERY_EXIT_ALBUM, IDD_ADJUST_CROP};
+    const UINT answers[] = {IDOK, IDC_QUERY_SAVE_AS, IDC_QUERY_DONT_SAVE, IDC_ADJUST_DONT_APPLY,
+                            IDCANCEL};
+    for (const UINT question : questions) {
+        SCOPED_TRACE(question);
+        CQueryDialog dialog(question, frame);
+        std::vector<QRgb> shown;
+        kovanta::test::AnswerWhenReady([&]() -> std::function<void()> {
+            if (!dialog.m_hWnd || !dialog.IsWindowVisible()) return nullptr;
+            return [&] {
+                // The focused button has a face of its own; the others show the normal one.
+                ::SetFocus(nullptr);
+                for (const UINT id : answers)
+                    if (CWnd* button = dialog.GetDlgItem(int(id)))
+                        shown.push_back(kovanta::test::PixelAt(
+                            kovanta::test::RepaintedImage(*button), kX, kY));
+                dialog.EndDialog(IDCANCEL);
+            };
+        });
+        dialog.DoModal();
+        EXPECT_GE(shown.size(), 3u);
+        for (const QRgb pixel : shown) EXPECT_EQ(pixel, face);
     }
 }
 

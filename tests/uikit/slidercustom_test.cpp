@@ -188,4 +188,50 @@ TEST_F(SliderTest, PaintsTrackTicksAndThumbFromTheBundle) {
     EXPECT_EQ(at(150, 12), background);
 }
 
+// A slider in place of the system's track bar greys out when it is disabled, on the screen at
+// once; every other slider, and that one while enabled, shows its bitmaps as they are.
+TEST_F(SliderTest, OnlyASliderThatGreysOutChangesWhenDisabled) {
+    constexpr COLORREF kBackground = 0xF0F0F0;
+    slider_.SetBkColor(kBackground);
+    slider_.SetPos(51);
+    const QImage enabled = kovanta::test::RepaintedImage(slider_);
+    ASSERT_FALSE(enabled.isNull());
+    const int thumbX = SliderThumbX(51, 1, slider_.GetScale(), 200, kThumbWidth) + 4;
+    const QRgb thumb = kovanta::test::PixelAt(enabled, thumbX, 11);
+    ASSERT_NE(thumb, kovanta::test::RgbOf(kBackground));
+    const struct {
+        BOOL greyWhenDisabled, enable;
+        bool greyed;
+    } cases[] = {{FALSE, FALSE, false}, {TRUE, TRUE, false}, {TRUE, FALSE, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.greyWhenDisabled << c.enable);
+        slider_.SetGreyWhenDisabled(c.greyWhenDisabled);
+        slider_.EnableWindow(c.enable);
+        kovanta::test::PumpPending();
+        // The parent is a frameless pop-up at (0, 0); the slider sits at (10, 10) in it.
+        const QImage screen = kovanta::test::ScreenImage(parent_.m_hWnd);
+        ASSERT_FALSE(screen.isNull());
+        int wrong = 0;
+        for (int y = 0; y < enabled.height(); ++y)
+            for (int x = 0; x < enabled.width(); ++x) {
+                const QRgb was = kovanta::test::PixelAt(enabled, x, y);
+                const QRgb expected =
+                    c.greyed ? kovanta::test::RgbOf(kovanta::SliderDisabledColour(
+                                   RGB(qRed(was), qGreen(was), qBlue(was)), kBackground))
+                             : was;
+                if (kovanta::test::PixelAt(screen, 10 + x, 10 + y) != expected) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        if (c.greyed) {
+            // The thumb turns a grey lighter than it was.
+            const QRgb grey = kovanta::test::PixelAt(screen, 10 + thumbX, 10 + 11);
+            EXPECT_EQ(qRed(grey), qGreen(grey));
+            EXPECT_EQ(qGreen(grey), qBlue(grey));
+            EXPECT_GT(qGray(grey), qGray(thumb));
+        }
+        slider_.EnableWindow(TRUE);
+        kovanta::test::PumpPending();
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // kovanta_skin: draws the skin from its description.
 //
-//   kovanta_skin atlas DESCRIPTION -o FOLDER     the atlas bitmap and skin.dat, and every other
+//   kovanta_skin atlas DESCRIPTION -o FOLDER     the atlas bitmap, the two programs' indexes
+//                                                (skin.dat, skin-pictavo.dat) and every other
 //                                                file the description names, into FOLDER: a
 //                                                ".bmp" holds its elements side by side, a ".ico"
 //                                                one icon image per element, a ".cur" one cursor
@@ -196,8 +197,11 @@ void MakeAtlas(const SkinDescription& skin, const std::string& folder) {
     QImage atlas(kAtlasWidth, std::max(height, 1), QImage::Format_RGB32);
     atlas.fill(QColor(255, 0, 255));  // room no element uses
     QPainter p(&atlas);
-    kovanta::SkinIndex index;
-    index.atlasName = skin.atlasName;
+    // Kovanta's index holds the shared elements; Pictavo's the same, each replaced by Pictavo's
+    // own of its name, then Pictavo's own that replace none.
+    kovanta::SkinIndex kovantaIndex, pictavoIndex;
+    kovantaIndex.atlasName = pictavoIndex.atlasName = skin.atlasName;
+    std::vector<SKIN_DATA> pictavoOwn;
     for (const Placed& e : placed) {
         p.drawImage(e.at, e.image);
         SKIN_DATA record{};
@@ -206,11 +210,24 @@ void MakeAtlas(const SkinDescription& skin, const std::string& folder) {
         record.y = e.at.y();
         record.cx = e.image.width();
         record.cy = e.image.height();
-        index.elements.push_back(record);
+        (e.spec->pictavoOnly ? pictavoOwn : kovantaIndex.elements).push_back(record);
     }
     p.end();
+    pictavoIndex.elements = kovantaIndex.elements;
+    for (const SKIN_DATA& own : pictavoOwn) {
+        const auto same = std::find_if(
+            pictavoIndex.elements.begin(), pictavoIndex.elements.end(),
+            [&](const SKIN_DATA& shared) { return std::strcmp(shared.name, own.name) == 0; });
+        if (same != pictavoIndex.elements.end())
+            *same = own;
+        else
+            pictavoIndex.elements.push_back(own);
+    }
     WriteFile(kovanta::JoinPath(folder, skin.atlasName), BitmapFile(atlas));
-    WriteFile(kovanta::JoinPath(folder, kovanta::kSkinIndexName), kovanta::WriteSkinIndex(index));
+    WriteFile(kovanta::JoinPath(folder, kovanta::kSkinIndexName),
+              kovanta::WriteSkinIndex(kovantaIndex));
+    WriteFile(kovanta::JoinPath(folder, kovanta::kPictavoSkinIndexName),
+              kovanta::WriteSkinIndex(pictavoIndex));
     // Other files: icons, or their elements side by side, top-aligned.
     for (const auto& [name, elements] : bitmaps) {
         if (EndsWith(name, ".ico") || EndsWith(name, ".cur")) {

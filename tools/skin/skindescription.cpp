@@ -91,8 +91,16 @@ SkinDescription ParseSkinDescription(const std::string& text) {
                 e.options[w[i].substr(0, eq)] = w[i].substr(eq + 1);
             }
             if (e.name.size() > 99) Fail(line, "element name longer than 99 bytes");
+            if (const auto it = e.options.find("for"); it != e.options.end()) {
+                if (it->second != "pictavo") Fail(line, e.name + ": for= names pictavo only");
+                if (!bitmap.empty())
+                    Fail(line, e.name + ": only an atlas element is a program's own");
+                e.pictavoOnly = true;
+                e.options.erase(it);
+            }
             for (const ElementSpec& other : d.elements)
-                if (other.name == e.name) Fail(line, "element " + e.name + " named twice");
+                if (other.name == e.name && other.pictavoOnly == e.pictavoOnly)
+                    Fail(line, "element " + e.name + " named twice");
             d.elements.push_back(std::move(e));
         }
     }

@@ -12,6 +12,12 @@
 // Elements go into the atlas until a "bitmap" line; from there on they go, side by side, into
 // that bitmap file of their own (the bitmaps resource scripts name), until the next one.
 // Colours are #RRGGBB or the name of an earlier colour line.
+//
+// Every atlas element is in both programs' skin indexes. An atlas element with "for=pictavo" is
+// in Pictavo's index only, in place of the element of the same name:
+//
+//   IDB_TOOLBAR_PRINT_ALBUM_BUTTON  faces  24x24  glyph=print bg=toolbar
+//   IDB_TOOLBAR_PRINT_ALBUM_BUTTON  faces  24x24  glyph=print bg=frameBackground for=pictavo
 #pragma once
 
 #include <QColor>
@@ -30,6 +36,7 @@ struct ElementSpec {
     std::map<std::string, std::string> options;
     int line = 0;
     std::string bitmap;  // empty: the atlas; else the file of its own
+    bool pictavoOnly = false;  // in Pictavo's skin index only, in place of its namesake
 
     std::string Option(const std::string& key, const std::string& fallback = {}) const;
     int IntOption(const std::string& key, int fallback) const;

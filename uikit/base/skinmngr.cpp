@@ -52,6 +52,10 @@ bool ParseSkinIndex(std::string_view bytes, SkinIndex& out) {
     return true;
 }
 
+const char* SkinIndexName(ProgramKind kind) {
+    return kind == ProgramKind::Pictavo ? kPictavoSkinIndexName : kSkinIndexName;
+}
+
 std::string WriteSkinIndex(const SkinIndex& index) {
     ByteWriter out;
     auto writeName = [&](std::string_view name) {
@@ -83,7 +87,8 @@ BOOL CSkinMngr::Load() {
 }
 
 BOOL CSkinMngr::LoadFrom(const CString& folder) {
-    m_indexPath = CString(kovanta::JoinPath(folder.StdString(), kovanta::kSkinIndexName));
+    m_indexPath =
+        CString(kovanta::JoinPath(folder.StdString(), kovanta::SkinIndexName(GetProgramKind())));
     if (!ReadIndex()) return FALSE;
     m_atlasPath = CString(kovanta::JoinPath(folder.StdString(), m_atlasName.StdString()));
     std::string bytes;

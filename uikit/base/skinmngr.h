@@ -1,7 +1,9 @@
 // The skin manager: every skinned face of the programs is cut from one bitmap, the skin atlas.
-// The skin index "skin.dat" in the program folder names the atlas file and lists the named
-// rectangles (elements) inside it; the manager reads both once at start-up and draws elements
-// by name. Controls know element names only.
+// The skin index in the program folder names the atlas file and lists the named rectangles
+// (elements) inside it; the manager reads both once at start-up and draws elements by name.
+// Controls know element names only. Each program has its own index over the one atlas:
+// "skin.dat" for Kovanta, "skin-pictavo.dat" for Pictavo, where an element the two programs
+// share by name may be drawn for Pictavo's frame (its tool bar stands on the frame's blue).
 //
 // "skin.dat" (little-endian, no magic): the atlas file name in 100 bytes, ended by a zero byte;
 // the record count (u32); then the records. A record (SKIN_DATA, 116 bytes): the element name in
@@ -17,6 +19,7 @@
 
 #include "platform/core/cstring.h"
 #include "uikit/base/dib.h"
+#include "uikit/base/programkind.h"
 
 struct SKIN_DATA {
     char name[100];
@@ -32,6 +35,10 @@ namespace kovanta {
 constexpr std::size_t kSkinNameSize = 100;
 constexpr std::size_t kSkinIndexHeaderSize = kSkinNameSize + 4;
 constexpr char kSkinIndexName[] = "skin.dat";
+constexpr char kPictavoSkinIndexName[] = "skin-pictavo.dat";
+
+// The index file of the program that runs.
+const char* SkinIndexName(ProgramKind kind);
 
 // The content of a skin index.
 struct SkinIndex {
@@ -56,7 +63,8 @@ public:
     CSkinMngr(const CSkinMngr&) = delete;
     CSkinMngr& operator=(const CSkinMngr&) = delete;
 
-    // Reads "skin.dat" and its atlas from the program folder; TRUE when both were read.
+    // Reads the running program's index and its atlas from the program folder; TRUE when both
+    // were read.
     BOOL Load();
     // The same from another folder.
     BOOL LoadFrom(const CString& folder);

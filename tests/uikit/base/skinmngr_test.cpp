@@ -12,6 +12,7 @@
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
 #include "tests/support/testenv.h"
+#include "uikit/base/programkind.h"
 #include "uikit/base/skinmngr.h"
 
 namespace {
@@ -341,6 +342,47 @@ TEST(BuiltSkinTest, HoldsEveryElementAtItsSize) {
     RECT caption;
     ASSERT_TRUE(skin.GetElementRect("IDB_DIALOG_CAPTION", &caption));
     EXPECT_EQ(skin.GetAtlas().GetPixel(caption.left, caption.top) & 0xFFFFFF, 0x0054E3u);
+}
+
+// Each program reads its own index over the one atlas: the two list the same elements in the
+// same order, and the album tool bar's print button, which Pictavo's tool bar shows too, stands
+// on each program's tool bar colour (Kovanta's grey, Pictavo's frame blue), normal and disabled.
+TEST(BuiltSkinTest, EachProgramReadsItsOwnIndexOverTheOneAtlas) {
+    struct Program {
+        ProgramKind kind;
+        std::uint32_t barColour;  // 0xRRGGBB
+        CSkinMngr skin;
+    } programs[] = {{ProgramKind::Kovanta, 0xF0F0F0, {}}, {ProgramKind::Pictavo, 0x96B1DC, {}}};
+    for (Program& p : programs) {
+        SetProgramKind(p.kind);
+        ASSERT_TRUE(p.skin.LoadFrom(KOVANTA_SKIN_DIR)) << int(p.kind);
+    }
+    SetProgramKind(ProgramKind::Kovanta);
+    const CSkinMngr& kovanta = programs[0].skin;
+    const CSkinMngr& pictavo = programs[1].skin;
+    EXPECT_EQ(kovanta.GetAtlasName(), pictavo.GetAtlasName());
+    ASSERT_EQ(kovanta.GetElementCount(), pictavo.GetElementCount());
+    const CString print = "IDB_TOOLBAR_PRINT_ALBUM_BUTTON";
+    const int printAt = kovanta.FindElement(print);
+    ASSERT_GE(printAt, 0);
+    EXPECT_EQ(pictavo.FindElement(print), printAt);
+    int differing = 0;
+    for (int i = 0; i < kovanta.GetElementCount(); ++i) {
+        RECT a, b;
+        ASSERT_TRUE(kovanta.GetElementRect(i, &a));
+        ASSERT_TRUE(pictavo.GetElementRect(i, &b));
+        if (std::memcmp(&a, &b, sizeof a) != 0) ++differing;
+    }
+    EXPECT_EQ(differing, 1) << "only the print button is Pictavo's own";
+    for (const Program& p : programs) {
+        SCOPED_TRACE(int(p.kind));
+        RECT r;
+        ASSERT_TRUE(p.skin.GetElementRect(print, &r));
+        ASSERT_EQ(r.right - r.left, 5 * 24);
+        for (int face : {0, 3})
+            EXPECT_EQ(p.skin.GetAtlas().GetPixel(r.left + face * 24, r.top) & 0xFFFFFF, p.barColour)
+                << face;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+# Draws a description with elements of Pictavo's own and checks both indexes: Kovanta's holds
+# the shared A and B; Pictavo's holds A, its own B in B's place (elsewhere in the atlas) and
+# then its own C, which replaces nothing.
+include(${CMAKE_CURRENT_LIST_DIR}/runtool.cmake)
+set(record 116)
+set(header 104)
+function(index_size file expected)
+    file(SIZE ${OUT}/${file} size)
+    if(NOT size EQUAL expected)
+        message(FATAL_ERROR "${file} holds ${size} bytes, not ${expected}")
+    endif()
+endfunction()
+index_size(skin.dat 336)           # the header and two elements
+index_size(skin-pictavo.dat 452)   # the header and three elements
+# The record at `index`: its name's first byte and its x and y, in hex.
+function(record_of file index out)
+    math(EXPR at "${header} + ${index} * ${record}")
+    file(READ ${OUT}/${file} name OFFSET ${at} LIMIT 2 HEX)
+    math(EXPR at "${at} + 100")
+    file(READ ${OUT}/${file} place OFFSET ${at} LIMIT 8 HEX)
+    set(${out} "${name}:${place}" PARENT_SCOPE)
+endfunction()
+record_of(skin.dat 0 kovanta_a)
+record_of(skin-pictavo.dat 0 pictavo_a)
+record_of(skin.dat 1 kovanta_b)
+record_of(skin-pictavo.dat 1 pictavo_b)
+record_of(skin-pictavo.dat 2 pictavo_c)
+if(NOT kovanta_a STREQUAL pictavo_a)
+    message(FATAL_ERROR "A differs: ${kovanta_a} and ${pictavo_a}")
+endif()
+if(NOT kovanta_b MATCHES "^4200:" OR NOT pictavo_b MATCHES "^4200:" OR kovanta_b STREQUAL pictavo_b)
+    message(FATAL_ERROR "B is not Pictavo's own in its place: ${kovanta_b} and ${pictavo_b}")
+endif()
+if(NOT pictavo_c MATCHES "^4300:")
+    message(FATAL_ERROR "C does not follow: ${pictavo_c}")
+endif()
