@@ -565,11 +565,11 @@ TEST(ListView, SelectedItemsShowTheHighlightWhileFocused) {
     }
 }
 
-// Rows painted again without the window being erased (a hot item, a selection, a pop-up over
-// them) look exactly as they did: each text is drawn once on its background, not over itself,
-// also where the labels' background is the list's own, as the thumbnail list's detail view
-// sets it.
-TEST(ListView, ItemsRepaintedWithoutEraseLookTheSame) {
+// Rows painted again, whole without the window being erased (a hot item, a selection) or in
+// part (what a pop-up over them uncovers), look exactly as they did: each text is drawn once on
+// its background, not over itself, also where the labels' background is the list's own, as the
+// thumbnail list's detail view sets it.
+TEST(ListView, ItemsRepaintedWholeOrInPartLookTheSame) {
     struct Case {
         const char* name;
         DWORD style;
@@ -593,8 +593,14 @@ TEST(ListView, ItemsRepaintedWithoutEraseLookTheSame) {
         for (int i = 0; i < 4; ++i) {
             RECT row{};
             ASSERT_TRUE(f.list.GetItemRect(i, &row, LVIR_BOUNDS));
+            // The whole item without erase, and its left half erased, as the part a closed
+            // pop-up uncovers.
+            RECT half = row;
+            half.right = (row.left + row.right) / 2;
             for (int n = 0; n < 3; ++n) {
                 ::InvalidateRect(f.hwnd(), &row, FALSE);
+                ::UpdateWindow(f.hwnd());
+                ::InvalidateRect(f.hwnd(), &half, TRUE);
                 ::UpdateWindow(f.hwnd());
             }
         }
