@@ -588,8 +588,7 @@ TEST(ListView, ItemsRepaintedWholeOrInPartLookTheSame) {
             f.list.SetTextBkColor(c.background);
         }
         f.list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
-        const QImage once = ShownImageAfterPainting(f.hwnd());
-        ASSERT_FALSE(once.isNull());
+        std::vector<RepaintedPart> parts;
         for (int i = 0; i < 4; ++i) {
             RECT row{};
             ASSERT_TRUE(f.list.GetItemRect(i, &row, LVIR_BOUNDS));
@@ -597,19 +596,10 @@ TEST(ListView, ItemsRepaintedWholeOrInPartLookTheSame) {
             // pop-up uncovers.
             RECT half = row;
             half.right = (row.left + row.right) / 2;
-            for (int n = 0; n < 3; ++n) {
-                ::InvalidateRect(f.hwnd(), &row, FALSE);
-                ::UpdateWindow(f.hwnd());
-                ::InvalidateRect(f.hwnd(), &half, TRUE);
-                ::UpdateWindow(f.hwnd());
-            }
+            parts.push_back({row, FALSE});
+            parts.push_back({half, TRUE});
         }
-        const QImage again = ShownImageAfterPainting(f.hwnd());
-        ASSERT_EQ(again.size(), once.size());
-        int differing = 0;
-        for (int y = 0; y < once.height(); ++y)
-            for (int x = 0; x < once.width(); ++x) differing += once.pixel(x, y) != again.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(PixelsChangedByRepainting(f.hwnd(), parts), 0);
     }
 }
 
