@@ -592,12 +592,7 @@ TEST(ListView, ItemsRepaintedWholeOrInPartLookTheSame) {
         for (int i = 0; i < 4; ++i) {
             RECT row{};
             ASSERT_TRUE(f.list.GetItemRect(i, &row, LVIR_BOUNDS));
-            // The whole item without erase, and its left half erased, as the part a closed
-            // pop-up uncovers.
-            RECT half = row;
-            half.right = (row.left + row.right) / 2;
-            parts.push_back({row, FALSE});
-            parts.push_back({half, TRUE});
+            AddRowRepaints(parts, row);
         }
         EXPECT_EQ(PixelsChangedByRepainting(f.hwnd(), parts), 0);
     }

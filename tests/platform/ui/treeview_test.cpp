@@ -558,10 +558,7 @@ TEST(TreeView, RowsRepaintedWholeOrInPartLookTheSame) {
     for (HTREEITEM item : {f.a, f.b, f.c}) {
         RECT row{};
         ASSERT_TRUE(f.tree.GetItemRect(item, &row, FALSE));
-        RECT half = row;
-        half.right = (row.left + row.right) / 2;
-        parts.push_back({row, FALSE});
-        parts.push_back({half, TRUE});
+        AddRowRepaints(parts, row);
     }
     EXPECT_EQ(PixelsChangedByRepainting(f.hwnd(), parts), 0);
 }

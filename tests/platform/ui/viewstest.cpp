@@ -153,6 +153,13 @@ void DragFromTo(HWND hwnd, POINT from, POINT to) {
     Mouse(hwnd, QEvent::MouseButtonRelease, to.x, to.y, Qt::LeftButton, Qt::NoButton, {});
 }
 
+void AddRowRepaints(std::vector<RepaintedPart>& parts, const RECT& row) {
+    RECT half = row;
+    half.right = (row.left + row.right) / 2;
+    parts.push_back({row, FALSE});
+    parts.push_back({half, TRUE});
+}
+
 int PixelsChangedByRepainting(HWND hwnd, const std::vector<RepaintedPart>& parts) {
     const QImage before = ShownImageAfterPainting(hwnd);
     for (int n = 0; n < 3; ++n) {

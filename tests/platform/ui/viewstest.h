@@ -49,6 +49,9 @@ struct RepaintedPart {
     RECT rect;
     BOOL erase;
 };
+// A row's repaints: the whole row without erase (a hot item, a selection), and its left half
+// after an erase (the part a closed pop-up uncovers).
+void AddRowRepaints(std::vector<RepaintedPart>& parts, const RECT& row);
 // Paints each part again three times over, in turn, and answers how many pixels the window
 // shows differently from before: 0 when nothing was drawn over itself.
 int PixelsChangedByRepainting(HWND hwnd, const std::vector<RepaintedPart>& parts);
