@@ -152,30 +152,33 @@ TEST_F(SkinTabTest, DrawsTheHeaderOfTheCurrentTabFromTheSkin) {
 }
 
 // Each caption stands on a box of its own: the current tab's on 0xF0F0F0 and the other's on
-// 0xCCCCCC, wherever the header's picture shows through elsewhere; the boxes change places with
-// the current tab.
+// 0xCCCCCC. Without the skin's pictures the boxes stand out on the strip's own background; the
+// skin's tabs have the boxes' colours, so that there a caption's surroundings are its box's
+// colour too. The boxes change places with the current tab.
 TEST_F(SkinTabTest, CaptionsStandOnBoxesOfTheirTabsColour) {
     const RECT captions[] = {{30, 5, 86, 21}, {118, 5, 200, 21}};
-    for (const int current : {0, 1}) {
-        SCOPED_TRACE(current);
-        strip_.SelectTab(current);
-        const QImage image = kovanta::test::RepaintedImage(strip_);
-        const char* element = current == 0 ? "IDB_TAB_HEADER_1" : "IDB_TAB_HEADER_2";
-        const QImage header = kovanta::test::DrawToImage(
-            200, 21, [&](CDC* dc) { g_skinMngr.DrawElement(dc, CString(element), 0, 0); });
-        for (int tab = 0; tab < 2; ++tab) {
-            const QRgb box = tab == current ? 0xF0F0F0u : 0xCCCCCCu;
-            int boxed = 0;
-            const RECT& r = captions[tab];
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x)
-                    boxed += kovanta::test::PixelAt(image, x, y) == box &&
-                             kovanta::test::PixelAt(header, x, y) != box;
-            // A caption's box is a line of text high and as wide as its word: well over a
-            // hundred pixels; letter edges alone never come near.
-            EXPECT_GT(boxed, 100) << "caption " << tab;
+    for (const bool skinned : {true, false}) {
+        SCOPED_TRACE(skinned ? "the skin's tabs" : "no pictures");
+        if (!skinned) g_skinMngr.Release();
+        for (const int current : {0, 1}) {
+            SCOPED_TRACE(current);
+            strip_.SelectTab(current);
+            const QImage image = kovanta::test::RepaintedImage(strip_);
+            for (int tab = 0; tab < 2; ++tab) {
+                const QRgb box = tab == current ? 0xF0F0F0u : 0xCCCCCCu;
+                int boxed = 0;
+                const RECT& r = captions[tab];
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x)
+                        boxed += kovanta::test::PixelAt(image, x, y) == box;
+                // A caption's box is a line of text high and as wide as its word: well over a
+                // hundred pixels; letter edges alone never come near.
+                EXPECT_GT(boxed, 100) << "caption " << tab;
+            }
         }
     }
+    // The skin back for the tests that follow in this process.
+    EXPECT_TRUE(g_skinMngr.ReadIndex());
 }
 
 }  // namespace
