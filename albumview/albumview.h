@@ -242,6 +242,8 @@ protected:
     // The target marked during a drag, and the one a drop goes to.
     CAlbumCursor m_feedbackCursor;
     CAlbumCursor m_dropCursor;
+    // Whether the mark at the feedback cursor is a page drag's: it is taken off as it was made.
+    BOOL m_bFeedbackPageData = FALSE;
     std::unique_ptr<COleDropTarget> m_dropTarget;
     std::unique_ptr<CAlbumPage> m_pSamplePage;
     BCMenu m_contextMenu;

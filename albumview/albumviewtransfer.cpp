@@ -369,13 +369,16 @@ void CAlbumView::ShowDropFeedback(const CAlbumCursor& target, BOOL pageData) {
         return;
     const int count = GetItemCount();
     if (cursor.GetPageIndex() == count && m_feedbackCursor.GetPageIndex() >= count - 1) return;
+    // The old mark comes off in the mode it was made in: a page's bar put up by a page drag is
+    // not a cell's, whatever data the call that ends the drag names.
     if (CAlbumPage* old = m_feedbackCursor.GetPage())
-        old->MarkDropTarget(this, &m_feedbackCursor, FALSE, pageData);
+        old->MarkDropTarget(this, &m_feedbackCursor, FALSE, m_bFeedbackPageData);
     if (CAlbumPage* page = cursor.GetPage()) {
         page->MarkDropTarget(this, &cursor, TRUE, pageData);
         m_dropCursor = cursor;
     }
     m_feedbackCursor = cursor;
+    m_bFeedbackPageData = pageData;
 }
 
 void CAlbumView::OnBeginDrag(UINT, POINT) {

@@ -363,7 +363,11 @@ void CShellTreeCtrl::StopWatching() {
 bool CShellTreeCtrl::IsOnItsOwnPath(HTREEITEM node) const {
     struct stat self;
     if (::stat(PathOf(node).c_str(), &self) != 0) return false;
-    for (HTREEITEM above = GetParentItem(node); above; above = GetParentItem(above)) {
+    // The desktop at the top is no folder its children lie in: Home, Pictures and the computer
+    // stand below it in the tree, not on disk, and without a Desktop folder it stands for the
+    // home folder itself. Only the folders below it make a path a link can loop back into.
+    for (HTREEITEM above = GetParentItem(node); above && GetParentItem(above);
+         above = GetParentItem(above)) {
         struct stat st;
         const std::string path = PathOf(above);
         if (!path.empty() && ::stat(path.c_str(), &st) == 0 && st.st_dev == self.st_dev &&

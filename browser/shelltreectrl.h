@@ -56,7 +56,8 @@ public:
     CShellTreeItem* ItemOf(HTREEITEM node) const;
     // The node's file-system path; empty for the computer or without a record.
     std::string PathOf(HTREEITEM node) const;
-    // Whether the node's folder is the folder of one of its ancestors (same device and inode).
+    // Whether the node's folder is the folder of one of its ancestors below the desktop (same
+    // device and inode).
     bool IsOnItsOwnPath(HTREEITEM node) const;
     // The child of `node` (the top level for null) whose path is `path`.
     HTREEITEM FindChild(HTREEITEM node, const std::string& path) const;

@@ -76,8 +76,9 @@ void CComboBox2Custom::SetBkColor(COLORREF color) {
 
 void CComboBox2Custom::SetTextColor(COLORREF color) {
     m_crSavedText = color;
+    m_bDisabledTextGiven = !IsWindowEnabled();
     if (m_pPopup) List()->SetTextColor(color);
-    if (GetFocus() != this && IsWindowEnabled()) m_edit.SetTextColor(color);
+    if (GetFocus() != this) m_edit.SetTextColor(UnfocusedTextColor());
 }
 
 void CComboBox2Custom::SetFont(CFont* pFont, BOOL bRedraw) {

@@ -200,7 +200,7 @@ void CDropDownCombo::OnKillFocus(CWnd* pNewWnd) {
     Default();
     if (m_bDestroying) return;
     SetFaceBkColor(m_crSavedBk);
-    SetFaceTextColor(IsWindowEnabled() ? m_crSavedText : ::GetSysColor(COLOR_GRAYTEXT));
+    SetFaceTextColor(UnfocusedTextColor());
     Face().Invalidate(TRUE);
     if (pNewWnd && m_wndListOwner.m_hWnd)
         m_wndListOwner.SetWindowPos(pNewWnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -214,7 +214,11 @@ void CDropDownCombo::OnSysKeyDown(UINT nChar, UINT, UINT) {
 void CDropDownCombo::OnEnable(BOOL bEnable) {
     Default();
     if (m_bDestroying) return;
-    SetFaceTextColor(bEnable ? m_crSavedText : ::GetSysColor(COLOR_GRAYTEXT));
+    SetFaceTextColor(UnfocusedTextColor());
     Face().Invalidate(TRUE);
     if (!bEnable && IsDroppedDown() && !m_bSimple) ToggleDropDown();
+}
+
+COLORREF CDropDownCombo::UnfocusedTextColor() const {
+    return IsWindowEnabled() || m_bDisabledTextGiven ? m_crSavedText : ::GetSysColor(COLOR_GRAYTEXT);
 }

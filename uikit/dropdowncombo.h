@@ -85,9 +85,15 @@ protected:
     // The list shown for good under the face, without an arrow button.
     BOOL m_bSimple = FALSE;
     CRect m_rcButton;
+    // The face's text colour while the combo box has no focus: its own, or grey while it is
+    // disabled, unless its own was given while it was disabled.
+    COLORREF UnfocusedTextColor() const;
+
     // The face's own colours, which it shows while the combo box has no focus.
     COLORREF m_crSavedText = 0;
     COLORREF m_crSavedBk = 0xFFFFFF;
+    // The text colour was given while the combo box was disabled: it is the disabled look.
+    BOOL m_bDisabledTextGiven = FALSE;
     int m_nDropDownHeight;
 
     DECLARE_MESSAGE_MAP()

@@ -80,13 +80,12 @@ void CHeaderCtrlCustom::DrawColumn(CDC* dc, int index) {
     if (index != m_nSortColumn) {
         dc->DrawText(text, -1, &t, format);
     } else {
-        // The sort column's title keeps its alignment, short of the mark at the right end.
+        // The sort column's title is drawn from the left whatever the column's alignment, so
+        // that the mark has the right end to itself.
         RECT measured = t;
         dc->DrawText(text, -1, &measured, format | DT_CALCRECT);
         const bool mark = kovanta::HeaderHasRoomForMark(t, measured.right - measured.left);
-        RECT title = t;
-        if (mark) title.right = kovanta::SortMarkTriangle(t, true).points[2].x - 2;
-        dc->DrawText(text, -1, &title, format);
+        dc->DrawText(text, -1, &t, DT_END_ELLIPSIS);
         if (mark) {
             const kovanta::SortTriangle triangle = kovanta::SortMarkTriangle(t, m_bAscending != FALSE);
             CRgn region;

@@ -66,8 +66,10 @@ RECT SkinTabPageRect(const RECT& client, int cx, int cy, int hh) {
 
 namespace {
 
-// The captions' text colours: the current tab's, and the other's.
+// The captions' colours: the current tab's, and the other's.
+constexpr COLORREF kCurrentCaptionBk = 0xF0F0F0;
 constexpr COLORREF kCurrentCaptionText = 0x000000;
+constexpr COLORREF kOtherCaptionBk = 0xCCCCCC;
 constexpr COLORREF kOtherCaptionText = 0x606060;
 // Where AddTab puts a page.
 constexpr int kPageX = 4;
@@ -277,8 +279,10 @@ void CSkinTabCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
                               : w;
         RECT rc{c.left, c.top, right, itemH};
         const bool isCurrent = (current == 0 ? 0 : 1) == tab;
-        // The caption stands on the header's own picture, not on a box of its own.
-        mem.SetBkMode(TRANSPARENT);
+        // Each caption is drawn on its own opaque box: light for the current tab, grey for
+        // the other.
+        mem.SetBkMode(OPAQUE);
+        mem.SetBkColor(isCurrent ? kCurrentCaptionBk : kOtherCaptionBk);
         mem.SetTextColor(isCurrent ? kCurrentCaptionText : kOtherCaptionText);
         mem.DrawText(m_strCaption[tab], -1, &rc, DT_VCENTER);
     }

@@ -10,6 +10,7 @@
 #include "platform/gdi/syscolor.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/treectrl.h"
+#include "platform/ui/windowcore.h"
 
 namespace kovanta::ui {
 
@@ -105,6 +106,9 @@ ControlPaint::ControlPaint(HWND hwnd, const ControlState* state) : hwnd_(hwnd) {
     if (!image_) return;
     dc_ = CreateImageDC(image_);
     if (!dc_) return;
+    // Only what is to be painted is drawn: a control that draws all its rows for a part of
+    // them would draw the others over themselves, and text drawn twice looks bold.
+    ClipToPainting(hwnd, dc_);
     ::SelectObject(dc_, FontOf(state));
 }
 

@@ -56,7 +56,7 @@ bool CommonMessage(HWND hwnd, ControlState* state, UINT message, WPARAM wParam, 
                    LRESULT* result);
 
 // WM_PAINT of a control: validates the update region and hands out a DC on the window's backing
-// image with the control's font selected, clipped to the client area.
+// image with the control's font selected, clipped to that region.
 class ControlPaint {
 public:
     ControlPaint(HWND hwnd, const ControlState* state);

@@ -484,7 +484,7 @@ struct Painter {
             textColour = ::GetSysColor(look == kHighlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
             back = ::GetSysColor(look == kHighlight ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
         }
-        // The erase has laid the list's own background already.
+        // The item's paint has laid the list's own background already.
         if (back != CLR_NONE && back != s->background) Fill(dc, r, back);
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, textColour);
@@ -600,6 +600,10 @@ void Paint(HWND hwnd, ListState* s) {
             one.clrTextBk = s->textBackground;
             RECT bounds;
             ItemRect(hwnd, s, index, LVIR_BOUNDS, &bounds);
+            // Each item painted is drawn on the list's background, whether or not the window
+            // was erased first: a row drawn again over itself would look bold.
+            if (RECT fill{}; s->background != CLR_NONE && ::IntersectRect(&fill, &bounds, &area))
+                Fill(p.dc, fill, s->background);
             LRESULT itemWants = CDRF_DODEFAULT;
             if (p.wants & CDRF_NOTIFYITEMDRAW) {
                 itemWants = p.Tell(one, CDDS_ITEMPREPAINT, bounds);

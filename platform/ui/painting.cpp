@@ -105,6 +105,18 @@ HDC BackingDC(WindowData* d, const QRegion& clip) {
 
 }  // namespace
 
+namespace kovanta::ui::detail {
+
+void ClipToPainting(HWND hwnd, HDC dc) {
+    const WindowData* d = Find(hwnd);
+    if (!d || !dc) return;
+    HRGN region = RegionHandle(d->painting.translated(ClientOrigin(d)));
+    SelectClipRgn(dc, region);
+    DeleteObject(region);
+}
+
+}  // namespace kovanta::ui::detail
+
 // GetUpdateRect: the bounds of the update region; with `erase`, sends the pending WM_ERASEBKGND.
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
     WindowData* d = Find(hwnd);

@@ -51,6 +51,8 @@ void NotifyGeometry(HWND hwnd);
 void MarkFrameDirty(WindowData* d);
 // Adds `region` (client coordinates) to the window's update region.
 void Invalidate(WindowData* d, const QRegion& region, bool erase);
+// Clips `dc`, drawn in the window's coordinates, to what the WM_PAINT under way paints.
+void ClipToPainting(HWND hwnd, HDC dc);
 
 // --- The caret (caret.cpp) ---
 

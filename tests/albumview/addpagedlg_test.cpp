@@ -114,6 +114,23 @@ TEST_F(LayoutListFill, ThePreselectedLayoutIsSelectedWhenShown) {
 
 // ---- the dialog ------------------------------------------------------------------------------
 
+// The paper box's text part as shown: its background (a corner) and its lightest pixel, the
+// colour of its letters on that dark ground.
+struct FaceColours {
+    QRgb background = 0, lightest = 0;
+};
+FaceColours PaperFace(CComboBox2Custom& combo) {
+    CWnd* edit = combo.GetDlgItem(CComboBox2Custom::kEditId);
+    if (!edit) return {};
+    const QImage image = RepaintedImage(*edit);
+    FaceColours colours{PixelAt(image, 1, 1), 0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(PixelAt(image, x, y)) > qGray(colours.lightest))
+                colours.lightest = PixelAt(image, x, y);
+    return colours;
+}
+
 class AddPageDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,6 +164,9 @@ TEST_F(AddPageDialog, AFirstPageOffersThePapersAndALaterOneKeepsThePaper) {
         CString text;
         dlg.PaperCombo().GetText(text);
         EXPECT_EQ(text.StdString(), "4\" x 6\"");
+        const FaceColours face = PaperFace(dlg.PaperCombo());
+        EXPECT_EQ(face.background, RgbOf(RGB(102, 153, 204)));
+        EXPECT_EQ(face.lightest, RgbOf(RGB(255, 255, 255)));
         dlg.LandscapeButton().SendMessage(BM_CLICK);
         CLayoutListCtrl& list = dlg.LayoutList();
         ASSERT_GT(list.GetItemCount(), 0);
@@ -171,6 +191,10 @@ TEST_F(AddPageDialog, AFirstPageOffersThePapersAndALaterOneKeepsThePaper) {
     checked = false;
     result = Run(FALSE, "A6", [&](CAddPageDlg& dlg) {
         EXPECT_FALSE(dlg.PaperCombo().IsWindowEnabled());
+        // Its name stays readable: light grey on dark blue, not the disabled grey.
+        const FaceColours face = PaperFace(dlg.PaperCombo());
+        EXPECT_EQ(face.background, RgbOf(RGB(50, 80, 120)));
+        EXPECT_EQ(face.lightest, RgbOf(RGB(200, 200, 200)));
         EXPECT_EQ(dlg.LandscapeButton().GetCheck(), BST_CHECKED);
         CLayoutListCtrl& list = dlg.LayoutList();
         ASSERT_GT(list.GetItemCount(), 1);

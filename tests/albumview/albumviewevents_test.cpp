@@ -1,9 +1,11 @@
 // The album view driven by real input under the offscreen platform: right clicks and the pop-up
 // they open on a fixture album, the band's auto-scroll with the pointer held at an edge while
-// the timer ticks, and the redraw and relayout that follow an undo.
+// the timer ticks, the redraw and relayout that follow an undo, and the drop bars of a page
+// dragged with the mouse.
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -451,6 +453,110 @@ TEST_F(AlbumViewEventsTest, AnUndoRelaysOutWhenThePageCountChangesAndElseRedraws
     EXPECT_FALSE(Page(5)->TestState(CItem::ST_FOC)) << "the page clicked last lost the focus";
     PumpPending();
     EXPECT_EQ(::GetFocus(), container->m_hWnd) << "the view took the focus and handed it on";
+}
+
+// The black pixels the view shows where a page drag marks page `page`: beside its paper on
+// either side.
+int BlackInDropBars(const QImage& shown, const CAlbumView& view, CAlbumPage& page) {
+    const RECT bars[] = {page.GetFrameRect(FALSE), page.GetFrameRect(TRUE)};
+    const CPoint scroll = view.GetScrollPosition();
+    int black = 0;
+    for (RECT r : bars) {
+        OffsetRect(&r, -scroll.x, -scroll.y);
+        for (int y = std::max(0, int(r.top)); y < std::min(int(r.bottom), shown.height()); ++y)
+            for (int x = std::max(0, int(r.left)); x < std::min(int(r.right), shown.width()); ++x)
+                black += (PixelAt(shown, x, y) & 0xFFFFFF) == 0;
+    }
+    return black;
+}
+
+// A page dragged by its margin with the mouse onto a cell shows the drop bar while the drag
+// runs; however the drag ends (dropped there, cancelled with Escape, released outside the
+// view), no bar is left on any page, at every zoom.
+TEST_F(AlbumViewEventsTest, NoDropMarkOutlivesThePageDragThatMadeIt) {
+    enum End { kDropped, kEscape, kOutside };
+    struct Case {
+        int zoom;
+        End end;
+    };
+    std::vector<Case> cases;
+    for (int zoom = 0; zoom < kZoomModeCount; ++zoom) cases.push_back({zoom, kDropped});
+    cases.push_back({kZoomTwoPages, kEscape});
+    cases.push_back({kZoomTwoPages, kOutside});
+    cases.push_back({kZoom25, kEscape});
+    Open(3);
+    QWidget* widget = ui::WindowWidget(view->m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    RECT client;
+    view->GetClientRect(&client);
+    const auto visible = [&](POINT p) { return ::PtInRect(&client, p) != FALSE; };
+    const auto blackOnPages = [&] {
+        const QImage shown = ShownImageAfterPainting(view->m_hWnd);
+        int black = 0;
+        for (int i = 0; i < doc->GetPageCount(); ++i) black += BlackInDropBars(shown, *view, *Page(i));
+        return black;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", end " << c.end);
+        view->SetZoomMode(c.zoom);
+        view->ScrollToPosition(POINT{0, 0});
+        PumpPending();
+        ASSERT_EQ(blackOnPages(), 0);
+        // The second page dragged onto the first's first cell (the first page onto its own
+        // where the zoom shows no more than it).
+        const int from = visible(Margin(1)) ? 1 : 0;
+        const POINT press = Margin(from);
+        RECT cell = Page(0)->GetCell(0)->GetRect();
+        const CPoint scroll = view->GetScrollPosition();
+        OffsetRect(&cell, -scroll.x, -scroll.y);
+        ASSERT_TRUE(::IntersectRect(&cell, &cell, &client));
+        const POINT onto{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+        ASSERT_TRUE(visible(press));
+        Mouse(*view, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        int markedDuringTheDrag = 0;
+        bool dragRan = false;
+        // Runs inside the drag, once the next move has started it; gives up after two seconds
+        // so that a drag that never starts fails the test instead of hanging it.
+        QTimer poll;
+        int polls = 0;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!view->TestViewFlags(CItemsListView::VF_DRAGGING) && ++polls < 400) return;
+            poll.stop();
+            if (!view->TestViewFlags(CItemsListView::VF_DRAGGING)) return;
+            dragRan = true;
+            MoveTo(*view, POINT{onto.x + 3, onto.y}, Qt::LeftButton);
+            MoveTo(*view, onto, Qt::LeftButton);
+            markedDuringTheDrag = blackOnPages();
+            switch (c.end) {
+                case kDropped:
+                    Mouse(*view, QEvent::MouseButtonRelease, onto, Qt::LeftButton, Qt::NoButton);
+                    break;
+                case kEscape: {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(widget, &key);
+                    Mouse(*view, QEvent::MouseButtonRelease, onto, Qt::LeftButton, Qt::NoButton);
+                    break;
+                }
+                case kOutside: {
+                    // Out past the view's right edge, off the top window.
+                    const POINT away{int(client.right) + 200, onto.y};
+                    MoveTo(*view, away, Qt::LeftButton);
+                    Mouse(*view, QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton);
+                    break;
+                }
+            }
+        });
+        poll.start();
+        MoveTo(*view, POINT{press.x + 10, press.y}, Qt::LeftButton);  // the drag runs in here
+        PumpUntil([&] { return !poll.isActive(); }, std::chrono::milliseconds(2500));
+        ASSERT_TRUE(dragRan);
+        EXPECT_GT(markedDuringTheDrag, 0);
+        EXPECT_EQ(blackOnPages(), 0);
+        // Nor does a full repaint bring a bar back.
+        view->Invalidate();
+        EXPECT_EQ(blackOnPages(), 0);
+    }
 }
 
 }  // namespace

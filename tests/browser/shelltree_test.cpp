@@ -213,6 +213,56 @@ TEST_F(ShellTreeTest, AFolderReachedAgainThroughALinkOpensNoFurther) {
     }
 }
 
+// Home and Pictures open down to their subfolders whether the user has a Desktop folder or
+// not (without one the desktop stands for the home folder itself), and a link under Home back
+// to Home still opens no further.
+TEST_F(ShellTreeTest, HomeAndPicturesOpenWithOrWithoutADesktopFolder) {
+    fs::create_directories(home_ + "/Pictures/Summer");
+    fs::create_directory_symlink(home_, home_ + "/Docs/home");
+    const auto child = [this](HTREEITEM node, const std::string& name) -> HTREEITEM {
+        for (HTREEITEM c = tree_->GetChildItem(node); c; c = tree_->GetNextSiblingItem(c))
+            if (tree_->GetItemText(c).StdString() == name) return c;
+        return nullptr;
+    };
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "with a Desktop folder" : "without a Desktop folder");
+        if (desktop) fs::create_directories(home_ + "/Desktop/Drafts");
+        tree_ = std::make_unique<CShellTreeCtrl>();
+        ASSERT_TRUE(tree_->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 600}, parent_.get(), 1));
+        ASSERT_NE(tree_->SelectPath(home_), nullptr);  // as the pane starts it
+        HTREEITEM home = Top(ShellItemKind::kHome);
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(tree_->ItemHasChildren(home));
+        tree_->Expand(home, TVE_EXPAND);
+        EXPECT_TRUE(IsExpanded(home));
+        EXPECT_TRUE(tree_->ItemHasChildren(home));
+        HTREEITEM photos = child(home, "Photos");
+        ASSERT_NE(photos, nullptr);
+        EXPECT_NE(child(home, "Pictures"), nullptr);
+        EXPECT_EQ(child(home, "Desktop") != nullptr, desktop);
+        tree_->Expand(photos, TVE_EXPAND);
+        EXPECT_EQ(ChildNames(photos), (std::vector<std::string>{"2003", "2004"}));
+        if (desktop) {
+            HTREEITEM folder = child(home, "Desktop");
+            tree_->Expand(folder, TVE_EXPAND);
+            EXPECT_EQ(ChildNames(folder), std::vector<std::string>{"Drafts"});
+        }
+        HTREEITEM pictures = Top(ShellItemKind::kPictures);
+        ASSERT_NE(pictures, nullptr);
+        tree_->Expand(pictures, TVE_EXPAND);
+        EXPECT_EQ(ChildNames(pictures), std::vector<std::string>{"Summer"});
+        // Home reached again below itself is a loop.
+        HTREEITEM docs = child(home, "Docs");
+        ASSERT_NE(docs, nullptr);
+        tree_->Expand(docs, TVE_EXPAND);
+        HTREEITEM again = child(docs, "home");
+        ASSERT_NE(again, nullptr);
+        tree_->Expand(again, TVE_EXPAND);
+        EXPECT_EQ(tree_->GetChildItem(again), nullptr);
+        EXPECT_FALSE(tree_->ItemHasChildren(again));
+    }
+}
+
 TEST_F(ShellTreeTest, TheMenuIsEnabledByWhatThePlaceOffers) {
     tree_->SelectPath(home_ + "/Photos/2003");
     const struct {

@@ -311,7 +311,7 @@ TEST_F(ComboTest, TheFocusedFaceShowsTheCaptionColours) {
     EXPECT_EQ(background(), normal);
 }
 
-TEST_F(ComboTest, ADisabledComboShowsGreyTextAndClosesItsList) {
+TEST_F(ComboTest, ADisabledComboShowsGreyTextUnlessGivenItsOwnAndClosesItsList) {
     Make();
     combo_.SetCurSel(1, FALSE);
     combo_.ToggleDropDown();
@@ -332,6 +332,13 @@ TEST_F(ComboTest, ADisabledComboShowsGreyTextAndClosesItsList) {
     EXPECT_EQ(darkest(), kovanta::test::RgbOf(::GetSysColor(COLOR_GRAYTEXT)));
     combo_.EnableWindow(TRUE);
     EXPECT_EQ(darkest(), 0u);
+    // A colour given while disabled is the disabled look its owner chose.
+    combo_.EnableWindow(FALSE);
+    combo_.SetTextColor(RGB(200, 200, 200));
+    EXPECT_EQ(darkest(), kovanta::test::RgbOf(RGB(200, 200, 200)));
+    combo_.SetFocus();
+    parent_.SetFocus();
+    EXPECT_EQ(darkest(), kovanta::test::RgbOf(RGB(200, 200, 200)));
 }
 
 // ---- the drop-down list on its own ----

@@ -99,9 +99,9 @@ TEST_F(HeaderTest, PaintsFlatWithSeparatorsAndTheMarkInItsColumn) {
     }
 }
 
-// The sort column's title keeps its column's alignment: a right-aligned title stays right,
-// moved left only by the mark's room, and a left-aligned one stays left.
-TEST_F(HeaderTest, TheSortColumnsTitleKeepsItsAlignment) {
+// The sort column's title is drawn from the left whatever its column's alignment: the
+// right-aligned Size title moves to the column's left edge once sorted, and back once not.
+TEST_F(HeaderTest, TheSortColumnsTitleIsDrawnLeft) {
     auto firstInk = [](const QImage& image, int from, int to) {
         for (int x = from; x < to; ++x)
             for (int y = 2; y < 16; ++y) {
@@ -112,16 +112,12 @@ TEST_F(HeaderTest, TheSortColumnsTitleKeepsItsAlignment) {
             }
         return to;
     };
-    const QImage plain = kovanta::test::RepaintedImage(header_);
-    const int sizeUnsorted = firstInk(plain, 121, 199);
-    const int nameUnsorted = firstInk(plain, 1, 119);
-    EXPECT_GT(sizeUnsorted, 160);
+    const int right = firstInk(kovanta::test::RepaintedImage(header_), 121, 199);
+    EXPECT_GT(right, 160);
     header_.SetSortMark(1, TRUE);
-    const int sizeSorted = firstInk(kovanta::test::RepaintedImage(header_), 121, 199);
-    EXPECT_LT(sizeSorted, sizeUnsorted);
-    EXPECT_GE(sizeSorted, sizeUnsorted - 16);
+    EXPECT_LE(firstInk(kovanta::test::RepaintedImage(header_), 121, 199), 126);
     header_.SetSortMark(0, TRUE);
-    EXPECT_EQ(firstInk(kovanta::test::RepaintedImage(header_), 1, 119), nameUnsorted);
+    EXPECT_EQ(firstInk(kovanta::test::RepaintedImage(header_), 121, 199), right);
 }
 
 TEST_F(HeaderTest, AButtonReleaseRaisesTheFlag) {

@@ -321,10 +321,13 @@ struct Painter {
             path.lineTo(x + width - 1, h + 1);
             return path;
         };
+        // flat=yes: each tab one colour, so that a caption drawn on a box of that colour
+        // stands on the tab without a patch around it.
+        const bool flat = e.Option("flat") == "yes";
         for (int i = count - 1; i >= 0; --i) {
             if (i == selected) continue;
             QLinearGradient g(0, 0, 0, h);
-            g.setColorAt(0, Mix(off, Qt::white, 0.5));
+            g.setColorAt(0, flat ? off : Mix(off, Qt::white, 0.5));
             g.setColorAt(1, off);
             p.setBrush(g);
             p.setPen(QPen(border, 1));
@@ -333,7 +336,7 @@ struct Painter {
         p.setPen(border);
         p.drawLine(QPointF(0, h - 0.5), QPointF(e.size.width(), h - 0.5));
         QLinearGradient g(0, 0, 0, h);
-        g.setColorAt(0, Mix(page, Opt("accentLight", "accentLight"), 0.12));
+        g.setColorAt(0, flat ? page : Mix(page, Opt("accentLight", "accentLight"), 0.12));
         g.setColorAt(0.5, page);
         p.setBrush(g);
         p.setPen(QPen(border, 1));

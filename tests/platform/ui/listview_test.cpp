@@ -565,6 +565,39 @@ TEST(ListView, SelectedItemsShowTheHighlightWhileFocused) {
     }
 }
 
+// Rows painted again, whole without the window being erased (a hot item, a selection) or in
+// part (what a pop-up over them uncovers), look exactly as they did: each text is drawn once on
+// its background, not over itself, also where the labels' background is the list's own, as the
+// thumbnail list's detail view sets it.
+TEST(ListView, ItemsRepaintedWholeOrInPartLookTheSame) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        COLORREF background;  // CLR_DEFAULT: the list's default colours
+    } cases[] = {
+        {"report", LVS_REPORT, CLR_DEFAULT},
+        {"report on the labels' own background", LVS_REPORT, 0xF0F0F0},
+        {"icons", LVS_ICON, CLR_DEFAULT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture f(c.style, 4);
+        for (int i = 0; i < 4; ++i) f.list.SetItemText(i, 1, StrFormat("%d KB", 10 * i).c_str());
+        if (c.background != CLR_DEFAULT) {
+            f.list.SetBkColor(c.background);
+            f.list.SetTextBkColor(c.background);
+        }
+        f.list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+        std::vector<RepaintedPart> parts;
+        for (int i = 0; i < 4; ++i) {
+            RECT row{};
+            ASSERT_TRUE(f.list.GetItemRect(i, &row, LVIR_BOUNDS));
+            AddRowRepaints(parts, row);
+        }
+        EXPECT_EQ(PixelsChangedByRepainting(f.hwnd(), parts), 0);
+    }
+}
+
 // ---- geometry and scrolling -----------------------------------------------------------------
 
 TEST(ListView, IconCellsAndHitTests) {

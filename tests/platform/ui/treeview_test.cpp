@@ -548,27 +548,19 @@ TEST(TreeView, DeletingTellsOfEveryNodeDeepestFirst) {
     EXPECT_EQ(deleted, (std::vector<std::string>{"3", "2"}));
 }
 
-// A row painted again without the window being erased (the selection moving, a label changing)
-// looks exactly as it did: its text is drawn once on the background, not over itself.
-TEST(TreeView, RowsRepaintedWithoutEraseLookTheSame) {
+// A row painted again, whole without the window being erased (the selection moving, a label
+// changing) or in part after an erase (what a pop-up uncovers), looks exactly as it did: its
+// text is drawn once on the background, not over itself.
+TEST(TreeView, RowsRepaintedWholeOrInPartLookTheSame) {
     TreeFixture f;
     f.tree.SelectItem(f.c);
-    const QImage once = ShownImageAfterPainting(f.hwnd());
-    ASSERT_FALSE(once.isNull());
+    std::vector<RepaintedPart> parts;
     for (HTREEITEM item : {f.a, f.b, f.c}) {
         RECT row{};
         ASSERT_TRUE(f.tree.GetItemRect(item, &row, FALSE));
-        for (int i = 0; i < 3; ++i) {
-            ::InvalidateRect(f.hwnd(), &row, FALSE);
-            ::UpdateWindow(f.hwnd());
-        }
+        AddRowRepaints(parts, row);
     }
-    const QImage again = ShownImageAfterPainting(f.hwnd());
-    ASSERT_EQ(again.size(), once.size());
-    int differing = 0;
-    for (int y = 0; y < once.height(); ++y)
-        for (int x = 0; x < once.width(); ++x) differing += once.pixel(x, y) != again.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(PixelsChangedByRepainting(f.hwnd(), parts), 0);
 }
 
 TEST(TreeView, DragImageShowsPictureAndLabel) {

@@ -9,7 +9,9 @@
 #include "platform/ui/header.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/treectrl.h"
+#include "platform/ui/winapi.h"
 #include "tests/support/pump.h"
+#include "tests/support/render.h"
 
 namespace kovanta::test {
 
@@ -149,6 +151,29 @@ void DragFromTo(HWND hwnd, POINT from, POINT to) {
           Qt::LeftButton, {});
     Mouse(hwnd, QEvent::MouseMove, to.x, to.y, Qt::NoButton, Qt::LeftButton, {});
     Mouse(hwnd, QEvent::MouseButtonRelease, to.x, to.y, Qt::LeftButton, Qt::NoButton, {});
+}
+
+void AddRowRepaints(std::vector<RepaintedPart>& parts, const RECT& row) {
+    RECT half = row;
+    half.right = (row.left + row.right) / 2;
+    parts.push_back({row, FALSE});
+    parts.push_back({half, TRUE});
+}
+
+int PixelsChangedByRepainting(HWND hwnd, const std::vector<RepaintedPart>& parts) {
+    const QImage before = ShownImageAfterPainting(hwnd);
+    for (int n = 0; n < 3; ++n) {
+        for (const RepaintedPart& part : parts) {
+            ::InvalidateRect(hwnd, &part.rect, part.erase);
+            ::UpdateWindow(hwnd);
+        }
+    }
+    const QImage after = ShownImageAfterPainting(hwnd);
+    if (before.isNull() || after.size() != before.size()) return -1;
+    int differing = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) differing += before.pixel(x, y) != after.pixel(x, y);
+    return differing;
 }
 
 }  // namespace kovanta::test

@@ -44,4 +44,16 @@ void DoubleClickAt(HWND hwnd, int x, int y);
 // Press at `from`, move to `to`, release there.
 void DragFromTo(HWND hwnd, POINT from, POINT to);
 
+// A part of a window to paint again, erased first or not.
+struct RepaintedPart {
+    RECT rect;
+    BOOL erase;
+};
+// A row's repaints: the whole row without erase (a hot item, a selection), and its left half
+// after an erase (the part a closed pop-up uncovers).
+void AddRowRepaints(std::vector<RepaintedPart>& parts, const RECT& row);
+// Paints each part again three times over, in turn, and answers how many pixels the window
+// shows differently from before: 0 when nothing was drawn over itself.
+int PixelsChangedByRepainting(HWND hwnd, const std::vector<RepaintedPart>& parts);
+
 }  // namespace kovanta::test
