@@ -101,10 +101,9 @@ public:
     bool StartDoc(const std::string& docName) override {
         AbortDoc();
         if (IsPdf(settings_)) return OpenPdf(docName);
-        if (!FindPrinter(settings_.printerName)) {
-            Tell(StrFormat("The printer \"%s\" is no longer available. Choose another printer "
-                           "and print again.",
-                           settings_.printerName.c_str()));
+        if (const std::string trouble = PrinterTroubleText(settings_.printerName);
+            !trouble.empty()) {
+            Tell(trouble);
             return false;
         }
         std::string error;
@@ -124,13 +123,8 @@ public:
     bool PrintPage(const QImage& image) override {
         if (!device_) return false;
         device_->setPageLayout(FullPageLayout(settings_));
-        if (!painter_.isActive()) {
-            if (!painter_.begin(device_.get())) {
-                Tell(StrFormat("The pages cannot be sent to \"%s\".",
-                               DisplayName(Target()).c_str()));
-                return false;
-            }
-        } else if (!device_->newPage()) {
+        if (painter_.isActive() ? !device_->newPage() : !painter_.begin(device_.get())) {
+            Tell(StrFormat("The pages cannot be sent to \"%s\".", DisplayName(Target()).c_str()));
             return false;
         }
         painter_.drawImage(QRect(page_.printableLeft, page_.printableTop, image.width(),
@@ -141,6 +135,16 @@ public:
 
     bool EndDoc() override {
         if (!device_) return false;
+        // A printer's job is handed to the print system only now: one that has gone meanwhile,
+        // or a print system that stopped answering, would lose it without a word.
+        if (!file_ && painter_.isActive()) {
+            if (const std::string trouble = PrinterTroubleText(settings_.printerName);
+                !trouble.empty()) {
+                Tell(trouble);
+                AbortDoc();
+                return false;
+            }
+        }
         const bool painted = painter_.isActive();
         if (painted) painter_.end();
         device_.reset();
