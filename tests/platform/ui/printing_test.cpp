@@ -443,42 +443,31 @@ void Lose(FakePrinterService& service, const LostPrinter& lost, const std::strin
         service.Remove(printer);
 }
 
-TEST_F(PrintingTest, APrinterLostBeforePrintingIsToldWhyWhenPrintingStarts) {
-    for (const LostPrinter& lost : kLostPrinters) {
-        SCOPED_TRACE(lost.what);
-        FakePrinterService service(test::ScratchPath("jobs/"));
-        service.printers = service_.printers;
-        messages_.clear();
-        CDC dc;
-        ASSERT_TRUE(dc.Attach(CreatePrinterDC(A5At50Dpi("Office"))));
-        Lose(service, lost, "Office");
-        EXPECT_EQ(dc.StartDoc("album"), SP_ERROR);
-        ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_NE(messages_[0].find("\"Office\""), std::string::npos) << messages_[0];
-        EXPECT_NE(messages_[0].find(lost.told), std::string::npos) << messages_[0];
-        EXPECT_EQ(messages_[0], PrinterTroubleText("Office"));
-        EXPECT_TRUE(service.opened.empty());
-    }
-}
-
-// The job goes to the print system when the document ends: a printer lost while the pages
-// were drawn fails the end with the same words, never in silence.
-TEST_F(PrintingTest, APrinterLostWhilePrintingFailsTheEndOfTheJobWithTheReason) {
-    for (const LostPrinter& lost : kLostPrinters) {
-        SCOPED_TRACE(lost.what);
-        FakePrinterService service(test::ScratchPath("jobs/"));
-        service.printers = service_.printers;
-        messages_.clear();
-        CDC dc;
-        ASSERT_TRUE(dc.Attach(CreatePrinterDC(A5At50Dpi("Office"))));
-        ASSERT_GT(dc.StartDoc("album"), 0);
-        ASSERT_GT(dc.StartPage(), 0);
-        ASSERT_GT(dc.EndPage(), 0);
-        EXPECT_TRUE(messages_.empty());
-        Lose(service, lost, "Office");
-        EXPECT_LE(dc.EndDoc(), 0);
-        ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_NE(messages_[0].find(lost.told), std::string::npos) << messages_[0];
+// Lost before the document starts, it fails the start; lost while the pages were drawn, it
+// fails the end, where the job would go to the print system: never in silence.
+TEST_F(PrintingTest, APrinterLostBeforeOrWhilePrintingIsToldWhy) {
+    for (const bool drawn : {false, true}) {
+        for (const LostPrinter& lost : kLostPrinters) {
+            SCOPED_TRACE(std::string(lost.what) + (drawn ? " while printing" : " before"));
+            FakePrinterService service(test::ScratchPath("jobs/"));
+            service.printers = service_.printers;
+            messages_.clear();
+            CDC dc;
+            ASSERT_TRUE(dc.Attach(CreatePrinterDC(A5At50Dpi("Office"))));
+            if (drawn) {
+                ASSERT_GT(dc.StartDoc("album"), 0);
+                ASSERT_GT(dc.StartPage(), 0);
+                ASSERT_GT(dc.EndPage(), 0);
+                EXPECT_TRUE(messages_.empty());
+            }
+            Lose(service, lost, "Office");
+            EXPECT_LE(drawn ? dc.EndDoc() : dc.StartDoc("album"), 0);
+            ASSERT_EQ(messages_.size(), 1u);
+            EXPECT_NE(messages_[0].find("\"Office\""), std::string::npos) << messages_[0];
+            EXPECT_NE(messages_[0].find(lost.told), std::string::npos) << messages_[0];
+            EXPECT_EQ(messages_[0], PrinterTroubleText("Office"));
+            EXPECT_EQ(service.opened.size(), drawn ? 1u : 0u);
+        }
     }
 }
 
