@@ -46,6 +46,28 @@ void CHeaderCtrlCustom::SetSortMark(int column, BOOL ascending) {
     UpdateWindow();
 }
 
+int CHeaderCtrlCustom::MarkedColumnWidth(int index) {
+    if (!m_hWnd || index < 0 || index >= GetItemCount()) return 0;
+    char text[256] = {};
+    HDITEM info{};
+    info.mask = HDI_TEXT;
+    info.pszText = text;
+    info.cchTextMax = int(sizeof text - 1);
+    GetItem(index, &info);
+    CClientDC dc(this);
+    CFont* oldFont = dc.SelectObject(CMenuFont::Get());
+    RECT measured{0, 0, 0x7FFF, 0x7FFF};
+    dc.DrawText(text, -1, &measured, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    dc.SelectObject(oldFont);
+    // The title's insets in its column, then just enough room beside the title for the mark.
+    const RECT insets = kovanta::HeaderTextRect(RECT{0, 0, 0, 0});
+    const int textWidth = measured.right - measured.left;
+    int width = textWidth + (insets.left - insets.right);
+    while (!kovanta::HeaderHasRoomForMark(kovanta::HeaderTextRect(RECT{0, 0, width, 20}), textWidth))
+        ++width;
+    return width;
+}
+
 void CHeaderCtrlCustom::DrawItem(LPDRAWITEMSTRUCT item) {
     char text[256] = {};
     HDITEM info{};

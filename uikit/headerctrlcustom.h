@@ -36,6 +36,9 @@ public:
     void SetSortMark(int column, BOOL ascending);
     int GetSortColumn() const { return m_nSortColumn; }
     BOOL IsAscending() const { return m_bAscending; }
+    // The least width at which column `index` shows its whole title and the sort mark; 0
+    // without a window or a column.
+    int MarkedColumnWidth(int index);
 
     // Set on every left-button release over the header; the owning list reads and clears it.
     BOOL m_bButtonReleased = FALSE;
