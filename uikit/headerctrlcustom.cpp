@@ -27,6 +27,8 @@ bool HeaderHasRoomForMark(const RECT& t, int textWidth) {
     return (t.right - t.left) - textWidth > kMarkRoom;
 }
 
+int MarkedTitleRight(const RECT& t) { return SortMarkTriangle(t, true).points[2].x - 2; }
+
 }  // namespace kovanta
 
 BEGIN_MESSAGE_MAP(CHeaderCtrlCustom, CHeaderCtrl)
@@ -59,13 +61,16 @@ int CHeaderCtrlCustom::MarkedColumnWidth(int index) {
     RECT measured{0, 0, 0x7FFF, 0x7FFF};
     dc.DrawText(text, -1, &measured, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     dc.SelectObject(oldFont);
-    // The title's insets in its column, then just enough room beside the title for the mark.
-    const RECT insets = kovanta::HeaderTextRect(RECT{0, 0, 0, 0});
+    // The narrowest column that draws the mark with the whole title beside it.
+    CRect column;
+    GetItemRect(index, &column);
     const int textWidth = measured.right - measured.left;
-    int width = textWidth + (insets.left - insets.right);
-    while (!kovanta::HeaderHasRoomForMark(kovanta::HeaderTextRect(RECT{0, 0, width, 20}), textWidth))
-        ++width;
-    return width;
+    for (int width = textWidth;; ++width) {
+        const RECT t = kovanta::HeaderTextRect(RECT{0, column.top, width, column.bottom});
+        if (kovanta::HeaderHasRoomForMark(t, textWidth) &&
+            kovanta::MarkedTitleRight(t) - t.left >= textWidth)
+            return width;
+    }
 }
 
 void CHeaderCtrlCustom::DrawItem(LPDRAWITEMSTRUCT item) {
@@ -107,7 +112,7 @@ void CHeaderCtrlCustom::DrawColumn(CDC* dc, int index) {
         dc->DrawText(text, -1, &measured, format | DT_CALCRECT);
         const bool mark = kovanta::HeaderHasRoomForMark(t, measured.right - measured.left);
         RECT title = t;
-        if (mark) title.right = kovanta::SortMarkTriangle(t, true).points[2].x - 2;
+        if (mark) title.right = kovanta::MarkedTitleRight(t);
         dc->DrawText(text, -1, &title, format);
         if (mark) {
             const kovanta::SortTriangle triangle = kovanta::SortMarkTriangle(t, m_bAscending != FALSE);

@@ -19,6 +19,8 @@ SortTriangle SortMarkTriangle(const RECT& t, bool ascending);
 RECT HeaderTextRect(const RECT& column);
 // Whether a title of `textWidth` leaves room for the sort mark in `t`.
 bool HeaderHasRoomForMark(const RECT& t, int textWidth);
+// Where the sort column's title ends in `t` when the mark is drawn: short of the mark.
+int MarkedTitleRight(const RECT& t);
 
 }  // namespace kovanta
 
