@@ -7,7 +7,9 @@
 #include <QPdfWriter>
 #include <QtPrintSupport/QPrinter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "platform/core/atomicfile.h"
@@ -55,8 +57,11 @@ private:
 
 bool IsPdf(const PrintSettings& settings) { return settings.printerName == kPdfPrinterName; }
 
+// In whole pixels; a size beyond what an int holds stops at its end.
 int ToPixels(int tenthsOfMillimetre, int dpi) {
-    return int(std::lround(tenthsOfMillimetre * dpi / 254.0));
+    const double pixels = std::round(double(tenthsOfMillimetre) * dpi / 254.0);
+    return int(std::clamp(pixels, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 void Tell(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP); }
@@ -161,6 +166,12 @@ public:
             return false;
         }
         return true;
+    }
+
+    void TellNoRoomForPage(int width, int height) override {
+        Tell(StrFormat("A page of %d x %d pixels is too large to be printed on \"%s\". Choose a "
+                       "smaller paper and print again.",
+                       width, height, DisplayName(Target()).c_str()));
     }
 
     void AbortDoc() override {

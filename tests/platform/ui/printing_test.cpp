@@ -471,6 +471,27 @@ TEST_F(PrintingTest, APrinterLostBeforeOrWhilePrintingIsToldWhy) {
     }
 }
 
+// A page whose image cannot be made (a paper 20 km long, lying, at 1200 dpi: too wide for an
+// image, which is refused before any memory is asked for) fails with a word, aborts the job
+// and leaves no file.
+TEST_F(PrintingTest, APageTooLargeForItsImageIsToldAndAbortsTheJob) {
+    const std::string path = test::ScratchPath("huge/huge.pdf");
+    PrintSettings settings = A5At50Dpi(kPdfPrinterName, path);
+    settings.paperCode = DMPAPER_USER;
+    settings.paperWidth = 1000;
+    settings.paperHeight = 200000000;
+    settings.orientation = DMORIENT_LANDSCAPE;
+    settings.resolution = 1200;
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(CreatePrinterDC(settings)));
+    ASSERT_GT(dc.StartDoc("huge"), 0);
+    EXPECT_EQ(dc.StartPage(), SP_ERROR);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("too large to be printed"), std::string::npos) << messages_[0];
+    EXPECT_EQ(dc.EndDoc(), SP_ERROR);  // the document was aborted
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
 TEST_F(PrintingTest, TheSameTroubleTextsForEveryPrinterAndNoneForOnesThatAreThere) {
     EXPECT_EQ(PrinterTroubleText("Office"), "");
     EXPECT_EQ(PrinterTroubleText(kPdfPrinterName), "");
