@@ -63,7 +63,7 @@ public:
         kProperties = 2322,
         kPreview = 1003,
         kPaperLabel = 1113,
-        kInfoFirst = 1084,  // status, location, description
+        kInfoFirst = 1084,      // status, location, description
         kNoPrinterHint = 1087,  // why only the PDF file is listed, in place of its details
     };
     static constexpr SIZE kSize{560, 400};

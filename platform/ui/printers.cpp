@@ -169,7 +169,8 @@ std::optional<PrinterInfo> FindPrinter(const std::string& name) {
 }
 
 std::string NoPrinterText(const std::vector<PrinterInfo>& printers) {
-    if (std::any_of(printers.begin(), printers.end(), [](const PrinterInfo& p) { return !p.isPdf; }))
+    if (std::any_of(printers.begin(), printers.end(),
+                    [](const PrinterInfo& p) { return !p.isPdf; }))
         return {};
     if (!Printers().Answers())
         return "The print system does not answer, so its printers cannot be listed. Start the "

@@ -63,7 +63,8 @@ const CupsCalls* Cups() {
         const bool all = Bind(library, "cupsGetDests2", c.getDests) &&
                          Bind(library, "cupsGetOption", c.getOption) &&
                          Bind(library, "cupsFreeDests", c.freeDests) &&
-                         Bind(library, "cupsServer", c.server) && Bind(library, "ippPort", c.port) &&
+                         Bind(library, "cupsServer", c.server) &&
+                         Bind(library, "ippPort", c.port) &&
                          Bind(library, "cupsEncryption", c.encryption) &&
                          Bind(library, "httpConnect2", c.connect) &&
                          Bind(library, "httpClose", c.close);

@@ -85,7 +85,8 @@ TEST_F(HeaderTest, TheMarkedColumnWidthShowsTheMarkAndTheWholeTitle) {
     };
     const QImage wide = paintedAt(needed + 60);
     // Where the title may be drawn beside the mark in the narrowest column.
-    const int titleRight = kovanta::MarkedTitleRight(kovanta::HeaderTextRect(RECT{0, 0, needed, 20}));
+    const int titleRight =
+        kovanta::MarkedTitleRight(kovanta::HeaderTextRect(RECT{0, 0, needed, 20}));
     auto sameTitle = [&](const QImage& image) {
         for (int x = 0; x < titleRight; ++x)
             for (int y = 2; y < 16; ++y)

@@ -111,8 +111,8 @@ public:
                   "FileDevice Yes\nServerRoot " + root_ + "\nStateDir " + root_ +
                       "/state\nCacheDir " + root_ + "/cache\nRequestRoot " + root_ +
                       "/spool\nTempDir " + root_ + "/tmp\nErrorLog " + root_ +
-                      "/log/error_log\nAccessLog " + root_ + "/log/access_log\nPageLog " +
-                      root_ + "/log/page_log\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n");
+                      "/log/error_log\nAccessLog " + root_ + "/log/access_log\nPageLog " + root_ +
+                      "/log/page_log\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n");
         WriteFile(root_ + "/photo.ppd", kPhotoPpd);
         // The client asks this server: the environment for Qt's printer support, and the
         // server name the CUPS library keeps once it has read one.
@@ -150,8 +150,8 @@ public:
         QProcess lpadmin;
         lpadmin.setProcessChannelMode(QProcess::MergedChannels);
         lpadmin.start(lpadmin_, arguments);
-        const bool ok = lpadmin.waitForFinished(30000) && lpadmin.exitStatus() == QProcess::NormalExit &&
-                        lpadmin.exitCode() == 0;
+        const bool ok = lpadmin.waitForFinished(30000) &&
+                        lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0;
         if (!ok) ADD_FAILURE() << "lpadmin: " << lpadmin.readAll().toStdString();
         return ok;
     }
@@ -159,8 +159,8 @@ public:
     // A queue on the null device with the photo driver, made the default.
     bool AddPhotoQueue() {
         return Admin({QStringLiteral("-p"), QStringLiteral("Photo"), QStringLiteral("-E"),
-                      QStringLiteral("-v"), QStringLiteral("file:///dev/null"), QStringLiteral("-P"),
-                      Q(root_ + "/photo.ppd")}) &&
+                      QStringLiteral("-v"), QStringLiteral("file:///dev/null"),
+                      QStringLiteral("-P"), Q(root_ + "/photo.ppd")}) &&
                Admin({QStringLiteral("-d"), QStringLiteral("Photo")});
     }
 
