@@ -8,7 +8,9 @@
 #include "album/albumstrings.h"
 #include "album/papersize.h"
 #include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
 #include "platform/gdi/dc.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/printdialog.h"
 #include "platform/ui/printers.h"
 #include "uikit/base/printerutils.h"
@@ -47,7 +49,18 @@ void CAlbumDoc::PrintAlbum() {
     CDC dc;
     if (!dc.Attach(dialog.GetPrinterDC())) return;
     DWORD width = 0, height = 0;
-    if (!GetDevModePaperSize(dialog.GetDevMode(), &width, &height)) return;
+    if (!GetDevModePaperSize(dialog.GetDevMode(), &width, &height)) {
+        // The printer went away, the print system stopped answering, or the printer lists no
+        // paper: the job ends here, and the user learns why.
+        const std::string& name = dialog.GetDevMode()->printerName;
+        std::string why = kovanta::PrinterTroubleText(name);
+        if (why.empty())
+            why = kovanta::StrFormat("The printer \"%s\" lists no paper, so the album cannot be "
+                                     "printed on it. Choose another printer and print again.",
+                                     kovanta::DisplayName(name).c_str());
+        AfxMessageBox(why.c_str(), MB_OK | MB_ICONSTOP);
+        return;
+    }
     const int mode = dialog.PrintRange() ? PRINT_RANGE
                      : dialog.PrintSelection() ? PRINT_SELECTION
                                                : PRINT_ALL;

@@ -253,8 +253,7 @@ void CThumbListCtrl::OnSize(UINT, int cx, int) {
     // A detail view shown before the list had its size takes its widths now.
     if (m_nViewMode == 4 && !m_bColumnsApplied && cx > 0) {
         if (!ReadColumns(FALSE)) {
-            SetColumnWidth(0, 200);
-            for (int i = 1; i < kColumnCount; ++i) SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+            ApplyDefaultColumns();
             m_bColumnsApplied = true;
         }
     }
@@ -738,6 +737,7 @@ void CThumbListCtrl::SortItems(int column, BOOL ascending) {
 
 void CThumbListCtrl::OnColumnClick(int column) {
     SortItems(column, column == m_nSortColumn ? !m_bSortAscending : TRUE);
+    FitSortMark();
     // The user's sort is kept at once; the widths only when the user changed them, and at exit.
     SaveSortOrder();
 }
@@ -879,7 +879,20 @@ BOOL CThumbListCtrl::ReadColumns(BOOL read) {
     const ColumnWidths widths = WidthsFromPercents(m_percents, width);
     for (int i = 0; i < kColumnCount; ++i) SetColumnWidth(i, widths[i]);
     m_bColumnsApplied = width > 0;
+    if (m_bColumnsApplied) FitSortMark();
     return TRUE;
+}
+
+void CThumbListCtrl::ApplyDefaultColumns() {
+    SetColumnWidth(0, 200);
+    for (int i = 1; i < kColumnCount; ++i) SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+    FitSortMark();
+}
+
+void CThumbListCtrl::FitSortMark() {
+    if (m_nViewMode != 4 || !m_header.GetSafeHwnd()) return;
+    const int needed = m_header.MarkedColumnWidth(m_nSortColumn);
+    if (needed > 0 && GetColumnWidth(m_nSortColumn) < needed) SetColumnWidth(m_nSortColumn, needed);
 }
 
 void CThumbListCtrl::UpdateContainer(BOOL layout) {

@@ -122,6 +122,12 @@ public:
     // size; with `save` writes them (when known) and the sort order to the settings.
     void SaveColumns(BOOL save);
     BOOL ReadColumns(BOOL read);
+    // The widths a detail view takes when none are kept: the name 200 pixels, the others their
+    // titles'.
+    void ApplyDefaultColumns();
+    // Widens the sort column when it is too narrow for its title and the sort mark: widths
+    // from whole percentages, or a column sized to its title, would otherwise hide the mark.
+    void FitSortMark();
 
     // ---- editing ---------------------------------------------------------------------------
     void OpenSelectedInEditor();

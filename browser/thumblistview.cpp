@@ -119,8 +119,7 @@ void CThumbListCtrl::SetViewMode(int mode) {
         // The percentages read at the start, or kept from the last visit, as they are: read
         // again from the settings they would lose what the whole numbers there cannot hold.
         if (!ReadColumns(FALSE)) {
-            SetColumnWidth(0, 200);
-            for (int i = 1; i < kColumnCount; ++i) SetColumnWidth(i, LVSCW_AUTOSIZE_USEHEADER);
+            ApplyDefaultColumns();
             RECT client;
             GetClientRect(&client);
             m_bColumnsApplied = client.right > 0;

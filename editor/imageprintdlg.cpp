@@ -63,6 +63,7 @@ void EditorPrintSettings::Load() {
     if (reg.GetDWORD(kRowMode, &value)) mode = value == kPrintScale ? kPrintScale : kPrintFit;
     if (reg.GetDWORD(kRowScale, &value)) scale = std::clamp(int(value), 1, 10000);
     if (reg.GetDWORD(kRowCentre, &value)) centre = value != 0;
+    paper.reset();
     if (reg.GetDWORD(kRowPaper, &value)) paper = int(std::min<DWORD>(value, 0xFFFF));
     CString name;
     printer = reg.GetString(kRowPrinter, name) ? name.StdString() : GetDefaultPrinterName().StdString();
@@ -71,7 +72,7 @@ void EditorPrintSettings::Load() {
 bool EditorPrintSettings::Save() const {
     CRegSettings reg;
     const DWORD values[] = {DWORD(copies), DWORD(printToFile), DWORD(mode), DWORD(scale),
-                            DWORD(centre), DWORD(paper)};
+                            DWORD(centre), DWORD(paper.value_or(0))};
     const int rows[] = {kRowCopies, kRowPrintToFile, kRowMode, kRowScale, kRowCentre, kRowPaper};
     for (size_t i = 0; i < std::size(rows); ++i)
         if (!reg.SetDWORD(rows[i], &values[i])) return false;
@@ -107,7 +108,12 @@ constexpr StaticRow kStatics[] = {
     {1083, IDS_PRINT_COPIES, {22, 183, 120, 201}},
     {CImagePrintDlg::kPaperLabel, IDS_PRINT_PAPER, {22, 243, 120, 261}},
     {CImagePrintDlg::kScaleLabel, IDS_PRINT_SCALE_LABEL, {22, 273, 120, 291}},
+    {CImagePrintDlg::kNoPrinterHint, 0, {22, 80, 535, 150}},
 };
+// The printer's details, which the hint stands in for when no printer is listed.
+constexpr UINT kPrinterDetails[] = {1079, 1080, 1081, CImagePrintDlg::kInfoFirst,
+                                    CImagePrintDlg::kInfoFirst + 1, CImagePrintDlg::kInfoFirst + 2,
+                                    CImagePrintDlg::kPrintToFile};
 
 }  // namespace
 
@@ -133,9 +139,11 @@ BOOL CImagePrintDlg::OnInitDialog() {
     int printer = 0;
     for (size_t i = 0; i < m_printers.size(); ++i)
         if (m_printers[i].name == m_settings.printer) printer = int(i);
-    const int storedPaper = m_settings.paper;
+    // The printer's own default paper, unless a paper was chosen before.
+    const std::optional<int> storedPaper = m_settings.paper;
     SelectPrinter(printer);
-    SelectPaper(storedPaper);
+    if (storedPaper) SelectPaper(*storedPaper);
+    ShowNoPrinterHint();
     if (CListBoxCustom* list = m_modeList.GetListBoxCustom()) {
         list->AddString(LoadStr(IDS_PRINT_SCALE));
         list->AddString(LoadStr(IDS_PRINT_FIT));
@@ -251,6 +259,16 @@ void CImagePrintDlg::ShowPrinterInfo() {
     for (int i = 0; i < 3; ++i)
         if (CWnd* info = GetDlgItem(int(kInfoFirst) + i))
             info->SetWindowText(GetPrinterInfoText(m_devMode.printerName.c_str(), UINT(i)));
+}
+
+void CImagePrintDlg::ShowNoPrinterHint() {
+    const std::string why = kovanta::NoPrinterText(m_printers);
+    if (CWnd* hint = GetDlgItem(kNoPrinterHint)) {
+        hint->SetWindowText(why.c_str());
+        hint->ShowWindow(why.empty() ? SW_HIDE : SW_SHOW);
+    }
+    for (const UINT id : kPrinterDetails)
+        if (CWnd* detail = GetDlgItem(int(id))) detail->ShowWindow(why.empty() ? SW_SHOW : SW_HIDE);
 }
 
 void CImagePrintDlg::SelectPrinter(int index) {

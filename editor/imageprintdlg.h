@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ struct EditorPrintSettings {
     bool printToFile = false;
     int mode = kPrintFit;
     std::string printer;  // empty: the default printer
-    int paper = 0;        // index in the printer's papers
+    // Index in the printer's papers; none stored: the printer's own default paper.
+    std::optional<int> paper;
 
     // Reads rows 35, 38, 36, 40, 34, 37 and 39; a missing printer name is the default printer.
     void Load();
@@ -61,7 +63,8 @@ public:
         kProperties = 2322,
         kPreview = 1003,
         kPaperLabel = 1113,
-        kInfoFirst = 1084,  // status, location, description
+        kInfoFirst = 1084,      // status, location, description
+        kNoPrinterHint = 1087,  // why only the PDF file is listed, in place of its details
     };
     static constexpr SIZE kSize{560, 400};
 
@@ -89,6 +92,7 @@ public:
 private:
     BOOL CreateControls();
     void ShowPrinterInfo();
+    void ShowNoPrinterHint();
     void ShowSpinValue(UINT id);
     void UpdatePreview();
     void OnProperties();

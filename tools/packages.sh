@@ -15,6 +15,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev lld-14
     locales xvfb imagemagick poppler-utils
+    cups-daemon cups-client
 )
 bench_packages=(libvips-tools imagemagick hyperfine)
 

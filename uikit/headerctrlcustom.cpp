@@ -27,6 +27,8 @@ bool HeaderHasRoomForMark(const RECT& t, int textWidth) {
     return (t.right - t.left) - textWidth > kMarkRoom;
 }
 
+int MarkedTitleRight(const RECT& t) { return SortMarkTriangle(t, true).points[2].x - 2; }
+
 }  // namespace kovanta
 
 BEGIN_MESSAGE_MAP(CHeaderCtrlCustom, CHeaderCtrl)
@@ -44,6 +46,31 @@ void CHeaderCtrlCustom::SetSortMark(int column, BOOL ascending) {
     if (!m_hWnd) return;
     Invalidate();
     UpdateWindow();
+}
+
+int CHeaderCtrlCustom::MarkedColumnWidth(int index) {
+    if (!m_hWnd || index < 0 || index >= GetItemCount()) return 0;
+    char text[256] = {};
+    HDITEM info{};
+    info.mask = HDI_TEXT;
+    info.pszText = text;
+    info.cchTextMax = int(sizeof text - 1);
+    GetItem(index, &info);
+    CClientDC dc(this);
+    CFont* oldFont = dc.SelectObject(CMenuFont::Get());
+    RECT measured{0, 0, 0x7FFF, 0x7FFF};
+    dc.DrawText(text, -1, &measured, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    dc.SelectObject(oldFont);
+    // The narrowest column that draws the mark with the whole title beside it.
+    CRect column;
+    GetItemRect(index, &column);
+    const int textWidth = measured.right - measured.left;
+    for (int width = textWidth;; ++width) {
+        const RECT t = kovanta::HeaderTextRect(RECT{0, column.top, width, column.bottom});
+        if (kovanta::HeaderHasRoomForMark(t, textWidth) &&
+            kovanta::MarkedTitleRight(t) - t.left >= textWidth)
+            return width;
+    }
 }
 
 void CHeaderCtrlCustom::DrawItem(LPDRAWITEMSTRUCT item) {

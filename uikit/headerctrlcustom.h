@@ -19,6 +19,8 @@ SortTriangle SortMarkTriangle(const RECT& t, bool ascending);
 RECT HeaderTextRect(const RECT& column);
 // Whether a title of `textWidth` leaves room for the sort mark in `t`.
 bool HeaderHasRoomForMark(const RECT& t, int textWidth);
+// Where the sort column's title ends in `t` when the mark is drawn: short of the mark.
+int MarkedTitleRight(const RECT& t);
 
 }  // namespace kovanta
 
@@ -36,6 +38,9 @@ public:
     void SetSortMark(int column, BOOL ascending);
     int GetSortColumn() const { return m_nSortColumn; }
     BOOL IsAscending() const { return m_bAscending; }
+    // The least width at which column `index` shows its whole title and the sort mark; 0
+    // without a window or a column.
+    int MarkedColumnWidth(int index);
 
     // Set on every left-button release over the header; the owning list reads and clears it.
     BOOL m_bButtonReleased = FALSE;

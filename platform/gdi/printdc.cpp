@@ -92,6 +92,7 @@ int StartPage(HDC handle) {
     const int width = dc->caps.horzRes, height = dc->caps.vertRes;
     QImage page(width, height, QImage::Format_RGB32);
     if (page.isNull()) {
+        printer->sink->TellNoRoomForPage(width, height);
         Abort(*printer, *dc);
         return SP_ERROR;
     }

@@ -53,6 +53,9 @@ public:
     virtual bool EndDoc() = 0;
     // Drops the document; nothing of it remains.
     virtual void AbortDoc() = 0;
+    // Tells the user that a page of `width` x `height` pixels cannot be drawn (no memory for
+    // its image); the document is aborted after.
+    virtual void TellNoRoomForPage(int width, int height) = 0;
 };
 
 HDC CreatePrinterDC(std::unique_ptr<PageSink> sink);

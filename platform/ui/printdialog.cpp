@@ -193,14 +193,9 @@ private:
         auto* nameLabel = new QLabel(QStringLiteral("&Name:"), group);
         nameLabel->setBuddy(printer_);
         form->addRow(nameLabel, nameRow);
-        // Without a printer only the PDF file is listed; say where printers come from.
-        if (printers_.size() == 1) {
-            auto* hint = new QLabel(
-                QStringLiteral("No printer is set up on this computer. Printers are added in the "
-                               "desktop's printer settings, or in the print server's pages at "
-                               "http://localhost:631. Until then the pages can be printed into a "
-                               "PDF file."),
-                group);
+        // Without a printer only the PDF file is listed; say why and where printers come from.
+        if (const std::string why = NoPrinterText(printers_); !why.empty()) {
+            auto* hint = new QLabel(Q(why), group);
             hint->setObjectName(QStringLiteral("noPrinterHint"));
             hint->setWordWrap(true);
             form->addRow(hint);

@@ -9,6 +9,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/strformat.h"
+#include "platform/core/utf8.h"
+
 namespace kovanta {
 
 const char* const kPdfPrinterName = "PDF File";
@@ -163,6 +166,32 @@ std::optional<PrinterInfo> FindPrinter(const std::string& name) {
         if (printer.name == name) return std::move(printer);
     }
     return std::nullopt;
+}
+
+std::string NoPrinterText(const std::vector<PrinterInfo>& printers) {
+    if (std::any_of(printers.begin(), printers.end(),
+                    [](const PrinterInfo& p) { return !p.isPdf; }))
+        return {};
+    if (!Printers().Answers())
+        return "The print system does not answer, so its printers cannot be listed. Start the "
+               "print service (CUPS), then open this dialog again. Until then the pages can be "
+               "printed into a PDF file.";
+    return "No printer is set up on this computer. Printers are added in the desktop's printer "
+           "settings, or in the print server's pages at http://localhost:631. Until then the "
+           "pages can be printed into a PDF file.";
+}
+
+std::string PrinterTroubleText(const std::string& name) {
+    if (name == kPdfPrinterName || FindPrinter(name)) return {};
+    const std::string shown = DisplayName(name);
+    if (!Printers().Answers())
+        return StrFormat("The print system does not answer, so the printer \"%s\" cannot print. "
+                         "Start the print service (CUPS) and print again, or print into a PDF "
+                         "file.",
+                         shown.c_str());
+    return StrFormat("The printer \"%s\" is no longer available. Choose another printer and "
+                     "print again.",
+                     shown.c_str());
 }
 
 std::string DefaultPrinterName() {

@@ -73,6 +73,13 @@ DWORD PrinterStatusWord(int state, const std::vector<std::string>& reasons);
 // The printer service's printers, then the PDF file.
 std::vector<PrinterInfo> ListPrinters();
 std::optional<PrinterInfo> FindPrinter(const std::string& name);
+// What a print dialog says when it lists no printer but the PDF file: that none is set up, or
+// that the print system does not answer, and what to do; empty when it lists a printer.
+std::string NoPrinterText(const std::vector<PrinterInfo>& printers);
+// Why the pages cannot go to the printer `name` now: the print system does not answer, or the
+// printer has gone; empty when the printer is there (the PDF file always is). Every print
+// failure of these causes is told in these words, in both programs.
+std::string PrinterTroubleText(const std::string& name);
 // The service's default printer, else its first one, else the PDF file.
 std::string DefaultPrinterName();
 // The index of the paper with `code` (for DMPAPER_USER: with that exact size, upright or

@@ -10,11 +10,13 @@
 #include <QtPrintSupport/QPrinterInfo>
 #include <cups/cups.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <string>
 
 namespace kovanta {
 namespace {
@@ -34,26 +36,65 @@ std::vector<std::string> SplitReasons(const char* text) {
     return reasons;
 }
 
-// The three CUPS calls the service makes, from the library loaded at first use; null when it
-// cannot be loaded (the states then come from Qt alone).
+// The CUPS calls the service makes, from the library loaded at first use; null when it cannot
+// be loaded (the states then come from Qt alone).
 struct CupsCalls {
     decltype(&cupsGetDests2) getDests = nullptr;
     decltype(&cupsGetOption) getOption = nullptr;
     decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsServer) server = nullptr;
+    decltype(&ippPort) port = nullptr;
+    decltype(&cupsEncryption) encryption = nullptr;
+    decltype(&httpConnect2) connect = nullptr;
+    decltype(&httpClose) close = nullptr;
 };
+
+template <typename Call>
+bool Bind(void* library, const char* name, Call& call) {
+    call = reinterpret_cast<Call>(dlsym(library, name));
+    return call != nullptr;
+}
 
 const CupsCalls* Cups() {
     static const CupsCalls calls = [] {
         CupsCalls c;
         void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!library) return c;
-        c.getDests = reinterpret_cast<decltype(c.getDests)>(dlsym(library, "cupsGetDests2"));
-        c.getOption = reinterpret_cast<decltype(c.getOption)>(dlsym(library, "cupsGetOption"));
-        c.freeDests = reinterpret_cast<decltype(c.freeDests)>(dlsym(library, "cupsFreeDests"));
-        if (!c.getDests || !c.getOption || !c.freeDests) c = CupsCalls{};
+        const bool all = Bind(library, "cupsGetDests2", c.getDests) &&
+                         Bind(library, "cupsGetOption", c.getOption) &&
+                         Bind(library, "cupsFreeDests", c.freeDests) &&
+                         Bind(library, "cupsServer", c.server) &&
+                         Bind(library, "ippPort", c.port) &&
+                         Bind(library, "cupsEncryption", c.encryption) &&
+                         Bind(library, "httpConnect2", c.connect) &&
+                         Bind(library, "httpClose", c.close);
+        if (!all) c = CupsCalls{};
         return c;
     }();
     return calls.getDests ? &calls : nullptr;
+}
+
+// How long the print server may take to accept a connection before it counts as not answering.
+constexpr int kConnectMilliseconds = 3000;
+
+// Whether the CUPS server takes a connection. A local server whose socket folder is missing has
+// not run since the computer started: there is no print system to answer, which counts as one
+// that answers with no printers.
+bool CupsAnswers() {
+    const CupsCalls* cups = Cups();
+    if (!cups) return true;
+    const char* server = cups->server();
+    if (!server || !*server) return true;
+    if (http_t* http = cups->connect(server, cups->port(), nullptr, AF_UNSPEC, cups->encryption(),
+                                     1, kConnectMilliseconds, nullptr)) {
+        cups->close(http);
+        return true;
+    }
+    if (server[0] != '/') return false;
+    std::string folder(server);
+    folder.erase(folder.find_last_of('/') + 1);
+    struct stat status {};
+    return stat(folder.c_str(), &status) != 0;
 }
 
 // The state and state reasons of every CUPS queue by name.
@@ -119,6 +160,8 @@ public:
         }
         return printers;
     }
+
+    bool Answers() override { return CupsAnswers(); }
 
     PaperMargins Margins(const PrintSettings& settings) override {
         const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(settings.printerName));

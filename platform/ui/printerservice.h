@@ -45,8 +45,13 @@ struct PaperMargins {
 class PrinterService {
 public:
     virtual ~PrinterService() = default;
-    // Every printer, in the system's order; asked afresh on every call.
+    // Every printer, in the system's order; asked afresh on every call. None while the print
+    // system does not answer.
     virtual std::vector<PrinterRecord> Printers() = 0;
+    // Whether the print system answers now: false when it is set up but its server does not
+    // take a connection (stopped, or not started yet). A system without a print server at all
+    // answers, with no printers.
+    virtual bool Answers() = 0;
     // The printer's unprintable margins for the settings' paper.
     virtual PaperMargins Margins(const PrintSettings& settings) = 0;
     // The device that the pages of a job for `settings` are painted on, set to the settings'

@@ -7,7 +7,9 @@
 #include <QPdfWriter>
 #include <QtPrintSupport/QPrinter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "platform/core/atomicfile.h"
@@ -55,8 +57,11 @@ private:
 
 bool IsPdf(const PrintSettings& settings) { return settings.printerName == kPdfPrinterName; }
 
+// In whole pixels; a size beyond what an int holds stops at its end.
 int ToPixels(int tenthsOfMillimetre, int dpi) {
-    return int(std::lround(tenthsOfMillimetre * dpi / 254.0));
+    const double pixels = std::round(double(tenthsOfMillimetre) * dpi / 254.0);
+    return int(std::clamp(pixels, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 void Tell(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP); }
@@ -101,10 +106,9 @@ public:
     bool StartDoc(const std::string& docName) override {
         AbortDoc();
         if (IsPdf(settings_)) return OpenPdf(docName);
-        if (!FindPrinter(settings_.printerName)) {
-            Tell(StrFormat("The printer \"%s\" is no longer available. Choose another printer "
-                           "and print again.",
-                           settings_.printerName.c_str()));
+        if (const std::string trouble = PrinterTroubleText(settings_.printerName);
+            !trouble.empty()) {
+            Tell(trouble);
             return false;
         }
         std::string error;
@@ -124,13 +128,8 @@ public:
     bool PrintPage(const QImage& image) override {
         if (!device_) return false;
         device_->setPageLayout(FullPageLayout(settings_));
-        if (!painter_.isActive()) {
-            if (!painter_.begin(device_.get())) {
-                Tell(StrFormat("The pages cannot be sent to \"%s\".",
-                               DisplayName(Target()).c_str()));
-                return false;
-            }
-        } else if (!device_->newPage()) {
+        if (painter_.isActive() ? !device_->newPage() : !painter_.begin(device_.get())) {
+            Tell(StrFormat("The pages cannot be sent to \"%s\".", DisplayName(Target()).c_str()));
             return false;
         }
         painter_.drawImage(QRect(page_.printableLeft, page_.printableTop, image.width(),
@@ -141,6 +140,16 @@ public:
 
     bool EndDoc() override {
         if (!device_) return false;
+        // A printer's job is handed to the print system only now: one that has gone meanwhile,
+        // or a print system that stopped answering, would lose it without a word.
+        if (!file_ && painter_.isActive()) {
+            if (const std::string trouble = PrinterTroubleText(settings_.printerName);
+                !trouble.empty()) {
+                Tell(trouble);
+                AbortDoc();
+                return false;
+            }
+        }
         const bool painted = painter_.isActive();
         if (painted) painter_.end();
         device_.reset();
@@ -157,6 +166,12 @@ public:
             return false;
         }
         return true;
+    }
+
+    void TellNoRoomForPage(int width, int height) override {
+        Tell(StrFormat("A page of %d x %d pixels is too large to be printed on \"%s\". Choose a "
+                       "smaller paper and print again.",
+                       width, height, DisplayName(Target()).c_str()));
     }
 
     void AbortDoc() override {

@@ -347,4 +347,44 @@ TEST_F(AlbumPrintTest, PrintAlbumSendsTheAlbumsPaperAndNamesTheImagesNotPrinted)
     }
 }
 
+// The print server stopped, or the printer removed, while the dialog is open: Print ends with
+// the reason, in the words a printer DC of the editor's print path uses for the same cause.
+TEST_F(AlbumPrintTest, APrinterLostWhileTheDialogIsOpenIsToldAndNothingPrints) {
+    const struct {
+        const char* what;
+        bool stopService;
+        const char* told;
+    } cases[] = {
+        {"removed", false, "\"Office\" is no longer available"},
+        {"print system stopped", true, "The print system does not answer"},
+    };
+    MakeThreePages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePrinterService service(ScratchPath("lost/"));
+        service.printers = service_.printers;
+        messages.texts.clear();
+        kovanta::test::WhenModal([&](QDialog* d) {
+            auto* printer = d->findChild<QComboBox*>("printer");
+            printer->setCurrentIndex(printer->findText("Office"));
+            if (c.stopService)
+                service.answering = false;
+            else
+                service.Remove("Office");
+            d->findChild<QPushButton*>("ok")->click();
+        });
+        doc->PrintAlbum();
+        EXPECT_TRUE(service.opened.empty());
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_NE(messages.texts[0].find(c.told), std::string::npos) << messages.texts[0];
+        CDC dc;
+        PrintSettings office = doc->AlbumPrintSettings();
+        office.printerName = "Office";
+        ASSERT_TRUE(dc.Attach(kovanta::CreatePrinterDC(office)));
+        EXPECT_EQ(dc.StartDoc("photo"), SP_ERROR);
+        ASSERT_EQ(messages.texts.size(), 2u);
+        EXPECT_EQ(messages.texts[1], messages.texts[0]);
+    }
+}
+
 }  // namespace

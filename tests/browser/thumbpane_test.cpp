@@ -25,6 +25,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -394,6 +395,61 @@ TEST_F(ThumbPaneTest, RowsFarFromTheViewGiveUpTheirThumbnails) {
     PumpUntil([&] { return int(loaded().size()) <= kBudgetRows; }, 5s);
     EXPECT_LE(int(loaded().size()), kBudgetRows);
     EXPECT_EQ(list.GetItemAt(kFiles - 1)->GetLoadState(), CImageItem::LS_NOT_LOADED);
+}
+
+// However the detail view starts, the sort column has room for its sort mark: a width that
+// whole percentages round too narrow, or the title's own width when none is kept, is widened
+// to it, and the mark is drawn; a column wide enough keeps its width.
+TEST_F(ThumbPaneTest, TheSortColumnStartsWithRoomForItsMark) {
+    const struct {
+        const char* what;
+        DWORD sizePercent;  // 0: no widths kept
+        bool widened;
+    } cases[] = {
+        {"no widths kept", 0, true},
+        {"a width rounded too narrow", 1, true},
+        {"a wide column", 20, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            CRegSettings reg;
+            const DWORD column = kColumnSize, ascending = 0;
+            reg.SetDWORD(18, &column);
+            reg.SetDWORD(19, &ascending);
+            const DWORD percents[kColumnCount] = {40, c.sizePercent, 15, 20, 12, 8};
+            // The first case runs on fresh settings, which keep no widths.
+            if (c.sizePercent)
+                for (int i = 0; i < kColumnCount; ++i) reg.SetDWORD(12 + i, &percents[i]);
+        }
+        shell_.viewMode = 4;
+        Write("a.jpg", Jpeg(32));
+        CThumbListCtrl& list = Open();
+        ASSERT_TRUE(LoadedWith(list, 1));
+        PumpPending();
+        CHeaderCtrlCustom& header = const_cast<CHeaderCtrlCustom&>(list.GetCustomHeader());
+        ASSERT_NE(header.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(header.GetSortColumn(), int(kColumnSize));
+        const int needed = header.MarkedColumnWidth(kColumnSize);
+        ASSERT_GT(needed, 0);
+        const int width = list.GetColumnWidth(kColumnSize);
+        RECT client;
+        list.GetClientRect(&client);
+        if (c.widened)
+            EXPECT_EQ(width, needed);
+        else
+            EXPECT_EQ(width, int(std::lround(0.2 * (client.right - client.left))));
+        // The mark's colour inside the column, above the header's bottom line.
+        const QImage shown = ShownImageAfterPainting(header.GetSafeHwnd());
+        RECT item;
+        header.GetItemRect(kColumnSize, &item);
+        int marked = 0;
+        for (int y = item.top; y < item.bottom - 3; ++y)
+            for (int x = item.left; x < item.right; ++x)
+                if (PixelAt(shown, x, y) == RgbOf(CHeaderCtrlCustom::kTriangle)) ++marked;
+        EXPECT_GT(marked, 4);
+        parent_.reset();
+    }
 }
 
 // The detail view's widths: saved percentages come back as the same share of the list's width

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "imaging/formats.h"
 #include "imaging/imagefile.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/printdialog.h"
 #include "platform/ui/printers.h"
 #include "tests/support/fakeprinterservice.h"
 #include "tests/support/files.h"
@@ -24,6 +27,7 @@
 #include "tests/support/pdfpages.h"
 #include "tests/support/render.h"
 #include "tests/support/testenv.h"
+#include "tests/support/whenmodal.h"
 #include "uikit/base/programsettings.h"
 #include "uikit/base/skinmngr.h"
 
@@ -462,6 +466,102 @@ TEST(ImagePrintDialog, PrintersClippingQuestionAndPdfOutput) {
         }
     }
     ed::SetPdfPathHandler(previousPdf);
+}
+
+// The paper list's chosen paper.
+std::string ChosenPaper(CWnd& dialog) {
+    auto* list = static_cast<CComboBox2Custom*>(dialog.GetDlgItem(CImagePrintDlg::kPaperList));
+    CString name;
+    if (list->GetCurSel() >= 0) list->GetLBText(list->GetCurSel(), name);
+    return name.StdString();
+}
+
+// A queue that lists its papers by name, its default paper (A4) not the first.
+TEST(ImagePrintDialog, AFirstPrintTakesThePrintersDefaultPaperAndAChosenPaperIsKept) {
+    kovanta::test::FakePrinterService service(kovanta::test::ScratchPath("jobs"));
+    kovanta::PrinterRecord queue = kovanta::test::FakePrinterService::Printer(
+        "Queue",
+        {QPageSize(QSizeF(11, 14), QPageSize::Inch), QPageSize(QPageSize::A4),
+         QPageSize(QPageSize::Letter)},
+        true);
+    queue.defaultPageSize = QPageSize(QPageSize::A4);
+    service.printers.push_back(queue);
+    const img::Bitmap picture = Stripes(100, 100, 300);
+    const struct {
+        const char* what;
+        int choose;  // the paper chosen in the dialog; -1: none
+        std::string shown;
+        WORD code;  // of the paper printed on
+    } prints[] = {
+        {"nothing stored", -1, QPageSize(QPageSize::A4).name().toStdString(), 9},
+        {"A4 stored, Letter chosen", 2, QPageSize(QPageSize::A4).name().toStdString(), 1},
+        {"Letter stored", -1, QPageSize(QPageSize::Letter).name().toStdString(), 1},
+    };
+    for (const auto& p : prints) {
+        SCOPED_TRACE(p.what);
+        Boxes boxes;
+        PrintProbe dialog(picture, "/photos/small.jpg");
+        std::string shown;
+        dialog.onShown = [&](PrintProbe& d) {
+            shown = ChosenPaper(d);
+            if (p.choose >= 0) d.SelectPaper(p.choose);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(shown, p.shown);
+        ASSERT_TRUE(dialog.HasJob());
+        EXPECT_EQ(dialog.Job().settings.printerName, "Queue");
+        EXPECT_EQ(dialog.Job().settings.paperCode, p.code);
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+}
+
+// With no printer but the PDF file, the editor's dialog says why in place of the printer's
+// details, in the words of the print dialog the album uses.
+TEST(ImagePrintDialog, WithoutPrintersItSaysWhyAsTheAlbumsPrintDialogDoes) {
+    const struct {
+        const char* what;
+        bool printers, answering;
+        const char* hint;  // null: none
+    } cases[] = {
+        {"printers", true, true, nullptr},
+        {"none set up", false, true, "No printer is set up"},
+        {"print system stopped", true, false, "The print system does not answer"},
+    };
+    const img::Bitmap picture = Stripes(100, 100, 300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kovanta::test::FakePrinterService service(kovanta::test::ScratchPath("jobs"));
+        if (c.printers)
+            service.printers.push_back(kovanta::test::FakePrinterService::Printer(
+                "Office", {QPageSize(QPageSize::A4)}, true));
+        service.answering = c.answering;
+        PrintProbe dialog(picture, "/photos/small.jpg");
+        bool hintShown = false, statusShown = false;
+        std::string hint;
+        dialog.onShown = [&](PrintProbe& d) {
+            CWnd* label = d.GetDlgItem(CImagePrintDlg::kNoPrinterHint);
+            ASSERT_NE(label, nullptr);
+            hintShown = label->IsWindowVisible();
+            hint = Text(d, CImagePrintDlg::kNoPrinterHint);
+            statusShown = d.GetDlgItem(CImagePrintDlg::kInfoFirst)->IsWindowVisible();
+            d.EndDialog(IDCANCEL);
+        };
+        dialog.DoModal();
+        EXPECT_EQ(hintShown, c.hint != nullptr);
+        EXPECT_EQ(statusShown, c.hint == nullptr);
+        if (!c.hint) continue;
+        EXPECT_EQ(hint.rfind(c.hint, 0), 0u) << hint;
+        CPrintDialog albums(FALSE, PD_RETURNDC);
+        std::string albumHint;
+        kovanta::test::WhenModal([&](QDialog* d) {
+            if (const auto* label = d->findChild<QLabel*>("noPrinterHint"))
+                albumHint = label->text().toStdString();
+            d->reject();
+        });
+        albums.DoModal();
+        EXPECT_EQ(albumHint, hint);
+    }
 }
 
 TEST(ImagePrintDialog, SpinsStopOrWrapAtTheirEnds) {

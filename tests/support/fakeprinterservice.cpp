@@ -29,7 +29,9 @@ void FakePrinterService::Remove(const std::string& name) {
     std::erase_if(printers, [&](const PrinterRecord& p) { return p.name == name; });
 }
 
-std::vector<PrinterRecord> FakePrinterService::Printers() { return printers; }
+std::vector<PrinterRecord> FakePrinterService::Printers() {
+    return answering ? printers : std::vector<PrinterRecord>{};
+}
 
 PaperMargins FakePrinterService::Margins(const PrintSettings& settings) {
     const auto it = margins.find(settings.printerName);
@@ -38,7 +40,7 @@ PaperMargins FakePrinterService::Margins(const PrintSettings& settings) {
 
 std::unique_ptr<QPagedPaintDevice> FakePrinterService::OpenDevice(const PrintSettings& settings,
                                                                   std::string* error) {
-    const bool known = std::any_of(printers.begin(), printers.end(),
+    const bool known = answering && std::any_of(printers.begin(), printers.end(),
                                    [&](const PrinterRecord& p) { return p.name == settings.printerName; });
     if (!known) {
         if (error) *error = "no such printer";

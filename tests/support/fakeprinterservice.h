@@ -25,12 +25,15 @@ public:
     void Remove(const std::string& name);
 
     std::vector<PrinterRecord> printers;
+    // False: the print system does not answer, and no printer is listed.
+    bool answering = true;
     std::map<std::string, PaperMargins> margins;  // by printer name; none when missing
     // Filled as jobs are opened: the settings each device was opened with and its file.
     std::vector<PrintSettings> opened;
     std::vector<std::string> jobFiles;
 
     std::vector<PrinterRecord> Printers() override;
+    bool Answers() override { return answering; }
     PaperMargins Margins(const PrintSettings& settings) override;
     std::unique_ptr<QPagedPaintDevice> OpenDevice(const PrintSettings& settings,
                                                   std::string* error) override;

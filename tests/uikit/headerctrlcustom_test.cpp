@@ -70,6 +70,38 @@ protected:
     CHeaderCtrlCustom header_;
 };
 
+// The width a list gives its sort column so that the mark shows: the mark and the whole
+// title, drawn as a much wider column draws them; a pixel less loses one or the other.
+TEST_F(HeaderTest, TheMarkedColumnWidthShowsTheMarkAndTheWholeTitle) {
+    header_.SetSortMark(0, TRUE);
+    const int needed = header_.MarkedColumnWidth(0);
+    ASSERT_GT(needed, 0);
+    auto paintedAt = [&](int width) {
+        HDITEM item{};
+        item.mask = HDI_WIDTH;
+        item.cxy = width;
+        header_.SetItem(0, &item);
+        return kovanta::test::RepaintedImage(header_);
+    };
+    const QImage wide = paintedAt(needed + 60);
+    // Where the title may be drawn beside the mark in the narrowest column.
+    const int titleRight =
+        kovanta::MarkedTitleRight(kovanta::HeaderTextRect(RECT{0, 0, needed, 20}));
+    auto sameTitle = [&](const QImage& image) {
+        for (int x = 0; x < titleRight; ++x)
+            for (int y = 2; y < 16; ++y)
+                if (PixelAt(image, x, y) != PixelAt(wide, x, y)) return false;
+        return true;
+    };
+    const QImage fitting = paintedAt(needed);
+    EXPECT_TRUE(MarkIn(fitting, 0, needed));
+    EXPECT_TRUE(sameTitle(fitting));
+    const QImage narrower = paintedAt(needed - 1);
+    EXPECT_FALSE(MarkIn(narrower, 0, needed - 1) && sameTitle(narrower));
+    EXPECT_EQ(header_.MarkedColumnWidth(-1), 0);
+    EXPECT_EQ(header_.MarkedColumnWidth(3), 0);
+}
+
 TEST_F(HeaderTest, PaintsFlatWithSeparatorsAndTheMarkInItsColumn) {
     QImage image = kovanta::test::RepaintedImage(header_);
     ASSERT_FALSE(image.isNull());

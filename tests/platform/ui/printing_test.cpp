@@ -425,14 +425,85 @@ TEST_F(PrintingTest, AnAbortedOrEmptyPdfLeavesNoFile) {
     }
 }
 
-TEST_F(PrintingTest, APrinterRemovedBeforePrintingIsReportedWhenPrintingStarts) {
+// The two ways a chosen printer stops being there, and the words that tell each.
+struct LostPrinter {
+    const char* what;
+    bool stopService;  // the print system stops answering; else the printer is removed
+    const char* told;
+};
+const LostPrinter kLostPrinters[] = {
+    {"removed", false, "is no longer available"},
+    {"print system stopped", true, "The print system does not answer"},
+};
+
+void Lose(FakePrinterService& service, const LostPrinter& lost, const std::string& printer) {
+    if (lost.stopService)
+        service.answering = false;
+    else
+        service.Remove(printer);
+}
+
+// Lost before the document starts, it fails the start; lost while the pages were drawn, it
+// fails the end, where the job would go to the print system: never in silence.
+TEST_F(PrintingTest, APrinterLostBeforeOrWhilePrintingIsToldWhy) {
+    for (const bool drawn : {false, true}) {
+        for (const LostPrinter& lost : kLostPrinters) {
+            SCOPED_TRACE(std::string(lost.what) + (drawn ? " while printing" : " before"));
+            FakePrinterService service(test::ScratchPath("jobs/"));
+            service.printers = service_.printers;
+            messages_.clear();
+            CDC dc;
+            ASSERT_TRUE(dc.Attach(CreatePrinterDC(A5At50Dpi("Office"))));
+            if (drawn) {
+                ASSERT_GT(dc.StartDoc("album"), 0);
+                ASSERT_GT(dc.StartPage(), 0);
+                ASSERT_GT(dc.EndPage(), 0);
+                EXPECT_TRUE(messages_.empty());
+            }
+            Lose(service, lost, "Office");
+            EXPECT_LE(drawn ? dc.EndDoc() : dc.StartDoc("album"), 0);
+            ASSERT_EQ(messages_.size(), 1u);
+            EXPECT_NE(messages_[0].find("\"Office\""), std::string::npos) << messages_[0];
+            EXPECT_NE(messages_[0].find(lost.told), std::string::npos) << messages_[0];
+            EXPECT_EQ(messages_[0], PrinterTroubleText("Office"));
+            EXPECT_EQ(service.opened.size(), drawn ? 1u : 0u);
+        }
+    }
+}
+
+// A page whose image cannot be made (a paper 20 km long, lying, at 1200 dpi: too wide for an
+// image, which is refused before any memory is asked for) fails with a word, aborts the job
+// and leaves no file.
+TEST_F(PrintingTest, APageTooLargeForItsImageIsToldAndAbortsTheJob) {
+    const std::string path = test::ScratchPath("huge/huge.pdf");
+    PrintSettings settings = A5At50Dpi(kPdfPrinterName, path);
+    settings.paperCode = DMPAPER_USER;
+    settings.paperWidth = 1000;
+    settings.paperHeight = 200000000;
+    settings.orientation = DMORIENT_LANDSCAPE;
+    settings.resolution = 1200;
     CDC dc;
-    ASSERT_TRUE(dc.Attach(CreatePrinterDC(A5At50Dpi("Photo"))));
-    service_.Remove("Photo");
-    EXPECT_EQ(dc.StartDoc("album"), SP_ERROR);
+    ASSERT_TRUE(dc.Attach(CreatePrinterDC(settings)));
+    ASSERT_GT(dc.StartDoc("huge"), 0);
+    EXPECT_EQ(dc.StartPage(), SP_ERROR);
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].find("\"Photo\""), std::string::npos) << messages_[0];
-    EXPECT_TRUE(service_.opened.empty());
+    EXPECT_NE(messages_[0].find("too large to be printed"), std::string::npos) << messages_[0];
+    EXPECT_EQ(dc.EndDoc(), SP_ERROR);  // the document was aborted
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST_F(PrintingTest, TheSameTroubleTextsForEveryPrinterAndNoneForOnesThatAreThere) {
+    EXPECT_EQ(PrinterTroubleText("Office"), "");
+    EXPECT_EQ(PrinterTroubleText(kPdfPrinterName), "");
+    const std::string gone = PrinterTroubleText("Gone");
+    EXPECT_NE(gone.find("\"Gone\" is no longer available"), std::string::npos) << gone;
+    service_.answering = false;
+    const std::string silent = PrinterTroubleText("Office");
+    EXPECT_NE(silent.find("The print system does not answer"), std::string::npos) << silent;
+    // The PDF file needs no print system.
+    EXPECT_EQ(PrinterTroubleText(kPdfPrinterName), "");
+    // A name with a control character shows it escaped.
+    EXPECT_EQ(PrinterTroubleText("A\nB").find('\n'), std::string::npos);
 }
 
 TEST_F(PrintingTest, PagesNeedAnOpenDocumentAndResetWaitsForThePageToEnd) {
@@ -725,22 +796,36 @@ TEST_F(PrintingTest, ThePrintDialogsPropertiesButtonChangesThePaperOfTheJob) {
 
 namespace {
 
-TEST_F(PrintingTest, WithoutPrintersTheDialogOffersThePdfFileAndSaysWherePrintersAreAdded) {
-    for (const bool withPrinters : {true, false}) {
-        SCOPED_TRACE(withPrinters ? "printers" : "none");
-        if (!withPrinters) service_.printers.clear();
+TEST_F(PrintingTest, WithoutPrintersTheDialogOffersThePdfFileAndSaysWhy) {
+    const struct {
+        const char* what;
+        bool printers, answering;
+        const char* hint;  // null: none shown
+    } cases[] = {
+        {"printers", true, true, nullptr},
+        {"none set up", false, true, "No printer is set up on this computer"},
+        {"print system stopped", true, false, "The print system does not answer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePrinterService service(test::ScratchPath("jobs/"));
+        if (c.printers) service.printers = service_.printers;
+        service.answering = c.answering;
         CPrintDialog dialog = AlbumDialog(1);
-        QString printer;
-        bool hinted = false;
+        QString printer, hint;
+        bool shown = false;
         test::WhenModal([&](QDialog* d) {
             printer = Child<QComboBox>(d, "printer")->currentText();
-            const auto* hint = d->findChild<QLabel*>("noPrinterHint");
-            hinted = hint && hint->isVisible() && hint->text().contains("printer settings");
+            if (const auto* label = d->findChild<QLabel*>("noPrinterHint")) {
+                shown = label->isVisible();
+                hint = label->text();
+            }
             d->reject();
         });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-        EXPECT_EQ(printer.toStdString(), withPrinters ? "Office" : kPdfPrinterName);
-        EXPECT_EQ(hinted, !withPrinters);
+        EXPECT_EQ(printer.toStdString(), c.hint ? kPdfPrinterName : "Office");
+        EXPECT_EQ(shown, c.hint != nullptr);
+        if (c.hint) EXPECT_TRUE(hint.startsWith(c.hint)) << hint.toStdString();
     }
 }
 
