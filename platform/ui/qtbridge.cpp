@@ -252,12 +252,9 @@ protected:
         if (e->type() == QEvent::WindowStateChange && hwnd_ && isWindow()) {
             // The window manager minimized the window or brought it back (its task list, a
             // key of its own): the window's state says so, as IsIconic answers.
-            if (WindowData* d = Find(hwnd_)) {
-                if (isMinimized())
-                    d->style |= WS_MINIMIZE;
-                else
-                    d->style &= ~WS_MINIMIZE;
-            }
+            const HWND h = hwnd_;
+            const bool minimized = isMinimized();
+            AtQtBoundary([h, minimized] { FollowWindowManagerState(h, minimized); });
             return;
         }
         if (e->type() != QEvent::ActivationChange || !hwnd_ || !isWindow()) return;
@@ -752,6 +749,13 @@ void SetWidgetTitle(WindowData* d, const std::string& title) {
     d->widget->setWindowTitle(QString::fromUtf8(title.c_str()));
 }
 
+void SetWidgetMinimumSize(WindowData* d, const QSize& size) {
+    // Set on the window alone: the widget's own minimum would hold against SetWindowPos too,
+    // which may give a window any size.
+    if (QWindow* window = d->widget->windowHandle(); window && window->minimumSize() != size)
+        window->setMinimumSize(size);
+}
+
 void RaiseWidget(WindowData* d) {
     d->widget->raise();
 }
@@ -859,6 +863,23 @@ void SetBarEnabled(WindowData* d, int bar, bool enabled) {
 namespace kovanta::ui {
 
 using namespace detail;
+
+RECT WorkAreaAt(POINT screenPoint) {
+    const QPoint at(screenPoint.x, screenPoint.y);
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) {
+        // Off every screen: the nearest one.
+        const auto distance = [&at](const QScreen* s) {
+            const QRect g = s->geometry();
+            const QPoint nearest(std::clamp(at.x(), g.left(), g.right()),
+                                 std::clamp(at.y(), g.top(), g.bottom()));
+            return (nearest - at).manhattanLength();
+        };
+        for (const QScreen* s : QGuiApplication::screens())
+            if (!screen || distance(s) < distance(screen)) screen = s;
+    }
+    return screen ? ToRect(screen->availableGeometry()) : RECT{0, 0, 0, 0};
+}
 
 QWidget* WindowWidget(HWND hwnd) {
     WindowData* d = Find(hwnd);

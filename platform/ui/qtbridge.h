@@ -60,6 +60,8 @@ void HideWidget(WindowData* d);
 void SetWidgetVisible(WindowData* d, bool visible);
 void SetWidgetEnabled(WindowData* d, bool enabled);
 void SetWidgetTitle(WindowData* d, const std::string& title);
+// The least size the window manager lets the user give a top-level window (WM_NORMAL_HINTS).
+void SetWidgetMinimumSize(WindowData* d, const QSize& size);
 void RaiseWidget(WindowData* d);
 void LowerWidget(WindowData* d);
 void StackWidgetUnder(WindowData* d, const WindowData* above);
