@@ -1,5 +1,6 @@
 // The skinned dialogs as real modal windows: the close button, the open flag, the creation guard.
 #include <gtest/gtest.h>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/winapi.h"
 #include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/dialogcustom.h"
@@ -197,6 +199,36 @@ TEST(ResizableDialogCustom, MinimumTrackingSizeIsThreeHundredUnlessRaised) {
 
 // A direct child's kit notification (a changed text, a click) must not end the dialog; only the
 // close button's does, and its window goes with it.
+// A skinned dialog of either kind carries its caption as its window name, so that the window
+// manager and task switchers list it by that: a caption given before it opens and one changed
+// while it is open.
+TEST(DialogCustom, TheCaptionIsTheWindowName) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    auto name = [](CWnd& d) {
+        return kovanta::ui::WindowWidget(d.m_hWnd)->windowTitle().toStdString();
+    };
+    std::vector<std::string> names;
+    TestDialog skinned;
+    skinned.SetCaption("Print Warning");
+    skinned.onInit = [&](TestDialog& d) {
+        names.push_back(name(d));
+        d.SetCaption("Renamed");
+        names.push_back(name(d));
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(skinned.DoModal(), IDOK);
+    TestResizable resizable;
+    resizable.SetCaption("Text");
+    resizable.onInit = [&](TestResizable& d) {
+        names.push_back(name(d));
+        d.SetCaption("Other text");
+        names.push_back(name(d));
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(resizable.DoModal(), IDOK);
+    EXPECT_EQ(names, (std::vector<std::string>{"Print Warning", "Renamed", "Text", "Other text"}));
+}
+
 TEST(ResizableDialogCustom, OnlyTheCloseButtonsKitNotificationEndsIt) {
     ASSERT_TRUE(LoadBuiltSkin());
     // A child's pair and the close button's 1111/3333 leave the dialog to end by IDOK.
