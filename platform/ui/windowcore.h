@@ -49,10 +49,10 @@ void NotifyGeometry(HWND hwnd);
 MINMAXINFO MinMaxInfo(HWND hwnd);
 // Tells the window manager the least size a top-level window can be sized to.
 void OfferMinimumSize(HWND hwnd, const MINMAXINFO& limits);
-// The window manager minimized a top-level window or brought it back (its task list, its
-// keys): the window's state follows as if ShowWindow had done it, a window minimized from the
-// maximized state coming back maximized.
-void FollowWindowManagerState(HWND hwnd, bool minimized);
+// The window manager minimized, maximized or restored a top-level window itself (its task
+// list, its menu, its keys): the window's state follows as if ShowWindow had done it, a window
+// minimized from the maximized state coming back maximized.
+void FollowWindowManagerState(HWND hwnd, bool minimized, bool maximized);
 
 // --- Painting (painting.cpp) ---
 

@@ -64,6 +64,9 @@ struct WindowData {
     // that its restore maximizes it again.
     QRect restoreRect;
     bool restoreMaximized = false;
+    // Maximized by the window manager itself (its menu, its keys), which keeps the normal
+    // rectangle and restores it then.
+    bool managerZoomed = false;
     // The show state changed and no WM_WINDOWPOSCHANGED has told the window yet.
     bool stateUnreported = false;
     UINT reportedSizeKind = 0;  // SIZE_RESTORED or SIZE_MAXIMIZED, as WM_SIZE last told it

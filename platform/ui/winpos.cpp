@@ -218,15 +218,17 @@ DWORD StateAfter(const WindowData* d, int command) {
 // before a maximize until it is normal again, and whether it was maximized when minimized.
 // Answers whether it was placed maximized before (a window made with WS_MAXIMIZE is not yet).
 bool EnterState(WindowData* d, DWORD state) {
-    const bool wasZoomed = (d->style & WS_MAXIMIZE) && !d->restoreRect.isNull();
+    const bool wasZoomed =
+        (d->style & WS_MAXIMIZE) && (!d->restoreRect.isNull() || d->managerZoomed);
     const bool wasIconic = (d->style & WS_MINIMIZE) != 0;
     if (state & WS_MINIMIZE) {
         d->restoreMaximized = wasZoomed || (wasIconic && d->restoreMaximized);
     } else {
         d->restoreMaximized = false;
     }
+    if (!(state & kShowState)) d->managerZoomed = false;
     // A window minimized from the normal state keeps its normal rectangle as its own.
-    if ((state & WS_MAXIMIZE) && d->restoreRect.isNull())
+    if ((state & WS_MAXIMIZE) && d->restoreRect.isNull() && !d->managerZoomed)
         d->restoreRect = QRect(WidgetToScreen(d, QPoint(0, 0)), WidgetSize(d));
     if ((d->style & kShowState) != state) d->stateUnreported = true;
     d->style = (d->style & ~kShowState) | state;
@@ -238,7 +240,8 @@ bool EnterState(WindowData* d, DWORD state) {
 // changes also where no window manager runs.
 void PlaceForShowState(HWND hwnd, bool wasZoomed) {
     WindowData* d = Find(hwnd);
-    if (!d) return;
+    // The window manager places what it maximized itself.
+    if (!d || d->managerZoomed) return;
     QRect target;
     if ((d->style & WS_MAXIMIZE) && !wasZoomed) {
         target = MaximizedRect(hwnd);
@@ -275,12 +278,27 @@ void OfferMinimumSize(HWND hwnd, const MINMAXINFO& limits) {
     SetWidgetMinimumSize(d, least);
 }
 
-void FollowWindowManagerState(HWND hwnd, bool minimized) {
+void FollowWindowManagerState(HWND hwnd, bool minimized, bool maximized) {
     WindowData* d = Find(hwnd);
-    if (!d || d->parent || minimized == ((d->style & WS_MINIMIZE) != 0)) return;
-    const DWORD state = minimized ? WS_MINIMIZE : d->restoreMaximized ? WS_MAXIMIZE : 0;
+    if (!d || d->parent) return;
+    const DWORD now = d->style & kShowState;
+    DWORD state = now;
+    if (minimized) {
+        state = WS_MINIMIZE;
+    } else if (maximized) {
+        // Its own maximize of a normal window, or back from minimized into a maximize.
+        state = WS_MAXIMIZE;
+        if (!now) d->managerZoomed = true;
+    } else if (now & WS_MINIMIZE) {
+        state = d->restoreMaximized && !d->managerZoomed ? WS_MAXIMIZE : 0;
+    } else if ((now & WS_MAXIMIZE) && (d->managerZoomed || ManagerKnowsMaximized())) {
+        state = 0;  // its own restore
+    }
+    if (state == now) return;
     const bool wasZoomed = EnterState(d, state);
     PlaceForShowState(hwnd, wasZoomed);
+    // The widget's state follows where the window's differs from what the manager did.
+    if ((d = Find(hwnd)) && (d->style & WS_VISIBLE)) ShowWidget(d);
     NotifyGeometry(hwnd);
 }
 
@@ -353,14 +371,16 @@ BOOL ShowWindow(HWND hwnd, int command) {
     // The state changes before the widget does, so that what the widget reports meanwhile
     // finds the window in its new state already.
     const bool wasZoomed = !d->parent && EnterState(d, StateAfter(d, command));
-    ShowWidget(d, command);
+    // Placed first, then shown: a window manager told of a maximize would take a later move
+    // for the end of it.
+    const bool topLevel = !d->parent;
+    if (topLevel) PlaceForShowState(hwnd, wasZoomed);
+    if (!(d = Find(hwnd))) return wasVisible;
+    ShowWidget(d);
     if (!wasVisible) {
         Invalidate(d, QRegion(ClientQRect(d)), true);
         MarkFrameDirty(d);
     }
-    const bool topLevel = !d->parent;
-    if (topLevel) PlaceForShowState(hwnd, wasZoomed);
-    if (!(d = Find(hwnd))) return wasVisible;
     NotifyGeometry(hwnd);
     // A window with a sizing frame tells the window manager how small it may be made.
     if ((d = Find(hwnd)) && topLevel && (d->style & WS_THICKFRAME))
@@ -404,7 +424,9 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
                          : (d->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                     : SW_SHOWNORMAL;
     placement->ptMinPosition = placement->ptMaxPosition = POINT{-1, -1};
-    placement->rcNormalPosition = d->restoreRect.isNull() ? window : ToRect(d->restoreRect);
+    placement->rcNormalPosition = !d->restoreRect.isNull() ? ToRect(d->restoreRect)
+                                  : d->managerZoomed       ? ToRect(WidgetNormalGeometry(d))
+                                                           : window;
     return TRUE;
 }
 

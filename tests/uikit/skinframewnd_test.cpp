@@ -189,7 +189,7 @@ TEST_F(SkinFrameWindow, ADoubleClickOnTheCaptionMaximizesAndRestores) {
 
 // The maximise button's face follows every change of state, whatever made it: a maximise where
 // the window stands already (a start-up that placed it at the work area's size), the window
-// manager's minimise and its restore, the button, and a program's restore of a minimised
+// manager's minimise, maximise and restore, the button, and a program's restore of a minimised
 // window (a second start).
 TEST_F(SkinFrameWindow, TheMaximizeFaceFollowsEveryChangeOfState) {
     RECT work;
@@ -228,6 +228,17 @@ TEST_F(SkinFrameWindow, TheMaximizeFaceFollowsEveryChangeOfState) {
          [&] { frame_->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }, false, "IDB_SKIN_MAX_BUTTON"},
         {"restored by a second start", [&] { frame_->ShowWindow(SW_RESTORE); }, true,
          "IDB_SKIN_RESTORE_BUTTON"},
+        {"restored by the button again", button, false, "IDB_SKIN_MAX_BUTTON"},
+        {"maximised by the window manager", [&] { windowManager(Qt::WindowMaximized); }, true,
+         "IDB_SKIN_RESTORE_BUTTON"},
+        {"restored by the window manager", [&] { windowManager(Qt::WindowNoState); }, false,
+         "IDB_SKIN_MAX_BUTTON"},
+        {"maximised by the window manager, restored by the button",
+         [&] {
+             windowManager(Qt::WindowMaximized);
+             button();
+         },
+         false, "IDB_SKIN_MAX_BUTTON"},
     };
     for (const Step& step : steps) {
         step.act();

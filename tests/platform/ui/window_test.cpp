@@ -813,6 +813,39 @@ TEST(WindowState, AMinimizedWindowComesBackToTheStateItLeft) {
     }
 }
 
+// The window manager's own maximise (its menu, its keys): the window is maximised as far as the
+// program can tell, and the window manager's restore or the program's own gives a normal window
+// at the rectangle it had.
+TEST(WindowState, TheWindowManagersMaximizeIsTheWindowsToo) {
+    const QRect normal(40, 50, 200, 150);
+    for (const bool programRestores : {false, true}) {
+        SCOPED_TRACE(programRestores ? "restored by the program" : "restored by the manager");
+        Log log;
+        MaxInfoWnd wnd(&log, "w", {WM_WINDOWPOSCHANGED});
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{40, 50, 240, 200},
+                                 nullptr, 0));
+        PumpPending();
+        QWidget* widget = ui::WindowWidget(wnd.m_hWnd);
+        log.clear();
+        wnd.sizeKinds.clear();
+        widget->setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(wnd.IsZoomed());
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(wnd.sizeKinds.back(), UINT(SIZE_MAXIMIZED));
+        if (programRestores) {
+            wnd.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        } else {
+            widget->setWindowState(Qt::WindowNoState);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(wnd.IsZoomed());
+        EXPECT_FALSE(widget->isMaximized());
+        EXPECT_EQ(wnd.sizeKinds.back(), UINT(SIZE_RESTORED));
+        EXPECT_EQ(WindowQRect(wnd), normal);
+    }
+}
+
 // Maximised where it stands already (a window placed at the work area's size, as a program
 // that saved its maximised rectangle does at start-up): nothing moves, yet the window hears the
 // new state, both in WM_WINDOWPOSCHANGED and as the kind of WM_SIZE, and so on the way back.
