@@ -197,38 +197,35 @@ TEST(ResizableDialogCustom, MinimumTrackingSizeIsThreeHundredUnlessRaised) {
     EXPECT_EQ(raised.ptMinTrackSize.y, 300);
 }
 
-// A direct child's kit notification (a changed text, a click) must not end the dialog; only the
-// close button's does, and its window goes with it.
 // A skinned dialog of either kind carries its caption as its window name, so that the window
 // manager and task switchers list it by that: a caption given before it opens and one changed
 // while it is open.
 TEST(DialogCustom, TheCaptionIsTheWindowName) {
     ASSERT_TRUE(LoadBuiltSkin());
-    auto name = [](CWnd& d) {
-        return kovanta::ui::WindowWidget(d.m_hWnd)->windowTitle().toStdString();
-    };
     std::vector<std::string> names;
+    // Opens `dialog` captioned `first`, renames it `second` while it is open and ends it.
+    auto run = [&names](auto& dialog, const char* first, const char* second) {
+        auto name = [](CWnd& d) {
+            return kovanta::ui::WindowWidget(d.m_hWnd)->windowTitle().toStdString();
+        };
+        dialog.SetCaption(first);
+        dialog.onInit = [&names, name, second](auto& d) {
+            names.push_back(name(d));
+            d.SetCaption(second);
+            names.push_back(name(d));
+            d.EndDialog(IDOK);
+        };
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+    };
     TestDialog skinned;
-    skinned.SetCaption("Print Warning");
-    skinned.onInit = [&](TestDialog& d) {
-        names.push_back(name(d));
-        d.SetCaption("Renamed");
-        names.push_back(name(d));
-        d.EndDialog(IDOK);
-    };
-    EXPECT_EQ(skinned.DoModal(), IDOK);
+    run(skinned, "Print Warning", "Renamed");
     TestResizable resizable;
-    resizable.SetCaption("Text");
-    resizable.onInit = [&](TestResizable& d) {
-        names.push_back(name(d));
-        d.SetCaption("Other text");
-        names.push_back(name(d));
-        d.EndDialog(IDOK);
-    };
-    EXPECT_EQ(resizable.DoModal(), IDOK);
+    run(resizable, "Text", "Other text");
     EXPECT_EQ(names, (std::vector<std::string>{"Print Warning", "Renamed", "Text", "Other text"}));
 }
 
+// A direct child's kit notification (a changed text, a click) must not end the dialog; only the
+// close button's does, and its window goes with it.
 TEST(ResizableDialogCustom, OnlyTheCloseButtonsKitNotificationEndsIt) {
     ASSERT_TRUE(LoadBuiltSkin());
     // A child's pair and the close button's 1111/3333 leave the dialog to end by IDOK.
