@@ -285,18 +285,15 @@ void CEditorFrame::OnClose() {
 }
 
 void CEditorFrame::OnDestroy() {
-    if (!IsIconic()) {
-        RECT r;
-        GetWindowRect(&r);
-        if (IsZoomed()) {
-            g_editorSettings.state = 1;
-        } else {
-            g_editorSettings.x = r.left;
-            g_editorSettings.y = r.top;
-            g_editorSettings.width = r.right - r.left;
-            g_editorSettings.height = r.bottom - r.top;
-            g_editorSettings.state = 0;
-        }
+    // The normal rectangle is kept also for a maximised window: the one it is restored to.
+    WINDOWPLACEMENT placement{};
+    if (!IsIconic() && GetWindowPlacement(&placement)) {
+        const RECT& r = placement.rcNormalPosition;
+        g_editorSettings.x = r.left;
+        g_editorSettings.y = r.top;
+        g_editorSettings.width = r.right - r.left;
+        g_editorSettings.height = r.bottom - r.top;
+        g_editorSettings.state = IsZoomed() ? 1 : 0;
     }
     if (m_palette && m_palette->m_hWnd) m_palette->DestroyWindow();
     if (m_frameDrop) m_frameDrop->Revoke();

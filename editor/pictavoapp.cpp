@@ -204,18 +204,15 @@ BOOL CPictavoApp::InitInstance() {
         m_pSortWatcher->Start(IDS_REG_KEY_THUMBNAIL_DETAIL);
         m_pEditorKeyWatcher->Start(IDS_REG_KEY_EDITOR_OWN);
 
-        if (g_editorSettings.state == 1) {
-            frame->ShowWindow(SW_SHOWMAXIMIZED);
-        } else {
-            RECT r;
-            frame->GetWindowRect(&r);
-            const bool keepPosition = g_editorSettings.x == -1;
-            frame->SetWindowPos(nullptr, keepPosition ? r.left : g_editorSettings.x,
-                                keepPosition ? r.top : g_editorSettings.y, g_editorSettings.width,
-                                g_editorSettings.height,
-                                SWP_NOZORDER | (keepPosition ? SWP_NOMOVE : 0));
-            frame->ShowWindow(SW_SHOW);
-        }
+        // The stored size comes first also for a maximised window: a restore gives it back.
+        RECT r;
+        frame->GetWindowRect(&r);
+        const bool keepPosition = g_editorSettings.x == -1;
+        frame->SetWindowPos(nullptr, keepPosition ? r.left : g_editorSettings.x,
+                            keepPosition ? r.top : g_editorSettings.y, g_editorSettings.width,
+                            g_editorSettings.height,
+                            SWP_NOZORDER | (keepPosition ? SWP_NOMOVE : 0));
+        frame->ShowWindow(g_editorSettings.state == 1 ? SW_SHOWMAXIMIZED : SW_SHOW);
         frame->UpdateWindow();
         frame->SetForegroundWindow();
         // A skinned box shown during start-up leaves the open flag set.

@@ -23,8 +23,14 @@ void CDialogCustom::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
 }
 
+void CDialogCustom::SetCaption(const CString& text) {
+    m_skin.SetCaption(text);
+    NameSkinnedWindow(this, m_skin);
+}
+
 BOOL CDialogCustom::OnInitDialog() {
     CDialog::OnInitDialog();
+    NameSkinnedWindow(this, m_skin);
     if (!CreateCloseButton()) return FALSE;
     g_bDialogCustomOpen = TRUE;
     return TRUE;

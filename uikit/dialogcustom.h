@@ -21,7 +21,8 @@ public:
     CDialogCustom(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     ~CDialogCustom() override;
 
-    void SetCaption(const CString& text) { m_skin.SetCaption(text); }
+    // The skin paints the caption; the window carries it as its name.
+    void SetCaption(const CString& text);
     const CString& GetCaption() const { return m_skin.GetCaption(); }
     int GetCaptionHeight() const { return m_skin.GetCaptionHeight(); }
     // Never below 20.

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winmsg.h"
+#include "platform/ui/wnd.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/spinrepeat.h"
 
@@ -28,6 +29,12 @@ bool SkinElementColor(CDC* reference, const char* name, COLORREF* color) {
 }
 
 }  // namespace kovanta
+
+void NameSkinnedWindow(CWnd* window, const CDialogSkin& skin) {
+    if (!window || !window->m_hWnd || skin.GetCaption().IsEmpty()) return;
+    if (window->GetWindowText() != skin.GetCaption().StdString())
+        window->SetWindowText(skin.GetCaption().GetString());
+}
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "uikit/base/fontcustom.h"
 
 class CDC;
+class CWnd;
 
 // The inner panel's style: seven words.
 struct CButtonStyle {
@@ -94,6 +95,11 @@ private:
     CString m_caption;
     CButtonStyle m_panel;
 };
+
+// Gives a skinned window the caption its skin paints as its window text, so that the window
+// manager and task switchers name it by its caption; nothing while the window does not exist or
+// the caption is empty.
+void NameSkinnedWindow(CWnd* window, const CDialogSkin& skin);
 
 namespace kovanta {
 

@@ -3,9 +3,11 @@
 #include <QtGui/QImage>
 
 #include <algorithm>
+#include <climits>
 
 #include "data/ids/toolkit.h"
 #include "platform/gdi/gdidefs.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/messagebox.h"
@@ -175,6 +177,14 @@ void CMsgBoxCustom::CreateControls() {
         m_pText->SendMessage(WM_SETFONT, WPARAM(HFONT(m_textFont)), FALSE);
 }
 
+int CMsgBoxCustom::TallestText(int captionHeight, int lineHeight) {
+    RECT work;
+    if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0) || lineHeight <= 0) return INT_MAX;
+    // The box is the text, the margins around it and the button row below it.
+    const int room = (work.bottom - work.top) - (captionHeight + kFrame + 20 + 30);
+    return std::max(lineHeight, room / lineHeight * lineHeight);
+}
+
 void CMsgBoxCustom::LayoutControls() {
     const int captionHeight = GetCaptionHeight();
 
@@ -219,11 +229,13 @@ void CMsgBoxCustom::LayoutControls() {
         const int room = width - margins;
         RECT wrapped{0, 0, room, 0};
         dc.DrawText(text, &wrapped, kTextFormat | DT_WORDBREAK | DT_CALCRECT);
+        RECT line{0, 0, 0, 0};
+        dc.DrawText("X", &line, kTextFormat | DT_CALCRECT);
         dc.SelectObject(oldFont);
         const int left = iconWidth ? iconWidth + kFrame + 20 : kFrame + 10;
         const int top = captionHeight + kFrame + 10;
         const int w = std::min(int(natural.right), room);
-        const int h = int(wrapped.bottom);
+        const int h = std::min(int(wrapped.bottom), TallestText(captionHeight, int(line.bottom)));
         m_pText->MoveWindow(left, top, w, h, FALSE);
         m_pText->ShowWindow(SW_SHOW);
         textHeight = h;

@@ -57,6 +57,10 @@ protected:
     LRESULT OnGetDefID();
 
 private:
+    // The tallest text the box shows in whole lines of `lineHeight`: a longer one is cut, so
+    // that the box with its caption and buttons stays within the work area.
+    static int TallestText(int captionHeight, int lineHeight);
+
     // The buttons in the order Abort, Cancel, Ignore, No, OK, Retry, Yes.
     std::array<std::unique_ptr<CBtnCustom>, 7> m_buttons;
     std::unique_ptr<CStatic> m_pText;

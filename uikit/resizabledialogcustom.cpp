@@ -17,8 +17,14 @@ void CResizableDialogCustom::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
 }
 
+void CResizableDialogCustom::SetCaption(const CString& text) {
+    m_skin.SetCaption(text);
+    NameSkinnedWindow(this, m_skin);
+}
+
 BOOL CResizableDialogCustom::OnInitDialog() {
     CDialog::OnInitDialog();
+    NameSkinnedWindow(this, m_skin);
     SetMinTrackSize(CSize(kMinTrack, kMinTrack));
     CreateCloseButton();
     return TRUE;

@@ -29,7 +29,8 @@ public:
     CResizableDialogCustom(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     ~CResizableDialogCustom() override;
 
-    void SetCaption(const CString& text) { m_skin.SetCaption(text); }
+    // The skin paints the caption; the window carries it as its name.
+    void SetCaption(const CString& text);
     const CString& GetCaption() const { return m_skin.GetCaption(); }
     int GetCaptionHeight() const { return m_skin.GetCaptionHeight(); }
     CBtnCustom& GetCloseButton() { return m_btnClose; }

@@ -84,7 +84,11 @@ int CWindowLayout::StoredPercent(float percent) {
 
 RECT CWindowLayout::PlacementRect(const std::vector<RECT>& screens) const {
     RECT r = m_rect;
-    if (IsEmpty(r)) {
+    const auto coversScreen = [&r](const RECT& s) {
+        return r.left <= s.left && r.top <= s.top && r.right >= s.right && r.bottom >= s.bottom;
+    };
+    if (IsEmpty(r) ||
+        (m_showState == 3 && std::any_of(screens.begin(), screens.end(), coversScreen))) {
         int left = m_defaultSize.cx / 10, top = m_defaultSize.cy / 10;
         r = RECT{left, top, left + m_defaultSize.cx, top + m_defaultSize.cy};
     }
@@ -115,13 +119,10 @@ void CWindowLayout::ApplyTo(CWnd* frame) const {
 
 void CWindowLayout::CaptureFrom(CWnd* frame) {
     m_showState = 0;
-    if (frame->IsZoomed()) {
-        m_showState = 3;
-        frame->GetWindowRect(&m_rect);
-    } else if (!frame->IsIconic()) {
-        m_showState = 5;
-        frame->GetWindowRect(&m_rect);
-    }
+    if (frame->IsIconic()) return;
+    m_showState = frame->IsZoomed() ? 3 : 5;
+    WINDOWPLACEMENT placement{};
+    if (frame->GetWindowPlacement(&placement)) m_rect = placement.rcNormalPosition;
 }
 
 void CWindowLayout::SetPanePercent(const RECT& client, const RECT& bar, int pane) {

@@ -28,10 +28,16 @@ public:
     // The whole number a percentage is stored as: the nearest one, so that a percentage measured
     // on bars placed from a stored one (a hair above or below it) stores the same number again.
     static int StoredPercent(float percent);
-    // The rectangle ApplyTo uses: the stored one, or the default size at a tenth of it from the
-    // origin; one lying off every screen in `screens` moves onto the nearest.
+    // The normal rectangle ApplyTo uses: the stored one, or the default size at a tenth of it
+    // from the origin; one lying off every screen in `screens` moves onto the nearest. A
+    // maximised window whose stored rectangle covers a whole screen (its maximised one) has no
+    // normal rectangle of its own and takes the default one.
     RECT PlacementRect(const std::vector<RECT>& screens) const;
+    // Moves the frame to its normal rectangle, then maximises it when it was closed maximised,
+    // so that a restore gives that rectangle back.
     void ApplyTo(CWnd* frame) const;
+    // The show state and the frame's normal rectangle (a maximised frame's too, the one it is
+    // restored to); a minimised frame leaves the rectangle as it was.
     void CaptureFrom(CWnd* frame);
     // Stores pane `pane`'s percentage from the bar's left (1, 2) or top (3) edge; an empty client
     // area leaves the percentage as it was.

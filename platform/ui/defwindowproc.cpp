@@ -49,10 +49,9 @@ void BeginSizeMove(HWND hwnd, int hit, POINT start, bool keyboard) {
     if (!d || (d->style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
     ThreadQueue& q = *d->queue;
     if (q.sizeMove.hwnd) return;
-    MINMAXINFO mmi{};
-    mmi.ptMinTrackSize = POINT{1, 1};
-    mmi.ptMaxTrackSize = POINT{32767, 32767};
-    ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    const MINMAXINFO mmi = MinMaxInfo(hwnd);
+    // The window manager holds the least size too when it takes the drag over.
+    OfferMinimumSize(hwnd, mmi);
     ::SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
     if (!(d = Find(hwnd))) return;
     RECT rect;
@@ -290,11 +289,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!wp) return 0;
             const QSize size = ClientQRect(d).size();  // WM_SIZE tells the client area
             const QPoint pos(wp->x, wp->y);
-            if (size != d->reportedSize) {
+            const UINT kind = IsZoomed(hwnd)   ? SIZE_MAXIMIZED
+                              : IsIconic(hwnd) ? SIZE_MINIMIZED
+                                               : SIZE_RESTORED;
+            // Maximized or restored in place is a new size too (a minimized window keeps its
+            // size and hears nothing).
+            const bool newKind = kind != SIZE_MINIMIZED && kind != d->reportedSizeKind;
+            if (size != d->reportedSize || newKind) {
                 d->reportedSize = size;
-                const UINT kind = IsZoomed(hwnd)   ? SIZE_MAXIMIZED
-                                  : IsIconic(hwnd) ? SIZE_MINIMIZED
-                                                   : SIZE_RESTORED;
+                if (kind != SIZE_MINIMIZED) d->reportedSizeKind = kind;
                 ::SendMessage(hwnd, WM_SIZE, kind,
                               MAKELPARAM(WORD(size.width()), WORD(size.height())));
             }

@@ -222,8 +222,7 @@ INT_PTR CDialog::DoModal() {
         } else if (active.widget) {
             modalWidget = active.widget;
         } else {
-            CWinThread* thread = AfxGetThread();
-            owner = thread ? thread->GetMainWnd() : nullptr;
+            owner = CWnd::FromHandle(kovanta::ui::DefaultDialogOwner());
         }
     }
     if (owner && owner->m_hWnd) owner = owner->GetTopLevelParent();

@@ -3,22 +3,25 @@
 //
 #include "platform/ui/menu.h"
 
-#include <QtGui/QKeyEvent>
-#include <QtGui/QMouseEvent>
-#include <QtWidgets/QApplication>
+#include <QtCore/QPointer>
 #include <QtGui/QActionGroup>
 #include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/ui/dibimage.h"
+#include "platform/ui/messagequeue.h"
 
 namespace {
 
@@ -598,11 +601,69 @@ LRESULT TrackingOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void Fill(QMenu* qmenu, HMENU handle, MenuInput* input, HWND owner, bool notify);
 
+// Which menu of the model a QMenu shows, and its place in the menu it opens from.
+constexpr char kMenuHandle[] = "kovantaMenu";
+constexpr char kMenuIndex[] = "kovantaIndex";
+
+void Bind(QMenu* qmenu, HMENU handle, int index) {
+    qmenu->setProperty(kMenuHandle, QVariant::fromValue(reinterpret_cast<quintptr>(handle)));
+    qmenu->setProperty(kMenuIndex, index);
+}
+
+std::vector<Item> ItemsOf(HMENU handle) {
+    std::lock_guard lock(g_mutex);
+    const Menu* m = Find(handle);
+    return m ? m->items : std::vector<Item>{};
+}
+
+// An item's state on its action: enabled, and for a command checked or not (a radio check in
+// a group of its own, so that it shows as a radio mark).
+void ApplyState(QAction* action, UINT flags) {
+    action->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
+    if (action->menu() || action->isSeparator()) return;
+    const bool checked = flags & MF_CHECKED;
+    if (checked && (flags & MFT_RADIOCHECK) && !action->actionGroup()) {
+        auto* group = new QActionGroup(action);
+        group->addAction(action);
+    }
+    if (checked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    } else {
+        action->setChecked(false);
+        action->setCheckable(false);
+    }
+}
+
+// Brings an open menu and its open sub-menus up to date: the owner hears WM_INITMENUPOPUP for
+// each again, as when it opened, and the items show their new states in place, so that what
+// the pointer or the keys have selected stays. A menu whose items changed in number is left as
+// it is until it opens again.
+void Refresh(QMenu* qmenu, bool system) {
+    QPointer<QMenu> guard(qmenu);
+    if (!qmenu || !qmenu->isVisible() || !::IsWindow(t_owner)) return;
+    const auto handle = reinterpret_cast<HMENU>(qmenu->property(kMenuHandle).value<quintptr>());
+    const int index = qmenu->property(kMenuIndex).toInt();
+    ::SendMessage(t_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(handle),
+                  MAKELPARAM(WORD(index), system ? TRUE : FALSE));
+    if (!guard || !t_tracking) return;
+    const std::vector<Item> items = ItemsOf(handle);
+    const QList<QAction*> actions = qmenu->actions();
+    if (std::size_t(actions.size()) != items.size()) return;
+    std::vector<QPointer<QMenu>> open;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        ApplyState(actions[i], items[std::size_t(i)].flags);
+        if (QMenu* sub = actions[i]->menu()) open.emplace_back(sub);
+    }
+    for (const QPointer<QMenu>& sub : open) Refresh(sub, false);
+}
+
 // A pop-up's QMenu is filled from the model each time it opens, after its owner has had
 // WM_INITMENUPOPUP to update it.
 void AddPopup(QMenu* parent, HMENU sub, int index, const std::string& text, MenuInput* input,
               HWND owner, bool notify) {
     QMenu* child = parent->addMenu(QString::fromStdString(text));
+    Bind(child, sub, index);
     child->installEventFilter(input);
     QObject::connect(child, &QMenu::aboutToShow, child, [=] {
         if (notify && ::IsWindow(owner))
@@ -614,13 +675,7 @@ void AddPopup(QMenu* parent, HMENU sub, int index, const std::string& text, Menu
 }
 
 void Fill(QMenu* qmenu, HMENU handle, MenuInput* input, HWND owner, bool notify) {
-    std::vector<Item> items;
-    {
-        std::lock_guard lock(g_mutex);
-        const Menu* m = Find(handle);
-        if (!m) return;
-        items = m->items;
-    }
+    const std::vector<Item> items = ItemsOf(handle);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.flags & MF_SEPARATOR) {
@@ -629,20 +684,12 @@ void Fill(QMenu* qmenu, HMENU handle, MenuInput* input, HWND owner, bool notify)
         }
         if (item.sub) {
             AddPopup(qmenu, item.sub, int(i), item.text, input, owner, notify);
-            qmenu->actions().back()->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+            ApplyState(qmenu->actions().back(), item.flags);
             continue;
         }
         QAction* action = qmenu->addAction(QString::fromStdString(item.text));
         action->setData(item.id);
-        action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-        if (item.flags & MF_CHECKED) {
-            action->setCheckable(true);
-            action->setChecked(true);
-            if (item.flags & MFT_RADIOCHECK) {
-                auto* group = new QActionGroup(action);
-                group->addAction(action);
-            }
-        }
+        ApplyState(action, item.flags);
         if (!item.icon.isNull()) action->setIcon(QIcon(QPixmap::fromImage(item.icon)));
         if (item.flags & MF_DEFAULT) {
             QFont bold = action->font();
@@ -680,6 +727,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     }
     MenuInput input;
     QMenu qmenu;
+    Bind(&qmenu, menu, 0);
     qmenu.installEventFilter(&input);
     Fill(&qmenu, menu, &input, owner, notify);
     if (qmenu.actions().isEmpty()) return FALSE;
@@ -702,7 +750,13 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     t_owner = owner;
     t_ownerProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(owner, GWLP_WNDPROC));
     ::SetWindowLongPtr(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TrackingOwnerProc));
+    // What the program does meanwhile (a load that ends) shows in the open menu at once.
+    kovanta::ui::detail::ThreadQueue& queue = kovanta::ui::detail::CurrentQueue();
+    std::function<void()> before = std::move(queue.afterMessages);
+    queue.afterMessages = nullptr;
+    if (notify) queue.afterMessages = [system] { Refresh(t_tracking, system); };
     QAction* chosen = qmenu.exec(QPoint(left, top));
+    queue.afterMessages = std::move(before);
     if (::IsWindow(owner) &&
         ::GetWindowLongPtr(owner, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TrackingOwnerProc))
         ::SetWindowLongPtr(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(t_ownerProc));

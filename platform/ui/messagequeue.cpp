@@ -176,17 +176,30 @@ bool PeekQueued(ThreadQueue& q, MSG* out, HWND filter, UINT min, UINT max, UINT 
     return false;
 }
 
+// Whether a message may have changed what the program shows as enabled or checked.
+bool ChangesState(UINT message) {
+    return message != WM_PAINT && message != WM_TIMER && message != WM_MOUSEMOVE &&
+           message != WM_NCMOUSEMOVE;
+}
+
 void Drain(ThreadQueue& q) {
     if (q.waitDepth > 0 || q.pending) return;
     MSG msg;
-    for (int i = 0; i < kDrainBatch; ++i) {
+    int taken = 0;
+    bool changed = false;
+    for (; taken < kDrainBatch; ++taken) {
         if (q.pending) return;
         // A quit request is left for the loop that will take it.
-        if (!PeekQueued(q, &msg, nullptr, 0, 0, PM_NOREMOVE) || msg.message == WM_QUIT) return;
+        if (!PeekQueued(q, &msg, nullptr, 0, 0, PM_NOREMOVE) || msg.message == WM_QUIT) break;
         PeekQueued(q, &msg, nullptr, 0, 0, PM_REMOVE);
+        changed = changed || ChangesState(msg.message);
         AtQtBoundary([&] { PumpOne(&msg); });
     }
-    q.Wake();
+    if (changed && q.afterMessages && !q.pending) {
+        const std::function<void()> after = q.afterMessages;
+        AtQtBoundary(after);
+    }
+    if (taken == kDrainBatch) q.Wake();
 }
 
 std::mutex& RegisteredMutex() {

@@ -87,6 +87,9 @@ public:
     int qtEventDepth = 0;       // handlers running inside Qt events
     std::exception_ptr pending;
     MessageFilter filter = NoMessageFilter;
+    // Runs after the Qt loop has dispatched a batch of messages other than paints, timers and
+    // mouse moves (an open menu shows the new states of its items then); null for nothing.
+    std::function<void()> afterMessages;
     DWORD lastTime = 0;
     POINT lastPos{};
     HWND focus = nullptr;

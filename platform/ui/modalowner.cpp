@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ui/winthread.h"
+
 namespace kovanta::ui {
 
 namespace {
@@ -44,6 +46,12 @@ ModalOwner ActiveModalOwner() {
         }
     }
     return {};
+}
+
+HWND DefaultDialogOwner() {
+    CWinThread* thread = AfxGetThread();
+    CWnd* main = thread ? thread->GetMainWnd() : nullptr;
+    return main ? main->GetSafeHwnd() : nullptr;
 }
 
 QWidget* ModalParentWidget(HWND owner) {

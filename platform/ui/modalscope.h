@@ -36,19 +36,24 @@ public:
 // Qt dialog running modally when that is the innermost modal window, else the owner's.
 QWidget* ModalParentWidget(HWND owner);
 
+// The window that owns a dialog asked without an owner while no window runs modally: the
+// thread's main window, or null.
+HWND DefaultDialogOwner();
+
 class ModalScope {
 public:
     explicit ModalScope(CWnd* parent) : ModalScope(parent ? parent->m_hWnd : nullptr) {}
     explicit ModalScope(HWND parent) {
         // A dialog asked while a modal window runs belongs to the innermost one, whichever
         // window it names: its owner is blocked by that window, and a dialog stacked over the
-        // owner could land behind it.
+        // owner could land behind it. One that names none belongs to the main window.
         const ModalOwner active = ActiveModalOwner();
         if (active.widget) {
             widget_ = active.widget;
             return;
         }
         if (active.hwnd) parent = active.hwnd;
+        if (!parent) parent = DefaultDialogOwner();
         if (!parent || !::IsWindow(parent)) return;
         hwnd_ = parent;
         while (::GetWindowLongPtr(hwnd_, GWL_STYLE) & WS_CHILD) {

@@ -18,6 +18,8 @@ constexpr UINT_PTR kPopTimer = 2;
 constexpr UINT_PTR kWatchTimer = 3;
 constexpr UINT kWatchMs = 100;
 constexpr int kPadding = 4;
+// How far below the pointer a tip shows.
+constexpr int kBelowPointer = 20;
 
 // The tip that shows now on this thread: one at a time, whichever tool it belongs to.
 thread_local CPPToolTip* t_shownTip = nullptr;
@@ -234,9 +236,15 @@ void CPPToolTip::Show() {
     HDC dc = kovanta::CreateScreenDC();
     const SIZE size = Layout(dc, kovanta::ui::ParseTipMarkup(shownText_), false);
     ::DeleteDC(dc);
-    // Below and to the right of the pointer.
-    SetWindowPos(&wndTopMost, lastPoint_.x, lastPoint_.y + 20, size.cx + 2 * kPadding,
-                 size.cy + 2 * kPadding, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // Below and to the right of the pointer, kept on the work area: moved left at its right
+    // edge, above the pointer at its bottom.
+    const int width = size.cx + 2 * kPadding, height = size.cy + 2 * kPadding;
+    const RECT work = kovanta::ui::WorkAreaAt(lastPoint_);
+    int x = std::max<int>(work.left, std::min<int>(lastPoint_.x, work.right - width));
+    int y = lastPoint_.y + kBelowPointer;
+    if (y + height > work.bottom) y = lastPoint_.y - height;
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+    SetWindowPos(&wndTopMost, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     Invalidate();
     t_shownTip = this;
     SetTimer(kPopTimer, autopop_);

@@ -250,14 +250,13 @@ protected:
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
         if (e->type() == QEvent::WindowStateChange && hwnd_ && isWindow()) {
-            // The window manager minimized the window or brought it back (its task list, a
-            // key of its own): the window's state says so, as IsIconic answers.
-            if (WindowData* d = Find(hwnd_)) {
-                if (isMinimized())
-                    d->style |= WS_MINIMIZE;
-                else
-                    d->style &= ~WS_MINIMIZE;
-            }
+            // The window manager minimized, maximized or restored the window (its task list,
+            // its menu, a key of its own): the window's state says so, as IsIconic and
+            // IsZoomed answer.
+            const HWND h = hwnd_;
+            const bool minimized = isMinimized(), maximized = isMaximized();
+            AtQtBoundary(
+                [h, minimized, maximized] { FollowWindowManagerState(h, minimized, maximized); });
             return;
         }
         if (e->type() != QEvent::ActivationChange || !hwnd_ || !isWindow()) return;
@@ -450,11 +449,17 @@ void FrontPopupOf(HWND hwnd) {
     Activate(popup, false);
 }
 
+// Whether the platform is a real display, with a pointer grab and a window manager that may
+// run (not the offscreen one of the tests).
+bool RealDisplay() {
+    static const bool real = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                             QGuiApplication::platformName() != QLatin1String("minimal");
+    return real;
+}
+
 // The offscreen platform has no pointer grab; capture then works through our own redirection.
 bool CanGrab(const WindowData* d) {
-    static const bool supported = QGuiApplication::platformName() != QLatin1String("offscreen") &&
-                                  QGuiApplication::platformName() != QLatin1String("minimal");
-    return supported && d->widget->isVisible();
+    return RealDisplay() && d->widget->isVisible();
 }
 
 // The window type of a top-level window: a tool window is one with or without an owner; any
@@ -662,6 +667,10 @@ QRect WidgetGeometry(const WindowData* d) {
     return d->widget->geometry();
 }
 
+QRect WidgetNormalGeometry(const WindowData* d) {
+    return d->widget->normalGeometry();
+}
+
 void SetWidgetGeometry(WindowData* d, const QRect& geometry) {
     d->widget->setGeometry(geometry);
 }
@@ -709,31 +718,23 @@ bool WidgetVisible(const WindowData* d) {
     return d->widget->isVisible();
 }
 
-void ShowWidget(WindowData* d, int command) {
-    if (d->parent) {
-        d->widget->show();
-        return;
+bool ManagerKnowsMaximized() {
+    return RealDisplay();
+}
+
+void ShowWidget(WindowData* d) {
+    if (!d->parent) {
+        Qt::WindowStates wanted = Qt::WindowNoState;
+        if (d->style & WS_MINIMIZE) wanted |= Qt::WindowMinimized;
+        // Also a window of the window system's own maximize (minimized from it or not), so
+        // that the window manager's menu and keys offer to restore it.
+        const bool zoomed =
+            (d->style & WS_MAXIMIZE) || ((d->style & WS_MINIMIZE) && d->restoreMaximized);
+        if (d->managerZoomed || (zoomed && ManagerKnowsMaximized())) wanted |= Qt::WindowMaximized;
+        if ((d->widget->windowState() & ~Qt::WindowActive) != wanted)
+            d->widget->setWindowState(wanted);
     }
-    switch (command) {
-        case SW_SHOWMAXIMIZED:
-            // The window system sizes a maximized window itself (to the work area), also where
-            // no window manager runs: the widget stays a normal one.
-            if (d->widget->isMinimized()) d->widget->showNormal();
-            d->widget->show();
-            break;
-        case SW_MINIMIZE:
-        case SW_SHOWMINIMIZED:
-        case SW_SHOWMINNOACTIVE:
-            d->widget->showMinimized();
-            break;
-        case SW_RESTORE:
-        case SW_SHOWNORMAL:
-            d->widget->showNormal();
-            break;
-        default:
-            d->widget->show();
-            break;
-    }
+    d->widget->show();
 }
 
 void HideWidget(WindowData* d) {
@@ -750,6 +751,13 @@ void SetWidgetEnabled(WindowData* d, bool enabled) {
 
 void SetWidgetTitle(WindowData* d, const std::string& title) {
     d->widget->setWindowTitle(QString::fromUtf8(title.c_str()));
+}
+
+void SetWidgetMinimumSize(WindowData* d, const QSize& size) {
+    // Set on the window alone: the widget's own minimum would hold against SetWindowPos too,
+    // which may give a window any size.
+    if (QWindow* window = d->widget->windowHandle(); window && window->minimumSize() != size)
+        window->setMinimumSize(size);
 }
 
 void RaiseWidget(WindowData* d) {
@@ -859,6 +867,23 @@ void SetBarEnabled(WindowData* d, int bar, bool enabled) {
 namespace kovanta::ui {
 
 using namespace detail;
+
+RECT WorkAreaAt(POINT screenPoint) {
+    const QPoint at(screenPoint.x, screenPoint.y);
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) {
+        // Off every screen: the nearest one.
+        const auto distance = [&at](const QScreen* s) {
+            const QRect g = s->geometry();
+            const QPoint nearest(std::clamp(at.x(), g.left(), g.right()),
+                                 std::clamp(at.y(), g.top(), g.bottom()));
+            return (nearest - at).manhattanLength();
+        };
+        for (const QScreen* s : QGuiApplication::screens())
+            if (!screen || distance(s) < distance(screen)) screen = s;
+    }
+    return screen ? ToRect(screen->availableGeometry()) : RECT{0, 0, 0, 0};
+}
 
 QWidget* WindowWidget(HWND hwnd) {
     WindowData* d = Find(hwnd);

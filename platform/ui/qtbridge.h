@@ -40,6 +40,8 @@ QSize WidgetSize(const WindowData* d);
 QPoint WidgetPos(const WindowData* d);
 // A top-level window's client widget rectangle on the screen.
 QRect WidgetGeometry(const WindowData* d);
+// The rectangle a top-level window the window manager maximized has when shown normally.
+QRect WidgetNormalGeometry(const WindowData* d);
 void SetWidgetGeometry(WindowData* d, const QRect& geometry);
 void MoveWidget(WindowData* d, const QPoint& pos);
 QPoint WidgetToScreen(const WindowData* d, const QPoint& p);
@@ -54,12 +56,18 @@ HWND WindowAtScreenPoint(POINT p);
 // --- Visibility, stacking, state ---
 
 bool WidgetVisible(const WindowData* d);
-// Shows the widget as ShowWindow's command says (maximized, minimized, normal or as it was).
-void ShowWidget(WindowData* d, int command);
+// Shows the widget in the window's state: minimized or not, and maximized for the window
+// manager when it maximized the window itself or knows of maximized windows (the window system
+// places its own maximized windows also where no window manager runs).
+void ShowWidget(WindowData* d);
+// Whether the window manager hears of the window system's own maximize (on a real display).
+bool ManagerKnowsMaximized();
 void HideWidget(WindowData* d);
 void SetWidgetVisible(WindowData* d, bool visible);
 void SetWidgetEnabled(WindowData* d, bool enabled);
 void SetWidgetTitle(WindowData* d, const std::string& title);
+// The least size the window manager lets the user give a top-level window (WM_NORMAL_HINTS).
+void SetWidgetMinimumSize(WindowData* d, const QSize& size);
 void RaiseWidget(WindowData* d);
 void LowerWidget(WindowData* d);
 void StackWidgetUnder(WindowData* d, const WindowData* above);

@@ -155,6 +155,7 @@ BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
@@ -205,6 +206,9 @@ namespace kovanta::ui {
 bool SendMessageFromWorker(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                            const std::atomic<bool>* cancel, LRESULT* result);
 
+// The work area (the screen less the desktop's panels) of the screen that holds a point of the
+// screen, or of the nearest screen to it.
+RECT WorkAreaAt(POINT screenPoint);
 // The Qt widget of a window (for stand-in controls and the render helpers), or null.
 QWidget* WindowWidget(HWND hwnd);
 // The window of a widget made by CreateWindowEx, or null.

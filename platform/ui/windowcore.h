@@ -42,8 +42,17 @@ void ApplyMask(WindowData* d);
 void ApplyChildMasks(WindowData* d);
 // Asks the window for its client area (WM_NCCALCSIZE) and takes the answer as its frame.
 bool RecalcFrame(HWND hwnd, bool valid, WINDOWPOS* pos);
-// Reports a changed position or size of the window's widget.
+// Reports a changed position or size of the window's widget, and a changed show state.
 void NotifyGeometry(HWND hwnd);
+// The tracking limits and the maximized place of a top-level window: the defaults (the work
+// area, no least or greatest size) as its WM_GETMINMAXINFO changes them.
+MINMAXINFO MinMaxInfo(HWND hwnd);
+// Tells the window manager the least size a top-level window can be sized to.
+void OfferMinimumSize(HWND hwnd, const MINMAXINFO& limits);
+// The window manager minimized, maximized or restored a top-level window itself (its task
+// list, its menu, its keys): the window's state follows as if ShowWindow had done it, a window
+// minimized from the maximized state coming back maximized.
+void FollowWindowManagerState(HWND hwnd, bool minimized, bool maximized);
 
 // --- Painting (painting.cpp) ---
 

@@ -58,7 +58,18 @@ struct WindowData {
     QSize reportedSize;
     QPoint notifiedPos;
     QSize notifiedSize;
-    QRect restoreRect;  // a maximized top-level window's rectangle before, on the screen
+    // A top-level window's placement as the window system keeps it: the rectangle it goes back
+    // to when shown normally (on the screen; kept from a maximize until the window is normal
+    // again, null while it is normal) and whether it was minimized from the maximized state, so
+    // that its restore maximizes it again.
+    QRect restoreRect;
+    bool restoreMaximized = false;
+    // Maximized by the window manager itself (its menu, its keys), which keeps the normal
+    // rectangle and restores it then.
+    bool managerZoomed = false;
+    // The show state changed and no WM_WINDOWPOSCHANGED has told the window yet.
+    bool stateUnreported = false;
+    UINT reportedSizeKind = 0;  // SIZE_RESTORED or SIZE_MAXIMIZED, as WM_SIZE last told it
 };
 
 // The record of a window of the calling thread, or null (unknown, destroyed or another

@@ -374,6 +374,19 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 
+// GetWindowPlacement's answer: the show state (SW_SHOWNORMAL, SW_SHOWMAXIMIZED or
+// SW_SHOWMINIMIZED), WPF_RESTORETOMAXIMIZED for a window minimized from the maximized state,
+// and the rectangle the window has when it is shown normally, on the screen.
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+
 struct NMHDR {
     HWND hwndFrom;
     UINT_PTR idFrom;

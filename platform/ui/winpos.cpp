@@ -126,7 +126,7 @@ void NotifyGeometry(HWND hwnd) {
     if (!d || d->destroying) return;
     const QPoint pos = PositionOf(d);
     const QSize size = WidgetSize(d);
-    if (pos == d->notifiedPos && size == d->notifiedSize) return;
+    if (pos == d->notifiedPos && size == d->notifiedSize && !d->stateUnreported) return;
     const QSize oldSize = d->notifiedSize;
     d->notifiedPos = pos;
     d->notifiedSize = size;
@@ -154,6 +154,12 @@ void NotifyGeometry(HWND hwnd) {
     }
     ApplyMask(d);
     if (pos == d->reportedPos) flags |= SWP_NOMOVE;
+    if (std::exchange(d->stateUnreported, false)) {
+        // Maximized, minimized or restored: the frame shows the new state, also where the
+        // window keeps its place (a window maximized already at the work area's size).
+        flags |= SWP_FRAMECHANGED;
+        MarkFrameDirty(d);
+    }
     WINDOWPOS wp{hwnd, nullptr, pos.x(), pos.y(), size.width(), size.height(), flags};
     ::SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, LPARAM(&wp));
 }
@@ -183,33 +189,63 @@ void ExposeUncovered(HWND hwnd, const QRect& before) {
 // The rectangle of a maximized window: the work area of its screen, unless its WM_GETMINMAXINFO
 // answers another size or position (in screen coordinates).
 QRect MaximizedRect(HWND hwnd) {
-    WindowData* d = Find(hwnd);
-    if (!d) return QRect();
-    const QRect work = WorkArea(d);
-    MINMAXINFO mmi{};
-    mmi.ptMaxSize = POINT{work.width(), work.height()};
-    mmi.ptMaxPosition = POINT{work.x(), work.y()};
-    mmi.ptMinTrackSize = POINT{1, 1};
-    mmi.ptMaxTrackSize = POINT{32767, 32767};
-    ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    const MINMAXINFO mmi = MinMaxInfo(hwnd);
     return QRect(mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, std::max<LONG>(1, mmi.ptMaxSize.x),
                  std::max<LONG>(1, mmi.ptMaxSize.y));
 }
 
-// A top-level window that became maximized fills its maximized rectangle, keeping the one it
-// had; one that was maximized and is shown normally again goes back to that one. The window
-// system does this itself, so the window changes also where no window manager runs.
+constexpr DWORD kShowState = WS_MINIMIZE | WS_MAXIMIZE;
+
+// The show state a command gives a top-level window: WS_MAXIMIZE, WS_MINIMIZE or neither. A
+// restore brings a window that was minimized from the maximized state back maximized.
+DWORD StateAfter(const WindowData* d, int command) {
+    switch (command) {
+        case SW_SHOWMAXIMIZED:
+            return WS_MAXIMIZE;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+            return WS_MINIMIZE;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+            return (d->style & WS_MINIMIZE) && d->restoreMaximized ? WS_MAXIMIZE : 0;
+        default:
+            return d->style & kShowState;
+    }
+}
+
+// Puts a top-level window into show state `state`, keeping its placement: the rectangle it had
+// before a maximize until it is normal again, and whether it was maximized when minimized.
+// Answers whether it was placed maximized before (a window made with WS_MAXIMIZE is not yet).
+bool EnterState(WindowData* d, DWORD state) {
+    const bool wasZoomed =
+        (d->style & WS_MAXIMIZE) && (!d->restoreRect.isNull() || d->managerZoomed);
+    const bool wasIconic = (d->style & WS_MINIMIZE) != 0;
+    if (state & WS_MINIMIZE) {
+        d->restoreMaximized = wasZoomed || (wasIconic && d->restoreMaximized);
+    } else {
+        d->restoreMaximized = false;
+    }
+    if (!(state & kShowState)) d->managerZoomed = false;
+    // A window minimized from the normal state keeps its normal rectangle as its own.
+    if ((state & WS_MAXIMIZE) && d->restoreRect.isNull() && !d->managerZoomed)
+        d->restoreRect = QRect(WidgetToScreen(d, QPoint(0, 0)), WidgetSize(d));
+    if ((d->style & kShowState) != state) d->stateUnreported = true;
+    d->style = (d->style & ~kShowState) | state;
+    return wasZoomed;
+}
+
+// A top-level window that became maximized fills its maximized rectangle; one shown normally
+// again goes back to its normal rectangle. The window system does this itself, so the window
+// changes also where no window manager runs.
 void PlaceForShowState(HWND hwnd, bool wasZoomed) {
     WindowData* d = Find(hwnd);
-    if (!d) return;
-    const bool zoomed = (d->style & WS_MAXIMIZE) != 0;
+    // The window manager places what it maximized itself.
+    if (!d || d->managerZoomed) return;
     QRect target;
-    if (zoomed && !wasZoomed) {
-        // Kept from an earlier maximize that ended minimized rather than restored.
-        if (d->restoreRect.isNull())
-            d->restoreRect = QRect(WidgetToScreen(d, QPoint(0, 0)), WidgetSize(d));
+    if ((d->style & WS_MAXIMIZE) && !wasZoomed) {
         target = MaximizedRect(hwnd);
-    } else if (!zoomed && wasZoomed && !(d->style & WS_MINIMIZE)) {
+    } else if (!(d->style & kShowState)) {
         target = std::exchange(d->restoreRect, QRect());
     }
     if (target.isEmpty() || !Find(hwnd)) return;
@@ -218,6 +254,54 @@ void PlaceForShowState(HWND hwnd, bool wasZoomed) {
 }
 
 }  // namespace
+
+MINMAXINFO MinMaxInfo(HWND hwnd) {
+    MINMAXINFO mmi{};
+    WindowData* d = Find(hwnd);
+    if (!d) return mmi;
+    const QRect work = WorkArea(d);
+    mmi.ptMaxSize = POINT{work.width(), work.height()};
+    mmi.ptMaxPosition = POINT{work.x(), work.y()};
+    mmi.ptMinTrackSize = POINT{1, 1};
+    mmi.ptMaxTrackSize = POINT{32767, 32767};
+    ::SendMessage(hwnd, WM_GETMINMAXINFO, 0, LPARAM(&mmi));
+    return mmi;
+}
+
+void OfferMinimumSize(HWND hwnd, const MINMAXINFO& limits) {
+    WindowData* d = Find(hwnd);
+    if (!d || d->parent) return;
+    // Never more than the window has now: the window manager would grow it at once.
+    const QSize least = QSize(std::max<LONG>(1, limits.ptMinTrackSize.x),
+                              std::max<LONG>(1, limits.ptMinTrackSize.y))
+                            .boundedTo(WidgetSize(d));
+    SetWidgetMinimumSize(d, least);
+}
+
+void FollowWindowManagerState(HWND hwnd, bool minimized, bool maximized) {
+    WindowData* d = Find(hwnd);
+    if (!d || d->parent) return;
+    const DWORD now = d->style & kShowState;
+    DWORD state = now;
+    if (minimized) {
+        state = WS_MINIMIZE;
+    } else if (maximized) {
+        // Its own maximize of a normal window, or back from minimized into a maximize.
+        state = WS_MAXIMIZE;
+        if (!now) d->managerZoomed = true;
+    } else if (now & WS_MINIMIZE) {
+        state = d->restoreMaximized && !d->managerZoomed ? WS_MAXIMIZE : 0;
+    } else if ((now & WS_MAXIMIZE) && (d->managerZoomed || ManagerKnowsMaximized())) {
+        state = 0;  // its own restore
+    }
+    if (state == now) return;
+    const bool wasZoomed = EnterState(d, state);
+    PlaceForShowState(hwnd, wasZoomed);
+    // The widget's state follows where the window's differs from what the manager did.
+    if ((d = Find(hwnd)) && (d->style & WS_VISIBLE)) ShowWidget(d);
+    NotifyGeometry(hwnd);
+}
+
 }  // namespace kovanta::ui::detail
 
 using namespace kovanta::ui::detail;
@@ -284,35 +368,24 @@ BOOL ShowWindow(HWND hwnd, int command) {
         return wasVisible ? TRUE : FALSE;
     }
     d->style |= WS_VISIBLE;
-    // Placed maximized already; a window made with WS_MAXIMIZE takes that place as it shows.
-    const bool wasZoomed = (d->style & WS_MAXIMIZE) && !d->restoreRect.isNull();
-    if (!d->parent) {
-        switch (command) {
-            case SW_SHOWMAXIMIZED:
-                d->style = (d->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-                break;
-            case SW_MINIMIZE:
-            case SW_SHOWMINIMIZED:
-            case SW_SHOWMINNOACTIVE:
-                d->style = (d->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
-                break;
-            case SW_RESTORE:
-            case SW_SHOWNORMAL:
-                d->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-                break;
-            default:
-                break;
-        }
-    }
-    ShowWidget(d, command);
+    // The state changes before the widget does, so that what the widget reports meanwhile
+    // finds the window in its new state already.
+    const bool wasZoomed = !d->parent && EnterState(d, StateAfter(d, command));
+    // Placed first, then shown: a window manager told of a maximize would take a later move
+    // for the end of it.
+    const bool topLevel = !d->parent;
+    if (topLevel) PlaceForShowState(hwnd, wasZoomed);
+    if (!(d = Find(hwnd))) return wasVisible;
+    ShowWidget(d);
     if (!wasVisible) {
         Invalidate(d, QRegion(ClientQRect(d)), true);
         MarkFrameDirty(d);
     }
-    if (!d->parent) PlaceForShowState(hwnd, wasZoomed);
-    if (!(d = Find(hwnd))) return wasVisible;
     NotifyGeometry(hwnd);
-    if (!d->parent && IsWindow(hwnd) &&
+    // A window with a sizing frame tells the window manager how small it may be made.
+    if ((d = Find(hwnd)) && topLevel && (d->style & WS_THICKFRAME))
+        OfferMinimumSize(hwnd, MinMaxInfo(hwnd));
+    if (topLevel && IsWindow(hwnd) &&
         (command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED ||
          command == SW_RESTORE)) {
         SetActiveWindow(hwnd);
@@ -336,6 +409,25 @@ BOOL IsIconic(HWND hwnd) {
 BOOL IsZoomed(HWND hwnd) {
     WindowData* d = Find(hwnd);
     return d && (d->style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+// GetWindowPlacement: the window's show state and the rectangle it has when shown normally (on
+// the screen), and whether a minimized window goes back to the maximized state.
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+    WindowData* d = Find(hwnd);
+    if (!d || !placement) return FALSE;
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    placement->length = sizeof(WINDOWPLACEMENT);
+    placement->flags = d->restoreMaximized ? WPF_RESTORETOMAXIMIZED : 0;
+    placement->showCmd = (d->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                         : (d->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                    : SW_SHOWNORMAL;
+    placement->ptMinPosition = placement->ptMaxPosition = POINT{-1, -1};
+    placement->rcNormalPosition = !d->restoreRect.isNull() ? ToRect(d->restoreRect)
+                                  : d->managerZoomed       ? ToRect(WidgetNormalGeometry(d))
+                                                           : window;
+    return TRUE;
 }
 
 // EnableWindow: enables or disables input to the window (the focus leaves a disabled one);

@@ -527,6 +527,9 @@ BOOL CWnd::IsIconic() const {
 BOOL CWnd::IsZoomed() const {
     return ::IsZoomed(m_hWnd);
 }
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
+    return ::GetWindowPlacement(m_hWnd, placement);
+}
 BOOL CWnd::EnableWindow(BOOL enable) {
     return ::EnableWindow(m_hWnd, enable);
 }

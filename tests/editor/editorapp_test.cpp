@@ -4,6 +4,7 @@
 #include "editor/pictavoapp.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -456,6 +458,44 @@ TEST_F(PictavoStart, TheBarsAreWholeAfterMaximiseAndRestore) {
         ASSERT_FALSE(shown.isNull());
         EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == whole.convertToFormat(QImage::Format_RGB32))
             << "a part of the bar shows it as it was before";
+    }
+}
+
+// Closed maximised, Pictavo starts maximised again, and a restore gives the normal size it had
+// before it was maximised: 780 x 580 on a fresh profile (its least height is 580, so the
+// original-image panel and Revert stay in reach), else its own rectangle.
+TEST_F(PictavoStart, ClosedMaximisedItStartsMaximisedAndRestoresToItsNormalSize) {
+    struct Case {
+        const char* what;
+        std::optional<RECT> moved;  // before it is maximised
+        SIZE restored;
+    } cases[] = {
+        {"a fresh profile", std::nullopt, SIZE{780, 580}},
+        {"a rectangle of its own", RECT{30, 40, 930, 680}, SIZE{900, 640}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CEditorFrame* frame = Start({});
+        ASSERT_NE(frame, nullptr);
+        if (c.moved) frame->MoveWindow(&*c.moved);
+        RECT normal;
+        frame->GetWindowRect(&normal);
+        frame->ShowWindow(SW_MAXIMIZE);
+        frame->SendMessage(WM_CLOSE);
+        kovanta::test::PumpPending();
+        app_.ExitInstance();
+
+        frame = Start({});
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->IsZoomed());
+        frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_FALSE(frame->IsZoomed());
+        RECT r;
+        frame->GetWindowRect(&r);
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
+                  (std::vector<LONG>{normal.left, normal.top, c.restored.cx, c.restored.cy}));
+        app_.CloseAllDocuments(TRUE);
+        app_.ExitInstance();
     }
 }
 

@@ -1,5 +1,6 @@
 // The skinned dialogs as real modal windows: the close button, the open flag, the creation guard.
 #include <gtest/gtest.h>
+#include <QtWidgets/QWidget>
 
 #include <functional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/winapi.h"
 #include "tests/support/render.h"
 #include "tests/uikit/uikittest.h"
 #include "uikit/dialogcustom.h"
@@ -193,6 +195,33 @@ TEST(ResizableDialogCustom, MinimumTrackingSizeIsThreeHundredUnlessRaised) {
     EXPECT_EQ(initial.ptMaxPosition.x, -7);
     EXPECT_EQ(raised.ptMinTrackSize.x, 378);
     EXPECT_EQ(raised.ptMinTrackSize.y, 300);
+}
+
+// A skinned dialog of either kind carries its caption as its window name, so that the window
+// manager and task switchers list it by that: a caption given before it opens and one changed
+// while it is open.
+TEST(DialogCustom, TheCaptionIsTheWindowName) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    std::vector<std::string> names;
+    // Opens `dialog` captioned `first`, renames it `second` while it is open and ends it.
+    auto run = [&names](auto& dialog, const char* first, const char* second) {
+        auto name = [](CWnd& d) {
+            return kovanta::ui::WindowWidget(d.m_hWnd)->windowTitle().toStdString();
+        };
+        dialog.SetCaption(first);
+        dialog.onInit = [&names, name, second](auto& d) {
+            names.push_back(name(d));
+            d.SetCaption(second);
+            names.push_back(name(d));
+            d.EndDialog(IDOK);
+        };
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+    };
+    TestDialog skinned;
+    run(skinned, "Print Warning", "Renamed");
+    TestResizable resizable;
+    run(resizable, "Text", "Other text");
+    EXPECT_EQ(names, (std::vector<std::string>{"Print Warning", "Renamed", "Text", "Other text"}));
 }
 
 // A direct child's kit notification (a changed text, a click) must not end the dialog; only the

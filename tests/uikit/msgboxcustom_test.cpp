@@ -2,6 +2,7 @@
 // buttons and keys, and the redirection of the platform's message box to it.
 #include <gtest/gtest.h>
 #include <QtCore/QTimer>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "data/ids/toolkit.h"
+#include "platform/gdi/syscolor.h"
 #include "platform/res/resourceloader.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/paintdc.h"
@@ -42,6 +44,8 @@ struct Seen {
     bool textShown = false;
     CRect textRect;
     std::string caption;
+    std::string windowName;  // what the window manager and task switchers show
+    CRect onScreen;          // the box on the screen
 };
 
 CRect InBox(CWnd& box, CWnd& child) {
@@ -89,6 +93,8 @@ public:
         seen.textShown = GetTextStatic()->IsWindowVisible();
         seen.textRect = InBox(*this, *GetTextStatic());
         seen.caption = GetCaption().StdString();
+        seen.windowName = kovanta::ui::WindowWidget(m_hWnd)->windowTitle().toStdString();
+        seen.onScreen = window;
         if (act) act(*this);
         return 0;
     }
@@ -366,7 +372,46 @@ TEST(MsgBoxCustom, CaptionDropsTheFirstMarkerAndItsCharacter) {
         box.act = [](ProbeBox& b) { b.EndDialog(IDOK); };
         box.DoModal();
         EXPECT_EQ(box.seen.caption, c.shown);
+        EXPECT_EQ(box.seen.windowName, c.shown);
     }
+}
+
+// A text taller than the work area (a print warning that names 300 pictures) is cut to the
+// whole lines that fit, so that the box with its caption and its buttons stays on the work area
+// and can be answered with the mouse.
+TEST(MsgBoxCustom, ATextTallerThanTheWorkAreaIsCutSoThatTheButtonsStayOnIt) {
+    ASSERT_TRUE(LoadBuiltSkin());
+    RECT work;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    std::string text = "These pictures could not be printed:";
+    for (int i = 0; i < 300; ++i)
+        text += "\n/home/ana/Pictures/IMG_" + std::to_string(1000 + i) + ".jpg";
+    ProbeBox box(CString(text), CString("Kovanta"), MB_OK | MB_ICONWARNING);
+    int lineHeight = 0;
+    CRect okOnScreen;
+    box.act = [&](ProbeBox& b) {
+        CClientDC dc(b.GetTextStatic());
+        CFont* old = dc.SelectObject(&b.GetTextFont());
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        lineHeight = tm.tmHeight;
+        dc.SelectObject(old);
+        b.GetButton(IDOK)->GetWindowRect(&okOnScreen);
+        b.EndDialog(IDOK);
+    };
+    EXPECT_EQ(box.DoModal(), IDOK);
+    const Seen& s = box.seen;
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_LE(s.height, work.bottom - work.top);
+    EXPECT_GE(s.onScreen.top, work.top);
+    EXPECT_LE(s.onScreen.bottom, work.bottom);
+    EXPECT_GE(okOnScreen.top, work.top);
+    EXPECT_LE(okOnScreen.bottom, work.bottom);
+    // Whole lines, as many as fit, and the buttons below them as always.
+    EXPECT_EQ(s.textRect.Height() % lineHeight, 0);
+    EXPECT_GT(s.textRect.Height(), (work.bottom - work.top) / 2);
+    EXPECT_EQ(s.rects[0].top, 22 + s.textRect.Height() + 20);
+    EXPECT_EQ(s.height, s.rects[0].top + 30);
 }
 
 TEST(MsgBoxCustom, ButtonsKeysAndCloseAnswerTheStandardIds) {

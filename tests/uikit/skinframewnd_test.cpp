@@ -187,6 +187,66 @@ TEST_F(SkinFrameWindow, ADoubleClickOnTheCaptionMaximizesAndRestores) {
     EXPECT_FALSE(frame_->IsZoomed());
 }
 
+// The maximise button's face follows every change of state, whatever made it: a maximise where
+// the window stands already (a start-up that placed it at the work area's size), the window
+// manager's minimise, maximise and restore, the button, and a program's restore of a minimised
+// window (a second start).
+TEST_F(SkinFrameWindow, TheMaximizeFaceFollowsEveryChangeOfState) {
+    RECT work;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    QWidget* widget = kovanta::ui::WindowWidget(frame_->m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    auto button = [&] {
+        skin_.OnNcLButtonDown(HTSKIN_MAXIMIZE, 0, 0);
+        skin_.OnNcLButtonUp(HTSKIN_MAXIMIZE);
+        kovanta::test::PumpPending();
+    };
+    auto windowManager = [widget](Qt::WindowState state) {
+        widget->setWindowState(state);
+        QCoreApplication::processEvents();
+        kovanta::test::PumpPending();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool zoomed;
+        const char* face;
+    } steps[] = {
+        {"maximised in place",
+         [&] {
+             frame_->MoveWindow(&work);
+             frame_->ShowWindow(SW_MAXIMIZE);
+         },
+         true, "IDB_SKIN_RESTORE_BUTTON"},
+        {"minimised by the window manager", [&] { windowManager(Qt::WindowMinimized); }, false,
+         "IDB_SKIN_MAX_BUTTON"},
+        {"brought back by the window manager", [&] { windowManager(Qt::WindowNoState); }, true,
+         "IDB_SKIN_RESTORE_BUTTON"},
+        {"restored by the button", button, false, "IDB_SKIN_MAX_BUTTON"},
+        {"maximised by the button", button, true, "IDB_SKIN_RESTORE_BUTTON"},
+        {"minimised by the system menu",
+         [&] { frame_->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); }, false, "IDB_SKIN_MAX_BUTTON"},
+        {"restored by a second start", [&] { frame_->ShowWindow(SW_RESTORE); }, true,
+         "IDB_SKIN_RESTORE_BUTTON"},
+        {"restored by the button again", button, false, "IDB_SKIN_MAX_BUTTON"},
+        {"maximised by the window manager", [&] { windowManager(Qt::WindowMaximized); }, true,
+         "IDB_SKIN_RESTORE_BUTTON"},
+        {"restored by the window manager", [&] { windowManager(Qt::WindowNoState); }, false,
+         "IDB_SKIN_MAX_BUTTON"},
+        {"maximised by the window manager, restored by the button",
+         [&] {
+             windowManager(Qt::WindowMaximized);
+             button();
+         },
+         false, "IDB_SKIN_MAX_BUTTON"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(bool(frame_->IsZoomed()), step.zoomed) << step.what;
+        EXPECT_STREQ(skin_.MaxFace().GetString(), step.face) << step.what;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -359,6 +359,30 @@ TEST_F(MainFrame, TheLayoutSurvivesRestartsToThePixel) {
     }
 }
 
+// Closed maximised and started again, the frame starts maximised, and a restore gives back the
+// rectangle it had before it was maximised, not the maximised one.
+TEST_F(MainFrame, AMaximisedFrameRestoresToItsNormalRectangleAfterARestart) {
+    frame_->MoveWindow(70, 80, 800, 600);
+    frame_->ShowWindow(SW_MAXIMIZE);
+    ASSERT_TRUE(frame_->IsZoomed());
+    g_settings.m_layout.CaptureFrom(frame_);
+    EXPECT_EQ(g_settings.m_layout.m_showState, 3u);
+    ASSERT_TRUE(g_settings.m_layout.Save());
+    // The next start finds its frame normal, wherever it was made.
+    frame_->ShowWindow(SW_RESTORE);
+    frame_->MoveWindow(10, 10, 500, 400);
+    CWindowLayout loaded;
+    ASSERT_TRUE(loaded.Load());
+    loaded.ApplyTo(frame_);
+    EXPECT_TRUE(frame_->IsZoomed());
+    frame_->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(frame_->IsZoomed());
+    RECT r;
+    frame_->GetWindowRect(&r);
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<LONG>{70, 80, 870, 680}));
+}
+
 // The panes' window regions: the thumbnail pane is rounded on its right side only, the album
 // container at its four corners, so the frame shows there.
 TEST_F(MainFrame, ThePanesAreRoundedWhereTheFrameShows) {

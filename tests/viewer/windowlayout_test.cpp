@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "uikit/base/regsettings.h"
 #include "viewer/viewersettings.h"
 
@@ -122,6 +124,34 @@ TEST(WindowLayout, ARectangleOffEveryScreenMovesOntoTheNearest) {
         EXPECT_EQ(r.top, c.expected.top) << c.stored.left;
         EXPECT_EQ(r.right, c.expected.right) << c.stored.left;
         EXPECT_EQ(r.bottom, c.expected.bottom) << c.stored.left;
+    }
+}
+
+// A maximised window is restored to its normal rectangle. One saved with the maximised
+// rectangle instead (it covers a whole screen) has none, and is restored to the default one; a
+// window saved normal at the size of a screen keeps it.
+TEST(WindowLayout, AMaximisedWindowWithoutANormalRectangleTakesTheDefault) {
+    const std::vector<RECT> screens = {RECT{0, 0, 1920, 1080}, RECT{1920, 0, 3200, 1024}};
+    struct Case {
+        const char* what;
+        RECT stored;
+        DWORD state;
+        RECT expected;
+    } cases[] = {
+        {"maximised, normal rectangle", {100, 100, 900, 700}, 3, {100, 100, 900, 700}},
+        {"maximised, first screen's rectangle", {0, 0, 1920, 1080}, 3, {60, 45, 660, 495}},
+        {"maximised, second screen's rectangle", {1920, 0, 3200, 1024}, 3, {60, 45, 660, 495}},
+        {"normal at a screen's size", {0, 0, 1920, 1080}, 5, {0, 0, 1920, 1080}},
+    };
+    for (const Case& c : cases) {
+        CWindowLayout layout;
+        layout.m_rect = c.stored;
+        layout.m_showState = c.state;
+        const RECT r = layout.PlacementRect(screens);
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+                  (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right,
+                                     c.expected.bottom}))
+            << c.what;
     }
 }
 

@@ -567,6 +567,91 @@ TEST(TrackPopupMenu, AFrameMenuBarSwitchesBetweenItsPopUps) {
     EXPECT_EQ(frame.commands, std::vector<UINT>{ID_TEST_SMALL});
 }
 
+// A menu owner whose items depend on a load under way: while it runs, Small and Grid are grey
+// and Large is checked; a posted message ends it, after which Small and Grid can be chosen and
+// are checked, and Large is not.
+class LoadingOwner : public MenuOwner {
+public:
+    static constexpr UINT kLoadEnded = WM_APP + 1;
+    bool loading = true;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kLoadEnded) {
+            loading = false;
+            return 0;
+        }
+        if (message == WM_INITMENUPOPUP) {
+            const auto menu = reinterpret_cast<HMENU>(wParam);
+            const UINT grey = loading ? MF_GRAYED : MF_ENABLED;
+            const UINT check = loading ? MF_UNCHECKED : MF_CHECKED;
+            ::EnableMenuItem(menu, ID_TEST_SMALL, grey);
+            ::CheckMenuItem(menu, ID_TEST_SMALL, check);
+            ::CheckMenuItem(menu, ID_TEST_LARGE, loading ? MF_CHECKED : MF_UNCHECKED);
+            ::EnableMenuItem(menu, ID_TEST_GRID, grey);
+            ::CheckMenuItem(menu, ID_TEST_GRID, check);
+        }
+        return MenuOwner::WindowProc(message, wParam, lParam);
+    }
+};
+
+QAction* ActionOf(QMenu* menu, UINT id) {
+    for (QAction* a : menu->actions())
+        if (!a->menu() && a->data().toUInt() == id) return a;
+    return nullptr;
+}
+
+// What the program does while a menu is open (a picture's load ending) shows in the menu and
+// in its open sub-menu at once, without closing or rebuilding them: the selection stays.
+TEST(TrackPopupMenu, AnOpenMenuShowsTheStatesThatChangeMeanwhile) {
+    LoadingOwner owner;
+    owner.SetActiveWindow();
+    CMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(IDR_TEST_MENU));
+    struct Seen {
+        bool smallEnabled = false, smallChecked = false, largeChecked = true;
+        bool gridEnabled = false, gridChecked = false, moreOpen = false;
+        QAction* moreActive = nullptr;
+    } before, after;
+    auto look = [](QMenu* view, QMenu* more, Seen* seen) {
+        seen->smallEnabled = ActionOf(view, ID_TEST_SMALL)->isEnabled();
+        seen->smallChecked = ActionOf(view, ID_TEST_SMALL)->isChecked();
+        seen->largeChecked = ActionOf(view, ID_TEST_LARGE)->isChecked();
+        seen->gridEnabled = ActionOf(more, ID_TEST_GRID)->isEnabled();
+        seen->gridChecked = ActionOf(more, ID_TEST_GRID)->isChecked();
+        seen->moreOpen = more->isVisible();
+        seen->moreActive = view->activeAction();
+    };
+    WhenShown([&](QMenu* view) {
+        Press(view, Qt::Key_M, "m");  // opens "More"
+        WhenShown([&, view](QMenu* more) {
+            look(view, more, &before);
+            ::PostMessage(owner.m_hWnd, LoadingOwner::kLoadEnded, 0, 0);
+            // Looked at once the posted message has been handled.
+            auto* wait = new QTimer;
+            wait->setInterval(5);
+            QObject::connect(wait, &QTimer::timeout, [&, wait, view, more] {
+                if (owner.loading) return;
+                wait->stop();
+                wait->deleteLater();
+                look(view, more, &after);
+                ::EndMenu();
+            });
+            wait->start();
+        });
+    });
+    EXPECT_EQ(UINT(bar.GetSubMenu(1)->TrackPopupMenu(TPM_RETURNCMD, 50, 50, &owner)), 0u);
+    EXPECT_FALSE(before.smallEnabled);
+    EXPECT_FALSE(before.gridEnabled);
+    EXPECT_TRUE(before.largeChecked);
+    EXPECT_TRUE(after.smallEnabled);
+    EXPECT_TRUE(after.smallChecked);
+    EXPECT_FALSE(after.largeChecked);
+    EXPECT_TRUE(after.gridEnabled);
+    EXPECT_TRUE(after.gridChecked);
+    EXPECT_TRUE(after.moreOpen) << "the open sub-menu stays open";
+    EXPECT_EQ(after.moreActive, before.moreActive) << "the selection stays";
+    ASSERT_NE(after.moreActive, nullptr);
+}
+
 TEST(TrackPopupMenu, RefusesWhatCannotBeShown) {
     MenuOwner owner;
     const HMENU empty = ::CreatePopupMenu();

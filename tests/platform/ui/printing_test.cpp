@@ -21,6 +21,8 @@
 #include "platform/ui/printdialog.h"
 #include "platform/ui/printers.h"
 #include "platform/ui/printjob.h"
+#include "platform/ui/winapi.h"
+#include "platform/ui/winthread.h"
 #include "tests/support/fakeprinterservice.h"
 #include "tests/support/files.h"
 #include "tests/support/otheruser.h"
@@ -571,6 +573,30 @@ TEST_F(PrintingTest, ThePrintDialogShowsTheDefaultPrinterAndItsStateAndOffersThe
     EXPECT_TRUE(pdfRowShownForPdf);
     EXPECT_EQ(proposedPdf, QDir::home().filePath("print.pdf"));
     EXPECT_EQ(dialog.GetPrinterDC(), nullptr);
+}
+
+// Asked without an owner (as the album asks), the print dialog belongs to the main window: the
+// window manager keeps it over that window, and the window is held while it runs.
+TEST_F(PrintingTest, ThePrintDialogWithoutAnOwnerBelongsToTheMainWindow) {
+    CWinThread thread;
+    CWnd main;
+    ASSERT_TRUE(
+        main.CreateEx(0, nullptr, "Main", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0));
+    thread.m_pMainWnd = &main;
+    CPrintDialog dialog = AlbumDialog(1);
+    QWidget* parent = nullptr;
+    bool mainHeld = false;
+    test::WhenModal([&](QDialog* d) {
+        parent = d->parentWidget();
+        mainHeld = !main.IsWindowEnabled();
+        d->reject();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(parent, ui::WindowWidget(main.m_hWnd));
+    EXPECT_TRUE(mainHeld);
+    EXPECT_TRUE(main.IsWindowEnabled());
+    thread.m_pMainWnd = nullptr;
+    main.DestroyWindow();
 }
 
 TEST_F(PrintingTest, CopiesAndRangeComeBackAndNCopiesGiveNCopies) {

@@ -141,6 +141,42 @@ TEST(ToolTip, ShowsEachToolsTextAfterTheDelay) {
     EXPECT_FALSE(f.tip.IsTipVisible());
 }
 
+// Near the work area's right or bottom edge the tip stays on the work area: it moves left at
+// the right edge and shows above the pointer at the bottom.
+TEST(ToolTip, TheTipStaysOnTheWorkArea) {
+    const RECT work = ui::WorkAreaAt(POINT{0, 0});
+    struct Case {
+        const char* name;
+        POINT pointer;  // on the screen
+        bool right, bottom;
+    } cases[] = {
+        {"the right edge", {work.right - 5, work.top + 100}, true, false},
+        {"the bottom edge", {work.left + 100, work.bottom - 5}, false, true},
+        {"the bottom right corner", {work.right - 5, work.bottom - 5}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TipFixture f;
+        // The frame moves so that the left tool's (10, 10) lies under the pointer.
+        POINT at{10, 10};
+        f.button.ClientToScreen(&at);
+        RECT frame;
+        f.frame.GetWindowRect(&frame);
+        f.frame.MoveWindow(frame.left + c.pointer.x - at.x, frame.top + c.pointer.y - at.y,
+                           frame.right - frame.left, frame.bottom - frame.top);
+        f.Move(10, 10);
+        ASSERT_TRUE(f.WaitShown());
+        RECT r;
+        f.tip.GetWindowRect(&r);
+        EXPECT_GE(r.left, work.left);
+        EXPECT_GE(r.top, work.top);
+        EXPECT_LE(r.right, work.right);
+        EXPECT_LE(r.bottom, work.bottom);
+        EXPECT_EQ(r.left < c.pointer.x, c.right) << "moved left only at the right edge";
+        EXPECT_EQ(r.bottom <= c.pointer.y, c.bottom) << "above the pointer only at the bottom";
+    }
+}
+
 TEST(ToolTip, ClicksAndDeactivationHideIt) {
     TipFixture f;
     f.Move(10, 10);

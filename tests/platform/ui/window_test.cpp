@@ -5,6 +5,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
@@ -746,6 +747,185 @@ TEST(WindowState, MinimizedByTheWindowManagerIsIconic) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(wnd.IsIconic());
     EXPECT_FALSE(widget->isMinimized());
+}
+
+QRect NormalRectOf(CWnd& wnd) {
+    WINDOWPLACEMENT placement{};
+    EXPECT_TRUE(wnd.GetWindowPlacement(&placement));
+    const RECT& r = placement.rcNormalPosition;
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+QRect WindowQRect(CWnd& wnd) {
+    const std::vector<LONG> r = WindowRectOf(wnd);
+    return QRect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+}
+
+// A window minimised keeps what it was: one minimised from the maximised state comes back
+// maximised, whether the program restores it (a second start) or the window manager does (its
+// task list), and its normal rectangle stays for the restore after that; one minimised from the
+// normal state comes back at its normal place.
+TEST(WindowState, AMinimizedWindowComesBackToTheStateItLeft) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect normal(40, 50, 200, 150);
+    struct Case {
+        const char* name;
+        bool maximizedFirst;
+        bool byWindowManager;
+    } cases[] = {
+        {"maximised, restored by the program", true, false},
+        {"maximised, restored by the window manager", true, true},
+        {"normal, restored by the program", false, false},
+        {"normal, restored by the window manager", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        MaxInfoWnd wnd(&log, "w", {WM_WINDOWPOSCHANGED});
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{40, 50, 240, 200},
+                                 nullptr, 0));
+        PumpPending();
+        if (c.maximizedFirst) wnd.ShowWindow(SW_MAXIMIZE);
+        wnd.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(wnd.IsIconic());
+        EXPECT_FALSE(wnd.IsZoomed());
+        WINDOWPLACEMENT placement{};
+        ASSERT_TRUE(wnd.GetWindowPlacement(&placement));
+        EXPECT_EQ(placement.showCmd, UINT(SW_SHOWMINIMIZED));
+        EXPECT_EQ(bool(placement.flags & WPF_RESTORETOMAXIMIZED), c.maximizedFirst);
+        EXPECT_EQ(NormalRectOf(wnd), normal);
+        log.clear();
+        if (c.byWindowManager) {
+            ui::WindowWidget(wnd.m_hWnd)->setWindowState(Qt::WindowNoState);
+            QCoreApplication::processEvents();
+        } else {
+            wnd.ShowWindow(SW_RESTORE);
+        }
+        EXPECT_FALSE(wnd.IsIconic());
+        EXPECT_EQ(bool(wnd.IsZoomed()), c.maximizedFirst);
+        EXPECT_EQ(WindowQRect(wnd), c.maximizedFirst ? work : normal);
+        // The frame hears the new state, also where the window keeps its place.
+        EXPECT_EQ(log, Log{"w:WINDOWPOSCHANGED"});
+        wnd.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_FALSE(wnd.IsZoomed());
+        EXPECT_EQ(WindowQRect(wnd), normal);
+    }
+}
+
+// The window manager's own maximise (its menu, its keys): the window is maximised as far as the
+// program can tell, and the window manager's restore or the program's own gives a normal window
+// at the rectangle it had.
+TEST(WindowState, TheWindowManagersMaximizeIsTheWindowsToo) {
+    const QRect normal(40, 50, 200, 150);
+    for (const bool programRestores : {false, true}) {
+        SCOPED_TRACE(programRestores ? "restored by the program" : "restored by the manager");
+        Log log;
+        MaxInfoWnd wnd(&log, "w", {WM_WINDOWPOSCHANGED});
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, RECT{40, 50, 240, 200},
+                                 nullptr, 0));
+        PumpPending();
+        QWidget* widget = ui::WindowWidget(wnd.m_hWnd);
+        log.clear();
+        wnd.sizeKinds.clear();
+        widget->setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(wnd.IsZoomed());
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(wnd.sizeKinds.back(), UINT(SIZE_MAXIMIZED));
+        if (programRestores) {
+            wnd.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        } else {
+            widget->setWindowState(Qt::WindowNoState);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(wnd.IsZoomed());
+        EXPECT_FALSE(widget->isMaximized());
+        EXPECT_EQ(wnd.sizeKinds.back(), UINT(SIZE_RESTORED));
+        EXPECT_EQ(WindowQRect(wnd), normal);
+    }
+}
+
+// Maximised where it stands already (a window placed at the work area's size, as a program
+// that saved its maximised rectangle does at start-up): nothing moves, yet the window hears the
+// new state, both in WM_WINDOWPOSCHANGED and as the kind of WM_SIZE, and so on the way back.
+TEST(WindowState, AChangeOfStateInPlaceIsReported) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    Log log;
+    MaxInfoWnd wnd(&log, "w", {WM_WINDOWPOSCHANGED});
+    ASSERT_TRUE(wnd.CreateEx(
+        0, nullptr, "w", WS_POPUP | WS_VISIBLE,
+        RECT{work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
+        nullptr, 0));
+    PumpPending();
+    log.clear();
+    wnd.sizeKinds.clear();
+    wnd.ShowWindow(SW_MAXIMIZE);
+    EXPECT_TRUE(wnd.IsZoomed());
+    EXPECT_EQ(WindowQRect(wnd), work);
+    EXPECT_EQ(log, Log{"w:WINDOWPOSCHANGED"});
+    wnd.ShowWindow(SW_MAXIMIZE);  // no change: nothing to tell
+    EXPECT_EQ(log, Log{"w:WINDOWPOSCHANGED"});
+    wnd.ShowWindow(SW_RESTORE);
+    EXPECT_FALSE(wnd.IsZoomed());
+    EXPECT_EQ(log, (Log{"w:WINDOWPOSCHANGED", "w:WINDOWPOSCHANGED"}));
+    EXPECT_EQ(wnd.sizeKinds, (std::vector<UINT>{SIZE_MAXIMIZED, SIZE_RESTORED}));
+}
+
+// The least tracking size of a window with a sizing frame reaches the window manager as its
+// least size when it shows and again when a border press starts a drag (the answer may have
+// changed meanwhile); never more than the window has, which the window manager would enforce
+// at once. A window without a sizing frame offers none.
+class LeastSizeWnd : public FramelessWnd {
+public:
+    using FramelessWnd::FramelessWnd;
+    POINT least{120, 90};
+    void OnGetMinMaxInfo(MINMAXINFO* mmi) { mmi->ptMinTrackSize = least; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(LeastSizeWnd, FramelessWnd)
+ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+TEST(WindowState, TheLeastTrackingSizeReachesTheWindowManager) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        RECT rect;
+        QSize offered;
+    } cases[] = {
+        {"sizing frame", WS_THICKFRAME, {100, 100, 300, 250}, QSize(120, 90)},
+        {"sizing frame, smaller than the least",
+         WS_THICKFRAME,
+         {100, 100, 200, 160},
+         QSize(100, 60)},
+        {"no sizing frame", 0, {100, 100, 300, 250}, QSize(0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        LeastSizeWnd wnd(&log, "w", {});
+        ASSERT_TRUE(
+            wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE | c.style, c.rect, nullptr, 0));
+        PumpPending();
+        const QWindow* window = ui::WindowWidget(wnd.m_hWnd)->windowHandle();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->minimumSize(), c.offered);
+    }
+    // A press on the border offers the answer of the moment; the drag stops there.
+    Log log;
+    LeastSizeWnd wnd(&log, "w", {});
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE | WS_THICKFRAME,
+                             RECT{100, 100, 300, 250}, nullptr, 0));
+    PumpPending();
+    wnd.least = POINT{150, 110};
+    SendMouse(wnd.m_hWnd, QEvent::MouseButtonPress, {198, 148}, Qt::LeftButton);
+    PumpPending();
+    EXPECT_EQ(ui::WindowWidget(wnd.m_hWnd)->windowHandle()->minimumSize(), QSize(150, 110));
+    SendMouse(wnd.m_hWnd, QEvent::MouseMove, {20, 20}, Qt::LeftButton);
+    SendMouse(wnd.m_hWnd, QEvent::MouseButtonRelease, {20, 20}, Qt::NoButton);
+    PumpPending();
+    EXPECT_EQ(WindowQRect(wnd), QRect(100, 100, 150, 110));
 }
 
 // The system menu's Move and Size: the arrows move the window or the border they picked first,
