@@ -15,6 +15,7 @@
 #include "platform/core/settingsstore.h"
 #include "tests/support/files.h"
 #include "tests/support/helperprocess.h"
+#include "tests/support/printedboxes.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -26,17 +27,12 @@ using namespace std::chrono_literals;
 
 constexpr char kViewerKey[] = "Software\\Kovanta\\Lorimet";
 
-// Starts the helper with `args` and reads its output up to "ready"; answers the message boxes
-// shown on the way, nullopt when it did not get there.
+// Starts the helper with `args`; the boxes it showed until it was ready, nullopt when it did not
+// get there.
 std::optional<std::vector<std::string>> StartUntilReady(HelperProcess& p,
                                                         const std::vector<std::string>& args) {
     if (!p.Start("viewer_session_helper", args)) return std::nullopt;
-    std::vector<std::string> boxes;
-    while (std::optional<std::string> line = p.ReadLine(120s)) {
-        if (*line == "ready") return boxes;
-        if (line->rfind("box: ", 0) == 0) boxes.push_back(line->substr(5));
-    }
-    return std::nullopt;
+    return kovanta::test::BoxesUntilReady(p, 120s);
 }
 
 bool Exists(const std::string& path) {
