@@ -24,14 +24,10 @@ namespace {
 int g_signalPipe[2] = {-1, -1};
 volatile sig_atomic_t g_signalled = 0;
 
-void OnEndSignal(int signal) {
-    if (g_signalled) {
-        // The session's end is being answered already and the sender asks again: the process
-        // ends as the signal ends it by default.
-        ::signal(signal, SIG_DFL);
-        ::raise(signal);
-        return;
-    }
+void OnEndSignal(int) {
+    // A logout may send SIGTERM and SIGHUP at once: the end is answered once, and a further
+    // signal does not cut it short (the system's SIGKILL ends a program that hangs).
+    if (g_signalled) return;
     g_signalled = 1;
     const int saved = errno;
     const char byte = 1;

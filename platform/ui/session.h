@@ -5,7 +5,7 @@
 // cancel the logout and the windows hear WM_ENDSESSION with FALSE; when none refuses, the session
 // ends for the program. SIGTERM and SIGHUP (a logout or shutdown without a session manager, a
 // terminal that goes) reach the message loop through a pipe and end the session without a
-// question. A second signal while the first is being answered ends the process at once.
+// question; signals after the first change nothing (a logout may send both at once).
 //
 // Ending the session sends WM_ENDSESSION with TRUE to every top-level window (with
 // ENDSESSION_CRITICAL in lParam when nobody could be asked: nothing may wait for the user), then

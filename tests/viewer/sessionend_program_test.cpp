@@ -41,12 +41,22 @@ bool Exists(const std::string& path) {
 }
 
 TEST(SessionEndProgram, ASignalKeepsTheAlbumAndTheSettingsAndTheNextStartSaysWhere) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+    const struct {
+        const char* name;
+        std::vector<int> sent;
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}},
+        {"SIGHUP", {SIGHUP}},
+        // A logout may send both at once: the second does not cut the first one's work short.
+        {"SIGTERM and SIGHUP", {SIGTERM, SIGHUP}},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         // Each run starts without settings, so that what is found was written by it.
         ::unlink(SettingsStore::PathOf(SettingsScope::User).c_str());
         const std::string album =
-            kovanta::test::ScratchPath("albums" + std::to_string(signal) + "/trip.abm");
+            kovanta::test::ScratchPath("albums" + std::to_string(run++) + "/trip.abm");
         const std::string folder = album.substr(0, album.rfind('/') + 1);
         const std::string copy = folder + "trip (recovered).abm";
 
@@ -55,7 +65,7 @@ TEST(SessionEndProgram, ASignalKeepsTheAlbumAndTheSettingsAndTheNextStartSaysWhe
         ASSERT_TRUE(shown.has_value()) << first.Output();
         EXPECT_TRUE(shown->empty());
         const std::string saved = kovanta::test::ReadFileBytes(album);
-        first.Kill(signal);
+        for (const int signal : c.sent) first.Kill(signal);
         EXPECT_EQ(first.Wait(60s), 0) << first.Output();
 
         EXPECT_EQ(kovanta::test::ReadFileBytes(album), saved);
