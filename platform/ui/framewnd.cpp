@@ -168,6 +168,9 @@ LRESULT CFrameWnd::OnEndSession(WPARAM ending, LPARAM how) {
     CWinApp* app = AfxGetApp();
     if (!ending || !app || app->m_pMainWnd != this) return 0;
     if (how & ENDSESSION_CRITICAL) app->KeepUnsavedWork();
+    // The frame goes first, with the windows it owns (a dialog may still be open), while the
+    // documents they show still exist; then the documents close. The frame is gone after this.
+    DestroyWindow();
     app->CloseAllDocuments(TRUE);
     return 0;
 }

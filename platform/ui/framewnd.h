@@ -47,7 +47,8 @@ public:
     // and Cancel keeps the session from ending. Other frames agree.
     LRESULT OnQueryEndSession(WPARAM, LPARAM);
     // The session ends (wParam TRUE) for the main window: the application keeps the unsaved work
-    // when nobody could be asked (ENDSESSION_CRITICAL), then closes its documents.
+    // when nobody could be asked (ENDSESSION_CRITICAL), the frame is destroyed with the windows
+    // it owns, then the documents close.
     LRESULT OnEndSession(WPARAM ending, LPARAM how);
     void OnSetFocus(CWnd* old);
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
