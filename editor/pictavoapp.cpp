@@ -26,6 +26,7 @@
 #include "uikit/base/guards.h"
 #include "uikit/base/programkind.h"
 #include "uikit/base/programsettings.h"
+#include "uikit/base/recoveredcopy.h"
 #include "uikit/base/regsettings.h"
 #include "uikit/base/resourcemanager.h"
 #include "uikit/base/skinmngr.h"
@@ -159,6 +160,8 @@ BOOL CPictavoApp::InitInstance() {
         // texts.
         if (const std::string refused = g_resourceManager.BundleRefusalText(); !refused.empty())
             AfxMessageBox(refused.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        // Where the end of the last session kept a picture's changes.
+        kovanta::TellKeptAtSessionEnd();
 
         int sortKey;
         bool ascending;
@@ -253,6 +256,15 @@ void CPictavoApp::RunNoMemExitDialog() {
         }
     }
     frame->PostMessage(WM_CLOSE);
+}
+
+void CPictavoApp::KeepUnsavedWork() {
+    CPictavoDoc* doc = ActiveDocument();
+    if (!doc || !doc->IsModified()) return;
+    const std::string copy = doc->SaveRecoveredCopy();
+    if (!copy.empty()) kovanta::NoteKeptAtSessionEnd(copy);
+    // The picture's own file stays as it was; closing must not ask about the changes.
+    doc->SetModifiedFlag(FALSE);
 }
 
 int CPictavoApp::ExitInstance() {

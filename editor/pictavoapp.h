@@ -35,6 +35,9 @@ public:
     BOOL InitInstance() override;
     int Run() override;
     int ExitInstance() override;
+    // The session ends with nobody to ask: a changed picture is kept in a recovered copy beside
+    // it, which the next start names.
+    void KeepUnsavedWork() override;
     BOOL OnIdle(LONG count) override;
     CDocument* OpenDocumentFile(LPCSTR path) override;
     void AddToRecentFileList(LPCSTR path) override;

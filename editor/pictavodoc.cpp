@@ -34,6 +34,7 @@
 #include "platform/ui/winthread.h"
 #include "uikit/base/printerutils.h"
 #include "uikit/base/programsettings.h"
+#include "uikit/base/recoveredcopy.h"
 #include "uikit/base/regsettings.h"
 
 IMPLEMENT_DYNCREATE(CPictavoDoc, CDocument)
@@ -185,6 +186,13 @@ InPlaceRefusal CheckSaveInPlace(const std::string& path, int format, bool morePa
     if (morePages) return InPlaceRefusal::kPages;
     if (!MayWriteInPlace(path)) return InPlaceRefusal::kPermission;
     return InPlaceRefusal::kNone;
+}
+
+int FormatForNewFile(int format) {
+    namespace img = kovanta::imaging;
+    if (format == img::kFormatPsd || format == img::kFormatDcx || format == img::kFormatJpegDefault)
+        return img::kFormatJpeg;
+    return format;
 }
 
 }  // namespace kovanta::editor
@@ -445,12 +453,33 @@ BOOL CPictavoDoc::SaveOrSaveAs() {
     return DoSaveAs();
 }
 
+std::string CPictavoDoc::SaveRecoveredCopy() {
+    if (!IsLoaded() || m_strPathName.IsEmpty()) return std::string();
+    EndToolForSave();
+    const std::string path = m_strPathName.StdString();
+    const int format = kovanta::editor::FormatForNewFile(m_image.Format());
+    // A copy in another format takes that format's extension.
+    std::string extension(kovanta::PathExtension(path));
+    if (format != m_image.Format()) extension = "jpg";
+    const std::string target = kovanta::FindRecoveredCopyPath(
+        std::string(kovanta::PathFolder(path)), std::string(kovanta::PathStem(path)),
+        extension.empty() ? std::string() : "." + extension);
+    if (target.empty()) return std::string();
+    try {
+        m_image.Save(target, format, 0, kovanta::editor::QualityFactorForStep(0));
+    } catch (const img::ImagingError&) {
+        return std::string();
+    } catch (const std::bad_alloc&) {
+        return std::string();
+    }
+    SetModifiedFlag(FALSE);
+    return target;
+}
+
 BOOL CPictavoDoc::DoSaveAs() {
     if (!IsLoaded()) return FALSE;
-    int format = m_image.Format();
     // A format the editor does not write is proposed as JPEG.
-    if (format == img::kFormatPsd || format == img::kFormatDcx || format == img::kFormatJpegDefault)
-        format = img::kFormatJpeg;
+    const int format = kovanta::editor::FormatForNewFile(m_image.Format());
     const kovanta::editor::SaveAsChoice choice =
         kovanta::editor::SaveAsAsker()(m_strPathName.StdString(), format);
     if (choice.path.empty() || !choice.format) return FALSE;

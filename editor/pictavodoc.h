@@ -61,6 +61,9 @@ int FormatForExtension(const std::string& path);
 // (PSD, DCX), a file with further pages, and a file or folder the user may not write.
 enum class InPlaceRefusal { kNone, kFormat, kPages, kPermission };
 InPlaceRefusal CheckSaveInPlace(const std::string& path, int format, bool morePages);
+// The format a picture read in `format` is written in under a new name: JPEG for one the editor
+// does not write, else the same.
+int FormatForNewFile(int format);
 
 }  // namespace kovanta::editor
 
@@ -114,6 +117,10 @@ public:
     BOOL DoSaveAs();
     // Saves in place when the file allows it, else goes to Save As.
     BOOL SaveOrSaveAs();
+    // Writes the changes to a recovered copy beside the picture (else in the user's own
+    // folders), never over its file and without a word to the user; answers the copy's path,
+    // empty when none could be written.
+    std::string SaveRecoveredCopy();
 
     void OnRotateCW();
     void OnRotateCCW();

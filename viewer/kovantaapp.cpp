@@ -1,7 +1,5 @@
 #include "viewer/kovantaapp.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QObject>
 
 #include <algorithm>
@@ -28,6 +26,7 @@
 #include "uikit/aboutdlg.h"
 #include "uikit/base/fontcustom.h"
 #include "uikit/base/programsettings.h"
+#include "uikit/base/recoveredcopy.h"
 #include "uikit/base/skinmngr.h"
 #include "uikit/dialogguard.h"
 #include "uikit/fileoperationwindows.h"
@@ -55,16 +54,8 @@ constexpr char kDocStrings[] =
 // The name of the instance lock and socket in the runtime folder.
 constexpr char kInstanceName[] = "kovanta";
 
-// How many recovered copies of one album may lie beside it before no further one is made.
-constexpr int kMaxRecoveredCopies = 999;
-
 bool IsAlbum(const std::string& path) {
     return CExchangeData::IsAlbumFile(path) != FALSE;
-}
-
-bool PathTaken(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 std::string Absolute(const std::string& path) {
@@ -327,6 +318,8 @@ BOOL CKovantaApp::InitInstance() {
     }
     if (const std::string refused = kovanta::viewer::LanguageBundleRefusalText(); !refused.empty())
         AfxMessageBox(refused.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    // Where the end of the last session kept an album's changes.
+    kovanta::TellKeptAtSessionEnd();
 
     if (m_commandLine.albumToOpen.empty())
         OnFileNew();
@@ -389,7 +382,10 @@ void CKovantaApp::ExitOnOutOfMemory() {
         doc->SetModifiedFlag(FALSE);
         if (m_runExitDialog() == CNoMemExitDlg::kSaveAndExit && changed) {
             try {
-                SaveRecoveredAlbum(doc);
+                const std::string copy = SaveRecoveredAlbum(doc);
+                if (!copy.empty())
+                    AfxMessageBox(kovanta::viewer::AlbumSavedAsText(copy).c_str(),
+                                  MB_OK | MB_ICONINFORMATION);
             } catch (...) {
                 // Nothing more can be done for the album now.
             }
@@ -398,7 +394,7 @@ void CKovantaApp::ExitOnOutOfMemory() {
     frame->PostMessage(WM_CLOSE);
 }
 
-void CKovantaApp::SaveRecoveredAlbum(CDocument* doc) {
+std::string CKovantaApp::SaveRecoveredAlbum(CDocument* doc) {
     // The album may be half changed when the error came: it is written beside its file under a
     // name nothing else has, never over the user's album.
     const std::string path = doc->GetPathName().StdString();
@@ -411,52 +407,25 @@ void CKovantaApp::SaveRecoveredAlbum(CDocument* doc) {
         folder = kovanta::PathFolder(path);
         stem = kovanta::PathStem(path);
     }
-    // A folder that takes no new file (a read-only album folder, a card locked against writing)
-    // hands over to the user's own folders.
-    std::string target;
-    for (const std::string& candidate : kovanta::viewer::RecoveryFolders(folder)) {
-        if (!kovanta::viewer::FolderTakesNewFiles(candidate)) continue;
-        target = kovanta::viewer::RecoveredAlbumPath(candidate, stem, PathTaken);
-        if (!target.empty()) break;
+    const std::string target = kovanta::FindRecoveredCopyPath(folder, stem, ".abm");
+    if (target.empty() || !doc->OnSaveDocument(target.c_str())) return std::string();
+    return target;
+}
+
+void CKovantaApp::KeepUnsavedWork() {
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    CAlbumView* view = frame ? frame->GetAlbumView() : nullptr;
+    CDocument* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || !doc->IsModified()) return;
+    try {
+        const std::string copy = SaveRecoveredAlbum(doc);
+        if (!copy.empty()) kovanta::NoteKeptAtSessionEnd(copy);
+    } catch (...) {
+        // The session ends whatever became of the copy.
     }
-    if (target.empty() || !doc->OnSaveDocument(target.c_str())) return;
-    AfxMessageBox(kovanta::viewer::AlbumSavedAsText(target).c_str(), MB_OK | MB_ICONINFORMATION);
+    // The album's own file stays as it was; closing must not ask about the changes.
+    doc->SetModifiedFlag(FALSE);
 }
-
-namespace kovanta::viewer {
-
-std::vector<std::string> RecoveryFolders(const std::string& albumFolder) {
-    const char* home = std::getenv("HOME");
-    std::vector<std::string> folders;
-    for (const std::string& folder :
-         {albumFolder, UserFolderPath(UserFolder::kDocuments),
-          UserFolderPath(UserFolder::kPictures), std::string(home ? home : "")}) {
-        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-    }
-    return folders;
-}
-
-bool FolderTakesNewFiles(const std::string& folder) {
-    FileInfo info;
-    // The read-only attribute holds for the superuser too, as it does for the album's files.
-    return GetFileInfo(folder, info) && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(info.attributes & FILE_ATTRIBUTE_READONLY) && ::access(folder.c_str(), W_OK) == 0;
-}
-
-std::string RecoveredAlbumPath(const std::string& folder, const std::string& stem,
-                               const std::function<bool(const std::string&)>& taken) {
-    if (folder.empty() || stem.empty()) return std::string();
-    for (int number = 1; number <= kMaxRecoveredCopies; ++number) {
-        std::string name = RecoveredAlbumStem(stem, number);
-        if (name.empty() || name.find('/') != std::string::npos) return std::string();
-        std::string candidate = JoinPath(folder, name + ".abm");
-        if (!taken(candidate)) return candidate;
-    }
-    return std::string();
-}
-
-}  // namespace kovanta::viewer
 
 BOOL CKovantaApp::OnIdle(LONG count) {
     BOOL more = FALSE;

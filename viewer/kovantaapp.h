@@ -100,6 +100,9 @@ public:
     // The album's folder, or the user's Pictures folder for an album never saved.
     std::string GetPromptFolder() const override;
     BOOL OnSecondInstance(WPARAM wParam, LPARAM lParam) override;
+    // The session ends with nobody to ask: a changed album is kept in a recovered copy, which the
+    // next start names.
+    void KeepUnsavedWork() override;
     void OnOpenRequest(const std::string& path) override;
 
     ISyncMgr* GetSyncMgr() const { return m_pSyncMgr; }
@@ -123,8 +126,9 @@ public:
     BYTE m_bExitOnOutOfMemory = 0;
 
 private:
-    // Saves the album's changes in a new file beside it (else in RecoveryFolders) and says where.
-    void SaveRecoveredAlbum(CDocument* doc);
+    // Saves the album's changes in a new file beside it (else in the user's own folders) and
+    // answers where; empty when no copy could be made.
+    std::string SaveRecoveredAlbum(CDocument* doc);
 
     ISyncMgr* m_pSyncMgr = nullptr;
     CKovantaAppServices m_services;
@@ -145,17 +149,3 @@ protected:
 
 // The application object as Kovanta's (null when the application is not Kovanta's).
 CKovantaApp* KovantaApp();
-
-namespace kovanta::viewer {
-
-// The file an unexpected error saves album `stem`'s changes in: the first name of the recovered
-// copies in `folder` that `taken` does not claim; empty when every one is taken.
-std::string RecoveredAlbumPath(const std::string& folder, const std::string& stem,
-                               const std::function<bool(const std::string&)>& taken);
-// The folders a recovered copy may go to, in the order they are tried: the album's own, the
-// user's documents folder, pictures folder, then the home folder (missing ones left out).
-std::vector<std::string> RecoveryFolders(const std::string& albumFolder);
-// Whether a new file may be made in `folder`: it exists, is not read-only and can be written.
-bool FolderTakesNewFiles(const std::string& folder);
-
-}  // namespace kovanta::viewer

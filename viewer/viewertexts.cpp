@@ -92,11 +92,6 @@ std::string EditImageButtonTooltip() {
     return at == std::string::npos ? std::string() : text.substr(at + 1);
 }
 
-std::string RecoveredAlbumStem(const std::string& stem, int number) {
-    if (number <= 1) return LoadStrFilled(IDS_RECOVERED_ALBUM_NAME, stem);
-    return LoadStrFilled(IDS_RECOVERED_ALBUM_NAME_NUMBERED, stem, std::to_string(number));
-}
-
 std::string AlbumSavedAsText(const std::string& path) {
     return LoadStrFilled(IDS_ALBUM_SAVED_AS, DisplayName(path));
 }

@@ -44,10 +44,7 @@ std::string LogPathTemplate();
 // The tooltips of the refresh and the edit-image buttons.
 std::string RefreshButtonTooltip();
 std::string EditImageButtonTooltip();
-// The name (without folder and extension) of the copy of album `stem` that an unexpected error
-// saves: the first copy, then numbered ones from 2 on.
-std::string RecoveredAlbumStem(const std::string& stem, int number);
-// Where that copy went.
+// Where the copy of an album that an unexpected error saved went.
 std::string AlbumSavedAsText(const std::string& path);
 // The user's settings file `path` is over the size limit of `megabytes` and is not used.
 std::string SettingsTooLargeText(const std::string& path, std::size_t megabytes);

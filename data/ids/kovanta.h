@@ -390,11 +390,8 @@
 #define IDS_EXIF_LABEL_ATTRIBUTES_2 241
 #define IDS_EXIF_LABEL_ATTRIBUTES_3 242
 
-// The application shell's texts for an album saved after an unexpected error: the name of the
-// copy beside the album ("%1" the album's name, "%2" a number when that name is taken) and the
-// message that says where it went ("%1" the copy's full path).
-#define IDS_RECOVERED_ALBUM_NAME 61600
-#define IDS_RECOVERED_ALBUM_NAME_NUMBERED 61601
+// The application shell's text for an album saved beside its file after an unexpected error:
+// the message that says where it went ("%1" the copy's full path).
 #define IDS_ALBUM_SAVED_AS 61602
 #define IDS_SETTINGS_TOO_LARGE 61603
 #define IDS_SETTINGS_UNTRUSTED 61604

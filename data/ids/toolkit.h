@@ -250,3 +250,11 @@
 
 // Told once at start-up when the language bundle was there but not used.
 #define IDS_LANGUAGE_BUNDLE_REFUSED 62720
+
+// Unsaved work kept in a new file beside the user's own (uikit/base/recoveredcopy): the copy's
+// name ("%1" the file's name without extension, "%2" a number when that name is taken), and what
+// the next start tells of the copies made when the desktop session ended ("%1" their paths, one a
+// line).
+#define IDS_RECOVERED_NAME 62730
+#define IDS_RECOVERED_NAME_NUMBERED 62731
+#define IDS_KEPT_AT_SESSION_END 62732

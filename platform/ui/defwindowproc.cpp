@@ -197,6 +197,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!d) return 0;
     switch (message) {
         case WM_NCCREATE:
+        case WM_QUERYENDSESSION:
             return TRUE;
         case WM_CLOSE:
             DestroyWindow(hwnd);

@@ -12,6 +12,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_CLOSE()
+ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+ON_MESSAGE(WM_ENDSESSION, OnEndSession)
 ON_WM_SETFOCUS()
 ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -154,6 +156,23 @@ void CFrameWnd::OnClose() {
         return;
     }
     DestroyWindow();
+}
+
+LRESULT CFrameWnd::OnQueryEndSession(WPARAM, LPARAM) {
+    CWinApp* app = AfxGetApp();
+    if (!app || app->m_pMainWnd != this) return TRUE;
+    return app->SaveAllModified();
+}
+
+LRESULT CFrameWnd::OnEndSession(WPARAM ending, LPARAM how) {
+    CWinApp* app = AfxGetApp();
+    if (!ending || !app || app->m_pMainWnd != this) return 0;
+    if (how & ENDSESSION_CRITICAL) app->KeepUnsavedWork();
+    // The frame goes first, with the windows it owns (a dialog may still be open), while the
+    // documents they show still exist; then the documents close. The frame is gone after this.
+    DestroyWindow();
+    app->CloseAllDocuments(TRUE);
+    return 0;
 }
 
 void CFrameWnd::OnSetFocus(CWnd* old) {

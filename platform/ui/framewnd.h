@@ -43,6 +43,13 @@ public:
     int OnCreate(LPCREATESTRUCT cs);
     void OnSize(UINT type, int cx, int cy);
     void OnClose();
+    // The main window answers for the application: each modified document is offered for saving,
+    // and Cancel keeps the session from ending. Other frames agree.
+    LRESULT OnQueryEndSession(WPARAM, LPARAM);
+    // The session ends (wParam TRUE) for the main window: the application keeps the unsaved work
+    // when nobody could be asked (ENDSESSION_CRITICAL), the frame is destroyed with the windows
+    // it owns, then the documents close.
+    LRESULT OnEndSession(WPARAM ending, LPARAM how);
     void OnSetFocus(CWnd* old);
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
     // The lock-key panes of a status bar show their text while the lock is on.

@@ -34,9 +34,11 @@ constexpr NamedMessage kMessages[] = {
     NAME(WM_GETTEXTLENGTH),
     NAME(WM_PAINT),
     NAME(WM_CLOSE),
+    NAME(WM_QUERYENDSESSION),
     NAME(WM_QUIT),
     NAME(WM_ERASEBKGND),
     NAME(WM_SYSCOLORCHANGE),
+    NAME(WM_ENDSESSION),
     NAME(WM_SHOWWINDOW),
     NAME(WM_SETTINGCHANGE),
     NAME(WM_ACTIVATEAPP),
@@ -155,6 +157,12 @@ constexpr NamedMessage kMessages[] = {
 #undef NAME
 
 thread_local int t_depth = 0;  // traced calls in progress on this thread
+
+// The lookup below finds a name only in a table sorted by number.
+static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),
+                             [](const NamedMessage& a, const NamedMessage& b) {
+                                 return a.message < b.message;
+                             }));
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/ui/filedialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/recentfilemenu.h"
+#include "platform/ui/session.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -268,6 +269,7 @@ int AfxWinMain(int argc, char** argv) {
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication qtApp(argc, argv);
     WatchDisplayChanges(&qtApp);
+    kovanta::ui::WatchSessionEnd(&qtApp);
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
     if (!app->InitInstance()) {

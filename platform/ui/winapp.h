@@ -27,6 +27,10 @@ public:
     virtual CDocument* OpenDocumentFile(LPCSTR path);
     virtual BOOL SaveAllModified();
     void CloseAllDocuments(BOOL endSession);
+    // The session ends and nobody may be asked: the changes of each modified document are kept
+    // where the next start finds them, without touching the document's own file, and the
+    // document counts as unmodified. The default keeps nothing.
+    virtual void KeepUnsavedWork() {}
     // Asks for a file name; FALSE when the user cancelled.
     virtual BOOL DoPromptFileName(CString& fileName, LPCSTR title, DWORD flags, BOOL openFileDialog,
                                   CDocTemplate* docTemplate);
@@ -81,6 +85,7 @@ protected:
 
 CWinApp* AfxGetApp();
 
-// Makes the Qt application (screen scale factors rounded to whole numbers), runs the
-// application object's InitInstance and, when it succeeds, Run; answers the exit code.
+// Makes the Qt application (screen scale factors rounded to whole numbers) and joins the end of
+// the desktop session to the windows (platform/ui/session.h), runs the application object's
+// InitInstance and, when it succeeds, Run; answers the exit code.
 int AfxWinMain(int argc, char** argv);

@@ -12,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
 #include "tests/support/imagefixtures.h"
+#include "tests/support/testenv.h"
 #include "uikit/base/skinmngr.h"
 
 class PictavoStart : public testing::Test {

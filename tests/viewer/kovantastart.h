@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/files.h"
 #include "tests/support/pump.h"
+#include "tests/support/testenv.h"
 #include "uikit/base/skinmngr.h"
 #include "viewer/kovantaapp.h"
 #include "viewer/mainframe.h"

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <thread>
 
 #include "platform/core/paths.h"
@@ -100,37 +99,6 @@ TEST(ViewerSettings, TheEditingProgramIsTheProgramFolderUntilOneIsSet) {
     settings.LoadEditingProgram();
     EXPECT_STREQ(settings.m_editingProgram.GetString(), "/opt/editor");
     EXPECT_EQ(settings.m_useDefaultEditor, 1u);
-}
-
-TEST(RecoveredAlbum, TheCopyGetsAFreeNameBesideTheAlbum) {
-    struct Case {
-        const char* name;
-        std::string folder, stem;
-        std::set<std::string> taken;
-        std::string expected;
-    } cases[] = {
-        {"first copy", "/p/f", "trip", {}, "/p/f/trip (recovered).abm"},
-        {"the original is never the copy",
-         "/p/f",
-         "trip",
-         {"/p/f/trip.abm"},
-         "/p/f/trip (recovered).abm"},
-        {"an earlier copy stays",
-         "/p/f",
-         "trip",
-         {"/p/f/trip (recovered).abm", "/p/f/trip (recovered 2).abm"},
-         "/p/f/trip (recovered 3).abm"},
-        {"no folder", "", "trip", {}, ""},
-        {"no name", "/p/f", "", {}, ""},
-    };
-    for (const Case& c : cases) {
-        auto taken = [&](const std::string& path) { return c.taken.count(path) > 0; };
-        EXPECT_EQ(RecoveredAlbumPath(c.folder, c.stem, taken), c.expected) << c.name;
-    }
-    // Every name taken: no copy is made rather than one written over.
-    EXPECT_EQ(RecoveredAlbumPath("/p", "a", [](const std::string&) { return true; }), "");
-    EXPECT_EQ(AlbumSavedAsText("/p/f/trip (recovered).abm"),
-              "The album's changes were saved as a new file:\n/p/f/trip (recovered).abm");
 }
 
 // Messages that name a file or program show a control character in the name escaped, so that a

@@ -8,6 +8,7 @@
 
 #include "platform/ui/commandids.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/session.h"
 #include "platform/ui/winapp.h"
 #include "tests/support/pump.h"
 #include "tests/support/files.h"
@@ -369,6 +370,50 @@ TEST(Framework, ClosingTheMainFrameAsksAndEndsTheLoop) {
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     MSG msg;
     EXPECT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// The end of the session reaches the application through its main frame: the question offers
+// to save the modified document (Cancel refuses), and the end keeps the unsaved work only when
+// nobody could be asked, then the frame and its document go and the loop ends.
+TEST(Framework, TheSessionsEndGoesThroughTheMainFrame) {
+    struct SessionApp : TestApp {
+        int kept = 0;
+        void KeepUnsavedWork() override { ++kept; }
+    };
+    const struct {
+        const char* name;
+        LPARAM how;
+        int kept;
+    } cases[] = {
+        {"after a question", 0, 0},
+        {"nobody to ask", ENDSESSION_CRITICAL, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionApp app;
+        ASSERT_NE(app.Template()->OpenDocumentFile(nullptr), nullptr);
+        app.Doc()->SetModifiedFlag();
+        const HWND frame = app.Frame()->m_hWnd;
+
+        app.answer = IDCANCEL;
+        EXPECT_FALSE(kovanta::ui::QueryEndSession());
+        app.answer = IDNO;
+        EXPECT_TRUE(kovanta::ui::QueryEndSession());
+        EXPECT_EQ(app.questions.size(), 2u);
+        // A refused end changes nothing.
+        kovanta::ui::NotifyEndSession(false, c.how);
+        EXPECT_TRUE(::IsWindow(frame));
+
+        const int before = TestDoc::alive;
+        kovanta::ui::NotifyEndSession(true, c.how);
+        EXPECT_EQ(app.kept, c.kept);
+        EXPECT_FALSE(::IsWindow(frame));
+        EXPECT_EQ(TestDoc::alive, before - 1);
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        EXPECT_EQ(app.questions.size(), 2u);
+        MSG msg;
+        EXPECT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
 }
 
 TEST(RuntimeClasses, KindsAndCreationByName) {
