@@ -23,7 +23,8 @@ bool FailAndClose(int fd) {
 
 FileIdentity IdentityOf(const struct stat& st) {
     return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
-            st.st_mtim, st.st_ctim, std::uint32_t(st.st_uid), std::uint32_t(st.st_mode)};
+            st.st_mtim, st.st_ctim, std::uint32_t(st.st_uid), std::uint32_t(st.st_mode),
+            std::uint32_t(st.st_gid)};
 }
 
 }  // namespace

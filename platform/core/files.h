@@ -27,10 +27,11 @@ struct FileIdentity {
     std::uint64_t size = 0;
     timespec modified{};
     timespec changed{};
-    // Who owns it and its mode bits (type and permissions), as they were; not part of the
-    // comparison (a change of either changes the change time).
+    // Who owns it, its group and its mode bits (type and permissions), as they were; not part
+    // of the comparison (a change of any changes the change time).
     std::uint32_t owner = 0;
     std::uint32_t mode = 0;
+    std::uint32_t group = 0;
 
     bool operator==(const FileIdentity& other) const;
 };
