@@ -66,16 +66,22 @@ void RemoveStaleTemps(int folderFd) {
     ::closedir(dir);
 }
 
-// A temporary name for a new version of `name` that fits the folder's name limit: the
-// target's name is cut (at a character) to leave room for the rest.
-std::string TempNameFor(int folderFd, const std::string& name, unsigned counter, long nanoseconds) {
-    const std::string tail =
-        StrFormat("%s%d-%u%09ld%s", std::string(kTempMark).c_str(), int(::getpid()), counter,
-                  nanoseconds, std::string(kTempEnd).c_str());
+// `head` + `name` + `tail` cut to the folder's name limit: the name is cut (at a character) to
+// leave room for the rest.
+std::string NameWithin(int folderFd, std::string_view head, const std::string& name,
+                       const std::string& tail) {
     const long limit = ::fpathconf(folderFd, _PC_NAME_MAX);
     const std::size_t maxName = limit > 0 ? std::size_t(limit) : std::size_t(NAME_MAX);
-    const std::size_t room = maxName > tail.size() + 1 ? maxName - tail.size() - 1 : 0;
-    return "." + std::string(Utf8CutBytes(name, room)) + tail;
+    const std::size_t rest = head.size() + tail.size();
+    const std::size_t room = maxName > rest ? maxName - rest : 0;
+    return std::string(head) + std::string(Utf8CutBytes(name, room)) + tail;
+}
+
+// A temporary name for a new version of `name` that fits the folder's name limit.
+std::string TempNameFor(int folderFd, const std::string& name, unsigned counter, long nanoseconds) {
+    return NameWithin(folderFd, ".", name,
+                      StrFormat("%s%d-%u%09ld%s", std::string(kTempMark).c_str(), int(::getpid()),
+                                counter, nanoseconds, std::string(kTempEnd).c_str()));
 }
 
 // Copies the whole content of `from` over that of `to` (both open regular files), so that `to`
@@ -105,13 +111,9 @@ bool CopyContent(int from, int to) {
 }
 
 // The name of the copy of `name` that keeps its old content while the file is written in
-// place: "name~", else "name~2" and on, cut (at a character) to the folder's name limit.
+// place: "name~", else "name~2" and on, within the folder's name limit.
 std::string BackupNameFor(int folderFd, const std::string& name, int number) {
-    const std::string tail = number < 2 ? "~" : "~" + std::to_string(number);
-    const long limit = ::fpathconf(folderFd, _PC_NAME_MAX);
-    const std::size_t maxName = limit > 0 ? std::size_t(limit) : std::size_t(NAME_MAX);
-    const std::size_t room = maxName > tail.size() ? maxName - tail.size() : 0;
-    return std::string(Utf8CutBytes(name, room)) + tail;
+    return NameWithin(folderFd, "", name, number < 2 ? "~" : "~" + std::to_string(number));
 }
 
 }  // namespace
@@ -321,18 +323,8 @@ void AtomicFile::Discard() {
 std::string AtomicFile::ErrorText() const {
     if (!RefusedLink().empty())
         return StrFormat("the symbolic link %s belongs to another user and is not followed",
-                         RefusedLink().c_str());
-    switch (refusedType_) {
-        case S_IFIFO:
-            return "it is a pipe (FIFO), not a file to write into";
-        case S_IFSOCK:
-            return "it is a socket, not a file to write into";
-        case S_IFCHR:
-        case S_IFBLK:
-            return "it is a device, not a file to write into";
-        default:
-            break;
-    }
+                         DisplayName(RefusedLink()).c_str());
+    if (std::string what = NotAFileToWriteText(refusedType_); !what.empty()) return what;
     return std::strerror(error_ ? error_ : EIO);
 }
 

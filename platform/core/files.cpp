@@ -180,6 +180,20 @@ bool GetFileInfo(const std::string& path, FileInfo& info) {
     return true;
 }
 
+std::string NotAFileToWriteText(std::uint32_t mode) {
+    switch (mode & S_IFMT) {
+        case S_IFIFO:
+            return "it is a pipe (FIFO), not a file to write into";
+        case S_IFSOCK:
+            return "it is a socket, not a file to write into";
+        case S_IFCHR:
+        case S_IFBLK:
+            return "it is a device, not a file to write into";
+        default:
+            return std::string();
+    }
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

@@ -82,6 +82,11 @@ bool GetFileInfo(const std::string& path, FileInfo& info);
 // could write anyway, but a file nobody may write is still a read-only file to the user).
 bool MayWrite(std::uint32_t mode, std::uint32_t owner, std::uint32_t group);
 
+// Why a file of the type in `mode` (st_mode) cannot take a saved file's place, in the words
+// every save tells it: "it is a pipe (FIFO), not a file to write into", a socket or a device;
+// empty for a regular file and a folder.
+std::string NotAFileToWriteText(std::uint32_t mode);
+
 bool FileExists(const std::string& path);  // any kind but a folder
 bool FolderExists(const std::string& path);
 

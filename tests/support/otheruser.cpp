@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tests/support/files.h"
 #include "tests/support/helperprocess.h"
 
 namespace kovanta::test {
@@ -60,6 +61,12 @@ int RunInChildAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
         if (errno != EINTR) return kCouldNotSwitch;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void WriteFileAs(const std::string& path, std::string_view bytes, uid_t owner, gid_t group,
+                 mode_t mode) {
+    WriteFileBytes(path, bytes);
+    if (::chown(path.c_str(), owner, group) != 0 || ::chmod(path.c_str(), mode) != 0) std::abort();
 }
 
 SharedFolder::SharedFolder() : SharedFolder(gid_t(-1), 01777) {}

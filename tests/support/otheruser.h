@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovanta::test {
@@ -36,6 +37,11 @@ constexpr gid_t kFamilyGid = 64100;
 constexpr int kCouldNotSwitch = 99;
 int RunInChildAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
                  const std::function<int()>& body);
+
+// Writes `bytes` as the whole file `path` and gives it to `owner` and `group` with `mode`;
+// aborts the test program when it cannot (giving it needs root).
+void WriteFileAs(const std::string& path, std::string_view bytes, uid_t owner, gid_t group,
+                 mode_t mode);
 
 // A folder that every user may write and only owners delete from (mode 1777, as /tmp), outside
 // the test's private folders; removed with its content at destruction. With a group, a folder

@@ -23,6 +23,9 @@ namespace {
 
 using kovanta::AtomicFile;
 using kovanta::WriteFileAtomically;
+using kovanta::test::kFamilyGid;
+using kovanta::test::kMemberUid;
+using kovanta::test::kOtherMemberUid;
 using kovanta::test::kOtherUid;
 using kovanta::test::ReadFileBytes;
 using kovanta::test::ScratchPath;
@@ -335,10 +338,7 @@ TEST(AtomicFile, TemporaryFilesOfKilledSavesGoAtTheNextSave) {
 // the photo give them to the new version; a member saving another's photo writes into it, as a
 // rename would take it from its owner. Each save runs as its saver in a child process.
 TEST(AtomicFile, ASaveKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
-    using kovanta::test::kFamilyGid;
-    using kovanta::test::kMemberUid;
-    using kovanta::test::kOtherMemberUid;
-    if (::geteuid() != 0) GTEST_SKIP() << "giving files to made-up users needs root";
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty()) GTEST_SKIP() << why;
     const kovanta::test::SharedFolder family(kFamilyGid, 0775);
     ASSERT_FALSE(family.Path().empty());
     struct Case {
@@ -367,9 +367,7 @@ TEST(AtomicFile, ASaveKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = family.PathOf("photo" + std::to_string(n++) + ".jpg");
-        WriteFileBytes(path, "old photo");
-        ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
-        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        kovanta::test::WriteFileAs(path, "old photo", c.owner, c.group, c.mode);
         struct stat before {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
         const gid_t saverGroup = gid_t(c.saver);
@@ -396,10 +394,7 @@ TEST(AtomicFile, ASaveKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
 // content whole in "photo.jpg~"; one that fails puts the old content back. The kill comes from
 // the file size limit: the first write beyond it ends the saver, as a kill -9 would there.
 TEST(AtomicFile, NoKillPointOfASaveInPlaceLosesTheFile) {
-    using kovanta::test::kFamilyGid;
-    using kovanta::test::kMemberUid;
-    using kovanta::test::kOtherMemberUid;
-    if (::geteuid() != 0) GTEST_SKIP() << "giving files to made-up users needs root";
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty()) GTEST_SKIP() << why;
     const kovanta::test::SharedFolder family(kFamilyGid, 0775);
     ASSERT_FALSE(family.Path().empty());
     const std::string path = family.PathOf("photo.jpg");
@@ -421,9 +416,7 @@ TEST(AtomicFile, NoKillPointOfASaveInPlaceLosesTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFileBytes(path, oldPhoto);
-        ASSERT_EQ(::chown(path.c_str(), kMemberUid, kFamilyGid), 0);
-        ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+        kovanta::test::WriteFileAs(path, oldPhoto, kMemberUid, kFamilyGid, 0664);
         const int result = kovanta::test::RunInChildAs(
             kOtherMemberUid, kOtherMemberUid, {kFamilyGid}, [&] {
                 AtomicFile file;
