@@ -41,10 +41,6 @@ constexpr DWORD kPaperValueBytes = 260;
 // File name, folder name, size and last-write changes.
 constexpr DWORD kAlbumWatchFilter = FWF_FILE_NAME | FWF_DIR_NAME | FWF_SIZE | FWF_LAST_WRITE;
 
-std::string ErrorText(int error) {
-    return std::strerror(error);
-}
-
 // Stops the album's folder watching and the shell's status tracking while an album is read or
 // written, and starts both again when that ends, also by an exception.
 class AlbumStorePause {
@@ -373,7 +369,8 @@ std::string CAlbumDoc::StoreAlbum() const {
 void CAlbumDoc::ReportLoadGaps(const std::string& path, const LoadReport& report) {
     if (!report.complete) {
         kovanta::AlbumMessageBox(kovanta::StrFormat(
-            kovanta::AlbumString(IDS_ALBUM_INCOMPLETE).c_str(), path.c_str(), GetPageCount()));
+            kovanta::AlbumString(IDS_ALBUM_INCOMPLETE).c_str(), kovanta::DisplayName(path).c_str(),
+            GetPageCount()));
     }
     if (report.unusableFileNames > 0) {
         kovanta::AlbumMessageBox(
@@ -385,7 +382,8 @@ void CAlbumDoc::ReportLoadGaps(const std::string& path, const LoadReport& report
 BOOL CAlbumDoc::MayReplaceIncompleteFile(const std::string& path) {
     if (incompletePath_.empty() || path != incompletePath_) return TRUE;
     const std::string question = kovanta::StrFormat(
-        kovanta::AlbumString(IDS_ALBUM_REPLACE_INCOMPLETE).c_str(), path.c_str());
+        kovanta::AlbumString(IDS_ALBUM_REPLACE_INCOMPLETE).c_str(),
+        kovanta::DisplayName(path).c_str());
     return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
@@ -454,15 +452,20 @@ BOOL CAlbumDoc::OnSaveDocument(LPCSTR pathText) {
     const auto watchThumbFolderAgain = [&services] {
         services.WatchThumbFolder(services.GetCurrentFolderText());
     };
-    // The replacing rename would pass over write protection, so it is checked first.
-    if (const int denied = kovanta::CheckAlbumSaveTarget(path)) {
-        ReportSaveLoadException(path, kovanta::AlbumFileErrorText(denied, limits_), TRUE);
+    // The replacing rename would pass over write protection, so it is checked first. A pipe,
+    // device or socket is named as every save names it.
+    mode_t type = 0;
+    if (const int denied = kovanta::CheckAlbumSaveTarget(path, &type)) {
+        std::string cause = kovanta::NotAFileToWriteText(type);
+        if (cause.empty()) cause = kovanta::AlbumFileErrorText(denied, limits_);
+        ReportSaveLoadException(path, cause, TRUE);
         watchThumbFolderAgain();
         return FALSE;
     }
     if (!IsHeldFileUnchanged(path)) {
         const std::string question = kovanta::StrFormat(
-            "\"%s\" %s", path.c_str(), kovanta::AlbumString(IDS_ALBUM_REPLACED).c_str());
+            "\"%s\" %s", kovanta::DisplayName(path).c_str(),
+            kovanta::AlbumString(IDS_ALBUM_REPLACED).c_str());
         if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             watchThumbFolderAgain();
             return FALSE;
@@ -490,9 +493,9 @@ BOOL CAlbumDoc::OnSaveDocument(LPCSTR pathText) {
     } else if (!file.Begin(path) || !file.Write(bytes) || !file.Commit()) {
         const std::string cause =
             file.RefusedLink().empty()
-                ? ErrorText(file.Error())
+                ? file.ErrorText()
                 : kovanta::StrFormat(kovanta::AlbumString(IDS_ALBUM_FOREIGN_LINK).c_str(),
-                                     file.RefusedLink().c_str());
+                                     kovanta::DisplayName(file.RefusedLink()).c_str());
         ReportSaveLoadException(path, cause, TRUE);
     } else {
         result = CDocument::OnSaveDocument(pathText);
@@ -542,7 +545,7 @@ BOOL CAlbumDoc::DoCreatePage(CView* sender, int& index) {
                 const std::string file = CLayoutList::GetDataFilePath(IDS_LAYOUT_FILE);
                 kovanta::AlbumMessageBox(kovanta::StrFormat(
                     "%s \"%s\" \n{%s}", kovanta::AlbumString(IDS_LAYOUTS_MISSING).c_str(),
-                    file.c_str(), error.what()));
+                    kovanta::DisplayName(file).c_str(), error.what()));
                 return FALSE;
             }
         }

@@ -38,10 +38,11 @@ std::string AlbumLimitText(AlbumLimit which, const AlbumFileLimits& limits) {
     return std::string();
 }
 
-int CheckAlbumSaveTarget(const std::string& path) {
+int CheckAlbumSaveTarget(const std::string& path, mode_t* type) {
     struct stat st = {};
     // A new file: the write tells its own errors.
     if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (type) *type = st.st_mode & S_IFMT;
     if (!S_ISREG(st.st_mode)) return kErrorNotRegularFile;
     if (!MayWrite(st.st_mode, st.st_uid, st.st_gid)) return kErrorReadOnlyFile;
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;

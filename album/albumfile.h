@@ -3,6 +3,8 @@
 // one (only regular files are read; a file the user may not write is never replaced).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -38,11 +40,12 @@ inline constexpr int kErrorNotRegularFile = -1;  // a folder, FIFO, device or so
 inline constexpr int kErrorReadOnlyFile = -2;    // no write permission bit for this user
 
 // Whether an album may be saved to `path`: 0 when nothing is there yet or it is a regular file
-// this user may write, else kErrorNotRegularFile, kErrorReadOnlyFile (judged by the permission
-// bits, for the superuser too, as the file attributes are) or the errno value of the access
-// check (a read-only file system, a file the user may not write for other reasons). The
-// replacing rename would succeed in every one of these cases, so the check comes first.
-int CheckAlbumSaveTarget(const std::string& path);
+// this user may write, else kErrorNotRegularFile (with the file's type in `type` when given),
+// kErrorReadOnlyFile (judged by the permission bits, for the superuser too, as the file
+// attributes are) or the errno value of the access check (a read-only file system, a file the
+// user may not write for other reasons). The replacing rename would succeed in every one of
+// these cases, so the check comes first.
+int CheckAlbumSaveTarget(const std::string& path, mode_t* type = nullptr);
 
 // The text for the user of an error value of CheckAlbumSaveTarget or of reading an album
 // file (errno values; a folder or other file that is not regular reads as EISDIR or EINVAL).

@@ -16,6 +16,8 @@
 #include "editor/pictavodoc.h"
 #include "imaging/error.h"
 #include "imaging/snapshot.h"
+#include "platform/core/settingsstore.h"
+#include "platform/core/utf8.h"
 #include "platform/res/resdefs.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/filedialog.h"
@@ -160,6 +162,14 @@ BOOL CPictavoApp::InitInstance() {
         // texts.
         if (const std::string refused = g_resourceManager.BundleRefusalText(); !refused.empty())
             AfxMessageBox(refused.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        // So is a machine settings file that was there but not trusted.
+        constexpr auto kMachine = kovanta::SettingsScope::Machine;
+        if (const std::string why = kovanta::SettingsStore::UntrustedReason(kMachine); !why.empty())
+            AfxMessageBox(LoadStrFilled(IDS_MACHINE_SETTINGS_UNTRUSTED,
+                                        kovanta::DisplayName(kovanta::SettingsStore::PathOf(kMachine)),
+                                        kovanta::DisplayName(why))
+                              .c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
         // Where the end of the last session kept a picture's changes.
         kovanta::TellKeptAtSessionEnd();
 

@@ -3,6 +3,7 @@
 #include "imaging/imagefile.h"
 
 #include "platform/core/atomicfile.h"
+#include "platform/core/utf8.h"
 
 namespace kovanta::imaging {
 
@@ -19,7 +20,7 @@ void SaveImageFile(const Bitmap& bitmap, const std::string& path, const SaveOpti
     // image, a link another user planted is not followed.
     AtomicFile file;
     if (file.Begin(path) && file.Write(bytes) && file.Commit()) return;
-    throw ImagingError(kErrorFileWrite, path + ": " + file.ErrorText());
+    throw ImagingError(kErrorFileWrite, DisplayName(path) + ": " + file.ErrorText());
 }
 
 int JpegQualityForFactor(int qualityFactor) {

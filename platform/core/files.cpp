@@ -23,7 +23,8 @@ bool FailAndClose(int fd) {
 
 FileIdentity IdentityOf(const struct stat& st) {
     return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
-            st.st_mtim, st.st_ctim, std::uint32_t(st.st_uid), std::uint32_t(st.st_mode)};
+            st.st_mtim, st.st_ctim, std::uint32_t(st.st_uid), std::uint32_t(st.st_mode),
+            std::uint32_t(st.st_gid)};
 }
 
 }  // namespace
@@ -177,6 +178,20 @@ bool GetFileInfo(const std::string& path, FileInfo& info) {
     result.attributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
     info = result;
     return true;
+}
+
+std::string NotAFileToWriteText(std::uint32_t mode) {
+    switch (mode & S_IFMT) {
+        case S_IFIFO:
+            return "it is a pipe (FIFO), not a file to write into";
+        case S_IFSOCK:
+            return "it is a socket, not a file to write into";
+        case S_IFCHR:
+        case S_IFBLK:
+            return "it is a device, not a file to write into";
+        default:
+            return std::string();
+    }
 }
 
 bool FileExists(const std::string& path) {

@@ -27,10 +27,11 @@ struct FileIdentity {
     std::uint64_t size = 0;
     timespec modified{};
     timespec changed{};
-    // Who owns it and its mode bits (type and permissions), as they were; not part of the
-    // comparison (a change of either changes the change time).
+    // Who owns it, its group and its mode bits (type and permissions), as they were; not part
+    // of the comparison (a change of any changes the change time).
     std::uint32_t owner = 0;
     std::uint32_t mode = 0;
+    std::uint32_t group = 0;
 
     bool operator==(const FileIdentity& other) const;
 };
@@ -80,6 +81,11 @@ bool GetFileInfo(const std::string& path, FileInfo& info);
 // user is in its group, else the bits for others. The superuser is judged like anyone else (it
 // could write anyway, but a file nobody may write is still a read-only file to the user).
 bool MayWrite(std::uint32_t mode, std::uint32_t owner, std::uint32_t group);
+
+// Why a file of the type in `mode` (st_mode) cannot take a saved file's place, in the words
+// every save tells it: "it is a pipe (FIFO), not a file to write into", a socket or a device;
+// empty for a regular file and a folder.
+std::string NotAFileToWriteText(std::uint32_t mode);
 
 bool FileExists(const std::string& path);  // any kind but a folder
 bool FolderExists(const std::string& path);

@@ -11,9 +11,8 @@
 namespace kovanta {
 namespace {
 
-// Creates `path` with mode 0700 unless it exists, then checks that it is safe to use.
-bool EnsurePrivateFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Whether `path` is a real folder (not a link) owned by this user that nobody else may enter.
+bool IsPrivateFolder(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return false;
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0) {
@@ -21,6 +20,12 @@ bool EnsurePrivateFolder(const std::string& path) {
         return false;
     }
     return true;
+}
+
+// Creates `path` with mode 0700 unless it exists, then checks that it is safe to use.
+bool EnsurePrivateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return IsPrivateFolder(path);
 }
 
 // The folder in the user's own cache folder ($XDG_CACHE_HOME, else ~/.cache), created with the
@@ -46,15 +51,16 @@ std::string CacheFallbackFolder() {
 }  // namespace
 
 std::string RuntimeFolder() {
+    // XDG_RUNTIME_DIR is used only as what it must be, the user's own private folder; one that
+    // is shared (a sticky folder all users may write, say) counts as unset.
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg && xdg[0] == '/') {
-        const std::string folder = std::string(xdg) + "/kovanta";
-        return EnsurePrivateFolder(folder) ? folder : std::string();
-    }
-    const std::string folder = "/tmp/kovanta-" + std::to_string(::geteuid());
+    const bool xdgUsable = xdg && xdg[0] == '/' && IsPrivateFolder(xdg);
+    const std::string folder = xdgUsable ? std::string(xdg) + "/kovanta"
+                                         : "/tmp/kovanta-" + std::to_string(::geteuid());
     if (EnsurePrivateFolder(folder)) return folder;
-    // /tmp is everyone's: another user may have made the folder first. Every process of this
-    // user then meets in the same folder of the user's own instead.
+    // Another user may have made the folder first (in /tmp, which is everyone's), or it is no
+    // private folder of ours for another reason. Every process of this user then meets in the
+    // same folder of the user's own instead, so that one instance still knows of the other.
     const int error = errno;
     std::string fallback = CacheFallbackFolder();
     if (fallback.empty()) {

@@ -1,6 +1,8 @@
 #include "platform/core/trustedpath.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -35,6 +38,47 @@ int OpenFolder(const char* path) {
     return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+// Whether `group` is the private group of `owner` (as a user's files get by default on Debian):
+// the owner's own group, with no other member and no other account's own group.
+bool IsPrivateGroupOf(gid_t group, uid_t owner) {
+    // The account databases are walked one at a time: getpwent keeps one position per process.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::vector<char> buffer(16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(owner, &pw, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        pw.pw_gid != group)
+        return false;
+    const std::string ownerName = pw.pw_name;
+    std::vector<char> groupBuffer(65536);
+    ::group gr{};
+    ::group* groupFound = nullptr;
+    if (::getgrgid_r(group, &gr, groupBuffer.data(), groupBuffer.size(), &groupFound) != 0 ||
+        !groupFound)
+        return false;
+    for (char** member = gr.gr_mem; *member; ++member)
+        if (ownerName != *member) return false;
+    // Nobody else has it as their own group either.
+    bool alone = true;
+    ::setpwent();
+    while (alone) {
+        passwd entry{};
+        passwd* next = nullptr;
+        if (::getpwent_r(&entry, buffer.data(), buffer.size(), &next) != 0 || !next) break;
+        alone = entry.pw_gid != group || entry.pw_uid == owner;
+    }
+    ::endpwent();
+    return alone;
+}
+
+// Whether a file or folder with `mode`, `owner` and `group` may be written by nobody but its
+// owner: neither others nor its group may write it, unless the group is the owner's own.
+bool OnlyOwnerMayWrite(std::uint32_t mode, uid_t owner, gid_t group) {
+    if (mode & S_IWOTH) return false;
+    return !(mode & S_IWGRP) || IsPrivateGroupOf(group, owner);
+}
+
 // Why the folders that hold `file` (a path without links in its last name) could let another
 // user put a file of their own in its place: empty when every folder from its own up to the
 // root is owned by root or this user and writable by nobody else, or is sticky (as /tmp:
@@ -54,7 +98,7 @@ std::string UnsafeFolderReason(const std::string& file) {
         if (!IsTrustedLinkOwner(st.st_uid))
             return StrFormat("its folder %s belongs to another user (uid %u)", folder.c_str(),
                              unsigned(st.st_uid));
-        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !sticky)
+        if (!sticky && !OnlyOwnerMayWrite(st.st_mode, st.st_uid, st.st_gid))
             return StrFormat("other users may write its folder %s", folder.c_str());
         if (folder == "/") return "";
         const std::size_t up = folder.rfind('/');
@@ -179,6 +223,9 @@ std::string UntrustedReason(const std::string& path, Trusted kind) {
         if (!S_ISLNK(st.st_mode)) break;
         if (!IsTrustedLinkOwner(st.st_uid))
             return StrFormat("the symbolic link %s belongs to another user", at.c_str());
+        // Whoever may write the folder that holds a link may point it elsewhere.
+        if (kind == Trusted::InstalledFile)
+            if (std::string why = UnsafeFolderReason(at); !why.empty()) return why;
         char target[PATH_MAX];
         const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
         if (links == kMaxLinks || n <= 0 || std::size_t(n) == sizeof target)
@@ -192,6 +239,7 @@ std::string UntrustedReason(const std::string& path, Trusted kind) {
     FileIdentity found;
     found.owner = std::uint32_t(st.st_uid);
     found.mode = std::uint32_t(st.st_mode);
+    found.group = std::uint32_t(st.st_gid);
     if (std::string why = UntrustedReason(found, kind); !why.empty()) return why;
     // An installed file is as safe as the folders that hold it: one whose folder others may
     // write can be replaced by theirs at any time.
@@ -205,7 +253,8 @@ std::string UntrustedReason(const FileIdentity& opened, Trusted kind) {
     const bool ownerOk =
         opened.owner == ::geteuid() || (kind == Trusted::InstalledFile && opened.owner == 0);
     if (!ownerOk) return StrFormat("it belongs to another user (uid %u)", unsigned(opened.owner));
-    if (opened.mode & (S_IWGRP | S_IWOTH)) return "other users may write it";
+    if (!OnlyOwnerMayWrite(opened.mode, uid_t(opened.owner), gid_t(opened.group)))
+        return "other users may write it";
     return "";
 }
 

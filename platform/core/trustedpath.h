@@ -56,10 +56,10 @@ enum class Trusted {
 
 // Why `path` may not be trusted as `kind`: empty when it may or when it does not exist. Links on
 // the way must be this user's or root's; what they lead to must be of its kind (a regular file,
-// a folder), owned as `kind` says and writable by nobody but its owner. An installed file's
-// folders, its own and each above it, must be root's or this user's and writable by nobody else
-// (a sticky folder such as /tmp excepted), since whoever may write a folder may replace what is
-// in it.
+// a folder), owned as `kind` says and writable by nobody but its owner (and the owner's private
+// group). An installed file's folders, its own and each above it, and those of each link on the
+// way, must be root's or this user's and writable by nobody else (a sticky folder such as /tmp
+// excepted), since whoever may write a folder may replace what is in it.
 std::string UntrustedReason(const std::string& path, Trusted kind);
 // The same for the file that was opened and read (its identity as read), so that a file put in
 // the checked one's place between the check and the read is not trusted either.

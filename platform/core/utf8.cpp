@@ -120,34 +120,56 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && AsciiCompareNoCase(a, b) == 0;
 }
 
+namespace {
+
+// The code point of the valid sequence of `length` bytes at `text[pos]`.
+char32_t DecodeValid(std::string_view text, std::size_t pos, std::size_t length) {
+    const unsigned char lead = static_cast<unsigned char>(text[pos]);
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
+    return c;
+}
+
+// Characters a name may not show as they are: the C0 and C1 controls, DEL and the line and
+// paragraph separators, which break or steer what they are shown in, and the bidirectional
+// embeddings, overrides and isolates, which reorder the name's characters on screen so that
+// "gpj.exe" may read as "exe.jpg".
+bool ShownEscaped(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
 std::string DisplayName(std::string_view name) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(name.size());
+    // "\xNN" for a byte that is no UTF-8 and for an ASCII control, "\uNNNN" for the others.
+    const auto escape = [&out](char32_t c, int digits) {
+        out += digits == 2 ? "\\x" : "\\u";
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(c >> shift) & 15];
+    };
     for (std::size_t i = 0; i < name.size();) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
         const std::size_t length = Utf8SequenceLength(name, i);
-        if (length > 1 || (length == 1 && c >= 0x20 && c != 0x7F)) {
-            out.append(name.substr(i, length));
-            i += length;
+        if (length == 0) {
+            escape(static_cast<unsigned char>(name[i]), 2);
+            ++i;
             continue;
         }
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += "\\x";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-        }
-        ++i;
+        const char32_t c = DecodeValid(name, i, length);
+        if (!ShownEscaped(c))
+            out.append(name.substr(i, length));
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            escape(c, c < 0x80 ? 2 : 4);
+        i += length;
     }
     return out;
 }

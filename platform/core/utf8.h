@@ -40,11 +40,13 @@ std::string AsciiUpper(std::string_view text);
 int AsciiCompareNoCase(std::string_view a, std::string_view b);
 bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 
-// A file name (or path) as it is shown to the user: control characters (below U+0020, and
-// U+007F) and bytes that are not UTF-8 are written as escapes ("\n", "\t", "\r", "\xNN"), so
-// that a name holding a newline shows it instead of looking like another name or breaking the
-// line it is shown in. Every other character is shown as it is. Never for a name that is used
-// to reach the file.
+// A file name (or path) as it is shown to the user: control characters (C0 below U+0020, DEL,
+// C1 from U+0080 to U+009F), the line and paragraph separators (U+2028, U+2029), the
+// bidirectional embeddings, overrides and isolates (U+202A to U+202E, U+2066 to U+2069) and bytes that are not UTF-8 are written as escapes ("\n", "\t",
+// "\r", "\xNN" for a byte or an ASCII control, "\uNNNN" for the others), so that a name holding
+// a newline or a right-to-left override shows it instead of looking like another name or
+// breaking the line it is shown in. Every other character is shown as it is. Never for a name
+// that is used to reach the file.
 std::string DisplayName(std::string_view name);
 
 // Removes the first line of `text` and its '\n' from `text` and returns the line.

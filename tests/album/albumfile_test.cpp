@@ -9,6 +9,7 @@
 #include "album/textform.h"
 #include "tests/album/albumdocfixture.h"
 #include "tests/support/files.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -197,15 +198,17 @@ TEST_F(AlbumFileTest, AnAlbumThatEndsEarlySaysSoAndItsFirstSaveAsks) {
         {"padded with zero bytes", bytes.substr(0, lastPage) + std::string(4096, '\0'), 3},
     };
     AnswerQuestions();
+    // A name with a newline, an escape sequence and a bell is told escaped in both messages.
+    const std::string path = ScratchPath("cut\n\x1B[2J\a.abm");
+    const std::string shown = ScratchPath("cut\\n\\x1B[2J\\x07.abm");
     for (const Case& c : cases) {
-        const std::string path = ScratchPath("cut.abm");
         WriteFileBytes(path, c.bytes);
         OpenOtherAlbum();
         asked.clear();
         ASSERT_TRUE(doc->OnOpenDocument(path.c_str())) << c.name;
         EXPECT_EQ(doc->GetPageCount(), c.pagesRead) << c.name;
         EXPECT_EQ(asked,
-                  std::vector<std::string>{"\"" + path + "\" is incomplete: the file ends early. " +
+                  std::vector<std::string>{"\"" + shown + "\" is incomplete: the file ends early. " +
                                            "Pages read: " + std::to_string(c.pagesRead) + "."})
             << c.name;
 
@@ -214,7 +217,8 @@ TEST_F(AlbumFileTest, AnAlbumThatEndsEarlySaysSoAndItsFirstSaveAsks) {
         EXPECT_FALSE(doc->OnSaveDocument(path.c_str())) << c.name;
         EXPECT_EQ(ReadFileBytes(path), c.bytes) << c.name;
         ASSERT_EQ(asked.size(), 1u) << c.name;
-        EXPECT_TRUE(Contains(asked[0], "was incomplete when it was opened")) << asked[0];
+        EXPECT_TRUE(Contains(asked[0], "\"" + shown + "\" was incomplete when it was opened"))
+            << asked[0];
         answer = IDYES;
         EXPECT_TRUE(doc->OnSaveDocument(path.c_str())) << c.name;
         EXPECT_TRUE(kovanta::EndsWithAlbumClose(ReadFileBytes(path))) << c.name;
@@ -394,8 +398,9 @@ TEST_F(AlbumFileTest, SavingNeverReplacesAWriteProtectedFileOrOneThatIsNoRegular
          "The file is read-only."},
         {"a folder", [](const std::string& p) { ::mkdir(p.c_str(), 0755); },
          "It is not a regular file."},
+        // Named as Pictavo's save and the PDF print name it.
         {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
-         "It is not a regular file."},
+         "{it is a pipe (FIFO), not a file to write into}"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -447,6 +452,31 @@ TEST_F(AlbumFileTest, SavingAsAUserWhoMayNotWriteTheFileFails) {
     ::rmdir(folder);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no other user, 11: saved, 12: not told why";
+}
+
+// On a family machine a member saves another member's album in the folder they share: the album
+// stays its owner's, in the family group, with its mode, and holds the saved pages.
+TEST_F(AlbumFileTest, AMemberSavingAnotherMembersAlbumLeavesItTheirs) {
+    using kovanta::test::kFamilyGid;
+    using kovanta::test::kMemberUid;
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty()) GTEST_SKIP() << why;
+    const kovanta::test::SharedFolder family(kFamilyGid, 0775);
+    const std::string path = family.PathOf("holiday.abm");
+    kovanta::test::WriteFileAs(path, "the owner's", kMemberUid, kFamilyGid, 0664);
+    AddPage(0);
+    const uid_t saver = kovanta::test::kOtherMemberUid;
+    const int result = kovanta::test::RunInChildAs(saver, saver, {kFamilyGid}, [&] {
+        messages.texts.clear();
+        return doc->OnSaveDocument(path.c_str()) ? 0 : messages.texts.empty() ? 1 : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: not saved, 2: not saved and told why, 99: no second user";
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kMemberUid);
+    EXPECT_EQ(st.st_gid, kFamilyGid);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_TRUE(kovanta::EndsWithAlbumClose(ReadFileBytes(path)));
+    EXPECT_TRUE(Contains(ReadFileBytes(path), "<Page>"));
 }
 
 TEST_F(AlbumFileTest, OnlyRegularFilesAreOpenedAndNothingWaitsOnAFifo) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,6 +66,21 @@
 #endif
 
 namespace {
+
+// A machine settings file that others may write is not used, and Pictavo says so once as it
+// starts, with the reason, as Kovanta does.
+TEST_F(PictavoStart, AnUntrustedMachineSettingsFileIsToldOnceAtStart) {
+    const std::string machine = kovanta::test::Folders().machineSettings;
+    kovanta::test::WriteFileBytes(machine, "[Software]\n");
+    ASSERT_EQ(::chmod(machine.c_str(), 0666), 0);
+    ASSERT_NE(Start({}), nullptr);
+    std::vector<std::string> told;
+    std::copy_if(messages_.begin(), messages_.end(), std::back_inserter(told),
+                 [&machine](const std::string& text) { return text.find(machine) != std::string::npos; });
+    EXPECT_EQ(told, std::vector<std::string>{"The machine settings file \"" + machine +
+                                             "\" is not used: other users may write it. Pictavo "
+                                             "starts with its default settings."});
+}
 
 // The tools' commands are routed through the frame's active view: a click anywhere in the
 // image area (its margin, the room beside the picture, the picture) leaves them usable.

@@ -1,13 +1,18 @@
 #include "tests/support/otheruser.h"
 
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "tests/support/files.h"
 #include "tests/support/helperprocess.h"
 
 namespace kovanta::test {
@@ -41,11 +46,37 @@ int RunAsOtherUser(const std::string& script) {
     return code ? *code : -1;
 }
 
-SharedFolder::SharedFolder() {
+int RunInChildAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                 const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return kCouldNotSwitch;
+    if (child == 0) {
+        if (uid != 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
+                         ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0))
+            ::_exit(kCouldNotSwitch);
+        ::_exit(body());
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return kCouldNotSwitch;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void WriteFileAs(const std::string& path, std::string_view bytes, uid_t owner, gid_t group,
+                 mode_t mode) {
+    WriteFileBytes(path, bytes);
+    if (::chown(path.c_str(), owner, group) != 0 || ::chmod(path.c_str(), mode) != 0) std::abort();
+}
+
+SharedFolder::SharedFolder() : SharedFolder(gid_t(-1), 01777) {}
+
+SharedFolder::SharedFolder(gid_t group, mode_t mode) {
     std::string pattern = "/tmp/kovanta-shared-XXXXXX";
     if (::mkdtemp(pattern.data())) {
         path_ = pattern;
-        ::chmod(path_.c_str(), 01777);
+        if (group != gid_t(-1) && ::chown(path_.c_str(), 0, group) != 0) return;
+        ::chmod(path_.c_str(), mode);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovanta::test {
@@ -23,11 +25,31 @@ std::vector<std::string> AsOtherUser(const std::vector<std::string>& command);
 // it could not be started or did not end within ten seconds.
 int RunAsOtherUser(const std::string& script);
 
+// Two members of one group, as on a family machine: made-up ids (no account is created) for
+// files owned by the one and saved by the other.
+constexpr uid_t kMemberUid = 64101;
+constexpr uid_t kOtherMemberUid = 64102;
+constexpr gid_t kFamilyGid = 64100;
+
+// Runs `body` in a forked child process as `uid` with the primary group `gid` and the
+// supplementary groups `groups` (only root can switch; as uid 0 nothing changes): the value
+// `body` returned, 128 + the signal that ended the child, or kCouldNotSwitch. Needs root.
+constexpr int kCouldNotSwitch = 99;
+int RunInChildAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                 const std::function<int()>& body);
+
+// Writes `bytes` as the whole file `path` and gives it to `owner` and `group` with `mode`;
+// aborts the test program when it cannot (giving it needs root).
+void WriteFileAs(const std::string& path, std::string_view bytes, uid_t owner, gid_t group,
+                 mode_t mode);
+
 // A folder that every user may write and only owners delete from (mode 1777, as /tmp), outside
-// the test's private folders; removed with its content at destruction.
+// the test's private folders; removed with its content at destruction. With a group, a folder
+// of root's and that group with `mode` instead (0775: a folder the family shares).
 class SharedFolder {
 public:
     SharedFolder();
+    SharedFolder(gid_t group, mode_t mode);
     ~SharedFolder();
     SharedFolder(const SharedFolder&) = delete;
     SharedFolder& operator=(const SharedFolder&) = delete;

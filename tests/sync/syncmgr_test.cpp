@@ -5,7 +5,9 @@
 #include "platform/core/sharedmemory.h"
 #include "platform/core/winkernel.h"
 #include "sync/syncblock.h"
+#include "tests/support/files.h"
 #include "tests/support/helperprocess.h"
+#include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -157,10 +160,15 @@ TEST(SyncMgr, NotReadyManagerDoesNothing) {
 TEST(SyncMgr, InitialisationFailsCleanlyAndIsRetried) {
     const std::string folder = kovanta::RuntimeFolder();
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);  // not private: refused
+    // Nor can the user's cache folder hold the fallback: there is nowhere to meet.
+    const std::string notAFolder = kovanta::test::ScratchPath("not-a-folder");
+    kovanta::test::WriteFileBytes(notAFolder, "");
+    ::setenv("XDG_CACHE_HOME", notAFolder.c_str(), 1);
     Manager m;
     EXPECT_FALSE(m->Initialise());
     EXPECT_EQ(m->GetListEvent(), nullptr);
     ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    ::setenv("XDG_CACHE_HOME", kovanta::test::Folders().cacheHome.c_str(), 1);
     EXPECT_TRUE(m->Initialise());
     EXPECT_NE(m->GetListEvent(), nullptr);
 }

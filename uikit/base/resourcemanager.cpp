@@ -8,6 +8,7 @@
 
 #include "data/ids/toolkit.h"
 #include "platform/core/paths.h"
+#include "platform/core/utf8.h"
 #include "platform/core/winreg.h"
 #include "platform/res/resdefs.h"
 #include "uikit/base/appservices.h"
@@ -141,7 +142,8 @@ void ResourceManager::Init() {
 
 std::string ResourceManager::BundleRefusalText() const {
     if (m_bundleRefusal.empty()) return std::string();
-    return LoadStrFilled(IDS_LANGUAGE_BUNDLE_REFUSED, m_bundleRefusal);
+    // The reason may name the bundle's path, which the machine's settings chose.
+    return LoadStrFilled(IDS_LANGUAGE_BUNDLE_REFUSED, kovanta::DisplayName(m_bundleRefusal));
 }
 
 ResourceManager& ResourceManager::InitForInstance(HINSTANCE instance) {

@@ -23,6 +23,9 @@ namespace {
 
 using kovanta::AtomicFile;
 using kovanta::WriteFileAtomically;
+using kovanta::test::kFamilyGid;
+using kovanta::test::kMemberUid;
+using kovanta::test::kOtherMemberUid;
 using kovanta::test::kOtherUid;
 using kovanta::test::ReadFileBytes;
 using kovanta::test::ScratchPath;
@@ -329,3 +332,125 @@ TEST(AtomicFile, TemporaryFilesOfKilledSavesGoAtTheNextSave) {
 }
 
 }  // namespace
+
+// A family machine: a folder of root's that the family group may write (not set-gid), photos of
+// its members. Whoever saves, a photo keeps its owner, group and mode: root and a member who owns
+// the photo give them to the new version; a member saving another's photo writes into it, as a
+// rename would take it from its owner. Each save runs as its saver in a child process.
+TEST(AtomicFile, ASaveKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty()) GTEST_SKIP() << why;
+    const kovanta::test::SharedFolder family(kFamilyGid, 0775);
+    ASSERT_FALSE(family.Path().empty());
+    struct Case {
+        const char* what;
+        uid_t saver;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        int error;      // of the save; 0 when it saves
+        bool inPlace;   // the same file holds the new version
+    };
+    const Case cases[] = {
+        {"another member's photo", kOtherMemberUid, kMemberUid, kFamilyGid, 0664, 0, true},
+        {"the saver's photo in the family group", kOtherMemberUid, kOtherMemberUid, kFamilyGid,
+         0664, 0, false},
+        {"the saver's photo in a group it left", kOtherMemberUid, kOtherMemberUid, 64199, 0664, 0,
+         true},
+        {"the saver's private photo", kOtherMemberUid, kOtherMemberUid, kOtherMemberUid, 0600, 0,
+         false},
+        {"a member's photo, saved by root", 0, kMemberUid, kFamilyGid, 0664, 0, false},
+        {"a member's set-gid program, saved by root", 0, kMemberUid, kFamilyGid, 02775, 0, false},
+        {"another member's photo the group may only read", kOtherMemberUid, kMemberUid,
+         kFamilyGid, 0644, EACCES, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = family.PathOf("photo" + std::to_string(n++) + ".jpg");
+        kovanta::test::WriteFileAs(path, "old photo", c.owner, c.group, c.mode);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const gid_t saverGroup = gid_t(c.saver);
+        const int error = kovanta::test::RunInChildAs(c.saver, saverGroup, {saverGroup, kFamilyGid},
+                                                      [&path] {
+                                                          return WriteFileAtomically(path, "new photo");
+                                                      });
+        ASSERT_NE(error, kovanta::test::kCouldNotSwitch);
+        EXPECT_EQ(error, c.error);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(ReadFileBytes(path), c.error ? "old photo" : "new photo");
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace || c.error != 0);
+        // No temporary file and no copy of the old content stay.
+        EXPECT_EQ(Entries(family.Path()), std::vector<std::string>{path.substr(path.rfind('/') + 1)});
+        std::filesystem::remove(path);
+    }
+}
+
+// Written in place, a save killed at any point leaves the photo whole, old or new, or its old
+// content whole in "photo.jpg~"; one that fails puts the old content back. The kill comes from
+// the file size limit: the first write beyond it ends the saver, as a kill -9 would there.
+TEST(AtomicFile, NoKillPointOfASaveInPlaceLosesTheFile) {
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty()) GTEST_SKIP() << why;
+    const kovanta::test::SharedFolder family(kFamilyGid, 0775);
+    ASSERT_FALSE(family.Path().empty());
+    const std::string path = family.PathOf("photo.jpg");
+    const std::string backup = path + "~";
+    const std::string oldPhoto(1000, 'o'), newPhoto(3000, 'n');
+    struct Case {
+        const char* what;
+        rlim_t limit;  // on the size of any file the saver writes once its commit begins
+        bool killed;   // else the write fails
+        std::size_t left;  // names in the folder afterwards besides the photo's
+        bool backupOld;    // "photo.jpg~" holds the old content
+    };
+    const Case cases[] = {
+        // The new version's temporary file and the unfinished copy's.
+        {"killed while the old content is copied", 500, true, 2, false},
+        // The new version's temporary file and the copy of the old content.
+        {"killed while the new content is written in", 2000, true, 2, true},
+        {"the new content cannot be written in", 2000, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kovanta::test::WriteFileAs(path, oldPhoto, kMemberUid, kFamilyGid, 0664);
+        const int result = kovanta::test::RunInChildAs(
+            kOtherMemberUid, kOtherMemberUid, {kFamilyGid}, [&] {
+                AtomicFile file;
+                if (!file.Begin(path) || !file.Write(newPhoto)) return 1;
+                ::signal(SIGXFSZ, c.killed ? SIG_DFL : SIG_IGN);
+                const rlimit limit{c.limit, c.limit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                return file.Commit() ? 2 : file.Error() == EFBIG ? 3 : 4;
+            });
+        ASSERT_NE(result, kovanta::test::kCouldNotSwitch);
+        EXPECT_EQ(result, c.killed ? 128 + SIGXFSZ : 3) << "1: not begun, 2: saved, 4: other error";
+        const std::string photo = ReadFileBytes(path);
+        if (c.backupOld) {
+            EXPECT_EQ(ReadFileBytes(backup), oldPhoto);
+            EXPECT_NE(photo, oldPhoto);
+        } else {
+            EXPECT_EQ(photo, oldPhoto);
+        }
+        std::vector<std::string> left = Entries(family.Path());
+        std::erase(left, "photo.jpg");
+        EXPECT_EQ(left.size(), c.left);
+        EXPECT_EQ(std::count(left.begin(), left.end(), "photo.jpg~"), c.backupOld ? 1 : 0);
+        // The photo is still its owner's; the next save writes it whole and clears a stale
+        // temporary file, while a copy of the old content stays for its owner to look at.
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kMemberUid);
+        EXPECT_EQ(kovanta::test::RunInChildAs(kOtherMemberUid, kOtherMemberUid, {kFamilyGid},
+                                              [&] { return WriteFileAtomically(path, newPhoto); }),
+                  0);
+        EXPECT_EQ(ReadFileBytes(path), newPhoto);
+        left = Entries(family.Path());
+        std::erase(left, "photo.jpg");
+        EXPECT_EQ(left, c.backupOld ? std::vector<std::string>{"photo.jpg~"} : std::vector<std::string>{});
+        for (const std::string& name : left) std::filesystem::remove(family.PathOf(name));
+    }
+}

@@ -4,6 +4,7 @@
 #include "platform/core/runtimefolder.h"
 #include "platform/core/sharedmemory.h"
 #include "platform/core/winkernel.h"
+#include "tests/support/files.h"
 #include "tests/support/helperprocess.h"
 #include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
@@ -67,36 +68,84 @@ mode_t ModeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-TEST(RuntimeFolder, IsPrivateAndRefusedWhenNot) {
+// Only the user's private folder is used: one others may enter, another user's or a link is left
+// alone, and the processes meet in a folder of the user's own instead. Where even that cannot
+// be had, no object can be opened.
+TEST(RuntimeFolder, OnlyAPrivateFolderIsUsed) {
     const std::string folder = kovanta::RuntimeFolder();
     ASSERT_EQ(folder, kovanta::test::Folders().runtimeDir + "/kovanta");
     EXPECT_EQ(ModeOf(folder), 0700u);
+    const std::string fallback = kovanta::test::Folders().cacheHome + "/kovanta/runtime";
 
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
-    EXPECT_EQ(kovanta::RuntimeFolder(), "");
+    EXPECT_EQ(kovanta::RuntimeFolder(), fallback);
+    EXPECT_EQ(ModeOf(fallback), 0700u);
     int error = 0;
-    EXPECT_EQ(SharedMemory::Open("x", 16, kOpenOrCreate, error), nullptr);
-    EXPECT_EQ(error, EACCES);
+    EXPECT_NE(SharedMemory::Open("x", 16, kOpenOrCreate, error), nullptr) << error;
+    EXPECT_TRUE(std::filesystem::exists(fallback + "/shm.x"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "something was put in the refused folder";
     ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
 
     ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);  // tests run as root
-    EXPECT_EQ(kovanta::RuntimeFolder(), "");
+    EXPECT_EQ(kovanta::RuntimeFolder(), fallback);
     ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0);
     EXPECT_EQ(kovanta::RuntimeFolder(), folder);
-}
 
-TEST(RuntimeFolder, RefusesALinkAndFallsBackWithoutXdg) {
-    const std::string runtime = kovanta::test::Folders().runtimeDir;
     const std::string target = kovanta::test::ScratchPath("elsewhere");
     ASSERT_EQ(::mkdir(target.c_str(), 0700), 0);
-    ASSERT_EQ(::symlink(target.c_str(), (runtime + "/kovanta").c_str()), 0);
-    EXPECT_EQ(kovanta::RuntimeFolder(), "");
+    ASSERT_EQ(::rmdir(folder.c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), folder.c_str()), 0);
+    EXPECT_EQ(kovanta::RuntimeFolder(), fallback);
 
+    // A cache folder that cannot hold the fallback: nothing is used.
+    const std::string file = kovanta::test::ScratchPath("a-file");
+    kovanta::test::WriteFileBytes(file, "");
+    ::setenv("XDG_CACHE_HOME", file.c_str(), 1);
+    EXPECT_EQ(kovanta::RuntimeFolder(), "");
+    EXPECT_EQ(SharedMemory::Open("y", 16, kOpenOrCreate, error), nullptr);
+    EXPECT_EQ(error, EACCES);
+    ::setenv("XDG_CACHE_HOME", kovanta::test::Folders().cacheHome.c_str(), 1);
+}
+
+TEST(RuntimeFolder, WithoutAnAbsoluteXdgFolderTheTmpFolderIsUsed) {
+    const std::string runtime = kovanta::test::Folders().runtimeDir;
     ::setenv("XDG_RUNTIME_DIR", "relative/path", 1);
     const std::string fallback = "/tmp/kovanta-" + std::to_string(::geteuid());
     EXPECT_EQ(kovanta::RuntimeFolder(), fallback);
     EXPECT_EQ(ModeOf(fallback), 0700u);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// XDG_RUNTIME_DIR set to a folder every user may write, in which another user made "kovanta"
+// first: it counts as unset, and two processes of the user meet in the same folder of their
+// own, where they find each other's objects (so one instance knows of the other).
+TEST(RuntimeFolder, ASharedXdgFolderIsNotUsedAndProcessesStillMeet) {
+    if (const std::string why = kovanta::test::OtherUserUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    const kovanta::test::SharedFolder shared;
+    ASSERT_FALSE(shared.Path().empty());
+    const std::string squatted = shared.PathOf("kovanta");
+    ASSERT_EQ(kovanta::test::RunAsOtherUser("mkdir -m 0777 '" + squatted + "'"), 0);
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string fallback = "/tmp/kovanta-" + std::to_string(::geteuid());
+    // The folder is shared by every test run of this user: the object's name is this test's.
+    const std::string name = "xdg-shared-" + std::to_string(::getpid());
+    const std::string object = "shm " + name + " 16";
+    ::setenv("XDG_RUNTIME_DIR", shared.Path().c_str(), 1);
+    {
+        Helper first, second;
+        EXPECT_EQ(first.Ask("runtime"), fallback);
+        EXPECT_EQ(second.Ask("runtime"), fallback);
+        EXPECT_EQ(first.Ask(object), "existed 0");
+        EXPECT_EQ(first.Ask("fill 7"), "filled");
+        EXPECT_EQ(second.Ask(object), "existed 1");
+        EXPECT_EQ(second.Ask("first"), "7");
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(squatted)) << "something was put in the squatted folder";
+    const std::string file = fallback + "/" + ObjectFile::FileNameOf("shm", name);
+    EXPECT_TRUE(std::filesystem::remove(file));
+    std::filesystem::remove(file + ".init");
 }
 
 // Without XDG_RUNTIME_DIR the programs meet in /tmp/kovanta-<uid>. When another user made that

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -402,11 +403,14 @@ TEST(SettingsStore, AScopeOthersCouldChangeIsNeitherReadNorWritten) {
         ::chmod(folder.c_str(), 0700);
         give(folder, ::geteuid());
     }
-    // The same files, the user's own and private, are used.
+    // The same files, the user's own and private, are used; also where the user's private group
+    // (root's own group "root" here) may write them, as it has nobody else in it.
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(SettingsStore::PrepareFolder(SettingsScope::User));
     WriteFileBytes(UserFile(), text);
     WriteFileBytes(machine, text);
+    ASSERT_EQ(::chmod(UserFile().c_str(), 0660), 0);
+    ASSERT_EQ(::chmod(machine.c_str(), 0664), 0);
     for (const SettingsScope scope : {SettingsScope::Machine, SettingsScope::User}) {
         EXPECT_EQ(SettingsStore::UntrustedReason(scope), "");
         DWORD value = 0;
@@ -429,10 +433,11 @@ TEST(SettingsStore, TheMachineScopeInAFolderOthersMayWriteIsNotUsed) {
         bool theirs;         // the file's folder belongs to the other user
         bool otherTries;     // the other user tries the swap (it works where the scope is refused)
         const char* reason;  // empty: used
+        bool sharedGroup = false;  // the file's folder is in a group of several users
     };
     const Case cases[] = {
-        {"group may write its folder", 0775, 0755, false, false,
-         "other users may write its folder"},
+        {"a shared group may write its folder", 0775, 0755, false, false,
+         "other users may write its folder", true},
         {"anyone may write its folder", 0777, 0755, false, true,
          "other users may write its folder"},
         {"anyone may write the folder above", 0755, 0777, false, false,
@@ -440,6 +445,8 @@ TEST(SettingsStore, TheMachineScopeInAFolderOthersMayWriteIsNotUsed) {
         {"its folder is another user's", 0755, 0755, true, true, "belongs to another user"},
         {"a sticky folder", 01777, 0755, false, true, ""},
         {"private folders", 0755, 0700, false, false, ""},
+        // Its owner's private group (root's own group "root" here) has nobody else in it.
+        {"its owner's private group may write its folder", 0775, 0755, false, true, ""},
     };
     // Below /tmp's like, so that the other user can reach the folders.
     const kovanta::test::SharedFolder shared;
@@ -448,7 +455,7 @@ TEST(SettingsStore, TheMachineScopeInAFolderOthersMayWriteIsNotUsed) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.theirs && ::geteuid() != 0) continue;
+        if ((c.theirs || c.sharedGroup) && ::geteuid() != 0) continue;
         const std::string up = shared.PathOf("machine" + std::to_string(n++));
         const std::string folder = up + "/etc";
         const std::string file = folder + "/machine.reg";
@@ -462,6 +469,8 @@ TEST(SettingsStore, TheMachineScopeInAFolderOthersMayWriteIsNotUsed) {
         if (c.theirs)
             ASSERT_EQ(::chown(folder.c_str(), kovanta::test::kOtherUid, kovanta::test::kOtherUid),
                       0);
+        if (c.sharedGroup)
+            ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), kovanta::test::kFamilyGid), 0);
         ASSERT_EQ(::setenv("KOVANTA_MACHINE_SETTINGS", file.c_str(), 1), 0);
         const bool refused = *c.reason != 0;
         const std::string why = SettingsStore::UntrustedReason(SettingsScope::Machine);
@@ -479,6 +488,63 @@ TEST(SettingsStore, TheMachineScopeInAFolderOthersMayWriteIsNotUsed) {
         value = 0;
         EXPECT_EQ(SettingsStore::ReadDword(SettingsScope::Machine, "K", "v", value), !refused);
         EXPECT_EQ(value, refused ? 0u : 1u);
+    }
+}
+
+// A link as the machine scope is as safe as the folder that holds it, as well as its target's:
+// whoever may write the link's folder may point the link at a file of their own.
+TEST(SettingsStore, TheFolderHoldingAMachineScopeLinkIsCheckedToo) {
+    const std::string ours = "[K]\n\"v\"=dword:00000001\n";
+    const std::string theirs = "[K]\n\"v\"=dword:00000009\n";
+    const kovanta::test::SharedFolder shared;
+    ASSERT_FALSE(shared.Path().empty());
+    const bool otherUser = kovanta::test::OtherUserUnavailable().empty();
+    struct Case {
+        const char* what;
+        mode_t linkFolderMode;
+        const char* reason;  // empty: used
+    };
+    const Case cases[] = {
+        {"a link in a folder anyone may write", 0777, "other users may write its folder"},
+        {"a link in a private folder", 0755, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string up = shared.PathOf("linked" + std::to_string(n++));
+        const std::string etc = up + "/etc", real = up + "/real";
+        ASSERT_TRUE(std::filesystem::create_directories(etc));
+        ASSERT_TRUE(std::filesystem::create_directories(real));
+        WriteFileBytes(real + "/machine.reg", ours);
+        ASSERT_EQ(::chmod((real + "/machine.reg").c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(real.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(up.c_str(), 0755), 0);
+        const std::string link = etc + "/machine.reg";
+        ASSERT_EQ(::symlink((real + "/machine.reg").c_str(), link.c_str()), 0);
+        ASSERT_EQ(::chmod(etc.c_str(), c.linkFolderMode), 0);
+        ASSERT_EQ(::setenv("KOVANTA_MACHINE_SETTINGS", link.c_str(), 1), 0);
+        const bool refused = *c.reason != 0;
+        const std::string why = SettingsStore::UntrustedReason(SettingsScope::Machine);
+        if (refused)
+            EXPECT_NE(why.find(c.reason + std::string(" ") + etc), std::string::npos) << why;
+        else
+            EXPECT_EQ(why, "");
+        DWORD value = 0;
+        EXPECT_EQ(SettingsStore::ReadDword(SettingsScope::Machine, "K", "v", value), !refused);
+        EXPECT_EQ(value, refused ? 0u : 1u);
+        if (!otherUser) continue;
+        // Where the scope is refused, the other user can point the link at their own file.
+        const int swapped = kovanta::test::RunAsOtherUser(
+            "printf '%s' '" + theirs + "' > /tmp/kovanta-theirs-$$.reg && "
+            "ln -sfn /tmp/kovanta-theirs-$$.reg '" + link + "'");
+        EXPECT_EQ(swapped == 0, refused);
+        value = 0;
+        EXPECT_EQ(SettingsStore::ReadDword(SettingsScope::Machine, "K", "v", value), !refused);
+        EXPECT_EQ(value, refused ? 0u : 1u);
+        char target[PATH_MAX] = {};
+        if (::readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+            std::string(target) != real + "/machine.reg")
+            std::filesystem::remove(target);
     }
 }
 

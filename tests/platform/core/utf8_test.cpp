@@ -167,8 +167,8 @@ TEST(Numbers, LenientAtoiClampsInsteadOfOverflowing) {
     for (const Case& c : cases) EXPECT_EQ(AtoI(c.text), c.value) << c.text;
 }
 
-// A name as shown: control characters and bytes that are not UTF-8 become visible escapes,
-// everything else (accents, other scripts, a backslash) stays as it is.
+// A name as shown: control characters, bidirectional controls and bytes that are not UTF-8
+// become visible escapes, everything else (accents, other scripts, a backslash) stays as it is.
 TEST(Utf8, DisplayNamesShowControlCharactersEscaped) {
     const struct {
         std::string name, shown;
@@ -182,6 +182,18 @@ TEST(Utf8, DisplayNamesShowControlCharactersEscaped) {
         {"caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F.jpg", "caf\xC3\xA9 \xE5\x86\x99\xE7\x9C\x9F.jpg"},
         {"latin1 caf\xE9.jpg", "latin1 caf\\xE9.jpg"},
         {"back\\slash", "back\\slash"},
+        // C1 controls: U+0085 (next line) and U+009B (control sequence introducer) are one
+        // UTF-8 character each, so they show as one escape, unlike the bytes of latin1 text.
+        {"csi\xC2\x9B" "31m.jpg", "csi\\u009B" "31m.jpg"},
+        {"nel\xC2\x85.jpg", "nel\\u0085.jpg"},
+        {"nbsp\xC2\xA0.jpg", "nbsp\xC2\xA0.jpg"},
+        // The bidirectional controls at both ends of each range; their neighbours stay.
+        {"photo\xE2\x80\xAEgpj.exe", "photo\\u202Egpj.exe"},
+        {"a\xE2\x80\xAA" "b\xE2\x81\xA6" "c\xE2\x81\xA9", "a\\u202A" "b\\u2066" "c\\u2069"},
+        {"\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA",
+         "\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},
+        // A line separator breaks the shown line as a newline does.
+        {"one\xE2\x80\xA8two", "one\\u2028two"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(kovanta::DisplayName(c.name), c.shown) << c.shown;

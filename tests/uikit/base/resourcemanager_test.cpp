@@ -14,6 +14,7 @@
 #include "platform/core/winreg.h"
 #include "platform/res/resdefs.h"
 #include "platform/res/resourcebundle.h"
+#include "tests/support/otheruser.h"
 #include "tests/uikit/base/testapp.h"
 #include "tests/uikit/base/testsettings.h"
 #include "uikit/base/appservices.h"
@@ -354,6 +355,7 @@ TEST_F(ResourceManagerTest, ABundleThatIsThereButNotUsedIsTold) {
         mode_t fileMode;
         mode_t folderMode;
         const char* told;  // in the message; empty: no message
+        bool sharedGroup = false;  // the folder's group has other users than its owner
     };
     const Case cases[] = {
         {"no bundle", "", 0644, 0755, ""},
@@ -362,13 +364,16 @@ TEST_F(ResourceManagerTest, ABundleThatIsThereButNotUsedIsTold) {
         {"a bundle others may write", bundle, 0666, 0755, "other users may write it"},
         {"a bundle in a folder others may write", bundle, 0644, 0777,
          "other users may write its folder"},
-        {"a bundle in a folder its group may write", bundle, 0644, 0775,
-         "other users may write its folder"},
+        {"a bundle in a folder a shared group may write", bundle, 0644, 0775,
+         "other users may write its folder", true},
         {"a usable bundle", bundle, 0644, 0755, ""},
+        // The folder's group is its owner's own (root's group "root" as the tests run).
+        {"a usable bundle in a folder its owner's private group may write", bundle, 0644, 0775, ""},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.sharedGroup && ::geteuid() != 0) continue;
         const std::string folder = ScratchPath("told" + std::to_string(n++));
         const std::string language = folder + "/Locale/Testish";
         const std::string path = language + "/" + kModule + ".tst";
@@ -379,12 +384,14 @@ TEST_F(ResourceManagerTest, ABundleThatIsThereButNotUsedIsTold) {
             ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
         }
         ASSERT_EQ(::chmod((folder + "/Locale").c_str(), c.folderMode), 0);
+        if (c.sharedGroup)
+            ASSERT_EQ(::chown((folder + "/Locale").c_str(), ::geteuid(), kovanta::test::kFamilyGid), 0);
         WriteMachineSettings(Machine("Testish", "tst", folder + "/" + kModule));
         AfxSetResourceHandle(kovanta::OwnResourceHandle());
         ResourceManager manager;
         manager.Init();
         const std::string text = manager.BundleRefusalText();
-        const bool used = std::string(c.what) == "a usable bundle";
+        const bool used = !c.bytes.empty() && !*c.told;
         EXPECT_EQ(manager.GetLanguageLibrary() != nullptr, used);
         if (*c.told) {
             EXPECT_NE(text.find(c.told), std::string::npos) << text;
