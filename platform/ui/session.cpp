@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/core/trace.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/winapi.h"
 #include "platform/ui/winapp.h"
 
@@ -53,6 +54,24 @@ void WatchEndSignals(QGuiApplication* app) {
 
 }  // namespace
 
+void AnswerMessageBoxesUnseen() {
+    SetMessageBoxHandler([](HWND, const std::string& text, const std::string& caption, UINT type) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        switch (type & MB_TYPEMASK) {
+            case MB_OKCANCEL:
+            case MB_YESNOCANCEL:
+            case MB_RETRYCANCEL:
+                return IDCANCEL;
+            case MB_YESNO:
+                return IDNO;
+            case MB_ABORTRETRYIGNORE:
+                return IDABORT;
+            default:
+                return IDOK;
+        }
+    });
+}
+
 bool QueryEndSession() {
     for (HWND hwnd : TopLevelWindows()) {
         if (::IsWindow(hwnd) && !::SendMessage(hwnd, WM_QUERYENDSESSION, 0, 0)) return false;
@@ -67,6 +86,7 @@ void NotifyEndSession(bool ending, LPARAM how) {
 }
 
 void EndSession(bool asked) {
+    if (!asked) AnswerMessageBoxesUnseen();
     NotifyEndSession(true, asked ? 0 : ENDSESSION_CRITICAL);
     int code = 0;
     try {

@@ -20,6 +20,11 @@ class QGuiApplication;
 
 namespace kovanta::ui {
 
+// From here on no message box is shown, for nobody is there to answer it: each box's text goes
+// to standard error and the box answers with the choice that changes least (Cancel, else No,
+// else Abort, else OK), so that a failure while the work is kept cannot hold the end up.
+void AnswerMessageBoxesUnseen();
+
 // Sends WM_QUERYENDSESSION to each top-level window, newest first; false as soon as one answers
 // FALSE (the windows after it are not asked).
 bool QueryEndSession();
@@ -28,7 +33,8 @@ bool QueryEndSession();
 void NotifyEndSession(bool ending, LPARAM how);
 
 // The session ends for the program: WM_ENDSESSION with TRUE (`asked` false adds
-// ENDSESSION_CRITICAL), the application's ExitInstance, then the end of the process.
+// ENDSESSION_CRITICAL, and message boxes are answered unseen from then on), the application's
+// ExitInstance, then the end of the process.
 [[noreturn]] void EndSession(bool asked);
 
 // Joins the session manager's commit-data request and SIGTERM and SIGHUP to the above. Once per

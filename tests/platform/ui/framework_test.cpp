@@ -416,6 +416,35 @@ TEST(Framework, TheSessionsEndGoesThroughTheMainFrame) {
     }
 }
 
+// Once nobody can be asked, a box that a failure raises while the work is kept must not hold the
+// end up: it is answered at once, with the choice that changes least.
+TEST(Framework, BoxesAtAnEndWithoutQuestionsAnswerUnseen) {
+    int shown = 0;
+    const auto before = kovanta::ui::SetMessageBoxHandler(
+        [&](HWND, const std::string&, const std::string&, UINT) {
+            ++shown;
+            return IDYES;
+        });
+    kovanta::ui::AnswerMessageBoxesUnseen();
+    const struct {
+        UINT type;
+        int answer;
+    } cases[] = {
+        {MB_OK | MB_ICONERROR, IDOK},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_YESNOCANCEL | MB_DEFBUTTON1, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, IDNO},
+        {MB_RETRYCANCEL, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, IDABORT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(::AfxMessageBox("The album could not be saved.", c.type), c.answer);
+    }
+    EXPECT_EQ(shown, 0);
+    kovanta::ui::SetMessageBoxHandler(before);
+}
+
 TEST(RuntimeClasses, KindsAndCreationByName) {
     struct Case {
         const CRuntimeClass* of;
