@@ -147,9 +147,10 @@ std::string PcxEncode(const Bitmap& bitmap);
 // bitsPerPixel is the bitmap's own, or 16 for a 24-bit bitmap written as 5-5-5.
 std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle);
 
-// The most compressed bytes a TIFF strip or tile of `pieceBytes` decoded bytes can need under
-// a compression (libtiff's numbers): a piece that claims more is not one a writer made.
-std::uint64_t MostCompressedBytes(std::uint64_t pieceBytes, int compression);
+// The most compressed bytes a TIFF strip or tile of `pieceBytes` decoded bytes in `rows` rows
+// can need under a compression (libtiff's numbers): a piece that claims more is not one a
+// writer made.
+std::uint64_t MostCompressedBytes(std::uint64_t pieceBytes, std::uint64_t rows, int compression);
 
 // Fills dots per inch from a resolution given per unit: unit 1 = none, 2 = inch, 3 = cm.
 void ResolutionToDpi(double x, double y, int unit, int& xDpi, int& yDpi);

@@ -470,25 +470,25 @@ FileInfo InfoOf(Stream& stream) {
 
 }  // namespace
 
-std::uint64_t MostCompressedBytes(std::uint64_t pieceBytes, int compression) {
+std::uint64_t MostCompressedBytes(std::uint64_t pieceBytes, std::uint64_t rows, int compression) {
     const std::uint64_t slack = 4096;  // headers, tables and a writer's padding
     switch (compression) {
         case COMPRESSION_NONE: return pieceBytes + slack;
-        // A literal run of up to 128 bytes costs one byte more, and each row ends a run.
-        case COMPRESSION_PACKBITS: return pieceBytes + pieceBytes / 64 + slack;
+        // Rows are packed one by one: a literal run of up to 128 bytes costs one byte more.
+        case COMPRESSION_PACKBITS: return pieceBytes + pieceBytes / 128 + rows + slack;
         // Stored blocks: five bytes in 65,535, and the stream's header and check.
         case COMPRESSION_ADOBE_DEFLATE:
         case COMPRESSION_DEFLATE: return pieceBytes + pieceBytes / 1024 + slack;
         // At worst a code of at most 12 bits for every byte.
         case COMPRESSION_LZW: return pieceBytes + pieceBytes / 2 + slack;
-        // Fax codes: at worst a code of at most 13 bits for a run of one bi-level pixel.
+        // Fax codes: at most 13 bits for a run of one pixel, and a row's end code and padding.
         case COMPRESSION_CCITTRLE:
         case COMPRESSION_CCITTRLEW:
         case COMPRESSION_CCITTFAX3:
-        case COMPRESSION_CCITTFAX4: return pieceBytes * 16 + slack;
+        case COMPRESSION_CCITTFAX4: return pieceBytes * 13 + rows * 4 + slack;
         // JPEG of noise at the highest quality, its tables besides.
-        case COMPRESSION_OJPEG:
         case COMPRESSION_JPEG: return pieceBytes * 2 + (std::uint64_t(64) << 10);
+        // Others, old-style JPEG among them (whose writers often count wrongly): some room.
         default: return pieceBytes * 4 + (std::uint64_t(1) << 20);
     }
 }
@@ -502,7 +502,13 @@ void CheckStrips(TIFF* tif, const Fields& f, const Stream& stream, const DecodeR
     const bool tiled = TIFFIsTiled(tif);
     const tmsize_t pieceSize = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
     if (pieceSize <= 0) throw ImagingError(kErrorInvalidFormat, "no strip size");
-    const std::uint64_t most = MostCompressedBytes(std::uint64_t(pieceSize), f.compression);
+    std::uint32_t rows = 0;
+    if (tiled)
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &rows);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+    rows = std::clamp<std::uint32_t>(rows, 1, f.height);
+    const std::uint64_t most = MostCompressedBytes(std::uint64_t(pieceSize), rows, f.compression);
     const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
     std::uint64_t largest = 0;
     for (std::uint32_t i = 0; i < pieces; ++i) {

@@ -219,18 +219,16 @@ TEST(ReducedThumbnail, TakesTheThumbnailsMemoryNotThePictures) {
 std::string LastStripPastTheEnd(std::string tiff) {
     const auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(tiff[at])) | unsigned(std::uint8_t(tiff[at + 1])) << 8; };
     const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    const std::size_t ifd = u32(4);
-    for (unsigned i = 0; i < u16(ifd); ++i) {
-        const std::size_t entry = ifd + 2 + 12 * std::size_t(i);
-        if (u16(entry) != 273) continue;  // the strip offsets
-        const unsigned type = u16(entry + 2), count = u32(entry + 4);
-        const std::size_t size = type == 3 ? 2 : 4;
-        const std::size_t last = (count * size <= 4 ? entry + 8 : u32(entry + 8)) + (count - 1) * size;
-        const std::uint32_t past = std::uint32_t(tiff.size() + 100);
-        for (std::size_t k = 0; k < size; ++k) tiff[last + k] = char((past >> (8 * k)) & 0xFF);
+    const std::size_t entry = testing::TiffEntry(tiff, 273);  // the strip offsets
+    if (entry == std::string::npos) {
+        ADD_FAILURE() << "no strip offsets";
         return tiff;
     }
-    ADD_FAILURE() << "no strip offsets";
+    const unsigned type = u16(entry + 2), count = u32(entry + 4);
+    const std::size_t size = type == 3 ? 2 : 4;
+    const std::size_t last = (count * size <= 4 ? entry + 8 : u32(entry + 8)) + (count - 1) * size;
+    const std::uint32_t past = std::uint32_t(tiff.size() + 100);
+    for (std::size_t k = 0; k < size; ++k) tiff[last + k] = char((past >> (8 * k)) & 0xFF);
     return tiff;
 }
 

@@ -7,6 +7,7 @@
 #include "imaging/imagefile.h"
 #include "imaging/memorybudget.h"
 #include "imaging/resample.h"
+#include "tests/imaging/testimages.h"
 #include "tests/support/imagefixtures.h"
 
 #include <gtest/gtest.h>
@@ -97,14 +98,6 @@ Bitmap ThumbnailWithin(MemoryBudget& budget, const std::string& bytes, int box) 
     return LoadThumbnailFromMemory(bytes.data(), bytes.size(), options);
 }
 
-bool SamePixels(const Bitmap& a, const Bitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.Layout() != b.Layout()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
-    return true;
-}
-
 // Pictures of 600 x 600 (1 MB as 24 bits) and a budget of half a megabyte: every format whose decode
 // can reduce makes its thumbnail within it; a progressive JPEG, whose decoder keeps every
 // coefficient of the picture, needs more than the whole budget and is refused.
@@ -136,7 +129,7 @@ TEST(ThumbnailBudget, ReducedDecodesFitAndOthersAreRefused) {
         MemoryBudget budget(kMB / 2);
         Bitmap got;
         EXPECT_EQ(ErrorOf([&] { got = ThumbnailWithin(budget, c.bytes, 60); }), c.error);
-        if (c.error == kSuccess) EXPECT_TRUE(SamePixels(got, UnboundedThumbnail(c.bytes, 60)));
+        if (c.error == kSuccess) EXPECT_TRUE(testing::SamePixels(got, UnboundedThumbnail(c.bytes, 60)));
         EXPECT_EQ(budget.InUse(), 0u);
     }
 }
@@ -156,7 +149,7 @@ TEST(ThumbnailBudget, ALoadWaitsWhileOthersHoldTheBudget) {
     budget.Give(7 * kMB);
     loader.join();
     EXPECT_EQ(result, kSuccess);
-    EXPECT_TRUE(SamePixels(got, want));
+    EXPECT_TRUE(testing::SamePixels(got, want));
     EXPECT_EQ(budget.InUse(), 0u);
 }
 
@@ -199,6 +192,51 @@ TEST(ThumbnailBudget, SmallFilesClaimingHugePicturesStayWithinTheBudget) {
     EXPECT_EQ(budget.InUse(), 0u);
     EXPECT_EQ(ThumbnailMemoryBudget().InUse(), 0u);
     EXPECT_LT(PeakResidentBytes() - before, 32 * kMB);
+}
+
+// A little-endian TIFF of one strip with its byte count replaced.
+std::string WithStripBytes(std::string tiff, std::uint32_t bytes) {
+    const std::size_t entry = testing::TiffEntry(tiff, 279);
+    if (entry == std::string::npos || tiff.compare(entry + 4, 4, std::string("\x01\0\0\0", 4)) != 0) {
+        ADD_FAILURE() << "no byte count of one strip";
+        return tiff;
+    }
+    const int size = tiff[entry + 2] == 3 ? 2 : 4;
+    if (size == 2 && bytes > 0xFFFF) ADD_FAILURE() << "a short byte count";
+    for (int k = 0; k < size; ++k) tiff[entry + 8 + std::size_t(k)] = char((bytes >> (8 * k)) & 0xFF);
+    return tiff;
+}
+
+// One strip of noise in each compression: the file as written loads, and the same file
+// claiming a strip longer than that compression can ever need is refused before it is read.
+// (libtiff reads one uncompressed strip in pieces of its own, whatever it claims.)
+TEST(TiffStrips, AStripMayClaimNoMoreThanItsCompressionCanNeed) {
+    const struct {
+        const char* name;
+        int compression;
+        int width, height;
+        double tooLong;  // a claim over the most the compression can need, per decoded byte
+    } cases[] = {
+        {"PackBits", 32773, 256, 256, 1.1},
+        // Each row a literal run of three bytes, one more byte than its pixels.
+        {"PackBits one pixel wide", 32773, 1, 15000, 2.0},
+        {"Deflate", 8, 256, 256, 1.1},
+        {"LZW", 5, 256, 256, 1.6},
+        {"JPEG", 7, 256, 256, 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageFixture f = MakeTiff({.width = c.width, .height = c.height, .compression = c.compression,
+                                         .rowsPerStrip = c.height, .noise = true});
+        Bitmap whole;
+        ASSERT_EQ(ErrorOf([&] { whole = LoadImageFromMemory(f.bytes.data(), f.bytes.size()); }), kSuccess);
+        if (c.compression != 7) EXPECT_TRUE(testing::MatchesFixture(whole, f));
+        EXPECT_EQ(ErrorOf([&] { UnboundedThumbnail(f.bytes, 64); }), kSuccess);
+        const std::uint32_t pixelBytes = std::uint32_t(c.width * c.height * 3);
+        const std::string claims = WithStripBytes(f.bytes, std::uint32_t(pixelBytes * c.tooLong));
+        EXPECT_EQ(ErrorOf([&] { LoadImageFromMemory(claims.data(), claims.size()); }), kErrorInvalidFormat);
+        EXPECT_EQ(ErrorOf([&] { UnboundedThumbnail(claims, 64); }), kErrorInvalidFormat);
+    }
 }
 
 }  // namespace
