@@ -129,7 +129,9 @@ TEST(ThumbnailBudget, ReducedDecodesFitAndOthersAreRefused) {
         MemoryBudget budget(kMB / 2);
         Bitmap got;
         EXPECT_EQ(ErrorOf([&] { got = ThumbnailWithin(budget, c.bytes, 60); }), c.error);
-        if (c.error == kSuccess) EXPECT_TRUE(testing::SamePixels(got, UnboundedThumbnail(c.bytes, 60)));
+        if (c.error == kSuccess) {
+            EXPECT_TRUE(testing::SamePixels(got, UnboundedThumbnail(c.bytes, 60)));
+        }
         EXPECT_EQ(budget.InUse(), 0u);
     }
 }
@@ -230,7 +232,9 @@ TEST(TiffStrips, AStripMayClaimNoMoreThanItsCompressionCanNeed) {
                                          .rowsPerStrip = c.height, .noise = true});
         Bitmap whole;
         ASSERT_EQ(ErrorOf([&] { whole = LoadImageFromMemory(f.bytes.data(), f.bytes.size()); }), kSuccess);
-        if (c.compression != 7) EXPECT_TRUE(testing::MatchesFixture(whole, f));
+        if (c.compression != 7) {
+            EXPECT_TRUE(testing::MatchesFixture(whole, f));
+        }
         EXPECT_EQ(ErrorOf([&] { UnboundedThumbnail(f.bytes, 64); }), kSuccess);
         const std::uint32_t pixelBytes = std::uint32_t(c.width * c.height * 3);
         const std::string claims = WithStripBytes(f.bytes, std::uint32_t(pixelBytes * c.tooLong));
