@@ -45,32 +45,36 @@ Bitmap BmpDecode(const DecodeRequest& request) {
         case 32: layout = PixelLayout::Bgra32; break;
         default: layout = PixelLayout::Bgr24; break;
     }
-    request.CheckPixels(h.width, h.height, layout);
+    RowSink sink(request, h.width, h.height, layout);
     CheckBmpData(h, bytes.size);
-    Bitmap bitmap(int(h.width), int(h.height), layout);
-    bitmap.xDpi = DpiOf(h.xPelsPerMeter);
-    bitmap.yDpi = DpiOf(h.yPelsPerMeter);
-    if (!bitmap.xDpi || !bitmap.yDpi) bitmap.xDpi = bitmap.yDpi = 0;
+    int xDpi = DpiOf(h.xPelsPerMeter), yDpi = DpiOf(h.yPelsPerMeter);
+    if (!xDpi || !yDpi) xDpi = yDpi = 0;
     if (h.bits <= 8) {
-        auto& palette = bitmap.Palette();
+        auto& palette = sink.Palette();
         palette.assign(std::size_t(1) << h.bits, PaletteEntry{});
         for (std::size_t i = 0; i < h.paletteEntries; ++i) {
             const std::uint8_t* e = bytes.data + h.paletteOffset + i * std::size_t(h.paletteEntrySize);
             palette[i] = PaletteEntry{e[0], e[1], e[2]};
         }
     }
+    const int w = h.width, height = h.height;
     if (h.IsRle()) {
-        std::memset(bitmap.Data(), 0, bitmap.ByteSize());
-        const BmpRleShape shape{-std::ptrdiff_t(bitmap.Stride()), bitmap.Width(), bitmap.Height(),
-                                h.compression == kBmpRle4};
-        DecodeBmpRle(bytes.data + h.pixelOffset, bytes.size - h.pixelOffset,
-                     bitmap.Row(bitmap.Height() - 1), shape,
-                     [](const void* r) { static_cast<const DecodeRequest*>(r)->PollStop(); },
-                     &request);
-        return bitmap;
+        // Run-length rows come bottom up, one row of memory at a time.
+        const BmpRleShape shape{0, w, height, h.compression == kBmpRle4};
+        const std::size_t lineBytes = Bitmap::StrideFor(w, layout);
+        std::vector<std::uint8_t> line(lineBytes);
+        DecodeBmpRleRows(bytes.data + h.pixelOffset, bytes.size - h.pixelOffset, shape, line.data(),
+                         lineBytes, [&](int fromBottom, const std::uint8_t* pixels) {
+                             if ((fromBottom & 255) == 0) request.PollStop();
+                             const int y = height - 1 - fromBottom;
+                             if (!pixels) return sink.Blank(y);
+                             std::memcpy(sink.Row(y), pixels, lineBytes);
+                             sink.Done(y);
+                         });
+        return sink.Finish(xDpi, yDpi);
     }
-    const int w = bitmap.Width(), height = bitmap.Height();
     const std::size_t fileStride = h.stride;
+    const std::size_t outStride = Bitmap::StrideFor(w, layout);
     const bool fields = h.HasBitFields();
     std::uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
     if (!fields && h.bits == 16) {  // 5-5-5
@@ -79,12 +83,14 @@ Bitmap BmpDecode(const DecodeRequest& request) {
         masks[2] = 0x001F;
     }
     const BmpChannel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
-    for (int y = 0; y < height; ++y) {
-        if ((y & 255) == 0) request.PollStop();
-        const std::uint8_t* in = bytes.data + h.pixelOffset + fileStride * std::size_t(y);
-        std::uint8_t* out = bitmap.Row(h.topDown ? y : height - 1 - y);
+    // A reduced decode reads the rows in their stored order; a full one fills them in place.
+    for (int i = 0; i < height; ++i) {
+        if ((i & 255) == 0) request.PollStop();
+        const int y = h.topDown ? i : height - 1 - i;
+        const std::uint8_t* in = bytes.data + h.pixelOffset + fileStride * std::size_t(i);
+        std::uint8_t* out = sink.Row(y);
         if (h.bits <= 8 || h.bits == 24) {
-            std::memcpy(out, in, std::min(fileStride, bitmap.Stride()));
+            std::memcpy(out, in, std::min(fileStride, outStride));
         } else if (h.bits == 32 && !fields) {
             for (int x = 0; x < w; ++x) {
                 out[4 * x] = in[4 * x];
@@ -108,8 +114,9 @@ Bitmap BmpDecode(const DecodeRequest& request) {
                 out[3 * x + 2] = red.Get(v);
             }
         }
+        sink.Done(y);
     }
-    return bitmap;
+    return sink.Finish(xDpi, yDpi);
 }
 
 // ---- writing ----

@@ -5,6 +5,7 @@
 #include "platform/core/bytes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kovanta::imaging {
@@ -113,15 +114,27 @@ void CheckBmpData(const BmpLayout& h, std::size_t size) {
         throw ImagingError(kErrorFileRead);
 }
 
-void DecodeBmpRle(const std::uint8_t* p, std::size_t n, std::uint8_t* bottom,
-                  const BmpRleShape& shape, void (*poll)(const void*), const void* context) {
+void DecodeBmpRleRows(const std::uint8_t* p, std::size_t n, const BmpRleShape& shape,
+                      std::uint8_t* line, std::size_t lineBytes,
+                      const std::function<void(int, const std::uint8_t*)>& onRow) {
     const int w = shape.width, height = shape.height;
     const bool four = shape.four;
     int x = 0, row = 0;  // row counts from the bottom
+    bool drawn = false;  // a pixel of the row has been set
     std::size_t i = 0;
+    std::memset(line, 0, lineBytes);
+    // Hands over the rows up to (not including) `next`, the first of them the one decoded.
+    auto moveTo = [&](int next) {
+        next = std::min(next, height);
+        for (; row < next; ++row) {
+            onRow(row, drawn ? line : nullptr);
+            if (drawn) std::memset(line, 0, lineBytes);
+            drawn = false;
+        }
+    };
     auto put = [&](int index) {
-        if (x >= w || row >= height) return;
-        std::uint8_t* line = bottom + shape.up * std::ptrdiff_t(row);
+        if (x >= w) return;
+        drawn = true;
         if (four)
             line[x >> 1] = std::uint8_t(line[x >> 1] | ((index & 15) << ((x & 1) ? 0 : 4)));
         else
@@ -138,14 +151,13 @@ void DecodeBmpRle(const std::uint8_t* p, std::size_t n, std::uint8_t* bottom,
                 put(four ? (k & 1 ? value & 15 : value >> 4) : value);
         } else if (value == 0) {  // end of line
             x = 0;
-            ++row;
-            if (poll && (row & 63) == 0) poll(context);
+            moveTo(row + 1);
         } else if (value == 1) {  // end of picture
             break;
         } else if (value == 2) {  // delta: right and up
             if (n - i < 2) throw ImagingError(kErrorFileRead);
             x += p[i];
-            row += p[i + 1];
+            moveTo(row + p[i + 1]);
             i += 2;
         } else {  // a literal run of `value` pixels, padded to a 16-bit boundary
             const std::size_t bytesUsed = four ? (std::size_t(value) + 1) / 2 : std::size_t(value);
@@ -158,6 +170,18 @@ void DecodeBmpRle(const std::uint8_t* p, std::size_t n, std::uint8_t* bottom,
             i += padded;
         }
     }
+    moveTo(height);
+}
+
+void DecodeBmpRle(const std::uint8_t* p, std::size_t n, std::uint8_t* bottom,
+                  const BmpRleShape& shape, void (*poll)(const void*), const void* context) {
+    const std::size_t lineBytes =
+        shape.four ? (std::size_t(shape.width) + 1) / 2 : std::size_t(shape.width);
+    std::vector<std::uint8_t> line(lineBytes);
+    DecodeBmpRleRows(p, n, shape, line.data(), lineBytes, [&](int row, const std::uint8_t* pixels) {
+        if (pixels) std::memcpy(bottom + shape.up * std::ptrdiff_t(row), pixels, lineBytes);
+        if (poll && ((row + 1) & 63) == 0) poll(context);
+    });
 }
 
 std::string EncodeBmpRle(const std::uint8_t* bottom, const BmpRleShape& shape) {

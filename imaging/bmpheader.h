@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kovanta::imaging {
@@ -93,6 +94,14 @@ struct BmpRleShape {
 void DecodeBmpRle(const std::uint8_t* data, std::size_t size, std::uint8_t* bottom,
                   const BmpRleShape& shape, void (*poll)(const void*) = nullptr,
                   const void* context = nullptr);
+
+// The same decode a row at a time, in memory for one row: `line` (lineBytes, at least the
+// row's packed pixels) is filled with each row and handed to `onRow` with the row's number
+// counted from the bottom, every row once and in order (`shape.up` is not used). A row the
+// data sets no pixel of (skipped, or after the end) is handed over as null: all 0.
+void DecodeBmpRleRows(const std::uint8_t* data, std::size_t size, const BmpRleShape& shape,
+                      std::uint8_t* line, std::size_t lineBytes,
+                      const std::function<void(int, const std::uint8_t*)>& onRow);
 
 // Encodes the rows as run-length data: runs of equal pixels and literal runs of at least three,
 // an end-of-line mark after every row and the end-of-picture mark at the end.

@@ -4,10 +4,14 @@
 #include "imaging/bitmap.h"
 #include "imaging/error.h"
 #include "imaging/imagefile.h"
+#include "imaging/memorybudget.h"
+#include "imaging/resample.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kovanta::imaging::detail {
 
@@ -24,6 +28,34 @@ struct FileSource {
     std::uint64_t size = 0;
 };
 
+// What one decode has charged to a memory budget, all given back when it ends. The decode
+// starts holding what it was given; charges past that are taken as they come while the budget
+// has them free. When it has not, the charge fails with kErrorNoMemory and Shortfall() says how
+// much the decode needs in all: the caller gives everything back, waits until that much is free
+// at once and starts the decode again. A decode never waits while it holds part of the budget,
+// so decodes never wait on each other in a circle.
+class BudgetMeter {
+public:
+    // `taken` has already been taken from `budget` for this decode.
+    BudgetMeter(MemoryBudget& budget, std::uint64_t taken) : budget_(budget), held_(taken) {}
+    ~BudgetMeter() { budget_.Give(held_); }
+    BudgetMeter(const BudgetMeter&) = delete;
+    BudgetMeter& operator=(const BudgetMeter&) = delete;
+
+    // Throws ImagingError(kErrorNoMemory) when the charges pass the whole budget, or pass what
+    // is held and the rest is not free now (then with a shortfall).
+    void Charge(std::uint64_t bytes);
+    std::uint64_t Charged() const { return charged_; }
+    // 0, or what the decode needs in all when a charge found the budget short.
+    std::uint64_t Shortfall() const { return shortfall_; }
+
+private:
+    MemoryBudget& budget_;
+    std::uint64_t held_;
+    std::uint64_t charged_ = 0;
+    std::uint64_t shortfall_ = 0;
+};
+
 struct DecodeRequest {
     // The whole file, or with `file` its first bytes (enough to tell the format).
     Bytes bytes;
@@ -34,7 +66,12 @@ struct DecodeRequest {
     int boxHeight = 0;
     const StopCheck* stop = nullptr;
     std::size_t memoryLimit = kDefaultMemoryLimit;
+    // A thumbnail decode's share of the thumbnail budget: every buffer checked below is charged
+    // to it as well. Null for a load of the whole picture.
+    BudgetMeter* meter = nullptr;
     bool keepMetadata = true;
+
+    bool Reduced() const { return boxWidth > 0 && boxHeight > 0; }
 
     bool Stopped() const { return stop && *stop && (*stop)(); }
     void PollStop() const {
@@ -45,7 +82,41 @@ struct DecodeRequest {
     // Checks a decoder's working buffer against the memory limit before it is allocated.
     void CheckBuffer(unsigned long long bytes) const {
         if (bytes > memoryLimit) throw ImagingError(kErrorNoMemory, "buffer over the memory limit");
+        Charge(bytes);
     }
+    // Charges memory that no limit of its own bounds (the file's bytes, a library's buffers).
+    void Charge(unsigned long long bytes) const {
+        if (meter) meter->Charge(bytes);
+    }
+};
+
+// The reducer of a thumbnail decode, for the request's box, its sums checked and charged.
+ThumbnailReducer MakeReducer(const DecodeRequest& request, int width, int height, PixelLayout layout,
+                             std::vector<PaletteEntry> palette = {});
+
+// Where a decoder's rows go: the whole picture, or for a reduced decode (a box) one row at a
+// time into the thumbnail's sums, so that the picture is never held whole. The decoder sets the
+// palette before the first row, fills Row(y) and hands it over with Done(y), each row once.
+class RowSink {
+public:
+    // Checks the picture's size, and the memory the whole picture or one row takes.
+    RowSink(const DecodeRequest& request, long long width, long long height, PixelLayout layout);
+    std::vector<PaletteEntry>& Palette() { return target_.Palette(); }
+    std::uint8_t* Row(int y) { return target_.Row(reducing_ ? 0 : y); }
+    void Done(int y);
+    // Row y is all 0 bytes (index 0, or black): cheaper than filling and handing it over.
+    void Blank(int y);
+    // The picture or its thumbnail, with the given resolution.
+    Bitmap Finish(int xDpi, int yDpi);
+
+private:
+    const DecodeRequest& request_;
+    bool reducing_;
+    int height_ = 0;
+    Bitmap target_;  // the picture, or one row of it
+    std::unique_ptr<ThumbnailReducer> reducer_;
+
+    ThumbnailReducer& Reducer();
 };
 
 FileInfo JpegInfo(Bytes bytes);
@@ -75,6 +146,11 @@ std::string PngEncode(const Bitmap& bitmap);
 std::string PcxEncode(const Bitmap& bitmap);
 // bitsPerPixel is the bitmap's own, or 16 for a 24-bit bitmap written as 5-5-5.
 std::string BmpEncode(const Bitmap& bitmap, int bitsPerPixel, bool rle);
+
+// The most compressed bytes a TIFF strip or tile of `pieceBytes` decoded bytes in `rows` rows
+// can need under a compression (libtiff's numbers): a piece that claims more is not one a
+// writer made.
+std::uint64_t MostCompressedBytes(std::uint64_t pieceBytes, std::uint64_t rows, int compression);
 
 // Fills dots per inch from a resolution given per unit: unit 1 = none, 2 = inch, 3 = cm.
 void ResolutionToDpi(double x, double y, int unit, int& xDpi, int& yDpi);

@@ -3,6 +3,7 @@
 #include "imaging/codec.h"
 #include "imaging/codectable.h"
 #include "imaging/convert.h"
+#include "imaging/memorybudget.h"
 #include "imaging/resample.h"
 #include "platform/core/files.h"
 
@@ -20,11 +21,75 @@
 namespace kovanta::imaging {
 namespace detail {
 
+void BudgetMeter::Charge(std::uint64_t bytes) {
+    if (charged_ > budget_.Total() || bytes > budget_.Total() - charged_) {
+        charged_ = budget_.Total() + 1;
+        throw ImagingError(kErrorNoMemory, "over the whole memory budget");
+    }
+    charged_ += bytes;
+    if (charged_ <= held_) return;
+    if (!budget_.TryTake(charged_ - held_)) {
+        shortfall_ = charged_;
+        throw ImagingError(kErrorNoMemory, "waits for the memory budget");
+    }
+    held_ = charged_;
+}
+
 void DecodeRequest::CheckPixels(long long width, long long height, PixelLayout layout) const {
     CheckSize(width, height);
     const unsigned long long bytes =
         (unsigned long long)Bitmap::StrideFor(int(width), layout) * (unsigned long long)height;
     if (bytes > memoryLimit) throw ImagingError(kErrorNoMemory, "over the memory limit");
+    Charge(bytes);
+}
+
+ThumbnailReducer MakeReducer(const DecodeRequest& request, int width, int height, PixelLayout layout,
+                             std::vector<PaletteEntry> palette) {
+    request.CheckBuffer(ThumbnailReducer::SumBytes(width, height, layout, request.boxWidth,
+                                                   request.boxHeight));
+    return ThumbnailReducer(width, height, layout, std::move(palette), request.boxWidth,
+                            request.boxHeight, request.memoryLimit);
+}
+
+RowSink::RowSink(const DecodeRequest& request, long long width, long long height,
+                 PixelLayout layout)
+    : request_(request), reducing_(request.Reduced()) {
+    if (reducing_) {
+        CheckSize(width, height);
+        height_ = int(height);
+        request.CheckPixels(width, 1, layout);
+        target_ = Bitmap(int(width), 1, layout);
+    } else {
+        request.CheckPixels(width, height, layout);
+        height_ = int(height);
+        target_ = Bitmap(int(width), int(height), layout);
+    }
+}
+
+ThumbnailReducer& RowSink::Reducer() {
+    // The palette is complete once the first row is.
+    if (!reducer_)
+        reducer_ = std::make_unique<ThumbnailReducer>(
+            MakeReducer(request_, target_.Width(), height_, target_.Layout(), target_.Palette()));
+    return *reducer_;
+}
+
+void RowSink::Done(int y) {
+    if (reducing_) Reducer().AddRow(y, target_.Row(0));
+}
+
+void RowSink::Blank(int y) {
+    if (reducing_)
+        Reducer().AddZeroRow(y);
+    else
+        std::memset(target_.Row(y), 0, target_.Stride());
+}
+
+Bitmap RowSink::Finish(int xDpi, int yDpi) {
+    Bitmap out = reducing_ ? (reducer_ ? reducer_->Finish() : Bitmap()) : std::move(target_);
+    out.xDpi = xDpi;
+    out.yDpi = yDpi;
+    return out;
 }
 
 void ResolutionToDpi(double x, double y, int unit, int& xDpi, int& yDpi) {
@@ -171,20 +236,45 @@ FileInfo InfoOfFile(const std::string& path) {
 }
 
 // The decode of a file: formats read by offset get the file, the others its bytes.
+// A thumbnail decode charges the whole file's bytes to its meter before they are read.
 template <typename Decode>
-Bitmap DecodeFile(const std::string& path, std::size_t memoryLimit, Decode&& decode) {
+Bitmap DecodeFile(const std::string& path, std::size_t memoryLimit, detail::BudgetMeter* meter,
+                  Decode&& decode) {
     const OpenedFile file(path);
     std::string bytes = file.Head(kHeadBytes);
     const detail::CodecRow& row = ReaderOf(BytesOf(bytes));
     detail::FileSource source;
-    if (row.fileInfo)
+    if (row.fileInfo) {
         source = file.Source();
-    else if (bytes.size() < file.Size())
+    } else if (bytes.size() < file.Size()) {
+        if (meter) meter->Charge(file.Size());
         bytes = file.Whole(memoryLimit);
+    }
     return decode(BytesOf(bytes), source);
 }
 
-Bitmap Thumbnail(Bytes bytes, detail::FileSource file, const ThumbnailOptions& options) {
+// Runs a thumbnail decode within the budget: it starts with nothing taken, and when it finds
+// the budget short it gives back what it holds, waits until all it has asked for so far is free
+// at once and starts again holding that. A decode asks for the same each time, so each start
+// gets further than the one before.
+template <typename Decode>
+Bitmap WithinBudget(const ThumbnailOptions& options, Decode&& decode) {
+    MemoryBudget& budget = options.budget ? *options.budget : ThumbnailMemoryBudget();
+    std::uint64_t need = 0;
+    for (;;) {
+        budget.Take(need, options.stop);
+        detail::BudgetMeter meter(budget, need);
+        try {
+            return decode(meter);
+        } catch (const ImagingError& e) {
+            if (e.Code() != kErrorNoMemory || meter.Shortfall() <= need) throw;
+            need = meter.Shortfall();
+        }
+    }
+}
+
+Bitmap Thumbnail(Bytes bytes, detail::FileSource file, const ThumbnailOptions& options,
+                 detail::BudgetMeter& meter) {
     if (options.width < 1 || options.height < 1) throw ImagingError(kErrorInvalidParameter);
     DecodeRequest request;
     request.bytes = bytes;
@@ -193,6 +283,7 @@ Bitmap Thumbnail(Bytes bytes, detail::FileSource file, const ThumbnailOptions& o
     request.boxHeight = options.height;
     request.stop = &options.stop;
     request.memoryLimit = options.memoryLimit;
+    request.meter = &meter;
     request.keepMetadata = false;
     Bitmap decoded = ReaderOf(bytes).decode(request);
     request.PollStop();
@@ -239,7 +330,7 @@ Bitmap LoadImageFromMemory(const void* data, std::size_t size, const LoadOptions
 
 Bitmap LoadImageFile(const std::string& path, const LoadOptions& options) {
     return Guarded([&] {
-        return DecodeFile(path, options.memoryLimit, [&](Bytes bytes, detail::FileSource file) {
+        return DecodeFile(path, options.memoryLimit, nullptr, [&](Bytes bytes, detail::FileSource file) {
             return Load(bytes, file, options);
         });
     });
@@ -247,13 +338,20 @@ Bitmap LoadImageFile(const std::string& path, const LoadOptions& options) {
 
 Bitmap LoadThumbnailFromMemory(const void* data, std::size_t size,
                                const ThumbnailOptions& options) {
-    return Guarded([&] { return Thumbnail(MemoryBytes(data, size), {}, options); });
+    return Guarded([&] {
+        return WithinBudget(options, [&](detail::BudgetMeter& meter) {
+            return Thumbnail(MemoryBytes(data, size), {}, options, meter);
+        });
+    });
 }
 
 Bitmap LoadThumbnail(const std::string& path, const ThumbnailOptions& options) {
     return Guarded([&] {
-        return DecodeFile(path, options.memoryLimit, [&](Bytes bytes, detail::FileSource file) {
-            return Thumbnail(bytes, file, options);
+        return WithinBudget(options, [&](detail::BudgetMeter& meter) {
+            return DecodeFile(path, options.memoryLimit, &meter,
+                              [&](Bytes bytes, detail::FileSource file) {
+                                  return Thumbnail(bytes, file, options, meter);
+                              });
         });
     });
 }

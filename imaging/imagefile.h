@@ -11,6 +11,8 @@
 
 namespace kovanta::imaging {
 
+class MemoryBudget;
+
 struct FileInfo {
     int width = 0;
     int height = 0;
@@ -42,11 +44,16 @@ struct LoadOptions {
 // and is never larger than the file (small images keep their size). Colour images come out as
 // 24 bits, grey ones as 8-bit grey. The pixels keep the file's orientation (the bitmap's
 // orientation field says what the file gave); cells apply their own rotation.
+//
+// All thumbnail loads share one memory budget (memorybudget.h): a load waits while the others
+// hold what it needs, and fails with kErrorNoMemory when it needs more than the whole budget.
 struct ThumbnailOptions {
     int width = 200;
     int height = 200;
     StopCheck stop;
     std::size_t memoryLimit = kDefaultMemoryLimit;
+    // Null: the budget the process's thumbnail loads share.
+    MemoryBudget* budget = nullptr;
 };
 
 struct SaveOptions {

@@ -46,6 +46,9 @@ struct JpegReadJob {
     // out
     int imageWidth, imageHeight;   // of the file
     int outWidth, outHeight, outComponents;
+    // What libjpeg keeps of the whole picture when its scans come one after another
+    // (progressive, or components in scans of their own): all its coefficients.
+    unsigned long long coefficientBytes;
     int inverted;                  // CMYK stored inverted (Adobe)
     int densityUnit, xDensity, yDensity;
     int truncated;
@@ -180,6 +183,16 @@ int RunJpegRead(JpegReadJob* job) {
     job->outWidth = int(cinfo.output_width);
     job->outHeight = int(cinfo.output_height);
     job->outComponents = cinfo.out_color_components;
+    job->coefficientBytes = 0;
+    if (cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components) {
+        for (int i = 0; i < cinfo.num_components; ++i) {
+            const jpeg_component_info* c = cinfo.comp_info + i;
+            const unsigned long long h = unsigned(c->h_samp_factor), v = unsigned(c->v_samp_factor);
+            job->coefficientBytes += (c->width_in_blocks + h - 1) / h * h *
+                                     ((c->height_in_blocks + v - 1) / v * v) * DCTSIZE2 *
+                                     sizeof(JCOEF);
+        }
+    }
     int code = job->callbacks.header(job);
     if (code || job->headerOnly) {
         jpeg_destroy_decompress(&cinfo);
@@ -225,6 +238,7 @@ int OnHeader(JpegReadJob* job) {
         CheckSize(job->imageWidth, job->imageHeight);
         if (job->headerOnly) return 0;
         const PixelLayout layout = job->outComponents == 1 ? PixelLayout::Grey8 : PixelLayout::Bgr24;
+        c.request->Charge(job->coefficientBytes);
         c.request->CheckPixels(job->outWidth, job->outHeight, layout);
         c.bitmap = Bitmap(job->outWidth, job->outHeight, layout);
         return 0;

@@ -62,14 +62,11 @@ PixelLayout LayoutOf(const PcxHeader& h) {
 Bitmap Decode(Bytes bytes, const DecodeRequest& request) {
     const PcxHeader h = ReadHeader(bytes);
     const PixelLayout layout = LayoutOf(h);
-    request.CheckPixels(h.width, h.height, layout);
-    Bitmap bitmap(int(h.width), int(h.height), layout);
-    bitmap.xDpi = h.xDpi;
-    bitmap.yDpi = h.yDpi;
+    RowSink sink(request, h.width, h.height, layout);
     const std::uint8_t* p = bytes.data;
     if (layout == PixelLayout::Palette1 || layout == PixelLayout::Palette4) {
         const std::size_t n = layout == PixelLayout::Palette1 ? 2 : 16;
-        auto& palette = bitmap.Palette();
+        auto& palette = sink.Palette();
         if (layout == PixelLayout::Palette1 && h.version < 5) {
             palette = {PaletteEntry{0, 0, 0}, PaletteEntry{255, 255, 255}};
         } else {
@@ -81,14 +78,16 @@ Bitmap Decode(Bytes bytes, const DecodeRequest& request) {
         if (bytes.size >= kHeaderSize + 769 && p[bytes.size - 769] == 12) {
             const std::uint8_t* e = p + bytes.size - 768;
             for (std::size_t i = 0; i < 256; ++i)
-                bitmap.Palette()[i] = PaletteEntry{e[3 * i + 2], e[3 * i + 1], e[3 * i]};
+                sink.Palette()[i] = PaletteEntry{e[3 * i + 2], e[3 * i + 1], e[3 * i]};
         }
     }
-    const int w = bitmap.Width();
+    const int w = int(h.width), height = int(h.height);
+    const std::size_t stride = Bitmap::StrideFor(w, layout);
     const std::size_t lineBytes = h.bytesPerLine * std::size_t(h.planes);
+    request.CheckBuffer(lineBytes);
     std::vector<std::uint8_t> line(lineBytes);
     std::size_t at = kHeaderSize;
-    for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         if ((y & 127) == 0) request.PollStop();
         if (h.rle) {
             std::size_t o = 0;
@@ -111,14 +110,14 @@ Bitmap Decode(Bytes bytes, const DecodeRequest& request) {
             std::memcpy(line.data(), p + at, lineBytes);
             at += lineBytes;
         }
-        std::uint8_t* out = bitmap.Row(y);
+        std::uint8_t* out = sink.Row(y);
         switch (layout) {
             case PixelLayout::Palette1:
             case PixelLayout::Palette8:
-                std::memcpy(out, line.data(), std::min(bitmap.Stride(), h.bytesPerLine));
+                std::memcpy(out, line.data(), std::min(stride, h.bytesPerLine));
                 break;
             case PixelLayout::Palette4:
-                std::memset(out, 0, bitmap.Stride());
+                std::memset(out, 0, stride);
                 for (int x = 0; x < w; ++x) {
                     int v;
                     if (h.planes == 4) {
@@ -140,8 +139,9 @@ Bitmap Decode(Bytes bytes, const DecodeRequest& request) {
                     out[3 * x] = line[2 * h.bytesPerLine + std::size_t(x)];
                 }
         }
+        sink.Done(y);
     }
-    return bitmap;
+    return sink.Finish(h.xDpi, h.yDpi);
 }
 
 FileInfo Info(Bytes bytes, int format) {

@@ -254,8 +254,7 @@ int OnReducedHeader(PngReadJob* job) {
         c.request->CheckBuffer(job->rowBytes);
         c.row.resize(job->rowBytes);
         c.reducer = std::make_unique<ThumbnailReducer>(
-            int(job->width), int(job->height), layout, std::move(palette), c.request->boxWidth,
-            c.request->boxHeight, c.request->memoryLimit - job->rowBytes);
+            MakeReducer(*c.request, int(job->width), int(job->height), layout, std::move(palette)));
         return 0;
     } catch (const ImagingError& e) {
         return e.Code();

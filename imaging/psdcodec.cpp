@@ -105,51 +105,64 @@ FileInfo PsdInfo(Bytes bytes) {
     return info;
 }
 
+// The merged image's channels follow one another, each `height` rows, raw or PackBits with a
+// byte count for every row of every channel first. Rows are read across the channels one at a
+// time, each channel from its own place in the data, so that memory holds one row of each.
 Bitmap PsdDecode(const DecodeRequest& request) {
     const Bytes b = request.bytes;
     const PsdHeader h = ReadHeader(b);
     const PixelLayout layout = LayoutOf(h);
-    request.CheckPixels(h.width, h.height, layout);
     const int w = int(h.width), height = int(h.height);
     const int used = h.mode == kCmykMode ? 4 : h.mode == kRgbMode ? 3 : 1;
     const std::size_t rowBytes = h.depth == 1 ? (std::size_t(w) + 7) / 8 : std::size_t(w) * std::size_t(h.depth / 8);
-    // Channels of the merged image one after the other, each `height` rows.
-    const std::size_t need = rowBytes * std::size_t(height) * std::size_t(used);
-    const int compression = LoadBE16(b.data + h.imageData);
-    std::size_t at = h.imageData + 2;
-    if (compression == 0 && b.size - at < need) throw ImagingError(kErrorFileRead);
-    if (compression == 1 && (b.size - at) / 2 < std::size_t(height) * std::size_t(h.channels))
-        throw ImagingError(kErrorFileRead);
-    if (compression > 1) throw ImagingError(kErrorUnknownCompression);
-    request.CheckBuffer(need);
-    std::vector<std::uint8_t> planes(need);
-    if (compression == 0) {
-        std::memcpy(planes.data(), b.data + at, need);
-    } else if (compression == 1) {
-        // Row byte counts for every row of every channel, then the packed rows.
-        const std::size_t rows = std::size_t(height) * std::size_t(h.channels);
-        if ((b.size - at) / 2 < rows) throw ImagingError(kErrorFileRead);
-        std::size_t data = at + rows * 2;
-        for (std::size_t i = 0; i < std::size_t(height) * std::size_t(used); ++i) {
-            if ((i & 255) == 0) request.PollStop();
-            const std::size_t count = LoadBE16(b.data + at + 2 * i);
-            if (count > b.size - data) throw ImagingError(kErrorFileRead);
-            std::size_t consumed = 0;
-            if (!UnpackBits(b.data + data, count, planes.data() + i * rowBytes, rowBytes, consumed))
-                throw ImagingError(kErrorFileRead);
-            data += count;
-        }
-    } else {
-        throw ImagingError(kErrorUnknownCompression);
-    }
-    Bitmap bitmap(w, height, layout);
-    bitmap.xDpi = h.xDpi;
-    bitmap.yDpi = h.yDpi;
     const std::size_t plane = rowBytes * std::size_t(height);
+    const int compression = LoadBE16(b.data + h.imageData);
+    const std::size_t at = h.imageData + 2;
+    if (compression > 1) throw ImagingError(kErrorUnknownCompression);
+    if (compression == 0 && (b.size - at) / std::size_t(used) < plane) throw ImagingError(kErrorFileRead);
+    const std::size_t rows = std::size_t(height) * std::size_t(h.channels);
+    if (compression == 1 && (b.size - at) / 2 < rows) throw ImagingError(kErrorFileRead);
+    RowSink sink(request, h.width, h.height, layout);
+    if (h.mode == kBitmapMode) {
+        sink.Palette() = {PaletteEntry{0, 0, 0}, PaletteEntry{255, 255, 255}};
+    } else if (h.mode == kIndexedMode) {
+        const std::uint8_t* c = b.data + h.colourData;  // 256 reds, 256 greens, 256 blues
+        for (std::size_t i = 0; i < 256; ++i)
+            sink.Palette()[i] = PaletteEntry{c[512 + i], c[256 + i], c[i]};
+    }
+    // Where each used channel's next row starts.
+    std::size_t next[4] = {};
+    if (compression == 0) {
+        for (int c = 0; c < used; ++c) next[c] = at + std::size_t(c) * plane;
+    } else {
+        std::size_t data = at + rows * 2;
+        for (int c = 0; c < used; ++c) {
+            next[c] = data;
+            for (std::size_t i = 0; i < std::size_t(height); ++i)
+                data += LoadBE16(b.data + at + 2 * (std::size_t(c) * std::size_t(height) + i));
+        }
+    }
+    request.CheckBuffer(rowBytes * std::size_t(used));
+    std::vector<std::uint8_t> channelRows(rowBytes * std::size_t(used));
     const int step = h.depth == 16 ? 2 : 1;  // the high byte of a 16-bit sample comes first
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* out = bitmap.Row(y);
-        const std::uint8_t* c0 = planes.data() + rowBytes * std::size_t(y);
+        if ((y & 255) == 0) request.PollStop();
+        for (int c = 0; c < used; ++c) {
+            std::uint8_t* row = channelRows.data() + std::size_t(c) * rowBytes;
+            if (compression == 0) {
+                std::memcpy(row, b.data + next[c], rowBytes);
+                next[c] += rowBytes;
+                continue;
+            }
+            const std::size_t count = LoadBE16(b.data + at + 2 * (std::size_t(c) * std::size_t(height) + std::size_t(y)));
+            if (next[c] > b.size || count > b.size - next[c]) throw ImagingError(kErrorFileRead);
+            std::size_t consumed = 0;
+            if (!UnpackBits(b.data + next[c], count, row, rowBytes, consumed))
+                throw ImagingError(kErrorFileRead);
+            next[c] += count;
+        }
+        std::uint8_t* out = sink.Row(y);
+        const std::uint8_t* c0 = channelRows.data();
         switch (h.mode) {
             case kBitmapMode:  // 1 is black in PSD
                 for (std::size_t i = 0; i < rowBytes; ++i) out[i] = std::uint8_t(~c0[i]);
@@ -162,26 +175,20 @@ Bitmap PsdDecode(const DecodeRequest& request) {
                 for (int x = 0; x < w; ++x) {
                     const std::size_t i = std::size_t(x * step);
                     out[3 * x + 2] = c0[i];
-                    out[3 * x + 1] = c0[plane + i];
-                    out[3 * x] = c0[2 * plane + i];
+                    out[3 * x + 1] = c0[rowBytes + i];
+                    out[3 * x] = c0[2 * rowBytes + i];
                 }
                 break;
             default:  // CMYK, stored as 255 - ink
                 for (int x = 0; x < w; ++x) {
                     const std::size_t i = std::size_t(x * step);
-                    CmykToBgr(255 - c0[i], 255 - c0[plane + i], 255 - c0[2 * plane + i],
-                              255 - c0[3 * plane + i], out + 3 * x);
+                    CmykToBgr(255 - c0[i], 255 - c0[rowBytes + i], 255 - c0[2 * rowBytes + i],
+                              255 - c0[3 * rowBytes + i], out + 3 * x);
                 }
         }
+        sink.Done(y);
     }
-    if (h.mode == kBitmapMode) {
-        bitmap.Palette() = {PaletteEntry{0, 0, 0}, PaletteEntry{255, 255, 255}};
-    } else if (h.mode == kIndexedMode) {
-        const std::uint8_t* c = b.data + h.colourData;  // 256 reds, 256 greens, 256 blues
-        for (std::size_t i = 0; i < 256; ++i)
-            bitmap.Palette()[i] = PaletteEntry{c[512 + i], c[256 + i], c[i]};
-    }
-    return bitmap;
+    return sink.Finish(h.xDpi, h.yDpi);
 }
 
 }  // namespace kovanta::imaging::detail

@@ -260,22 +260,44 @@ Bitmap ShrinkByBlocks(const Bitmap& source, int kx, int ky) {
                             }));
 }
 
+ThumbnailReducer::Plan ThumbnailReducer::PlanFor(int width, int height, PixelLayout layout,
+                                                  int boxWidth, int boxHeight) {
+    CheckSize(width, height);
+    Plan plan{};
+    plan.channels = layout == PixelLayout::Grey8 ? 1 : 3;
+    FitInBox(width, height, boxWidth, boxHeight, plan.outWidth, plan.outHeight);
+    // The blocks Resize averages first (none when the picture already fits).
+    plan.kx = plan.ky = 1;
+    if (plan.outWidth != width || plan.outHeight != height) {
+        plan.kx = std::max(1, width / plan.outWidth);
+        plan.ky = std::max(1, height / plan.outHeight);
+    }
+    plan.blocksX = (width + plan.kx - 1) / plan.kx;
+    plan.blocksY = (height + plan.ky - 1) / plan.ky;
+    return plan;
+}
+
+std::uint64_t ThumbnailReducer::SumBytes(int width, int height, PixelLayout layout, int boxWidth,
+                                         int boxHeight) {
+    const Plan plan = PlanFor(width, height, layout, boxWidth, boxHeight);
+    return std::uint64_t(plan.blocksX) * std::uint64_t(plan.blocksY) *
+           std::uint64_t(plan.channels) * sizeof(std::uint64_t);
+}
+
 ThumbnailReducer::ThumbnailReducer(int width, int height, PixelLayout layout,
                                    std::vector<PaletteEntry> palette, int boxWidth,
                                    int boxHeight, std::size_t memoryLimit)
     : width_(width), height_(height), layout_(layout), palette_(std::move(palette)) {
-    CheckSize(width, height);
-    channels_ = layout == PixelLayout::Grey8 ? 1 : 3;
+    const Plan plan = PlanFor(width, height, layout, boxWidth, boxHeight);
+    channels_ = plan.channels;
     mayTurnGrey_ = IsPaletteLayout(layout) || layout == PixelLayout::Bgra32;
     for (const PaletteEntry& e : palette_) greyEntry_.push_back(e.b == e.g && e.g == e.r);
-    FitInBox(width, height, boxWidth, boxHeight, outWidth_, outHeight_);
-    // The blocks Resize averages first (none when the picture already fits).
-    if (outWidth_ != width || outHeight_ != height) {
-        kx_ = std::max(1, width / outWidth_);
-        ky_ = std::max(1, height / outHeight_);
-    }
-    blocksX_ = (width + kx_ - 1) / kx_;
-    blocksY_ = (height + ky_ - 1) / ky_;
+    outWidth_ = plan.outWidth;
+    outHeight_ = plan.outHeight;
+    kx_ = plan.kx;
+    ky_ = plan.ky;
+    blocksX_ = plan.blocksX;
+    blocksY_ = plan.blocksY;
     const unsigned long long count =
         (unsigned long long)blocksX_ * (unsigned long long)blocksY_ * (unsigned long long)channels_;
     if (count > memoryLimit / sizeof(std::uint64_t))
@@ -318,6 +340,22 @@ void ThumbnailReducer::AddPixels(int y, int x0, int dx, int count, const std::ui
             sum[2] += e.r;
             allGrey_ = allGrey_ && (!known || greyEntry_[index]);
         }
+    }
+}
+
+void ThumbnailReducer::AddZeroRow(int y) {
+    if (y < 0 || y >= height_) return;
+    if (!IsPaletteLayout(layout_)) return;  // black: grey, and nothing to add
+    const bool known = !palette_.empty();
+    const PaletteEntry e = known ? palette_[0] : PaletteEntry{};
+    allGrey_ = allGrey_ && (!known || greyEntry_[0]);
+    std::uint64_t* sum =
+        sums_.data() + std::size_t(y / ky_) * std::size_t(blocksX_) * std::size_t(channels_);
+    for (int bx = 0; bx < blocksX_; ++bx, sum += channels_) {
+        const std::uint64_t columns = std::uint64_t(std::min(width_, (bx + 1) * kx_) - bx * kx_);
+        sum[0] += e.b * columns;
+        sum[1] += e.g * columns;
+        sum[2] += e.r * columns;
     }
 }
 

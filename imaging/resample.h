@@ -48,10 +48,20 @@ public:
     // x0 + i * dx. Pixels outside the picture are ignored.
     void AddPixels(int y, int x0, int dx, int count, const std::uint8_t* pixels);
     void AddRow(int y, const std::uint8_t* row) { AddPixels(y, 0, 1, width_, row); }
+    // Adds row y as all 0 bytes (index 0, or black), in time for the thumbnail's width only.
+    void AddZeroRow(int y);
     // The thumbnail; every pixel must have been added once.
     Bitmap Finish() const;
+    // The memory the sums of such a reducer take.
+    static std::uint64_t SumBytes(int width, int height, PixelLayout layout, int boxWidth,
+                                  int boxHeight);
 
 private:
+    struct Plan {
+        int outWidth, outHeight, kx, ky, blocksX, blocksY, channels;
+    };
+    static Plan PlanFor(int width, int height, PixelLayout layout, int boxWidth, int boxHeight);
+
     int width_, height_;
     PixelLayout layout_;
     std::vector<PaletteEntry> palette_;

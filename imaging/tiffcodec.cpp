@@ -331,8 +331,7 @@ Bitmap ReadNativeReduced(TIFF* tif, Native kind, const Fields& f, const DecodeRe
     const tmsize_t lineSize = TIFFScanlineSize(tif);
     if (lineSize <= 0) throw ImagingError(kErrorInvalidFormat);
     request.CheckBuffer((unsigned long long)lineSize + line.Stride());
-    ThumbnailReducer reducer(w, int(f.height), line.Layout(), line.Palette(), request.boxWidth,
-                             request.boxHeight, request.memoryLimit);
+    ThumbnailReducer reducer = MakeReducer(request, w, int(f.height), line.Layout(), line.Palette());
     const auto add = [&](std::uint32_t y, const std::uint8_t* raw) {
         ConvertRow(kind, f, raw, line.Row(0), w, line.Stride());
         reducer.AddRow(int(y), line.Row(0));
@@ -420,10 +419,12 @@ Bitmap ReadRgbaReduced(TIFF* tif, const Fields& f, const DecodeRequest& request)
         TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
     band = std::clamp<std::uint32_t>(band, 1, f.height);
     Bitmap line(int(f.width), 1, layout);
-    request.CheckBuffer((unsigned long long)band * f.width * 4 + line.Stride());
+    // The raster of a band, and the strip (or tile) libtiff decodes it from.
+    const tmsize_t pieceSize = TIFFIsTiled(tif) ? TIFFTileSize(tif) : TIFFStripSize(tif);
+    request.CheckBuffer((unsigned long long)band * f.width * 4 + line.Stride() +
+                        (unsigned long long)std::max<tmsize_t>(pieceSize, 0));
     std::vector<std::uint32_t> raster(std::size_t(band) * f.width);
-    ThumbnailReducer reducer(int(f.width), int(f.height), layout, {}, request.boxWidth,
-                             request.boxHeight, request.memoryLimit);
+    ThumbnailReducer reducer = MakeReducer(request, int(f.width), int(f.height), layout);
     for (std::uint32_t y0 = 0; y0 < f.height; y0 += band) {
         request.PollStop();
         const std::uint32_t rows = std::min(band, f.height - y0);
@@ -467,20 +468,58 @@ FileInfo InfoOf(Stream& stream) {
     return info;
 }
 
-// Refuses a picture whose strips (or tiles) claim more compressed bytes than their pixels
-// could ever need: libtiff would read and hold each one whole.
-void CheckStrips(TIFF* tif, const DecodeRequest& request) {
+}  // namespace
+
+std::uint64_t MostCompressedBytes(std::uint64_t pieceBytes, std::uint64_t rows, int compression) {
+    const std::uint64_t slack = 4096;  // headers, tables and a writer's padding
+    switch (compression) {
+        case COMPRESSION_NONE: return pieceBytes + slack;
+        // Rows are packed one by one: a literal run of up to 128 bytes costs one byte more.
+        case COMPRESSION_PACKBITS: return pieceBytes + pieceBytes / 128 + rows + slack;
+        // Stored blocks: five bytes in 65,535, and the stream's header and check.
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE: return pieceBytes + pieceBytes / 1024 + slack;
+        // At worst a code of at most 12 bits for every byte.
+        case COMPRESSION_LZW: return pieceBytes + pieceBytes / 2 + slack;
+        // Fax codes: at most 13 bits for a run of one pixel, and a row's end code and padding.
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4: return pieceBytes * 13 + rows * 4 + slack;
+        // JPEG of noise at the highest quality, its tables besides.
+        case COMPRESSION_JPEG: return pieceBytes * 2 + (std::uint64_t(64) << 10);
+        // Others, old-style JPEG among them (whose writers often count wrongly): some room.
+        default: return pieceBytes * 4 + (std::uint64_t(1) << 20);
+    }
+}
+
+namespace {
+
+// Refuses a picture whose strips (or tiles) claim more compressed bytes than their pixels can
+// need under their compression: libtiff would read and hold each one whole. The largest one
+// is charged to the decode, since libtiff holds it while the rows are read.
+void CheckStrips(TIFF* tif, const Fields& f, const Stream& stream, const DecodeRequest& request) {
     const bool tiled = TIFFIsTiled(tif);
     const tmsize_t pieceSize = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
     if (pieceSize <= 0) throw ImagingError(kErrorInvalidFormat, "no strip size");
-    const std::uint64_t most = std::uint64_t(pieceSize) * 4 + (std::uint64_t(1) << 20);
+    std::uint32_t rows = 0;
+    if (tiled)
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &rows);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+    rows = std::clamp<std::uint32_t>(rows, 1, f.height);
+    const std::uint64_t most = MostCompressedBytes(std::uint64_t(pieceSize), rows, f.compression);
     const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    std::uint64_t largest = 0;
     for (std::uint32_t i = 0; i < pieces; ++i) {
         if ((i & 4095) == 0) request.PollStop();
         int missing = 0;
         const std::uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, i, &missing);
         if (missing || bytes > most) throw ImagingError(kErrorInvalidFormat, "strip too long");
+        largest = std::max(largest, bytes);
     }
+    // No more than the file holds is ever read.
+    request.Charge(std::min<std::uint64_t>(largest, stream.size));
 }
 
 }  // namespace
@@ -513,7 +552,7 @@ Bitmap TiffDecode(const DecodeRequest& request) {
     const Fields f = ReadFields(tif.get());
     if (f.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(f.compression))
         throw ImagingError(kErrorUnknownCompression);
-    CheckStrips(tif.get(), request);
+    CheckStrips(tif.get(), f, stream, request);
     const Native kind = NativeKind(f);
     // A box asks for the thumbnail only: it is reduced as the rows come.
     Bitmap bitmap;

@@ -1,8 +1,10 @@
 // The body every decoder's fuzz target shares: the file information, the full load and the
-// reduced-size load of the fuzzer's bytes, with a memory limit that keeps hostile sizes cheap.
+// reduced-size load of the fuzzer's bytes, with a memory limit that keeps hostile sizes cheap, and
+// the reduced-size load within a memory budget.
 #pragma once
 
 #include "imaging/codec.h"
+#include "imaging/memorybudget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,18 @@ int Run(const std::uint8_t* data, std::size_t size, Info info, Decode decode) {
         decode(request);
     } catch (const ImagingError&) {
     }
+    // The reduced decode once more with its buffers charged to a small budget, which it gives
+    // all back whatever the bytes claim.
+    MemoryBudget budget(16u << 20);
+    {
+        detail::BudgetMeter meter(budget, 0);
+        request.meter = &meter;
+        try {
+            decode(request);
+        } catch (const ImagingError&) {
+        }
+    }
+    if (budget.InUse() != 0) __builtin_trap();
     return 0;
 }
 

@@ -47,4 +47,14 @@ inline bool SamePixels(const Bitmap& a, const Bitmap& b) {
     return true;
 }
 
+// Where the first directory of a little-endian TIFF holds the entry of `tag` (its 12 bytes:
+// tag, type, count, value or offset), or std::string::npos.
+inline std::size_t TiffEntry(const std::string& tiff, unsigned tag) {
+    const auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(tiff[at])) | unsigned(std::uint8_t(tiff[at + 1])) << 8; };
+    const std::size_t ifd = u16(4) | std::size_t(u16(6)) << 16;
+    for (unsigned i = 0; i < u16(ifd); ++i)
+        if (u16(ifd + 2 + 12 * std::size_t(i)) == tag) return ifd + 2 + 12 * std::size_t(i);
+    return std::string::npos;
+}
+
 }  // namespace kovanta::imaging::testing

@@ -1,4 +1,4 @@
-// Thumbnails of PNG and TIFF files are reduced while their rows are decoded: the result is the
+// Thumbnails of PNG, TIFF, BMP, PCX, DCX and PSD files are reduced while their rows are decoded: the result is the
 // thumbnail of the whole decoded picture, the memory is the thumbnail's, and a damaged file
 // fails as a full decode of it does.
 #include "imaging/convert.h"
@@ -65,6 +65,45 @@ std::string Encode(const Bitmap& bitmap, int format) {
     return SaveImageToMemory(bitmap, options);
 }
 
+// An RLE8 BMP of 157 x 93 whose data skips rows with deltas and ends before the top: those
+// rows are palette index 0, a colour here. Two colours.
+std::string RleBmpWithSkippedRows() {
+    std::string data;
+    const auto bytes = [&](std::initializer_list<int> list) {
+        for (int b : list) data += char(b);
+    };
+    bytes({100, 1, 0, 0});       // a run of index 1, end of line
+    bytes({0, 2, 10, 20});       // 10 right and 20 rows up
+    bytes({0, 3, 1, 0, 1, 0});   // three literal pixels, padded
+    bytes({0, 2, 0, 30, 57, 1});  // 30 rows up, a run
+    bytes({0, 1});               // the end of the picture, rows short of the top
+    std::string file = "BM";
+    const auto u32 = [&](std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) file += char((v >> (8 * k)) & 0xFF);
+    };
+    const auto u16 = [&](unsigned v) {
+        file += char(v & 0xFF);
+        file += char(v >> 8);
+    };
+    const std::uint32_t offset = 14 + 40 + 2 * 4;
+    u32(offset + std::uint32_t(data.size()));
+    u32(0);
+    u32(offset);
+    u32(40);
+    u32(157);
+    u32(93);
+    u16(1);
+    u16(8);
+    u32(1);  // RLE8
+    u32(std::uint32_t(data.size()));
+    u32(0);
+    u32(0);
+    u32(2);
+    u32(0);
+    file += std::string("\x20\xC0\x40\x00\xF0\x10\x30\x00", 8);  // two colours, blue first
+    return file + data;
+}
+
 TEST(ReducedThumbnail, LooksLikeTheThumbnailOfTheWholePicture) {
     // A grey 32-bit picture becomes grey; one coloured pixel in its last row keeps it colour.
     const auto grey = [](int x, int y) { return RGB((x * 7 + y * 3) & 255, (x * 7 + y * 3) & 255, (x * 7 + y * 3) & 255); };
@@ -116,6 +155,34 @@ TEST(ReducedThumbnail, LooksLikeTheThumbnailOfTheWholePicture) {
          MakeTiff({.width = 157, .height = 93, .photometric = 6, .compression = 7, .tiled = true}).bytes, 40},
         {"tiff YCbCr JPEG bottom up",
          MakeTiff({.width = 157, .height = 93, .photometric = 6, .compression = 7, .orientation = 4}).bytes, 40},
+        // Our own readers: rows bottom up or top down, run-length or plain, planes and
+        // channels that come apart in the file.
+        {"bmp 1 bit", MakeBmp({.width = 157, .height = 93, .bits = 1}).bytes, 40},
+        {"bmp 4 bits", MakeBmp({.width = 157, .height = 93, .bits = 4}).bytes, 40},
+        {"bmp 8 bits", MakeBmp({.width = 157, .height = 93, .bits = 8}).bytes, 40},
+        {"bmp 16 bits", MakeBmp({.width = 157, .height = 93, .bits = 16}).bytes, 40},
+        {"bmp 16 bits 5-6-5", MakeBmp({.width = 157, .height = 93, .bits = 16, .compression = 3}).bytes, 40},
+        {"bmp 24 bits", MakeBmp({.width = 157, .height = 93}).bytes, 40},
+        {"bmp 24 bits top down", MakeBmp({.width = 157, .height = 93, .topDown = true}).bytes, 40},
+        {"bmp 32 bits", MakeBmp({.width = 157, .height = 93, .bits = 32}).bytes, 40},
+        {"bmp 32 bits with bit fields", MakeBmp({.width = 157, .height = 93, .bits = 32, .compression = 3}).bytes, 40},
+        {"bmp RLE8", MakeBmp({.width = 157, .height = 93, .bits = 8, .compression = 1}).bytes, 40},
+        {"bmp RLE4", MakeBmp({.width = 157, .height = 93, .bits = 4, .compression = 2}).bytes, 40},
+        {"bmp RLE8 with skipped rows", RleBmpWithSkippedRows(), 40},
+        {"bmp core header", MakeBmp({.width = 157, .height = 93, .bits = 8, .coreHeader = true}).bytes, 40},
+        {"pcx 24 bits", MakePcx({.width = 157, .height = 93}).bytes, 40},
+        {"pcx 24 bits plain", MakePcx({.width = 157, .height = 93, .rle = false}).bytes, 40},
+        {"pcx 8 bits", MakePcx({.width = 157, .height = 93, .bits = 8, .planes = 1}).bytes, 40},
+        {"pcx 1 bit", MakePcx({.width = 157, .height = 93, .bits = 1, .planes = 1}).bytes, 40},
+        {"pcx 4 planes of 1 bit", MakePcx({.width = 157, .height = 93, .bits = 1, .planes = 4}).bytes, 40},
+        {"dcx", MakeDcx({MakePcx({.width = 157, .height = 93}).bytes}), 40},
+        {"psd RGB", MakePsd({.width = 157, .height = 93}).bytes, 40},
+        {"psd RGB raw", MakePsd({.width = 157, .height = 93, .compression = 0}).bytes, 40},
+        {"psd RGB 16 bits", MakePsd({.width = 157, .height = 93, .depth = 16}).bytes, 40},
+        {"psd grey", MakePsd({.width = 157, .height = 93, .mode = 1}).bytes, 40},
+        {"psd indexed", MakePsd({.width = 157, .height = 93, .mode = 2}).bytes, 40},
+        {"psd bitmap", MakePsd({.width = 157, .height = 93, .mode = 0, .depth = 1}).bytes, 40},
+        {"psd CMYK", MakePsd({.width = 157, .height = 93, .mode = 4}).bytes, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,18 +219,16 @@ TEST(ReducedThumbnail, TakesTheThumbnailsMemoryNotThePictures) {
 std::string LastStripPastTheEnd(std::string tiff) {
     const auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(tiff[at])) | unsigned(std::uint8_t(tiff[at + 1])) << 8; };
     const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    const std::size_t ifd = u32(4);
-    for (unsigned i = 0; i < u16(ifd); ++i) {
-        const std::size_t entry = ifd + 2 + 12 * std::size_t(i);
-        if (u16(entry) != 273) continue;  // the strip offsets
-        const unsigned type = u16(entry + 2), count = u32(entry + 4);
-        const std::size_t size = type == 3 ? 2 : 4;
-        const std::size_t last = (count * size <= 4 ? entry + 8 : u32(entry + 8)) + (count - 1) * size;
-        const std::uint32_t past = std::uint32_t(tiff.size() + 100);
-        for (std::size_t k = 0; k < size; ++k) tiff[last + k] = char((past >> (8 * k)) & 0xFF);
+    const std::size_t entry = testing::TiffEntry(tiff, 273);  // the strip offsets
+    if (entry == std::string::npos) {
+        ADD_FAILURE() << "no strip offsets";
         return tiff;
     }
-    ADD_FAILURE() << "no strip offsets";
+    const unsigned type = u16(entry + 2), count = u32(entry + 4);
+    const std::size_t size = type == 3 ? 2 : 4;
+    const std::size_t last = (count * size <= 4 ? entry + 8 : u32(entry + 8)) + (count - 1) * size;
+    const std::uint32_t past = std::uint32_t(tiff.size() + 100);
+    for (std::size_t k = 0; k < size; ++k) tiff[last + k] = char((past >> (8 * k)) & 0xFF);
     return tiff;
 }
 
@@ -172,6 +237,11 @@ TEST(ReducedThumbnail, ADamagedFileFailsAsItsFullDecodeDoes) {
     const std::string interlaced = MakePng({.width = 157, .height = 93, .interlaced = true}).bytes;
     const std::string tiff = MakeTiff({.width = 157, .height = 93, .compression = 5}).bytes;
     const std::string plainTiff = MakeTiff({.width = 157, .height = 93}).bytes;
+    const std::string bmp = MakeBmp({.width = 157, .height = 93}).bytes;
+    const std::string rle = MakeBmp({.width = 157, .height = 93, .bits = 8, .compression = 1}).bytes;
+    const std::string pcx = MakePcx({.width = 157, .height = 93}).bytes;
+    const std::string psd = MakePsd({.width = 157, .height = 93}).bytes;
+    const std::string rawPsd = MakePsd({.width = 157, .height = 93, .compression = 0}).bytes;
     std::string flipped = png;
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x55);  // a damaged row
     const struct {
@@ -183,6 +253,11 @@ TEST(ReducedThumbnail, ADamagedFileFailsAsItsFullDecodeDoes) {
         {"interlaced png cut in half", interlaced.substr(0, interlaced.size() / 2)},
         {"tiff whose last strip lies past the end", LastStripPastTheEnd(tiff)},
         {"uncompressed tiff whose last strip lies past the end", LastStripPastTheEnd(plainTiff)},
+        {"bmp cut short", bmp.substr(0, bmp.size() - 100)},
+        {"bmp RLE8 cut short", rle.substr(0, rle.size() / 2)},
+        {"pcx cut short", pcx.substr(0, pcx.size() / 2)},
+        {"psd cut short", psd.substr(0, psd.size() / 2)},
+        {"psd raw cut short", rawPsd.substr(0, rawPsd.size() - 10)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,14 @@ int B(std::uint32_t c) { return int((c >> 16) & 255); }
 // The true-colour pattern and the palette pattern every generator uses.
 std::uint32_t TrueColour(int x, int y) { return Rgb(x * 53 + y * 17, x * 29 + 100 + y * 71, x * 11 + y * 131 + 7); }
 std::uint32_t PaletteColour(int i) { return Rgb(i * 37 + 5, i * 91 + 13, i * 151 + 29); }
+// A colour from a hash of the place: noise, as hard to compress as pixels get.
+std::uint32_t Noise(int x, int y) {
+    std::uint32_t h = std::uint32_t(x) * 0x9E3779B1u + std::uint32_t(y) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return Rgb(int(h & 255), int((h >> 8) & 255), int((h >> 16) & 255));
+}
 int PaletteIndex(int x, int y, int colours) { return (x + 3 * y) % colours; }
 
 // Little-endian numbers for BMP and PCX, big-endian ones for PSD.
@@ -458,6 +466,7 @@ ImageFixture MakeTiff(const TiffSpec& spec) {
             } else {
                 c = TrueColour(x, y);
                 if (spec.compression == COMPRESSION_JPEG) c = Rgb(x * 255 / std::max(1, w - 1), y * 255 / std::max(1, h - 1), 128);
+                if (spec.noise) c = Noise(x, y);
                 row[std::size_t(3 * x)] = std::uint8_t(R(c));
                 row[std::size_t(3 * x + 1)] = std::uint8_t(G(c));
                 row[std::size_t(3 * x + 2)] = std::uint8_t(B(c));
@@ -481,7 +490,8 @@ ImageFixture MakeTiff(const TiffSpec& spec) {
                 if (TIFFWriteTile(tif, tile.data(), std::uint32_t(tx), std::uint32_t(ty), 0, 0) < 0) Fail("TIFF tile");
             }
     } else {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, spec.compression == COMPRESSION_JPEG ? 16 : 2);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
+                     spec.rowsPerStrip ? spec.rowsPerStrip : spec.compression == COMPRESSION_JPEG ? 16 : 2);
         for (int y = 0; y < h; ++y)
             if (TIFFWriteScanline(tif, rows[std::size_t(y)].data(), std::uint32_t(y), 0) < 0) Fail("TIFF row");
     }

@@ -48,10 +48,13 @@ ImageFixture MakePsd(const PsdSpec& spec);
 
 // TIFF through libtiff: photometric 0 min-is-white, 1 min-is-black, 2 RGB, 3 palette,
 // 5 CMYK, 6 YCbCr (JPEG-compressed only); compression as libtiff numbers (1 none, 5 LZW,
-// 8 Deflate, 32773 PackBits, 7 JPEG, 4 CCITT G4); tiles of 16 x 16 or strips of 2 rows.
+// 8 Deflate, 32773 PackBits, 7 JPEG, 4 CCITT G4); tiles of 16 x 16 or strips of 2 rows (16 for
+// JPEG) unless rowsPerStrip says; noise: RGB pixels that no compression can shrink.
 struct TiffSpec {
     int width = 5, height = 3, photometric = 2, bits = 8, compression = 1;
     bool tiled = false;
+    int rowsPerStrip = 0;
+    bool noise = false;
     int orientation = 1;
     int dpi = 0;
     std::string description = {};  // written as the image description when not empty
