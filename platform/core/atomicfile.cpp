@@ -113,7 +113,9 @@ bool CopyContent(int from, int to) {
 // The name of the copy of `name` that keeps its old content while the file is written in
 // place: "name~", else "name~2" and on, within the folder's name limit.
 std::string BackupNameFor(int folderFd, const std::string& name, int number) {
-    return NameWithin(folderFd, "", name, number < 2 ? "~" : "~" + std::to_string(number));
+    std::string suffix(1, '~');
+    if (number >= 2) suffix += std::to_string(number);
+    return NameWithin(folderFd, "", name, suffix);
 }
 
 }  // namespace

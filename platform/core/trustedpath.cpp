@@ -191,7 +191,7 @@ bool TargetFolder::Open(const std::string& path) {
                 if (root < 0) return fail(errno);
                 ::close(folder);
                 folder = root;
-                walked = "/";
+                walked.assign(1, '/');
             }
             PushNames(text, pending);
             continue;
