@@ -1,8 +1,13 @@
 #include "tests/platform/ui/uitest.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 
 #include "platform/ui/msgtrace.h"
+#include "platform/ui/winapi.h"
 
 namespace kovanta::test {
 
@@ -20,6 +25,13 @@ LRESULT LogWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (watched_.empty() || std::find(watched_.begin(), watched_.end(), message) != watched_.end())
         log_->push_back(name_ + ":" + MessageName(message));
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void SendMouse(HWND hwnd, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+    QWidget* w = kovanta::ui::WindowWidget(hwnd);
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 }  // namespace kovanta::test

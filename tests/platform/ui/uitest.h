@@ -2,6 +2,9 @@
 // name. The pumps that run the thread's queue are in tests/support/pump.h.
 #pragma once
 
+#include <QtCore/QEvent>
+#include <QtCore/QPoint>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +13,9 @@
 namespace kovanta::test {
 
 std::string MessageName(UINT message);
+
+// Sends a left-button mouse event at `local` (client pixels) to the window's widget.
+void SendMouse(HWND hwnd, QEvent::Type type, QPoint local, Qt::MouseButtons buttons);
 
 // Records "name:MESSAGE" for every message in `watched` (all when empty), then handles it as a
 // plain window does.
